@@ -1,0 +1,69 @@
+# Build rules shared by the library, the demos and the tests.
+
+# The library is its own C run time: freestanding, no exceptions or RTTI,
+# frame pointers everywhere (tracebacks walk EBP frames), x87 arithmetic.
+set(BROX_LIBRARY_FLAGS
+  -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics -fcheck-new
+  -fno-omit-frame-pointer -fno-asynchronous-unwind-tables -fno-stack-protector
+  -fno-tree-loop-distribute-patterns -fcf-protection=none -mfpmath=387
+  -Wall -Wextra -Wno-unused-parameter)
+
+set(BROX_EXPORT_FRAGMENTS "" CACHE INTERNAL "")
+
+# brox_exports(fragment.def): the names this folder's code exports.
+function(brox_exports fragment)
+  set(BROX_EXPORT_FRAGMENTS ${BROX_EXPORT_FRAGMENTS} ${CMAKE_CURRENT_SOURCE_DIR}/${fragment} CACHE INTERNAL "")
+endfunction()
+
+# Joins the fragments into the module-definition file, links the DLL with it
+# and checks the built export table against the joined list.
+function(brox_link_library target)
+  set(def ${CMAKE_BINARY_DIR}/broxlibc.def)
+  add_custom_command(OUTPUT ${def}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/exports.py join --output ${def} ${BROX_EXPORT_FRAGMENTS}
+    DEPENDS ${BROX_EXPORT_FRAGMENTS} ${CMAKE_SOURCE_DIR}/tools/exports.py
+    COMMENT "Joining export lists")
+  add_custom_target(broxlibc_def DEPENDS ${def})
+  add_dependencies(${target} broxlibc_def)
+  target_sources(${target} PRIVATE ${def})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${def})
+  target_link_options(${target} PRIVATE -nostdlib -Wl,-e,_LibMain@12 -Wl,--enable-stdcall-fixup)
+  target_link_libraries(${target} PRIVATE kernel32 user32 gcc)
+
+  set(stamp ${CMAKE_BINARY_DIR}/broxlibc.exports-checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/exports.py check
+            --objdump ${CMAKE_OBJDUMP} --def ${def} --dll $<TARGET_FILE:${target}> --stamp ${stamp}
+    DEPENDS ${target} ${def}
+    COMMENT "Checking the export table of broxlibc.dll")
+  add_custom_target(broxlibc_exports_checked ALL DEPENDS ${stamp})
+endfunction()
+
+# Programs as the suite's compilers build them: no C run time but the
+# library, and no headers but the library's own.
+set(BROX_PROGRAM_FLAGS -ffreestanding -nostdinc
+  -fno-omit-frame-pointer -fno-asynchronous-unwind-tables -fno-stack-protector -fcf-protection=none
+  -mfpmath=387 $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+
+# brox_program(name SOURCES ... [WINDOWED] [ENTRY symbol] [LIBRARIES ...]):
+# a program built against include/ and broxlibc.dll alone, started by the
+# compilers' start-up stand-in, or by its own ENTRY routine.
+function(brox_program name)
+  cmake_parse_arguments(P "WINDOWED" "ENTRY" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/include)
+  target_compile_options(${name} PRIVATE ${BROX_PROGRAM_FLAGS})
+  set(kind console)
+  if(P_WINDOWED)
+    set(kind windowed)
+    target_link_options(${name} PRIVATE -mwindows)
+  endif()
+  if(P_ENTRY)
+    target_link_options(${name} PRIVATE -nostdlib -Wl,-e,_${P_ENTRY})
+  else()
+    target_link_options(${name} PRIVATE -nostdlib -Wl,-e,_brox_program_start)
+    target_link_libraries(${name} PRIVATE brox_program_start_${kind})
+  endif()
+  # libgcc first: its __main (which gcc calls from main) registers with the library's atexit.
+  target_link_libraries(${name} PRIVATE ${P_LIBRARIES} gcc broxlibc kernel32 user32 gcc)
+endfunction()

@@ -1,0 +1,151 @@
+/* broxlibc: start-up, module registration, options, floating-point control
+ * words, run-time errors and the fatal path. */
+#ifndef BROX_RUNTIME_H
+#define BROX_RUNTIME_H
+
+#include "abi.h"
+
+BROX_BEGIN_C
+
+/* ---- Records handed over at registration -------------------------------- */
+
+/* Eight x87 control words: nearest, toward zero, down, up; then the same four again. */
+typedef struct fp_control_block {
+    unsigned short word[8];
+} fp_control_block;
+
+/* What an executable's start-up code passes to __init_cpplib_info. */
+typedef struct module_record {
+    void *instance;                 /* offset 0 */
+    const char *name;               /* offset 4 */
+    void *startup_frame;            /* offset 8: tracebacks stop at frames at or above it */
+    short version;                  /* offset 12: 100 x the interface version */
+    unsigned short unused_14;
+    fp_control_block *fp_block;     /* offset 16: read from version 148 */
+    unsigned unused_20[2];
+    unsigned *stdcall_block;        /* offset 28: read from version 150 */
+} module_record;
+
+/* What a DLL built by the C compiler passes to __initialise_tqcdll. */
+typedef struct dll_module_record {
+    const char *name;               /* offset 0 */
+    short version;                  /* offset 4 */
+    unsigned short unused_6;
+    fp_control_block *fp_block;     /* offset 8 */
+    unsigned *stdcall_block;        /* offset 12 */
+} dll_module_record;
+
+/* The pending virtual-delete record: compiled code fills it before
+ * __virtual_delete reads it. */
+typedef struct virtual_delete_record {
+    void *object;
+    unsigned size;
+    void (*deallocate)(void *);
+} virtual_delete_record;
+
+/* What compiled C++ code reads to find the library's throw buffer. */
+typedef struct general_shared_block {
+    unsigned short version;          /* 1 */
+    unsigned short reserved;
+    void **throw_temporary_cell;     /* &__throw_temporary_ptr */
+    void **thrown_object_cell;       /* the object being thrown */
+} general_shared_block;
+
+/* ---- Start-up ------------------------------------------------------------ */
+
+void cinit_(int windowed);
+void __initialise_cpplib(void);
+void __initialise2_cpplib(void *instance, const char *name);
+void __init_cpplib_info(module_record *record);
+void __initialise_tqcdll(dll_module_record *record);
+void __setup_libraryflag(int value);
+void __switch_to_lumipane(void);
+int GetNtWindowsMode(void);
+int ISWINDOWSNT(void);
+void *GetCurrentInstance(void);
+char *_get_program_name(void);
+int _tqc_lib_version(void);
+const char *_get_tqclib_comments(void);
+char *__get_main_arguments(int *argc, char ***argv);
+
+/* Each accessor returns the address of its cell. */
+int *__errno_address(void);
+void **__stdin_address(void);       /* cell holding the stdin FILE record */
+void **__stdout_address(void);
+void **__stderr_address(void);
+void *__cout_address(void);         /* the cout object itself */
+void *__cin_address(void);
+void *__cerr_address(void);
+int *____console_stdin_address(void);
+int *____console_stdout_address(void);
+int *____console_stderr_address(void);
+const unsigned short **__ctype_ptr_address(void);
+virtual_delete_record *__vd_info_address(void);
+unsigned *__special_flags_address(void);
+int *__WindowsType_address(void);
+general_shared_block *__General_shared_address(void);
+
+/* ---- Options ------------------------------------------------------------- */
+
+/* depth, two stored words, option word (low byte and second byte). */
+void setup_traceback(const unsigned settings[4]);
+int get_setup_traceback_info(unsigned settings[4]);
+void __set_user_failure_handler(void (*handler)(int error_number));
+
+/* ---- Floating-point control words ---------------------------------------- */
+
+void __set_default_control_word(void);
+void ___mask_underflow(void);
+void ___unmask_underflow(void);
+void __mask_underflow(void);
+void __unmask_underflow(void);
+void __mask_overflow(void);
+void __unmask_overflow(void);
+void __mask_zero_divide(void);
+void __unmask_zero_divide(void);
+void __mask_invalid_op(void);
+void __unmask_invalid_op(void);
+void __mask_all_fp_ex(void);
+void __unmask_all_fp_ex(void);
+void __no_extended_precision(void);
+void MASK_UNDERFLOW(void) BROX_NAME("MASK_UNDERFLOW#");
+void UNMASK_UNDERFLOW(void) BROX_NAME("UNMASK_UNDERFLOW#");
+
+/* ---- Run-time errors and the fatal path ---------------------------------- */
+
+const char *getRuntimeErrorMessage(int number);
+
+unsigned set_exception_mode(unsigned bits);
+unsigned reset_exception_mode(unsigned bits);
+unsigned get_exception_mode(void);
+
+BROX_NORETURN void C_FAIL(const int *number) BROX_NAME("C_FAIL#");
+BROX_NORETURN void NT_FAIL_AT(void *address, const char *name, const int *number);
+BROX_NORETURN void __f90_failure(const char *text);
+BROX_NORETURN void __F2_FAIL(const char *text, int length);
+void *__check_stack_at(void *frame);
+/* INTERRUPT7F# takes the error number in EAX; see brox_interrupt7f below. */
+
+/* ---- Structured-exception handler registration --------------------------- */
+
+void *BROX_STDCALL REGISTER_BROX_EXCEPTION_HANDLER(unsigned *slots, int count)
+    BROX_NAME("REGISTER_BROX_EXCEPTION_HANDLER@8");
+void *BROX_STDCALL INSTALL_BROX_EXCEPTION_HANDLER(void)
+    BROX_NAME("INSTALL_BROX_EXCEPTION_HANDLER@0");
+void BROX_STDCALL REMOVE_BROX_HANDLER(void) BROX_NAME("REMOVE_BROX_HANDLER@0");
+int Zap_out(void);
+
+/* ---- Message boxes and process information ------------------------------- */
+
+const char *__get_title(void);
+int mprintf(const char *format, ...);
+int mprintf0(const char *text);
+int __get_os_info(void *record);
+
+/* ---- Data the debugger reads and writes ---------------------------------- */
+/* Exported data: __debugged, __sai, __ptr_to_debuginfo, __DEBUGGER_SPACE_.
+ * Reach them with GetProcAddress or through a dllimport declaration. */
+
+BROX_END_C
+
+#endif

@@ -1,0 +1,61 @@
+// The C library as the rest of the library sees it.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// ---- Strings and memory ----------------------------------------------------
+void *memcpy(void *destination, const void *source, size_t count);
+void *memmove(void *destination, const void *source, size_t count);
+void *memset(void *destination, int value, size_t count);
+int memcmp(const void *a, const void *b, size_t count);
+size_t strlen(const char *text);
+char *strcpy(char *destination, const char *source);
+char *strncpy(char *destination, const char *source, size_t count);
+char *strcat(char *destination, const char *source);
+int strcmp(const char *a, const char *b);
+int strncmp(const char *a, const char *b, size_t count);
+char *strchr(const char *text, int character);
+char *strrchr(const char *text, int character);
+char *strdup(const char *text);
+char *strlwr(char *text);
+
+// ---- Character classes -------------------------------------------------------
+struct character_class_table {
+    uint16_t entries[256];
+};
+extern const character_class_table ctype_table;
+
+// ---- Descriptors -------------------------------------------------------------
+void reset_descriptor_table();
+int __get_brennoxfilehandle(void *handle, const char *name);
+void *__get_Systemfilehandle(int descriptor);
+void set_up_console_descriptors();
+void set_up_descriptor_flags();
+void mark_descriptor_stream_owned(int descriptor);
+int __write(int descriptor, const void *buffer, unsigned count);
+void reset_console_key_reader();
+
+// ---- Streams -------------------------------------------------------------------
+void set_up_standard_streams();
+void mark_standard_streams_as_window_streams();
+void __closeall();
+
+// ---- Formatting ------------------------------------------------------------------
+// Formats into buffer, never writing more than capacity bytes (terminator
+// included); returns the length of the text stored.
+int format_bounded(char *buffer, size_t capacity, const char *format, va_list arguments);
+int format_bounded_args(char *buffer, size_t capacity, const char *format, ...);
+extern int32_t format_argument_budget;
+
+// ---- Environment, locale, termination --------------------------------------------
+char *getenv(const char *name);
+char *setlocale(int category, const char *name);
+void reset_exit_list();
+[[noreturn]] void exit(int code);
+[[noreturn]] void abort();
+
+}

@@ -1,0 +1,151 @@
+// Run-time core as the rest of the library sees it: process-wide cells,
+// start-up services, the fatal path and the option bytes.
+#pragma once
+
+#include "error_messages.h"
+
+#include <brox/runtime.h>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// ---- Mode and identity cells (set at start-up and registration) ----------
+extern int32_t gui_mode_cell;        // 0 console; non-zero: standard I/O in the default text window
+extern int32_t win9x_cell;           // 1 on the Windows 9x family
+extern int32_t nt_family_cell;       // 1 on the NT family
+extern int32_t windows_type_cell;    // written by cinit_
+extern int32_t dotnet_mode_cell;     // 1 inside the .NET runtime
+extern int32_t init_count_cell;      // 1 after __initialise_cpplib, 2 once the executable registered
+extern int32_t exe_registered_cell;
+extern void *library_instance_cell;
+extern void *program_instance_cell;
+extern char program_name_buffer[100];
+extern int32_t library_flag_cell;    // invalid floats print as fill characters while 1
+extern void (*krx77_init_hook)();
+
+// ---- Exported data cells -----------------------------------------------
+struct exported_data_block {
+    int32_t errno_value;
+    void *stdin_record;
+    void *stdout_record;
+    void *stderr_record;
+    int32_t console_descriptor[3];   // stdin, stdout, stderr
+    const uint16_t *ctype_table;
+    virtual_delete_record vd_info;
+    uint32_t special_flags;
+    general_shared_block general_shared;
+};
+extern exported_data_block exported_data;
+
+// ---- Debugger words ------------------------------------------------------
+extern volatile int32_t __debugged;
+
+// ---- Module registration -------------------------------------------------
+extern unsigned char saved_module_record[32];
+void Save_loaded_module(const char *name, int version, int kind);
+
+// ---- Options -------------------------------------------------------------
+struct traceback_settings_block {
+    uint32_t depth;
+    uint32_t stored[2];
+    uint8_t option_byte;   // traceback_option_byte
+    uint8_t option_byte2;  // traceback_option_byte2
+    uint16_t unused;
+};
+extern traceback_settings_block traceback_settings;
+extern int32_t underflow_permit_cell;
+extern int32_t negative_sqrt_recovery_cell;
+extern void (*user_failure_handler)(int);
+void parse_runtime_options();
+
+// traceback_option_byte bits
+constexpr uint8_t kTracebackOrder = 0x01;
+constexpr uint8_t kFoldRecursion = 0x02;
+constexpr uint8_t kExiting = 0x04;
+constexpr uint8_t kConsoleReport = 0x08;       // "kill_dialogbox"
+constexpr uint8_t kSkipCheckStubs = 0x10;
+constexpr uint8_t kOldDialog = 0x20;
+constexpr uint8_t kNoControlBreak = 0x40;
+constexpr uint8_t kHardFail = 0x80;
+// traceback_option_byte2 bits
+constexpr uint8_t kNoTraceback = 0x01;
+
+// ---- Floating-point control words ----------------------------------------
+extern uint16_t library_fp_block[8];
+void fp_reset_module_table();
+void fp_add_module_block(fp_control_block *block);
+int fp_module_block_count();
+
+// ---- Run-time errors and the fatal path ----------------------------------
+extern uint32_t exception_mode_word;
+extern int32_t last_error_number;
+extern char fatal_message_buffer[500];
+extern int32_t runtime_error_flag;
+extern int (*dotnet_failure_hook)(int, const char *);
+[[noreturn]] void c_fail(const int *number);
+[[noreturn]] void NT_FAIL_AT(void *address, const char *name, const int *number);
+[[noreturn]] void __F2_FAIL(const char *text, int length);
+[[noreturn]] void __f90_failure(const char *text);
+void *__check_stack_at(void *frame);
+void reset_fatal_path_state();
+
+// ---- Exception handler ---------------------------------------------------
+constexpr uint32_t kRuntimeErrorTagEax = 0x4B534C31;
+constexpr uint32_t kRuntimeErrorTagEbx = 0x52444331;
+int Zap_out();
+void clear_single_step_state();
+void unlink_top_exception_record();
+void reset_exception_state();
+void clear_handler_state_bytes();
+void clear_machine_state_cell();
+
+// ---- Message boxes, title, process information ---------------------------
+extern char title_override[100];
+const char *__get_title();
+int mprintf(const char *format, ...);
+int mprintf0(const char *text);
+int __get_os_info(void *record);
+
+// ---- Storage -------------------------------------------------------------
+void *malloc(size_t size);
+void free(void *block);
+void *calloc(size_t count, size_t size);
+void *realloc(void *block, size_t size);
+void __initialise_storage_allocator();
+void reset_allocator_debugging();
+void reset_allocator_release_errors();
+void __initialise_brennox_critical_sections();
+
+// ---- C++ support ---------------------------------------------------------
+extern void *__throw_temporary_ptr;
+extern void *current_thrown_object;
+void reset_cxx_unwinding_state();
+void reset_cxx_handlers();
+void set_up_throw_buffer();
+void __finish_scoped_operations();
+
+// ---- Fortran run time ----------------------------------------------------
+void KRX77INIT_();
+
+// ---- Other cells start-up sets --------------------------------------------
+extern int32_t disassembly_instruction_count;
+void reset_loaded_module_list();
+void add_expanding_region_version(int16_t version);
+}
+
+// Raises run-time error N through C_FAIL#, as compiled code does: inlined, so
+// the routine that fails is the innermost of the report.
+template <int N>
+[[noreturn, gnu::always_inline]] inline void runtime_error()
+{
+    static constexpr int number = N;
+    c_fail(&number);
+}
+
+// Symbol maps: start address of the routine containing `address`, 0 when unknown.
+uintptr_t routine_start_of(uintptr_t address);
+
+// Readability of memory without touching it.
+bool memory_readable(const void *address, size_t length);

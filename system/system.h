@@ -1,0 +1,17 @@
+// System utilities, console and sound as the rest of the library sees it.
+#pragma once
+
+extern "C" {
+
+// Console layer: set up once near the end of start-up; flushed at detach.
+void __InitialiseConsole();
+void FreeConsoleInstance();
+
+// Text-mode window package defaults, set once by start-up.
+void set_window_defaults();
+
+// The library clock: seconds since it was reset.
+void reset_library_clock();
+void DCLOCK(double *seconds);
+
+}

@@ -1,0 +1,73 @@
+/* Reports the state that start-up and registration leave, then what a
+ * repeated start-up and the floating-point calls change. */
+#include <brox/runtime.h>
+#include "test_output.h"
+
+#include "iat_hook.h"
+#include "win32_min.h"
+
+static int allocations;
+
+static void *WINAPI counting_heap_alloc(void *heap, unsigned flags, unsigned long size)
+{
+    ++allocations;
+    return HeapAlloc(heap, flags, size);
+}
+
+static void *WINAPI counting_virtual_alloc(void *address, unsigned long size, unsigned type, unsigned protect)
+{
+    ++allocations;
+    return VirtualAlloc(address, size, type, protect);
+}
+
+static void put_block(const unsigned short *words)
+{
+    for (int i = 0; i < 8; ++i) {
+        put_text(i ? " " : "");
+        put_unsigned(words[i], 16, 4);
+    }
+    put_text("\n");
+}
+
+int main(void)
+{
+    put_text("gui_mode=");
+    put_int(GetNtWindowsMode());
+    put_text(" windows_type=");
+    put_int(*__WindowsType_address());
+    put_text(" nt_family=");
+    put_int(ISWINDOWSNT());
+    put_text(" console=");
+    put_int(*____console_stdin_address());
+    put_text(",");
+    put_int(*____console_stdout_address());
+    put_text(",");
+    put_int(*____console_stderr_address());
+    put_text("\n");
+
+    put_text("control_word=");
+    put_unsigned(x87_control_word(), 16, 4);
+    put_text("\n");
+
+    void *library = GetModuleHandleA("broxlibc.dll");
+    brox_hook_import(library, "kernel32.dll", "HeapAlloc", (void *)counting_heap_alloc);
+    brox_hook_import(library, "kernel32.dll", "VirtualAlloc", (void *)counting_virtual_alloc);
+    __initialise_cpplib();
+    put_text("second start-up allocations=");
+    put_int(allocations);
+    put_text("\n");
+
+    /* The start-up stand-in registered a block of its own (version 150). */
+    extern fp_control_block program_fp_block;
+    __no_extended_precision();
+    put_text("no_extended_precision: control_word=");
+    put_unsigned(x87_control_word(), 16, 4);
+    put_text(" program block ");
+    put_block(program_fp_block.word);
+    __unmask_all_fp_ex();
+    put_text("unmask_all: control_word=");
+    put_unsigned(x87_control_word(), 16, 4);
+    put_text(" program block ");
+    put_block(program_fp_block.word);
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "brox_test.h"
+#include "iat_hook.h"
+
+#include <brox/runtime.h>
+
+#include <cstdio>
+
+namespace brox {
+namespace {
+
+int WINAPI record_message_box(HWND, const char *text, const char *title, UINT)
+{
+    message_boxes().push_back({title ? title : "", text ? text : ""});
+    return IDOK;
+}
+
+// A fault the test did not expect ends the program at once with a line
+// saying what happened, rather than waiting in the system's crash handling.
+LONG WINAPI report_unhandled_exception(EXCEPTION_POINTERS *exception)
+{
+    std::fprintf(stderr, "unhandled exception 0x%08lx at %p\n", exception->ExceptionRecord->ExceptionCode,
+                 exception->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+// Starts the library once per test program, as a console program's start-up would.
+class library_environment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        HMODULE module = library();
+        ASSERT_NE(module, nullptr) << "broxlibc.dll not found";
+        SetUnhandledExceptionFilter(report_unhandled_exception);
+        brox_hook_import(module, "user32.dll", "MessageBoxA", reinterpret_cast<void *>(record_message_box));
+        static char name[] = "brox_gtest";
+        static module_record record = {GetModuleHandleA(nullptr), name, nullptr, 150, 0, nullptr, {0, 0}, nullptr};
+        call<void>("cinit_", 0);
+        call<void>("__init_cpplib_info", &record);
+    }
+};
+
+const auto *environment = ::testing::AddGlobalTestEnvironment(new library_environment);
+
+}  // namespace
+
+HMODULE library()
+{
+    static HMODULE module = LoadLibraryA("broxlibc.dll");
+    return module;
+}
+
+std::vector<message_box> &message_boxes()
+{
+    static std::vector<message_box> boxes;
+    return boxes;
+}
+
+}  // namespace brox

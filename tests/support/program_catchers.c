@@ -1,0 +1,99 @@
+/* Message boxes are written to the file named by BROX_MSGBOX_LOG (standard
+ * error when unset) as
+ *     [MessageBox] title
+ *     text
+ *     [end]
+ * and answered with IDOK. Debugger-output lines are kept in memory and, when
+ * BROX_DEBUG_LOG names a file, appended to it. */
+#include "program_catchers.h"
+#include "iat_hook.h"
+
+#include <windows.h>
+
+static char debug_output[16384];
+static unsigned debug_length;
+static int message_boxes;
+
+static unsigned text_length(const char *s)
+{
+    unsigned n = 0;
+    while (s[n])
+        ++n;
+    return n;
+}
+
+static void append_to_file(const char *variable, const char *text, unsigned length, DWORD fallback)
+{
+    char path[MAX_PATH];
+    HANDLE file;
+    DWORD written;
+    if (GetEnvironmentVariableA(variable, path, sizeof path) && path[0]) {
+        file = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+        if (file == INVALID_HANDLE_VALUE)
+            return;
+        WriteFile(file, text, length, &written, NULL);
+        CloseHandle(file);
+    } else if (fallback) {
+        WriteFile(GetStdHandle(fallback), text, length, &written, NULL);
+    }
+}
+
+static int WINAPI caught_message_box(HWND owner, const char *text, const char *title, UINT style)
+{
+    static const char head[] = "[MessageBox] ", tail[] = "\n[end]\n";
+    (void)owner;
+    (void)style;
+    ++message_boxes;
+    append_to_file("BROX_MSGBOX_LOG", head, sizeof head - 1, STD_ERROR_HANDLE);
+    append_to_file("BROX_MSGBOX_LOG", title ? title : "", title ? text_length(title) : 0, STD_ERROR_HANDLE);
+    append_to_file("BROX_MSGBOX_LOG", "\n", 1, STD_ERROR_HANDLE);
+    append_to_file("BROX_MSGBOX_LOG", text ? text : "", text ? text_length(text) : 0, STD_ERROR_HANDLE);
+    append_to_file("BROX_MSGBOX_LOG", tail, sizeof tail - 1, STD_ERROR_HANDLE);
+    return IDOK;
+}
+
+static LONG WINAPI catch_debug_output(EXCEPTION_POINTERS *exception)
+{
+    const EXCEPTION_RECORD *record = exception->ExceptionRecord;
+    if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2) {
+        const char *line = (const char *)record->ExceptionInformation[1];
+        unsigned length = text_length(line);
+        if (debug_length + length + 2 < sizeof debug_output) {
+            for (unsigned i = 0; i < length; ++i)
+                debug_output[debug_length++] = line[i];
+            if (length == 0 || line[length - 1] != '\n')
+                debug_output[debug_length++] = '\n';
+            debug_output[debug_length] = 0;
+        }
+        append_to_file("BROX_DEBUG_LOG", line, length, 0);
+        if (length == 0 || line[length - 1] != '\n')
+            append_to_file("BROX_DEBUG_LOG", "\n", 1, 0);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+/* An exception nobody handled ends the test at once, saying so. */
+static LONG WINAPI report_unhandled_exception(EXCEPTION_POINTERS *exception)
+{
+    static const char text[] = "unhandled exception\n";
+    DWORD written;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text, sizeof text - 1, &written, NULL);
+    TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+const char *brox_captured_debug_output(void) { return debug_output; }
+
+int brox_message_box_count(void) { return message_boxes; }
+
+void brox_program_prelude(void)
+{
+    static int installed;
+    if (installed)
+        return;
+    installed = 1;
+    brox_hook_import(GetModuleHandleA("broxlibc.dll"), "user32.dll", "MessageBoxA", (void *)caught_message_box);
+    AddVectoredExceptionHandler(1, catch_debug_output);
+    SetUnhandledExceptionFilter(report_unhandled_exception);
+}

@@ -66,6 +66,23 @@ TEST(Startup, LibraryFlagTakesOnlyOne)
     EXPECT_EQ(brox::call<int>("GetNtWindowsMode"), 0);
 }
 
+int preamble_calls;
+void count_call() { ++preamble_calls; }
+
+TEST(Startup, PreambleCallsEveryEntryUpToTheLast)
+{
+    using initialiser = void (*)();
+    using preamble_fn = void (*)(initialiser *, initialiser *);
+    auto preamble = brox::exported<preamble_fn>("__execute_preamble");
+    initialiser zeros[3] = {nullptr, nullptr, nullptr};
+    preamble_calls = 0;
+    preamble(&zeros[0], &zeros[2]);
+    EXPECT_EQ(preamble_calls, 0);
+    initialiser table[4] = {count_call, nullptr, count_call, count_call};
+    preamble(&table[0], &table[3]);
+    EXPECT_EQ(preamble_calls, 3);
+}
+
 TEST(Options, TracebackSettingsAfterStartup)
 {
     unsigned settings[4] = {1, 1, 1, 1};

@@ -58,7 +58,12 @@ static void run(const char *name)
     }
     __init_cpplib_info(&exe);
 
-    if (!strcmp(name, "dll110") || !strcmp(name, "dll111")) {
+    if (!strcmp(name, "long_name")) {
+        static char long_name[400];
+        memset(long_name, 'x', sizeof long_name - 1);
+        dll_module_record d = dll(long_name, 100, 0);
+        __initialise_tqcdll(&d);
+    } else if (!strcmp(name, "dll110") || !strcmp(name, "dll111")) {
         dll_module_record d = dll("old.dll", !strcmp(name, "dll110") ? 110 : 111, 0);
         __initialise_tqcdll(&d);
         put_text("registered\n");

@@ -69,5 +69,16 @@ int main(void)
     put_unsigned(x87_control_word(), 16, 4);
     put_text(" program block ");
     put_block(program_fp_block.word);
+
+    /* A console program's standard records become window streams. */
+    __switch_to_lumipane();
+    const unsigned *out = (const unsigned *)*__stdout_address();
+    put_text("after switch: gui_mode=");
+    put_int(GetNtWindowsMode());
+    put_text(" stdout flags=");
+    put_hex(out[1]);
+    put_text(" descriptor=");
+    put_int((int)out[(48 + 512) / 4]);
+    put_text("\n");
     return 0;
 }

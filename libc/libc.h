@@ -1,27 +1,18 @@
 // The C library as the rest of the library sees it.
 #pragma once
 
+// The library's own declarations of its exported C functions.
+#include "../include/stdlib.h"
+#include "../include/string.h"
+
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
 extern "C" {
 
-// ---- Strings and memory ----------------------------------------------------
-void *memcpy(void *destination, const void *source, size_t count);
-void *memmove(void *destination, const void *source, size_t count);
-void *memset(void *destination, int value, size_t count);
-int memcmp(const void *a, const void *b, size_t count);
-size_t strlen(const char *text);
-char *strcpy(char *destination, const char *source);
-char *strncpy(char *destination, const char *source, size_t count);
-char *strcat(char *destination, const char *source);
-int strcmp(const char *a, const char *b);
-int strncmp(const char *a, const char *b, size_t count);
-char *strchr(const char *text, int character);
-char *strrchr(const char *text, int character);
-char *strdup(const char *text);
-char *strlwr(char *text);
+// ---- Strings and memory: the exported declarations, and bcopy ----------------
+void bcopy(const void *source, void *destination, size_t count);
 
 // ---- Character classes -------------------------------------------------------
 struct character_class_table {
@@ -55,7 +46,5 @@ extern int32_t format_argument_budget;
 char *getenv(const char *name);
 char *setlocale(int category, const char *name);
 void reset_exit_list();
-[[noreturn]] void exit(int code);
-[[noreturn]] void abort();
 
 }

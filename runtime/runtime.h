@@ -5,6 +5,7 @@
 #include "error_messages.h"
 
 #include <brox/runtime.h>
+#include "../include/stdlib.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -108,11 +109,7 @@ int mprintf(const char *format, ...);
 int mprintf0(const char *text);
 int __get_os_info(void *record);
 
-// ---- Storage -------------------------------------------------------------
-void *malloc(size_t size);
-void free(void *block);
-void *calloc(size_t count, size_t size);
-void *realloc(void *block, size_t size);
+// ---- Storage (malloc and its family: <stdlib.h>) ----------------------------
 void __initialise_storage_allocator();
 void reset_allocator_debugging();
 void reset_allocator_release_errors();

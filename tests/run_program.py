@@ -10,6 +10,7 @@ What is checked:
   --expect-msgbox FILE        the message-box log (an empty file: no box)
   --expect-msgbox-regex FILE
   --expect-debug FILE         the debugger-output lines the program sent
+  --expect-file NAME=FILE     the file NAME the program left in its folder
 Running:
   --env NAME=VALUE            environment for the program
   --debugger DEBUGGER         run under the debugger stand-in
@@ -98,6 +99,9 @@ def run_once(args, environment, stdout_expected):
                   ('message boxes', expectation(args.expect_msgbox, args.expect_msgbox_regex),
                    read(env['BROX_MSGBOX_LOG'])),
                   ('debugger output', expectation(args.expect_debug, None), read(env['BROX_DEBUG_LOG']))]
+        for item in args.expect_file:
+            name, _, expected_file = item.partition('=')
+            checks.append((f'file {name}', Expectation(read(expected_file)), read(os.path.join(work, name))))
         for name, expected, actual in checks:
             if expected is not None and expected.failed(name, actual):
                 failed = True
@@ -132,6 +136,7 @@ def main():
         p.add_argument(f'--expect-{stream}')
         p.add_argument(f'--expect-{stream}-regex')
     p.add_argument('--expect-debug')
+    p.add_argument('--expect-file', action='append', default=[])
     p.add_argument('--env', action='append', default=[])
     p.add_argument('--debugger')
     p.add_argument('--stdin')

@@ -26,6 +26,14 @@ TEST(Exports, FortranNamesAreTheCEntries)
     EXPECT_TRUE(same("interrupt7f#", "INTERRUPT7F#"));
 }
 
+TEST(Exports, WindowsFunctionsUnderTheirOwnNames)
+{
+    EXPECT_EQ(brox::exported<DWORD(WINAPI *)()>("GetVersion")(), GetVersion());
+    EXPECT_EQ(brox::exported<HMODULE(WINAPI *)(const char *)>("GetModuleHandleA")("broxlibc.dll"), brox::library());
+    SetLastError(1234);
+    EXPECT_EQ(brox::exported<DWORD(WINAPI *)()>("GetLastError")(), 1234u);
+}
+
 TEST(Startup, AccessorsReturnTheirCells)
 {
     auto errno_cell = brox::call<int *>("__errno_address");

@@ -1,0 +1,71 @@
+// Benchmarks: broxlibc.dll beside a peer (msvcrt, the Windows heap, ...) in
+// the same Wine process, each figure printed with the ratio ours / peer.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace bench {
+
+HMODULE library();
+
+// The export `name` as a pointer of type T; ends the benchmark when missing.
+template <typename T>
+T exported(const char *name)
+{
+    FARPROC address = GetProcAddress(library(), name);
+    if (!address) {
+        std::fprintf(stderr, "broxlibc.dll does not export %s\n", name);
+        ExitProcess(2);
+    }
+    return reinterpret_cast<T>(address);
+}
+
+// The peer's function from a system DLL (msvcrt.dll, kernel32.dll, ...).
+template <typename T>
+T peer(const char *dll, const char *name)
+{
+    FARPROC address = GetProcAddress(LoadLibraryA(dll), name);
+    if (!address) {
+        std::fprintf(stderr, "%s does not export %s\n", dll, name);
+        ExitProcess(2);
+    }
+    return reinterpret_cast<T>(address);
+}
+
+double now_seconds();
+
+// Nanoseconds per iteration of `body(i)` over `iterations`, best of `rounds`.
+template <typename Body>
+double ns_per_iteration(long iterations, Body body, int rounds = 3)
+{
+    double best = 1e300;
+    for (int r = 0; r < rounds; ++r) {
+        double start = now_seconds();
+        for (long i = 0; i < iterations; ++i)
+            body(i);
+        double elapsed = (now_seconds() - start) * 1e9 / static_cast<double>(iterations);
+        if (elapsed < best)
+            best = elapsed;
+    }
+    return best;
+}
+
+// One line of the report: "name  ours  peer  ratio".
+void report(const char *name, double ours_ns, const char *peer_name, double peer_ns);
+
+// Starts the library as a console program's start-up would, and keeps the
+// x87 control word of this program (the library's unmasks exceptions).
+void start_library();
+
+class fpu_guard {
+public:
+    fpu_guard() { asm volatile("fnstcw %0" : "=m"(word_)); }
+    ~fpu_guard() { asm volatile("fnclex\n\tfldcw %0" : : "m"(word_)); }
+
+private:
+    unsigned short word_;
+};
+
+}  // namespace bench

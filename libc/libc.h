@@ -14,6 +14,12 @@ extern "C" {
 // ---- Strings and memory: the exported declarations, and bcopy ----------------
 void bcopy(const void *source, void *destination, size_t count);
 
+// ---- errno: the cell behind __errno_address -----------------------------------
+// The library's own codes run from -1000 ("No error.") to -1008; positive
+// values are Windows error codes.
+void set_errno(int value);
+int get_errno();
+
 // ---- Character classes -------------------------------------------------------
 struct character_class_table {
     uint16_t entries[256];

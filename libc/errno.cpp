@@ -1,0 +1,10 @@
+// errno lives in the exported data block, behind __errno_address.
+#include "libc.h"
+#include "../runtime/runtime.h"
+
+extern "C" {
+
+void set_errno(int value) { exported_data.errno_value = value; }
+int get_errno() { return exported_data.errno_value; }
+
+}

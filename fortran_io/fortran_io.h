@@ -1,0 +1,50 @@
+// Fortran I/O as the rest of the library sees it.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Decimal digits of an 80-bit value: sign (+1/-1), the digits '0'-'9' one per
+// 16-bit cell, and the exponent E with |x| = 0.d1d2... x 10^E. A request n > 0
+// asks for n significant digits, n <= 0 for -n digits after the point.
+// Exported as "CVDL#" too.
+void IO_convert_long_double_to_ascii(const void *x, int16_t *sign, int16_t *digits, int16_t *exponent,
+                                     const int16_t *request);
+
+}
+
+namespace decimal_conversion {
+
+// A finite binary value: mantissa x 2^exponent (mantissa 0 is zero).
+struct binary_value {
+    bool negative;
+    uint64_t mantissa;
+    int exponent;
+    bool is_zero() const { return mantissa == 0; }
+};
+
+// The value of the 10 bytes of an x87 extended number, read as bits (the
+// floating-point unit is never touched, so no exception can arise).
+binary_value from_extended(const void *ten_bytes);
+binary_value from_double_bits(uint64_t bits);
+
+// The rounded digits of one conversion. Digits past the twentieth, and past
+// those delivered, read as '0'.
+constexpr int kExactDigits = 20;
+struct decimal_digits {
+    int sign;            // +1 or -1 (zero, also minus zero, gives +1)
+    int exponent;        // E, after any carry of the rounding
+    int count;           // digits delivered (0 when the value rounds to nothing)
+    char digit[kExactDigits];
+    char at(int i) const { return i >= 0 && i < count && i < kExactDigits ? digit[i] : '0'; }
+};
+
+// Rounds at the last digit asked for, halves away from zero (see the header
+// comment of IO_convert_long_double_to_ascii for the request).
+decimal_digits convert(const binary_value &value, int request);
+
+// E such that 10^(E-1) <= |value| < 10^E, for a value that is not zero.
+int decimal_exponent(const binary_value &value);
+
+}  // namespace decimal_conversion

@@ -1,0 +1,170 @@
+/* The printf and scanf engines as a compiled program meets them, with the
+ * library's own x87 control word (every exception but precision unmasked):
+ * the invalid-float policy, the argument budget of checked calls and the
+ * scanf failure policy. The case is named by the first argument. */
+#include <brox/format.h>
+#include <brox/runtime.h>
+#include <stdlib.h>
+#include <string.h>
+#include "test_output.h"
+
+/* Invalid values travel as their bits: loading a denormal onto the x87 would
+ * trap here, in the program, under the library's control word. */
+typedef struct {
+    unsigned char bytes[12];
+} extended_slot;
+
+static extended_slot extended_of(unsigned long long mantissa, unsigned short exponent)
+{
+    extended_slot x = {{0}};
+    memcpy(x.bytes, &mantissa, 8);
+    memcpy(x.bytes + 8, &exponent, 2);
+    return x;
+}
+
+static char out[256];
+static const char two[] = "%d %d";
+static const char three[] = "%d %d %d";
+static const char one[] = "%d";
+static const char skip_one[] = "%*d%d";
+static const char input[] = "1 2";
+
+/* Calls as the suite's compilers emit them: the arguments pushed right to
+ * left (with or without the 0xF0F0F0F0 word first), then "add esp, imm32". */
+static int checked_one_int(const char *format, int value)
+{
+    int result;
+    __asm__ volatile("pushl %[v]\n\t"
+                     "pushl %[f]\n\t"
+                     "pushl %[o]\n\t"
+                     "call _sprintf__C\n\t"
+                     ".byte 0x81, 0xC4\n\t"
+                     ".long 12"
+                     : "=a"(result)
+                     : [v] "r"(value), [f] "r"(format), [o] "r"(out)
+                     : "ecx", "edx", "memory", "cc");
+    return result;
+}
+
+static int checked_one_int_and_marker(const char *format, int value)
+{
+    int result;
+    __asm__ volatile("pushl $0xF0F0F0F0\n\t"
+                     "pushl %[v]\n\t"
+                     "pushl %[f]\n\t"
+                     "pushl %[o]\n\t"
+                     "call _sprintf__C\n\t"
+                     ".byte 0x81, 0xC4\n\t"
+                     ".long 16"
+                     : "=a"(result)
+                     : [v] "r"(value), [f] "r"(format), [o] "r"(out)
+                     : "ecx", "edx", "memory", "cc");
+    return result;
+}
+
+static int checked_short_call(void)
+{
+    int result;
+    __asm__ volatile("pushl %[o]\n\t"
+                     "call _sprintf__C\n\t"
+                     ".byte 0x81, 0xC4\n\t"
+                     ".long 4"
+                     : "=a"(result)
+                     : [o] "r"(out)
+                     : "ecx", "edx", "memory", "cc");
+    return result;
+}
+
+static int checked_scan_one_pointer(int *target)
+{
+    int result;
+    __asm__ volatile("pushl %[t]\n\t"
+                     "pushl %[f]\n\t"
+                     "pushl %[s]\n\t"
+                     "call _sscanf__C\n\t"
+                     ".byte 0x81, 0xC4\n\t"
+                     ".long 12"
+                     : "=a"(result)
+                     : [t] "r"(target), [f] "r"(skip_one), [s] "r"(input)
+                     : "ecx", "edx", "memory", "cc");
+    return result;
+}
+
+int main(int argc, char **argv)
+{
+    const char *how = argc > 1 ? argv[1] : "";
+    unsigned long long nan = 0x7FF8000000000000ull, infinity = 0x7FF0000000000000ull, denormal = 1;
+    extended_slot long_infinity = extended_of(1ull << 63, 0x7FFF);
+
+    if (!strcmp(how, "fill")) {
+        __setup_libraryflag(1);
+        sprintf(out, "[%f][%8Le][%Lf][%e][%10g][%LG]\n", nan, long_infinity, long_infinity, denormal, infinity,
+                long_infinity);
+        put_text(out);
+    }
+    if (!strcmp(how, "double"))
+        sprintf(out, "%f", nan);
+    if (!strcmp(how, "long_double"))
+        sprintf(out, "%Le", long_infinity);
+    if (!strcmp(how, "denormal"))
+        sprintf(out, "%g", denormal);
+
+    if (!strcmp(how, "checked_fits")) {
+        checked_one_int(one, 42);
+        put_text(out);
+        checked_one_int_and_marker(two, 7);  /* the second %d reads the marker word */
+        put_text(strncmp(out, "7 -252645136", 12) ? " wrong\n" : " marker\n");
+    }
+    if (!strcmp(how, "checked_budget"))
+        checked_one_int(two, 42);
+    if (!strcmp(how, "checked_budget_marker"))
+        checked_one_int_and_marker(three, 42);
+    if (!strcmp(how, "checked_missing"))
+        checked_short_call();
+    if (!strcmp(how, "checked_scan")) {
+        int value = 0;
+        int n = checked_scan_one_pointer(&value);
+        put_int(n);
+        put_text(" ");
+        put_int(value);
+        put_text("\n");
+    }
+    if (!strcmp(how, "unchecked_budget")) {
+        /* Without a wrapper a call may consume 100000 bytes of arguments:
+         * 25000 int conversions, and not one more. */
+        static char format[25001 * 2 + 1];
+        static int slots[25001];
+        for (int i = 0; i < 25001; ++i)
+            memcpy(format + 2 * i, "%c", 2);
+        format[2 * 25000] = 0;
+        _sprintf(out, format, (char *)slots);
+        put_text("25000 fit\n");
+        format[2 * 25000] = '%';
+        _sprintf(out, format, (char *)slots);
+    }
+
+    if (!strcmp(how, "scanf_soft")) {
+        int value = 0;
+        put_int(sscanf("abc", "%d", &value));
+        put_text("\n");
+    }
+    if (!strcmp(how, "scanf_strict")) {
+        int value = 0;
+        set_exception_mode(0x40);
+        sscanf("abc", "%d", &value);
+    }
+    if (!strcmp(how, "traps")) {
+        /* Values near and past the ends of the formats, with exceptions unmasked. */
+        float f = 0;
+        char *end;
+        double tiny = strtod("1e-320", &end);
+        double huge = strtod("1e999", &end);
+        sscanf("1e300", "%f", &f);
+        unsigned bits;
+        memcpy(&bits, &f, 4);
+        sprintf(out, "%g %g %s %Lg\n", tiny, huge, bits == 0x7F800000u ? "inf" : "?", (long double)huge);
+        put_text(out);
+    }
+    put_text("end\n");
+    return 0;
+}

@@ -1,11 +1,13 @@
-// Decimal digits of binary floating values, exact: the value is scaled by a
-// power of ten in big-integer arithmetic, so every digit delivered is the
-// digit of the value's exact decimal expansion, rounded at the last digit
+// Decimal digits of binary floating values, exact: every digit delivered is
+// the digit of the value's exact decimal expansion, rounded at the last digit
 // asked for with halves away from zero. Twenty digits are exact; digits past
 // the twentieth are '0', as they are past the precision of the extended format.
+//
+// The value is first scaled by a 128-bit power of ten; when that leaves the
+// twenty digits (or the rounding) in doubt, big-integer arithmetic settles them.
 #include "fortran_io.h"
 
-#include "../libc/big_unsigned.h"
+#include "../libc/libc.h"
 
 namespace decimal_conversion {
 
@@ -18,8 +20,92 @@ using whole_part = big_unsigned<4>;
 
 constexpr int kMaxDelivered = 5000;
 
-// value x 10^(20 - E) as whole + remainder / denominator, with E exact:
-// 10^19 <= whole < 10^20.
+// The decimal exponent estimated from the binary one: E or E - 1.
+int estimated_exponent(const binary_value &value)
+{
+    int bits = 64 - __builtin_clzll(value.mantissa) + value.exponent;
+    // floor((bits - 1) log10 2) + 1, log10 2 as a 32-bit binary fraction
+    return static_cast<int>((static_cast<int64_t>(bits - 1) * 1292913986) >> 32) + 1;
+}
+
+// ---- Twenty digits by the table --------------------------------------------
+
+// 96 bits, least significant limb first.
+struct u96 {
+    uint32_t w[3];
+    bool operator==(const u96 &o) const { return w[0] == o.w[0] && w[1] == o.w[1] && w[2] == o.w[2]; }
+    bool below(const u96 &o) const
+    {
+        for (int i = 2; i >= 0; --i)
+            if (w[i] != o.w[i])
+                return w[i] < o.w[i];
+        return false;
+    }
+    uint32_t divide(uint32_t divisor)
+    {
+        uint32_t remainder = 0;
+        for (int i = 2; i >= 0; --i)
+            w[i] = whole_part::divide_step(remainder, w[i], divisor);
+        return remainder;
+    }
+};
+
+constexpr u96 kTenTo19 = {{0x89E80000u, 0x8AC72304u, 0}};
+constexpr u96 kTenTo20 = {{0x63100000u, 0x6BC75E2Du, 5}};
+constexpr u96 kTenTo21 = {{0xDEA00000u, 0x35C9ADC5u, 0x36}};
+
+// floor(p / 2^shift), for shifts that leave at most 96 bits.
+u96 shifted(const scaled_product &p, int shift) { return {{p.bits_at(shift), p.bits_at(shift + 32), p.bits_at(shift + 64)}}; }
+
+// What the table tells of the rest after twenty digits.
+struct rest_bounds {
+    int half;            // 1 at least a half, 0 less, -1 not known
+    int dropped_digit;   // the 21st digit when the scaling gave 21, else -1
+    uint32_t fraction;   // else the top 32 bits of the rest's upper bound
+};
+
+// value x 10^(20 - E) lies in [low, low + m) x 2^-shift (exactly low when
+// the power is exact); its floor is the twenty digits when both ends agree.
+bool scale_quickly(const binary_value &value, int &exponent, u96 &whole, rest_bounds &rest)
+{
+    int estimate = estimated_exponent(value);
+    for (int attempt = 0; attempt < 2; ++attempt, --estimate) {
+        const power_of_ten *power = power_of_ten_for(20 - estimate);
+        if (!power)
+            return false;
+        int shift = -(value.exponent + power->binary_exponent);
+        if (shift < 97 || shift > 191)
+            return false;
+        scaled_product low(value.mantissa, *power), last = low;
+        if (!power->exact)
+            last.add(value.mantissa - 1);
+        u96 w = shifted(low, shift);
+        if (!(w == shifted(last, shift)))
+            return false;
+        if (w.below(kTenTo19))
+            continue;
+        if (!w.below(kTenTo21))
+            return false;
+        if (!w.below(kTenTo20)) {
+            exponent = estimate + 1;
+            rest.dropped_digit = static_cast<int>(w.divide(10));
+            rest.half = rest.dropped_digit >= 5;
+        } else {
+            exponent = estimate;
+            u96 twice = shifted(low, shift - 1);
+            rest.half = twice == shifted(last, shift - 1) ? static_cast<int>(twice.w[0] & 1) : -1;
+            rest.dropped_digit = -1;
+            rest.fraction = shifted(last, shift - 32).w[0];
+        }
+        whole = w;
+        return true;
+    }
+    return false;
+}
+
+// ---- Twenty digits by big integers ---------------------------------------------
+
+// value x 10^(20 - E) as whole + remainder / denominator, with E exact.
 struct twenty_digits {
     int exponent;
     whole_part whole;
@@ -29,30 +115,28 @@ struct twenty_digits {
 
 void scale(const binary_value &value, int k, twenty_digits &s)
 {
+    big &numerator = s.remainder;
+    numerator.assign(value.mantissa);
+    s.denominator.assign(1);
     if (k >= 0) {
         // m 2^e 10^k = m 5^k 2^(e+k)
-        big &a = s.remainder;
-        a.assign(value.mantissa);
-        a.multiply_by_power_of_5(k);
+        numerator.multiply_by_power_of_5(k);
         int shift = value.exponent + k;
-        s.denominator.assign(1);
         if (shift >= 0) {
-            a.shift_left(shift);
-            s.whole.assign(a);
-            a.assign(0);
+            numerator.shift_left(shift);
+            s.whole.assign(numerator);
+            numerator.assign(0);
         } else {
             s.denominator.shift_left(-shift);
-            big whole = a;
-            whole.shift_right(-shift);
-            s.whole.assign(whole);
-            a.keep_low_bits(-shift);
+            s.whole.assign(0);
+            for (int j = 0; j < 4; ++j)
+                s.whole.set_limb(j, numerator.bits_at(-shift + 32 * j));
+            s.whole.trim();
+            numerator.keep_low_bits(-shift);
         }
     } else {
         // m 2^e / 10^q = m 2^(e-q) / 5^q
         int q = -k, shift = value.exponent - q;
-        big &numerator = s.remainder;
-        numerator.assign(value.mantissa);
-        s.denominator.assign(1);
         s.denominator.multiply_by_power_of_5(q);
         if (shift >= 0)
             numerator.shift_left(shift);
@@ -62,13 +146,10 @@ void scale(const binary_value &value, int k, twenty_digits &s)
     }
 }
 
-// Finds the exact exponent: starts from the estimate given by the binary
-// exponent and moves the scaled value one decimal place at a time.
-void scale_to_twenty_digits(const binary_value &value, twenty_digits &s)
+// Moves the scaled value one decimal place at a time to the exact exponent.
+void scale_exactly(const binary_value &value, twenty_digits &s)
 {
-    int bits = 64 - __builtin_clzll(value.mantissa) + value.exponent;
-    // floor((bits - 1) log10 2) + 1, log10 2 as a 32-bit binary fraction
-    int estimate = static_cast<int>((static_cast<int64_t>(bits - 1) * 1292913986) >> 32) + 1;
+    int estimate = estimated_exponent(value);
     s.exponent = estimate;
     scale(value, 20 - estimate, s);
 
@@ -96,19 +177,6 @@ void scale_to_twenty_digits(const binary_value &value, twenty_digits &s)
     }
 }
 
-void write_digits(whole_part whole, char *digit)
-{
-    uint32_t low = whole.divide_small(1000000000u);
-    uint32_t middle = whole.divide_small(1000000000u);
-    uint32_t high = static_cast<uint32_t>(whole.low64());
-    for (int i = 19; i >= 11; --i, low /= 10)
-        digit[i] = static_cast<char>('0' + low % 10);
-    for (int i = 10; i >= 2; --i, middle /= 10)
-        digit[i] = static_cast<char>('0' + middle % 10);
-    digit[1] = static_cast<char>('0' + high % 10);
-    digit[0] = static_cast<char>('0' + high / 10);
-}
-
 // Whether the fraction left after the twentieth digit, remainder /
 // denominator, is at least 1 - 0.5 x 10^-(extra): the rounding at the
 // (20 + extra)-th digit then carries into the twentieth.
@@ -134,6 +202,21 @@ bool at_least_half(const twenty_digits &s)
     return compare(twice, s.denominator) >= 0;
 }
 
+// ---- Digits ----------------------------------------------------------------------
+
+void write_digits(u96 whole, char *digit)
+{
+    uint32_t low = whole.divide(1000000000u);
+    uint32_t middle = whole.divide(1000000000u);
+    uint32_t high = whole.w[0];
+    for (int i = 19; i >= 11; --i, low /= 10)
+        digit[i] = static_cast<char>('0' + low % 10);
+    for (int i = 10; i >= 2; --i, middle /= 10)
+        digit[i] = static_cast<char>('0' + middle % 10);
+    digit[1] = static_cast<char>('0' + high % 10);
+    digit[0] = static_cast<char>('0' + high / 10);
+}
+
 // Adds one unit in the last of `count` digits; true when it carried out of the first.
 bool increment(char *digit, int count)
 {
@@ -145,6 +228,22 @@ bool increment(char *digit, int count)
         digit[i] = '0';
     }
     return true;
+}
+
+int clamp(int64_t n) { return n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n); }
+
+// Whether the table's bounds rule out a carry from rounding at the
+// (20 + extra)-th digit: the rest is then below 1 - 0.5 x 10^-extra.
+bool no_carry_from_beyond(const rest_bounds &rest, int64_t extra)
+{
+    if (rest.dropped_digit >= 0)
+        return rest.dropped_digit < 9;
+    uint64_t scale = 1;
+    for (int64_t j = 0; j < extra && j < 10; ++j)
+        scale *= 10;
+    // rest < (fraction + 1) / 2^32 <= 1 - 2^31 / (2^32 scale)
+    uint64_t limit = (1ull << 32) - ((1ull << 31) + scale - 1) / scale;
+    return static_cast<uint64_t>(rest.fraction) + 1 <= limit;
 }
 
 }  // namespace
@@ -170,39 +269,51 @@ binary_value from_double_bits(uint64_t bits)
     return {negative, fraction | (1ull << 52), field - 1075};
 }
 
-int decimal_exponent(const binary_value &value)
+decimal_expansion::decimal_expansion(const binary_value &value)
+    : value_(value), exponent_(0), half_(-1), dropped_digit_(-1), fraction_(~0u)
 {
-    twenty_digits s;
-    scale_to_twenty_digits(value, s);
-    return s.exponent;
+    if (value.is_zero()) {
+        for (char &d : digit_)
+            d = '0';
+        return;
+    }
+    u96 whole;
+    rest_bounds rest{-1, -1, ~0u};
+    if (scale_quickly(value, exponent_, whole, rest)) {
+        half_ = rest.half;
+        dropped_digit_ = rest.dropped_digit;
+        fraction_ = rest.fraction;
+    } else {
+        twenty_digits s;
+        scale_exactly(value, s);
+        exponent_ = s.exponent;
+        for (int j = 0; j < 3; ++j)
+            whole.w[j] = s.whole.limb(j);
+        half_ = at_least_half(s);
+    }
+    write_digits(whole, digit_);
 }
 
-decimal_digits convert(const binary_value &value, int request)
+decimal_digits decimal_expansion::round(int request) const
 {
     decimal_digits result;
-    result.sign = value.negative && !value.is_zero() ? -1 : 1;
-    if (value.is_zero()) {
-        result.exponent = 0;
-        int64_t n = request < 0 ? -static_cast<int64_t>(request) : request;
-        result.count = n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n);
-        for (char &d : result.digit)
-            d = '0';
+    result.sign = value_.negative && !value_.is_zero() ? -1 : 1;
+    result.exponent = exponent_;
+    for (int i = 0; i < kExactDigits; ++i)
+        result.digit[i] = digit_[i];
+    if (value_.is_zero()) {
+        result.count = clamp(request < 0 ? -static_cast<int64_t>(request) : request);
         return result;
     }
 
-    twenty_digits s;
-    scale_to_twenty_digits(value, s);
-    write_digits(s.whole, result.digit);
-    result.exponent = s.exponent;
-
-    int64_t n = request > 0 ? request : -static_cast<int64_t>(request) + s.exponent;
+    int64_t n = request > 0 ? request : -static_cast<int64_t>(request) + exponent_;
     if (n < 0) {
         result.count = 0;  // below half a unit of the last place asked for
         return result;
     }
     if (n == 0) {
         result.count = 0;
-        if (result.digit[0] >= '5') {  // rounds up to one unit of that place
+        if (digit_[0] >= '5') {  // rounds up to one unit of that place
             result.count = 1;
             result.digit[0] = '1';
             ++result.exponent;
@@ -211,12 +322,17 @@ decimal_digits convert(const binary_value &value, int request)
     }
 
     bool up;
-    if (n < kExactDigits)
-        up = result.digit[n] >= '5';
-    else if (n == kExactDigits)
-        up = at_least_half(s);
-    else
-        up = carries_from_beyond(s, n - kExactDigits);
+    if (n < kExactDigits) {
+        up = digit_[n] >= '5';
+    } else if (n == kExactDigits && half_ >= 0) {
+        up = half_ != 0;
+    } else if (n > kExactDigits && no_carry_from_beyond({half_, dropped_digit_, fraction_}, n - kExactDigits)) {
+        up = false;
+    } else {
+        twenty_digits s;
+        scale_exactly(value_, s);
+        up = n == kExactDigits ? at_least_half(s) : carries_from_beyond(s, n - kExactDigits);
+    }
 
     int kept = n < kExactDigits ? static_cast<int>(n) : kExactDigits;
     if (up && increment(result.digit, kept)) {
@@ -227,9 +343,13 @@ decimal_digits convert(const binary_value &value, int request)
     }
     for (int i = kept; i < kExactDigits; ++i)
         result.digit[i] = '0';
-    result.count = n > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(n);
+    result.count = clamp(n);
     return result;
 }
+
+decimal_digits convert(const binary_value &value, int request) { return decimal_expansion(value).round(request); }
+
+int decimal_exponent(const binary_value &value) { return decimal_expansion(value).exponent(); }
 
 }  // namespace decimal_conversion
 

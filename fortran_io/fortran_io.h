@@ -40,11 +40,28 @@ struct decimal_digits {
     char at(int i) const { return i >= 0 && i < count && i < kExactDigits ? digit[i] : '0'; }
 };
 
-// Rounds at the last digit asked for, halves away from zero (see the header
-// comment of IO_convert_long_double_to_ascii for the request).
-decimal_digits convert(const binary_value &value, int request);
+// The exact leading digits of a value, found once and rounded as often as
+// asked: at the last digit asked for, halves away from zero (see the comment
+// of IO_convert_long_double_to_ascii for the request).
+class decimal_expansion {
+public:
+    explicit decimal_expansion(const binary_value &value);
+    bool is_zero() const { return value_.is_zero(); }
+    // E such that 10^(E-1) <= |value| < 10^E (0 for zero).
+    int exponent() const { return exponent_; }
+    decimal_digits round(int request) const;
 
-// E such that 10^(E-1) <= |value| < 10^E, for a value that is not zero.
+private:
+    binary_value value_;
+    int exponent_;
+    char digit_[kExactDigits];
+    // What is known of the rest after twenty digits without big integers.
+    int half_;           // 1 at least a half, 0 less, -1 not known
+    int dropped_digit_;  // the 21st digit, when known exactly
+    uint32_t fraction_;  // else the top bits of an upper bound of the rest
+};
+
+decimal_digits convert(const binary_value &value, int request);
 int decimal_exponent(const binary_value &value);
 
 }  // namespace decimal_conversion

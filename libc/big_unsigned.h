@@ -178,14 +178,34 @@ public:
     // Divides by a small divisor in place; returns the remainder.
     uint32_t divide_small(uint32_t divisor)
     {
-        uint64_t remainder = 0;
-        for (int i = size_ - 1; i >= 0; --i) {
-            uint64_t current = (remainder << 32) | limb_[i];
-            limb_[i] = static_cast<uint32_t>(current / divisor);
-            remainder = current % divisor;
-        }
+        uint32_t remainder = 0;
+        for (int i = size_ - 1; i >= 0; --i)
+            limb_[i] = divide_step(remainder, limb_[i], divisor);
         trim();
-        return static_cast<uint32_t>(remainder);
+        return remainder;
+    }
+
+    // 32 bits of the value from bit `position` on.
+    uint32_t bits_at(int position) const
+    {
+        int i = position / 32, shift = position % 32;
+        uint32_t low = limb(i) >> shift;
+        return shift ? low | (limb(i + 1) << (32 - shift)) : low;
+    }
+
+    // (remainder:limb) / divisor, the remainder below the divisor so that the
+    // quotient fits 32 bits: one divide instruction on x86.
+    static uint32_t divide_step(uint32_t &remainder, uint32_t limb, uint32_t divisor)
+    {
+#if defined(__i386__)
+        uint32_t quotient;
+        asm("divl %4" : "=a"(quotient), "=d"(remainder) : "a"(limb), "d"(remainder), "rm"(divisor) : "cc");
+        return quotient;
+#else
+        uint64_t current = (static_cast<uint64_t>(remainder) << 32) | limb;
+        remainder = static_cast<uint32_t>(current % divisor);
+        return static_cast<uint32_t>(current / divisor);
+#endif
     }
 
     friend int compare(const big_unsigned &a, const big_unsigned &b)

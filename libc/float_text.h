@@ -12,16 +12,14 @@ namespace float_text {
 
 using decimal_conversion::binary_value;
 using decimal_conversion::decimal_digits;
+using decimal_conversion::decimal_expansion;
 
 constexpr int kExact = decimal_conversion::kExactDigits;
 
 inline int clamp_count(int64_t n) { return n > 0x7FFFFFFF ? 0x7FFFFFFF : n < 0 ? 0 : static_cast<int>(n); }
 
 // floor(log10 |x|), 0 for zero.
-inline int decimal_exponent_of(const binary_value &value)
-{
-    return value.is_zero() ? 0 : decimal_conversion::decimal_exponent(value) - 1;
-}
+inline int decimal_exponent_of(const decimal_expansion &value) { return value.is_zero() ? 0 : value.exponent() - 1; }
 
 // Digits first..last-1 of d (digits past those that are exact are zeros).
 template <class Sink>
@@ -62,7 +60,7 @@ void put_exponent(Sink &sink, int exponent, bool upper)
 // One digit, the point, ndig digits, the exponent. With strip, zeros at the
 // end of the digits go, and the point when no digit follows it.
 template <class Sink>
-void exponent_form(Sink &sink, const binary_value &value, int ndig, bool alt, bool upper, bool strip)
+void exponent_form(Sink &sink, const decimal_expansion &value, int ndig, bool alt, bool upper, bool strip)
 {
     if (ndig < 0)
         ndig = 0;
@@ -74,7 +72,7 @@ void exponent_form(Sink &sink, const binary_value &value, int ndig, bool alt, bo
         put_exponent(sink, 0, upper);
         return;
     }
-    decimal_digits d = decimal_conversion::convert(value, clamp_count(static_cast<int64_t>(ndig) + 1));
+    decimal_digits d = value.round(clamp_count(static_cast<int64_t>(ndig) + 1));
     if (d.sign < 0)
         sink.put('-');
     sink.put(d.at(0));
@@ -95,7 +93,7 @@ void exponent_form(Sink &sink, const binary_value &value, int ndig, bool alt, bo
 // the end and a bare point go (a zero value gives "0"). With places_below_one,
 // a value below 1 asked for no decimals is rounded at the sixth place.
 template <class Sink>
-void fixed_form(Sink &sink, const binary_value &value, int ndec, bool alt, bool strip, bool places_below_one)
+void fixed_form(Sink &sink, const decimal_expansion &value, int ndec, bool alt, bool strip, bool places_below_one)
 {
     if (ndec < 0)
         ndec = 0;
@@ -111,7 +109,7 @@ void fixed_form(Sink &sink, const binary_value &value, int ndec, bool alt, bool 
     int places = ndec;
     if (places_below_one && ndec == 0 && decimal_exponent_of(value) < 0)
         places = 6;
-    decimal_digits d = decimal_conversion::convert(value, -places);
+    decimal_digits d = value.round(-places);
     int64_t point = d.exponent;  // digits before the point
     if (d.sign < 0)
         sink.put('-');
@@ -133,7 +131,7 @@ void fixed_form(Sink &sink, const binary_value &value, int ndec, bool alt, bool 
 }
 
 // The printf choice of __gcvt: exponent form below 1e-4 and from 10^ndig on.
-inline bool general_takes_exponent_form(const binary_value &value, int ndig)
+inline bool general_takes_exponent_form(const decimal_expansion &value, int ndig)
 {
     int e = decimal_exponent_of(value);
     if (e < -300)
@@ -144,7 +142,7 @@ inline bool general_takes_exponent_form(const binary_value &value, int ndig)
 }
 
 // The stream-class choice of __kgcvt.
-inline bool stream_general_takes_exponent_form(const binary_value &value, int ndig, bool symmetric)
+inline bool stream_general_takes_exponent_form(const decimal_expansion &value, int ndig, bool symmetric)
 {
     int e = decimal_exponent_of(value);
     int limit = symmetric ? ndig : 4;

@@ -19,9 +19,9 @@ struct float_slot {
     uint32_t bits;
 };
 
-using float_text::binary_value;
+using float_text::decimal_expansion;
 
-binary_value value_of(const extended_slot &x) { return decimal_conversion::from_extended(x.bytes); }
+decimal_expansion value_of(const extended_slot &x) { return decimal_expansion(decimal_conversion::from_extended(x.bytes)); }
 
 // Writes into the caller's buffer, which must hold the whole text.
 struct buffer_sink {
@@ -61,7 +61,7 @@ void __fcvt(extended_slot x, char *buffer, int ndec, int alt, int, int)
 
 void __gcvt(extended_slot x, char *buffer, int ndig, int upper, int)
 {
-    binary_value value = value_of(x);
+    decimal_expansion value = value_of(x);
     buffer_sink sink{buffer};
     if (float_text::general_takes_exponent_form(value, ndig))
         float_text::exponent_form(sink, value, ndig, false, upper, false);
@@ -86,7 +86,7 @@ void __kfcvt(extended_slot x, char *buffer, int ndec, int alt, int, int, int str
 
 void __kgcvt(extended_slot x, char *buffer, int ndig, int upper, int, int strip, int symmetric)
 {
-    binary_value value = value_of(x);
+    decimal_expansion value = value_of(x);
     buffer_sink sink{buffer};
     if (float_text::stream_general_takes_exponent_form(value, ndig, symmetric))
         float_text::exponent_form(sink, value, ndig, false, upper, strip);

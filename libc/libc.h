@@ -58,6 +58,10 @@ void reset_exit_list();
 
 }
 
+// Exact decimal-binary conversion: big integers and the powers of ten.
+#include "big_unsigned.h"
+#include "powers_of_ten.h"
+
 // The printf engine over a bounded buffer, as format_bounded, for a call made
 // on the program's behalf: with checked_call the budget is taken from
 // format_argument_budget. `arguments` points at the first argument slot.

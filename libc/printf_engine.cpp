@@ -350,8 +350,8 @@ void convert_floating(output &out, const specification &s, argument_list &argume
         out.fill(fill, s.width ? s.width : 6);
         return;
     }
-    float_text::binary_value value = extended ? decimal_conversion::from_extended(slot)
-                                              : decimal_conversion::from_double_bits(argument_list::read<uint64_t>(slot));
+    float_text::decimal_expansion value(extended ? decimal_conversion::from_extended(slot)
+                                                 : decimal_conversion::from_double_bits(argument_list::read<uint64_t>(slot)));
     bool upper = s.letter == 'E' || s.letter == 'G';
     int precision = s.precision < 0 ? 6 : s.precision;
     float_field text;

@@ -5,16 +5,8 @@
 // A result that overflows, or falls below the smallest normal double, is a
 // range error: errno -1001 with 1e308 or 0.0 (signed), the end at the start.
 #include "libc.h"
-#include "big_unsigned.h"
 
 namespace {
-
-struct power_of_ten {
-    uint32_t limb[4];  // T, least significant limb first
-    int binary_exponent;
-    bool exact;
-};
-#include "power_of_ten_table.inc"
 
 constexpr int kRangeError = -1001;
 constexpr int kFastDigits = 19;
@@ -24,7 +16,6 @@ constexpr int kExactDigits = 800;
 constexpr int64_t kExponentLimit = 999999999;
 constexpr uint64_t kOverflowSubstitute = 0x7FE1CCF385EBC8A0ull;  // 1e308
 
-using wide = big_unsigned<8>;            // the 192-bit products of the fast path
 using exact_number = big_unsigned<128>;  // up to 4096 bits
 
 bool is_space(char c) { return (ctype_table.entries[static_cast<unsigned char>(c)] & 0x0002) != 0; }
@@ -87,25 +78,6 @@ decimal_number read_number(const char *p)
     return n;
 }
 
-const power_of_ten &table_entry(int q) { return kPowersOfTen[q - kFirstPower]; }
-
-wide wide_of(const power_of_ten &p)
-{
-    wide w;
-    for (int i = 0; i < 4; ++i)
-        w.set_limb(i, p.limb[i]);
-    return w;
-}
-
-wide product(const wide &t, uint64_t factor)
-{
-    wide low = t, high = t;
-    low.multiply_small(static_cast<uint32_t>(factor));
-    high.multiply_small(static_cast<uint32_t>(factor >> 32));
-    high.shift_left(32);
-    low.add(high);
-    return low;
-}
 
 // The exact comparison of the decimal value with the halfway point
 // (2 d0 + 1) x 2^two_exponent: -1, 0 or 1.
@@ -163,43 +135,37 @@ outcome nearest_double(const decimal_number &n, uint64_t &bits)
         return outcome::overflow;
     if (decimal_exponent < -307)
         return outcome::underflow;
-    int q = static_cast<int>(decimal_exponent - n.leading_count);
-    const power_of_ten &power = table_entry(q);
+    const power_of_ten &power = *power_of_ten_for(static_cast<int>(decimal_exponent - n.leading_count));
     int lz = __builtin_clzll(n.leading);
     uint64_t w = n.leading << lz;
-    wide t = wide_of(power);
-    wide low = product(t, w);  // value x 2^(lz - b) lies in [low, high)
+    // value x 2^(lz - b) lies in [low, last]: the table's T may fall short
+    // of 10^q by less than 1, and dropped digits may add up to one unit of w.
+    scaled_product low(w, power), last = low;
+    if (!power.exact || n.truncated)
+        last.add(w - 1);
+    if (n.truncated) {
+        scaled_product t(1ull << lz, power);
+        for (int i = 0; i < 6; ++i)
+            last.add(t.limb[i], i);
+        last.add(1ull << lz);
+    }
     int hb = low.bit_length() - 1;
     int scale = power.binary_exponent - lz;
-    int shift = hb + scale >= -1022 ? hb - 52 : -1074 - scale;
+    int shift = hb + scale >= -1022 ? hb - 52 : -1074 - scale;  // the double's unit in the product
 
-    wide d = low;
-    d.shift_right(shift);
-    uint64_t d0 = d.low64();
-    wide halfway(2 * d0 + 1);
-    halfway.shift_left(shift - 1);
-
+    uint64_t d0 = low.bits64_at(shift);
+    uint64_t halfway = 2 * d0 + 1;  // in units of 2^(shift - 1)
+    uint64_t low_halves = low.bits64_at(shift - 1), last_halves = last.bits64_at(shift - 1);
     bool up;
     if (power.exact && !n.truncated) {
-        int order = compare(low, halfway);
-        up = order > 0 || (order == 0 && (d0 & 1));
+        up = low_halves == halfway && (!low.zero_below(shift - 1) || (d0 & 1));
+    } else if (halfway <= low_halves) {
+        up = true;
+    } else if (halfway > last_halves) {
+        up = false;
     } else {
-        wide high = low;
-        high.add(wide(w));
-        if (n.truncated) {
-            wide t_shifted = t;
-            t_shifted.shift_left(lz);
-            high.add(t_shifted);
-            high.add(wide(1ull << lz));
-        }
-        if (compare(halfway, low) <= 0) {
-            up = true;
-        } else if (compare(halfway, high) >= 0) {
-            up = false;
-        } else {
-            int order = compare_with_halfway(n, d0, shift - 1 + scale);
-            up = order > 0 || (order == 0 && (d0 & 1));
-        }
+        int order = compare_with_halfway(n, d0, shift - 1 + scale);
+        up = order > 0 || (order == 0 && (d0 & 1));
     }
 
     uint64_t mantissa = d0 + (up ? 1 : 0);

@@ -7,7 +7,7 @@ as T and b with 10^q = (T + d) x 2^b, 0 <= d < 1 and 2^127 <= T < 2^128.
 """
 import sys
 
-FIRST, LAST = -350, 310
+FIRST, LAST = -350, 350
 
 
 def entry(q):

@@ -65,7 +65,8 @@ struct rest_bounds {
 };
 
 // value x 10^(20 - E) lies in [low, low + m) x 2^-shift (exactly low when
-// the power is exact); its floor is the twenty digits when both ends agree.
+// the power is exact). When both ends agree from bit shift - 32 up, the
+// floor is the twenty digits and the bits below tell of the rest.
 bool scale_quickly(const binary_value &value, int &exponent, u96 &whole, rest_bounds &rest)
 {
     int estimate = estimated_exponent(value);
@@ -76,12 +77,10 @@ bool scale_quickly(const binary_value &value, int &exponent, u96 &whole, rest_bo
         int shift = -(value.exponent + power->binary_exponent);
         if (shift < 97 || shift > 191)
             return false;
-        scaled_product low(value.mantissa, *power), last = low;
-        if (!power->exact)
-            last.add(value.mantissa - 1);
-        u96 w = shifted(low, shift);
-        if (!(w == shifted(last, shift)))
+        scaled_product low(value.mantissa, *power);
+        if (!power->exact && low.addition_reaches(value.mantissa - 1, shift - 32))
             return false;
+        u96 w = shifted(low, shift);
         if (w.below(kTenTo19))
             continue;
         if (!w.below(kTenTo21))
@@ -92,10 +91,9 @@ bool scale_quickly(const binary_value &value, int &exponent, u96 &whole, rest_bo
             rest.half = rest.dropped_digit >= 5;
         } else {
             exponent = estimate;
-            u96 twice = shifted(low, shift - 1);
-            rest.half = twice == shifted(last, shift - 1) ? static_cast<int>(twice.w[0] & 1) : -1;
+            rest.half = low.bit(shift - 1);
             rest.dropped_digit = -1;
-            rest.fraction = shifted(last, shift - 32).w[0];
+            rest.fraction = low.bits_at(shift - 32);
         }
         whole = w;
         return true;

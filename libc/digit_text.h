@@ -13,10 +13,19 @@ inline constexpr char kLower[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr int kMaxDigits = 64;
 
 // Writes the digits of value backwards, ending just before `end`; returns
-// the first digit. Values that fit 32 bits take 32-bit division only.
+// the first digit. Bases 8 and 16 take shifts; values that fit 32 bits take
+// 32-bit division only.
 inline char *write_backwards(uint64_t value, unsigned base, const char *alphabet, char *end)
 {
     char *p = end;
+    if (base == 16 || base == 8) {
+        unsigned bits = base == 16 ? 4 : 3;
+        do {
+            *--p = alphabet[value & (base - 1)];
+            value >>= bits;
+        } while (value);
+        return p;
+    }
     while (value > 0xFFFFFFFFu) {
         *--p = alphabet[value % base];
         value /= base;

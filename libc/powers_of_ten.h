@@ -66,6 +66,25 @@ struct scaled_product {
                 return 32 * i + 32 - __builtin_clz(limb[i]);
         return 0;
     }
+    bool bit(int position) const { return (limb[position / 32] >> (position % 32)) & 1; }
+
+    // Whether adding a value below 2^64 would change a bit at `position` or
+    // above (position > 64): only a carry out of the low 64 bits that runs
+    // through ones all the way there.
+    bool addition_reaches(uint64_t addend, int position) const
+    {
+        uint64_t low = static_cast<uint64_t>(limb[0]) | (static_cast<uint64_t>(limb[1]) << 32);
+        if (low + addend >= low)
+            return false;
+        for (int i = 64; i < position; i += 32) {
+            int n = position - i < 32 ? position - i : 32;
+            uint32_t ones = n == 32 ? ~0u : (1u << n) - 1;
+            if ((limb[i / 32] & ones) != ones)
+                return false;
+        }
+        return true;
+    }
+
     // Whether the bits below `position` are all zero.
     bool zero_below(int position) const
     {

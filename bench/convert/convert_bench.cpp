@@ -44,26 +44,37 @@ double value_at(long i)
 
 int int_at(long i) { return static_cast<int>(next_random() >> 40) - (1 << 23) + static_cast<int>(i); }
 
+// The machine is shared: rounds of ours and the peer's alternate, and the
+// best of each counts.
+template <typename Ours, typename Theirs>
+void compare(const char *name, long iterations, Ours ours, Theirs theirs)
+{
+    double ours_ns = 1e300, theirs_ns = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        {
+            bench::fpu_guard guard;
+            double t = bench::ns_per_iteration(iterations, ours, 1);
+            ours_ns = t < ours_ns ? t : ours_ns;
+        }
+        double t = bench::ns_per_iteration(iterations, theirs, 1);
+        theirs_ns = t < theirs_ns ? t : theirs_ns;
+    }
+    bench::report(name, ours_ns, "msvcrt", theirs_ns);
+}
+
 void compare_sprintf(const char *name, const char *format, sprintf_function ours, sprintf_function theirs,
                      bool floating)
 {
     static char out[512];
-    constexpr long iterations = 200000;
-    auto run = [&](sprintf_function f) {
-        return bench::ns_per_iteration(iterations, [&](long i) {
+    auto with = [&](sprintf_function f) {
+        return [=](long i) {
             if (floating)
                 f(out, format, value_at(i));
             else
                 f(out, format, int_at(i));
-        });
+        };
     };
-    double ours_ns, theirs_ns;
-    {
-        bench::fpu_guard guard;
-        ours_ns = run(ours);
-    }
-    theirs_ns = run(theirs);
-    bench::report(name, ours_ns, "msvcrt", theirs_ns);
+    compare(name, 200000, with(ours), with(theirs));
 }
 
 }  // namespace
@@ -91,30 +102,17 @@ int main()
     auto ours_strtod = bench::exported<strtod_function>("strtod");
     auto msvcrt_strtod = bench::peer<strtod_function>("msvcrt.dll", "strtod");
     double sink = 0;
-    double ours_ns, theirs_ns;
-    {
-        bench::fpu_guard guard;
-        ours_ns = bench::ns_per_iteration(kStrings, [&](long i) { sink += ours_strtod(strings[i], nullptr); });
-    }
-    theirs_ns = bench::ns_per_iteration(kStrings, [&](long i) { sink += msvcrt_strtod(strings[i], nullptr); });
-    bench::report("strtod (1,000,000 strings)", ours_ns, "msvcrt", theirs_ns);
+    compare("strtod (1,000,000 strings)", kStrings, [&](long i) { sink += ours_strtod(strings[i], nullptr); },
+            [&](long i) { sink += msvcrt_strtod(strings[i], nullptr); });
 
     auto ours_sscanf = bench::exported<sscanf_function>("sscanf");
     auto msvcrt_sscanf = bench::peer<sscanf_function>("msvcrt.dll", "sscanf");
     const char *integers = "12345 -678 90210";
     int a, b, c;
-    {
-        bench::fpu_guard guard;
-        ours_ns = bench::ns_per_iteration(200000, [&](long) { ours_sscanf(integers, "%d %d %d", &a, &b, &c); });
-    }
-    theirs_ns = bench::ns_per_iteration(200000, [&](long) { msvcrt_sscanf(integers, "%d %d %d", &a, &b, &c); });
-    bench::report("sscanf %d %d %d", ours_ns, "msvcrt", theirs_ns);
+    compare("sscanf %d %d %d", 200000, [&](long) { ours_sscanf(integers, "%d %d %d", &a, &b, &c); },
+            [&](long) { msvcrt_sscanf(integers, "%d %d %d", &a, &b, &c); });
     double x, y;
-    {
-        bench::fpu_guard guard;
-        ours_ns = bench::ns_per_iteration(200000, [&](long i) { ours_sscanf(strings[i], "%lf", &x); });
-    }
-    theirs_ns = bench::ns_per_iteration(200000, [&](long i) { msvcrt_sscanf(strings[i], "%lf", &y); });
-    bench::report("sscanf %lf", ours_ns, "msvcrt", theirs_ns);
+    compare("sscanf %lf", 200000, [&](long i) { ours_sscanf(strings[i], "%lf", &x); },
+            [&](long i) { msvcrt_sscanf(strings[i], "%lf", &y); });
     return sink == 12345.678 ? 1 : 0;
 }

@@ -15,6 +15,8 @@
 BROX_BEGIN_C
 
 /* ---- The printf engine ---------------------------------------------------- */
+int printf(const char *format, ...);
+int vprintf(const char *format, va_list arguments);
 int sprintf(char *s, const char *format, ...);
 int vsprintf(char *s, const char *format, va_list arguments);
 int _sprintf(char *s, const char *format, char *first_argument);
@@ -24,6 +26,7 @@ char *__form_zero_precandvalue(char *out, int width, int left, int sign);
 int _getnum(const char **p);
 
 /* ---- The scanf engine ----------------------------------------------------- */
+int scanf(const char *format, ...);
 int sscanf(const char *s, const char *format, ...);
 int _scanf(const char *format, char *first_argument);
 int _next(void);

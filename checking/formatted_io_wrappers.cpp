@@ -10,7 +10,9 @@
 
 namespace {
 
-enum buffer_access { write_access = 1, read_access = 0 };
+// What the first argument of a formatted function is, and how it is checked.
+enum first_argument { format_first = 0, buffer_written = 1, string_read = 2, stream_read = 3 };
+constexpr unsigned kFileRecordBytes = 564;
 
 // -1 (unknown) when the caller's code does not adjust the stack that way.
 int32_t argument_bytes_after(const unsigned char *return_address, int fixed_bytes)
@@ -29,39 +31,41 @@ int32_t argument_bytes_after(const unsigned char *return_address, int fixed_byte
 
 extern "C" {
 
-// Called by the stubs below with the caller's return address and the address
-// of the first argument: buffer (or string), then the format.
-void prepare_formatted_call(const unsigned char *return_address, void **arguments, int fixed_bytes, int access)
+// Called by the stubs below with the caller's return address, the address of
+// the first argument, the bytes of the fixed arguments (the format last) and
+// the kind of the first argument.
+void prepare_formatted_call(const unsigned char *return_address, void **arguments, int fixed_bytes, int first)
 {
     format_argument_budget = argument_bytes_after(return_address, fixed_bytes);
-    __validate_pointer(arguments[0], 1, access);
-    __validate_string(static_cast<const char *>(arguments[1]));
+    switch (first) {
+    case buffer_written: __validate_pointer(arguments[0], 1, 1); break;
+    case string_read: __validate_pointer(arguments[0], 1, 0); break;
+    case stream_read: __validate_pointer(arguments[0], kFileRecordBytes, 0); break;
+    default: break;
+    }
+    __validate_string(static_cast<const char *>(arguments[fixed_bytes / 4 - 1]));
 }
 
-__attribute__((naked)) void sprintf__C()
-{
-    asm volatile(
-        "pushl $1\n\t"             // the buffer is written
-        "pushl $8\n\t"             // buffer and format
-        "leal 12(%esp), %eax\n\t"
-        "pushl %eax\n\t"
-        "pushl 12(%esp)\n\t"       // the caller's return address
-        "call _prepare_formatted_call\n\t"
-        "addl $16, %esp\n\t"
-        "jmp _sprintf");
-}
+// A stub: prepare, then jump to the plain function with the caller's
+// arguments and return address as they were.
+#define FORMATTED_WRAPPER(name, plain, fixed_bytes, first)   \
+    __attribute__((naked)) void name()                       \
+    {                                                        \
+        asm volatile("pushl $" #first "\n\t"                 \
+                     "pushl $" #fixed_bytes "\n\t"           \
+                     "leal 12(%esp), %eax\n\t"               \
+                     "pushl %eax\n\t"                        \
+                     "pushl 12(%esp)\n\t"                    \
+                     "call _prepare_formatted_call\n\t"      \
+                     "addl $16, %esp\n\t"                    \
+                     "jmp _" #plain);                        \
+    }
 
-__attribute__((naked)) void sscanf__C()
-{
-    asm volatile(
-        "pushl $0\n\t"             // the string is read
-        "pushl $8\n\t"             // string and format
-        "leal 12(%esp), %eax\n\t"
-        "pushl %eax\n\t"
-        "pushl 12(%esp)\n\t"
-        "call _prepare_formatted_call\n\t"
-        "addl $16, %esp\n\t"
-        "jmp _sscanf");
-}
+FORMATTED_WRAPPER(printf__C, printf, 4, 0)
+FORMATTED_WRAPPER(fprintf__C, fprintf, 8, 3)
+FORMATTED_WRAPPER(sprintf__C, sprintf, 8, 1)
+FORMATTED_WRAPPER(scanf__C, scanf, 4, 0)
+FORMATTED_WRAPPER(fscanf__C, fscanf, 8, 3)
+FORMATTED_WRAPPER(sscanf__C, sscanf, 8, 2)
 
 }

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "test_output.h"
+#include "win32_min.h"
 
 /* Invalid values travel as their bits: loading a denormal onto the x87 would
  * trap here, in the program, under the library's control word. */
@@ -90,6 +91,56 @@ static int checked_scan_one_pointer(int *target)
     return result;
 }
 
+static int checked_string(const char *format, const char *text)
+{
+    int result;
+    __asm__ volatile("pushl %[t]\n\t"
+                     "pushl %[f]\n\t"
+                     "pushl %[o]\n\t"
+                     "call _sprintf__C\n\t"
+                     ".byte 0x81, 0xC4\n\t"
+                     ".long 12"
+                     : "=a"(result)
+                     : [t] "r"(text), [f] "r"(format), [o] "r"(out)
+                     : "ecx", "edx", "memory", "cc");
+    return result;
+}
+
+static int checked_into(char *buffer, const char *format)
+{
+    int result;
+    __asm__ volatile("pushl %[f]\n\t"
+                     "pushl %[b]\n\t"
+                     "call _sprintf__C\n\t"
+                     ".byte 0x81, 0xC4\n\t"
+                     ".long 8"
+                     : "=a"(result)
+                     : [f] "r"(format), [b] "r"(buffer)
+                     : "ecx", "edx", "memory", "cc");
+    return result;
+}
+
+static int checked_printf(const char *format, int value)
+{
+    int result;
+    __asm__ volatile("pushl %[v]\n\t"
+                     "pushl %[f]\n\t"
+                     "call _printf__C\n\t"
+                     ".byte 0x81, 0xC4\n\t"
+                     ".long 8"
+                     : "=a"(result)
+                     : [v] "r"(value), [f] "r"(format)
+                     : "ecx", "edx", "memory", "cc");
+    return result;
+}
+
+/* Checking mode on, as a program compiled for it runs. */
+static void checking_on(void)
+{
+    void **sai = (void **)GetProcAddress(GetModuleHandleA("broxlibc.dll"), "__sai");
+    *sai = (void *)1;
+}
+
 int main(int argc, char **argv)
 {
     const char *how = argc > 1 ? argv[1] : "";
@@ -141,6 +192,27 @@ int main(int argc, char **argv)
         put_text("25000 fit\n");
         format[2 * 25000] = '%';
         _sprintf(out, format, (char *)slots);
+    }
+
+    if (!strcmp(how, "checked_printf_fits"))
+        checked_printf("%d\n", 5);
+    if (!strcmp(how, "checked_printf"))
+        checked_printf("%d %d\n", 5);
+    if (!strcmp(how, "checked_bad_buffer")) {
+        checking_on();
+        checked_into((char *)16, "x");
+    }
+    if (!strcmp(how, "checked_bad_string")) {
+        checking_on();
+        checked_string("%s", (const char *)16);
+    }
+    if (!strcmp(how, "checked_unterminated")) {
+        /* A page of letters with no terminator, and nothing readable after it. */
+        char *page = VirtualAlloc(0, 8192, 0x2000, 0x01);
+        VirtualAlloc(page, 4096, 0x1000, 0x04);
+        memset(page, 'a', 4096);
+        checking_on();
+        checked_string("%s", page);
     }
 
     if (!strcmp(how, "scanf_soft")) {

@@ -6,31 +6,6 @@
 #include "../libc/libc.h"
 #include "../runtime/runtime.h"
 
-#include <windows.h>
-
-namespace {
-
-bool writable(const void *address, size_t length)
-{
-    auto p = reinterpret_cast<uintptr_t>(address);
-    uintptr_t end = p + length;
-    if (end < p)
-        return false;
-    while (p < end) {
-        MEMORY_BASIC_INFORMATION info;
-        if (!VirtualQuery(reinterpret_cast<void *>(p), &info, sizeof info) || info.State != MEM_COMMIT)
-            return false;
-        DWORD protect = info.Protect & 0xFF;
-        if ((info.Protect & PAGE_GUARD) || !(protect & (PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE |
-                                                         PAGE_EXECUTE_WRITECOPY)))
-            return false;
-        p = reinterpret_cast<uintptr_t>(info.BaseAddress) + info.RegionSize;
-    }
-    return true;
-}
-
-}  // namespace
-
 extern "C" {
 
 void __validate_pointer(const void *address, unsigned length, int kind)
@@ -38,7 +13,7 @@ void __validate_pointer(const void *address, unsigned length, int kind)
     if (!__sai)
         return;
     size_t bytes = length ? length : 1;
-    bool valid = (kind & 0x7F) == 1 ? writable(address, bytes) : memory_readable(address, bytes);
+    bool valid = (kind & 0x7F) == 1 ? memory_writable(address, bytes) : memory_readable(address, bytes);
     if (!valid)
         runtime_error<274>();
 }

@@ -248,13 +248,9 @@ bool no_carry_from_beyond(const rest_bounds &rest, int64_t extra)
 
 binary_value from_extended(const void *ten_bytes)
 {
-    auto *bytes = static_cast<const unsigned char *>(ten_bytes);
-    uint64_t mantissa;
-    uint16_t sign_and_exponent;
-    __builtin_memcpy(&mantissa, bytes, 8);
-    __builtin_memcpy(&sign_and_exponent, bytes + 8, 2);
-    int field = sign_and_exponent & 0x7FFF;
-    return {(sign_and_exponent & 0x8000) != 0, mantissa, (field ? field : 1) - 16383 - 63};
+    extended_fields x = fields_of_extended(ten_bytes);
+    int field = x.sign_and_exponent & 0x7FFF;
+    return {(x.sign_and_exponent & 0x8000) != 0, x.mantissa, (field ? field : 1) - 16383 - 63};
 }
 
 binary_value from_double_bits(uint64_t bits)

@@ -24,8 +24,20 @@ struct binary_value {
     bool is_zero() const { return mantissa == 0; }
 };
 
-// The value of the 10 bytes of an x87 extended number, read as bits (the
-// floating-point unit is never touched, so no exception can arise).
+// The 10 bytes of an x87 extended number, read as bits (the floating-point
+// unit is never touched, so no exception can arise).
+struct extended_fields {
+    uint64_t mantissa;
+    uint16_t sign_and_exponent;
+};
+inline extended_fields fields_of_extended(const void *ten_bytes)
+{
+    extended_fields f;
+    __builtin_memcpy(&f.mantissa, ten_bytes, 8);
+    __builtin_memcpy(&f.sign_and_exponent, static_cast<const unsigned char *>(ten_bytes) + 8, 2);
+    return f;
+}
+
 binary_value from_extended(const void *ten_bytes);
 binary_value from_double_bits(uint64_t bits);
 

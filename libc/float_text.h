@@ -164,13 +164,9 @@ inline bool invalid_double_bits(uint64_t bits)
 
 inline bool invalid_extended_bytes(const void *ten_bytes)
 {
-    auto *bytes = static_cast<const unsigned char *>(ten_bytes);
-    uint64_t mantissa;
-    uint16_t sign_and_exponent;
-    __builtin_memcpy(&mantissa, bytes, 8);
-    __builtin_memcpy(&sign_and_exponent, bytes + 8, 2);
-    unsigned field = sign_and_exponent & 0x7FFF;
-    return field == 0x7FFF || (field == 0 && mantissa != 0) || (field != 0 && mantissa == 0);
+    decimal_conversion::extended_fields x = decimal_conversion::fields_of_extended(ten_bytes);
+    unsigned field = x.sign_and_exponent & 0x7FFF;
+    return field == 0x7FFF || (field == 0 && x.mantissa != 0) || (field != 0 && x.mantissa == 0);
 }
 
 }  // namespace float_text

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "libc.h"
+#include "character_classes.h"
 #include "../checking/checking.h"
 #include "../runtime/runtime.h"
 
@@ -14,7 +15,7 @@ namespace format_engine {
 
 constexpr int32_t kDefaultBudget = 100000;
 
-inline bool is_digit(char c) { return (ctype_table.entries[static_cast<unsigned char>(c)] & 0x20) != 0; }
+using character_classes::is_digit;
 
 // The caller's argument slots, walked in order. Every slot taken is charged
 // against the budget; a charge that takes it below 0 is run-time error 291.

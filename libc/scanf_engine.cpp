@@ -29,7 +29,7 @@ struct scan_input_state {
 };
 scan_input_state scan;
 
-bool is_space(int c) { return (ctype_table.entries[c & 0xFF] & 0x0002) != 0; }
+using character_classes::is_space;
 
 // A character taken from the source, counted. A string ends at its NUL and at
 // a byte 0xFF (-1 as a signed byte); the position stays there.
@@ -148,8 +148,8 @@ bool fits_base(int c, int base)
     if (c < '0')
         return false;
     switch (base) {
-    case 10: return is_digit(static_cast<char>(c));
-    case 16: return (ctype_table.entries[c & 0xFF] & 0x0040) != 0;
+    case 10: return is_digit(c);
+    case 16: return character_classes::is_hex_digit(c);
     case 8: return c <= '7';
     default: return true;  // base 0: everything from '0' upwards
     }
@@ -203,7 +203,7 @@ int read_floating_field(char *destination, int width)
         c = next_character();
     };
     auto digits = [&] {
-        while (width > 0 && is_digit(static_cast<char>(c)))
+        while (width > 0 && is_digit(c))
             keep();
     };
     if (width > 0 && (c == '+' || c == '-'))

@@ -5,6 +5,7 @@
 // A result that overflows, or falls below the smallest normal double, is a
 // range error: errno -1001 with 1e308 or 0.0 (signed), the end at the start.
 #include "libc.h"
+#include "character_classes.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ constexpr uint64_t kOverflowSubstitute = 0x7FE1CCF385EBC8A0ull;  // 1e308
 
 using exact_number = big_unsigned<128>;  // up to 4096 bits
 
-bool is_space(char c) { return (ctype_table.entries[static_cast<unsigned char>(c)] & 0x0002) != 0; }
-bool is_digit(char c) { return (ctype_table.entries[static_cast<unsigned char>(c)] & 0x0020) != 0; }
+using character_classes::is_digit;
 
 // The decimal number as read: 0.d1d2d3... x 10^(point + exponent).
 struct decimal_number {
@@ -198,12 +198,8 @@ double strtod(const char *s, char **end)
 {
     if (end)
         *end = const_cast<char *>(s);
-    const char *p = s;
-    while (is_space(*p))
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
+    bool negative;
+    const char *p = character_classes::skip_space_and_sign(s, negative);
     if (!is_digit(*p) && *p != '.')
         return 0.0;
     decimal_number n = read_number(p);

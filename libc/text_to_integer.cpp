@@ -1,21 +1,20 @@
 // Text to integer: strtoul and strtol, their 64-bit forms, atoi and atol.
 // Range errors and invalid bases set errno -1001; nothing is fatal.
 #include "libc.h"
+#include "character_classes.h"
 
 namespace {
 
 constexpr int kRangeError = -1001;
-constexpr uint16_t kSpace = 0x0002, kDigit = 0x0020, kAlpha = 0x0100;
-
-uint16_t classes(char c) { return ctype_table.entries[static_cast<unsigned char>(c)]; }
-bool is_space(char c) { return (classes(c) & kSpace) != 0; }
+using character_classes::kAlpha;
+using character_classes::kDigit;
 
 // The digit value of c in base, or -1 when c is not a digit of that base:
 // a letter or digit whose upper-case form is not beyond the base's largest
 // digit character.
 int digit_value(char c, int base)
 {
-    uint16_t k = classes(c);
+    uint16_t k = character_classes::of(c);
     if (!(k & (kDigit | kAlpha)))
         return -1;
     char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -41,12 +40,8 @@ unsigned_result<Unsigned> to_unsigned(const char *s, int base)
         set_errno(kRangeError);
         return {kLargest, s, false, true};
     }
-    const char *p = s;
-    while (is_space(*p))
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
+    bool negative;
+    const char *p = character_classes::skip_space_and_sign(s, negative);
     bool hex_prefix = p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
     if (base == 0)
         base = hex_prefix ? 16 : p[0] == '0' ? 8 : 10;
@@ -83,12 +78,8 @@ Signed strtol_of(const char *s, char **end, int base)
     constexpr Unsigned kTopBit = static_cast<Unsigned>(1) << (sizeof(Unsigned) * 8 - 1);
     if (end)
         *end = const_cast<char *>(s);
-    const char *p = s;
-    while (is_space(*p))
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = *p++ == '-';
+    bool negative;
+    const char *p = character_classes::skip_space_and_sign(s, negative);
     unsigned_result<Unsigned> r = to_unsigned<Unsigned>(p, base);
     bool most_negative = negative && !r.negated && !r.failed && r.value == kTopBit;
     if ((r.value & kTopBit) && !most_negative) {

@@ -144,5 +144,6 @@ template <int N>
 // Symbol maps: start address of the routine containing `address`, 0 when unknown.
 uintptr_t routine_start_of(uintptr_t address);
 
-// Readability of memory without touching it.
+// Readability and writability of memory without touching it.
 bool memory_readable(const void *address, size_t length);
+bool memory_writable(const void *address, size_t length);

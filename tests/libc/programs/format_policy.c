@@ -30,109 +30,35 @@ static const char one[] = "%d";
 static const char skip_one[] = "%*d%d";
 static const char input[] = "1 2";
 
-/* Calls as the suite's compilers emit them: the arguments pushed right to
- * left (with or without the 0xF0F0F0F0 word first), then "add esp, imm32". */
-static int checked_one_int(const char *format, int value)
-{
-    int result;
-    __asm__ volatile("pushl %[v]\n\t"
-                     "pushl %[f]\n\t"
-                     "pushl %[o]\n\t"
-                     "call _sprintf__C\n\t"
-                     ".byte 0x81, 0xC4\n\t"
-                     ".long 12"
-                     : "=a"(result)
-                     : [v] "r"(value), [f] "r"(format), [o] "r"(out)
-                     : "ecx", "edx", "memory", "cc");
-    return result;
-}
+/* Calls as the suite's compilers emit them: the words pushed right to left
+ * (the first `bytes` / 4 of first, second, third, fourth), then the call,
+ * then "add esp, imm32" with `bytes`, which the check-mode twins read. */
+#define CHECKED_CALL(name, target, bytes)                                                       \
+    static int name(const void *first, const void *second, const void *third, const void *fourth) \
+    {                                                                                           \
+        int result;                                                                             \
+        __asm__ volatile(".if " #bytes " >= 16\n\tpushl %4\n\t.endif\n\t"                          \
+                         ".if " #bytes " >= 12\n\tpushl %3\n\t.endif\n\t"                          \
+                         ".if " #bytes " >= 8\n\tpushl %2\n\t.endif\n\t"                           \
+                         "pushl %1\n\t"                                                          \
+                         "call _" #target "\n\t"                                                 \
+                         ".byte 0x81, 0xC4\n\t"                                                  \
+                         ".long " #bytes                                                        \
+                         : "=a"(result)                                                         \
+                         : "g"(first), "g"(second), "g"(third), "g"(fourth)                     \
+                         : "ecx", "edx", "memory", "cc");                                       \
+        return result;                                                                          \
+    }
 
-static int checked_one_int_and_marker(const char *format, int value)
-{
-    int result;
-    __asm__ volatile("pushl $0xF0F0F0F0\n\t"
-                     "pushl %[v]\n\t"
-                     "pushl %[f]\n\t"
-                     "pushl %[o]\n\t"
-                     "call _sprintf__C\n\t"
-                     ".byte 0x81, 0xC4\n\t"
-                     ".long 16"
-                     : "=a"(result)
-                     : [v] "r"(value), [f] "r"(format), [o] "r"(out)
-                     : "ecx", "edx", "memory", "cc");
-    return result;
-}
+CHECKED_CALL(sprintf_claiming_4, sprintf__C, 4)
+CHECKED_CALL(sprintf_claiming_8, sprintf__C, 8)
+CHECKED_CALL(sprintf_claiming_12, sprintf__C, 12)
+CHECKED_CALL(sprintf_claiming_16, sprintf__C, 16)
+CHECKED_CALL(printf_claiming_8, printf__C, 8)
+CHECKED_CALL(sscanf_claiming_12, sscanf__C, 12)
 
-static int checked_short_call(void)
-{
-    int result;
-    __asm__ volatile("pushl %[o]\n\t"
-                     "call _sprintf__C\n\t"
-                     ".byte 0x81, 0xC4\n\t"
-                     ".long 4"
-                     : "=a"(result)
-                     : [o] "r"(out)
-                     : "ecx", "edx", "memory", "cc");
-    return result;
-}
-
-static int checked_scan_one_pointer(int *target)
-{
-    int result;
-    __asm__ volatile("pushl %[t]\n\t"
-                     "pushl %[f]\n\t"
-                     "pushl %[s]\n\t"
-                     "call _sscanf__C\n\t"
-                     ".byte 0x81, 0xC4\n\t"
-                     ".long 12"
-                     : "=a"(result)
-                     : [t] "r"(target), [f] "r"(skip_one), [s] "r"(input)
-                     : "ecx", "edx", "memory", "cc");
-    return result;
-}
-
-static int checked_string(const char *format, const char *text)
-{
-    int result;
-    __asm__ volatile("pushl %[t]\n\t"
-                     "pushl %[f]\n\t"
-                     "pushl %[o]\n\t"
-                     "call _sprintf__C\n\t"
-                     ".byte 0x81, 0xC4\n\t"
-                     ".long 12"
-                     : "=a"(result)
-                     : [t] "r"(text), [f] "r"(format), [o] "r"(out)
-                     : "ecx", "edx", "memory", "cc");
-    return result;
-}
-
-static int checked_into(char *buffer, const char *format)
-{
-    int result;
-    __asm__ volatile("pushl %[f]\n\t"
-                     "pushl %[b]\n\t"
-                     "call _sprintf__C\n\t"
-                     ".byte 0x81, 0xC4\n\t"
-                     ".long 8"
-                     : "=a"(result)
-                     : [f] "r"(format), [b] "r"(buffer)
-                     : "ecx", "edx", "memory", "cc");
-    return result;
-}
-
-static int checked_printf(const char *format, int value)
-{
-    int result;
-    __asm__ volatile("pushl %[v]\n\t"
-                     "pushl %[f]\n\t"
-                     "call _printf__C\n\t"
-                     ".byte 0x81, 0xC4\n\t"
-                     ".long 8"
-                     : "=a"(result)
-                     : [v] "r"(value), [f] "r"(format)
-                     : "ecx", "edx", "memory", "cc");
-    return result;
-}
+#define WORD(value) ((const void *)(value))
+#define NONE WORD(0)
 
 /* Checking mode on, as a program compiled for it runs. */
 static void checking_on(void)
@@ -161,20 +87,20 @@ int main(int argc, char **argv)
         sprintf(out, "%g", denormal);
 
     if (!strcmp(how, "checked_fits")) {
-        checked_one_int(one, 42);
+        sprintf_claiming_12(out, one, WORD(42), NONE);
         put_text(out);
-        checked_one_int_and_marker(two, 7);  /* the second %d reads the marker word */
+        sprintf_claiming_16(out, two, WORD(7), WORD(0xF0F0F0F0));  /* the second %d reads the marker word */
         put_text(strncmp(out, "7 -252645136", 12) ? " wrong\n" : " marker\n");
     }
     if (!strcmp(how, "checked_budget"))
-        checked_one_int(two, 42);
+        sprintf_claiming_12(out, two, WORD(42), NONE);
     if (!strcmp(how, "checked_budget_marker"))
-        checked_one_int_and_marker(three, 42);
+        sprintf_claiming_16(out, three, WORD(42), WORD(0xF0F0F0F0));
     if (!strcmp(how, "checked_missing"))
-        checked_short_call();
+        sprintf_claiming_4(out, NONE, NONE, NONE);
     if (!strcmp(how, "checked_scan")) {
         int value = 0;
-        int n = checked_scan_one_pointer(&value);
+        int n = sscanf_claiming_12(input, skip_one, &value, NONE);
         put_int(n);
         put_text(" ");
         put_int(value);
@@ -195,16 +121,16 @@ int main(int argc, char **argv)
     }
 
     if (!strcmp(how, "checked_printf_fits"))
-        checked_printf("%d\n", 5);
+        printf_claiming_8("%d\n", WORD(5), NONE, NONE);
     if (!strcmp(how, "checked_printf"))
-        checked_printf("%d %d\n", 5);
+        printf_claiming_8("%d %d\n", WORD(5), NONE, NONE);
     if (!strcmp(how, "checked_bad_buffer")) {
         checking_on();
-        checked_into((char *)16, "x");
+        sprintf_claiming_8(WORD(16), "x", NONE, NONE);
     }
     if (!strcmp(how, "checked_bad_string")) {
         checking_on();
-        checked_string("%s", (const char *)16);
+        sprintf_claiming_12(out, "%s", WORD(16), NONE);
     }
     if (!strcmp(how, "checked_unterminated")) {
         /* A page of letters with no terminator, and nothing readable after it. */
@@ -212,7 +138,7 @@ int main(int argc, char **argv)
         VirtualAlloc(page, 4096, 0x1000, 0x04);
         memset(page, 'a', 4096);
         checking_on();
-        checked_string("%s", page);
+        sprintf_claiming_12(out, "%s", page, NONE);
     }
 
     if (!strcmp(how, "scanf_soft")) {

@@ -71,7 +71,7 @@ private:
 output unbounded(char *buffer) { return output(buffer, ~static_cast<size_t>(0)); }
 
 // Places a converted text in its field (the algorithm of _form).
-void place(output &out, const char *text, int64_t length, int width, bool left, bool zero, bool sign,
+void place(output &out, const char *text, int64_t length, int64_t width, bool left, bool zero, bool sign,
            int64_t precision)
 {
     if (sign && zero && length > 0) {

@@ -286,7 +286,7 @@ int run(const char *format, argument_list &arguments)
             int c = skip_white_space();
             if (c == kEndOfInput)
                 return finish(-1);
-            if (c != literal) {
+            if (static_cast<unsigned char>(c) != static_cast<unsigned char>(literal)) {
                 give_back(c);
                 return finish(assigned);
             }

@@ -129,4 +129,58 @@ TEST(ScanfEngine, Literals)
     EXPECT_EQ(a, 5);
 }
 
+// The engine's helpers work on the input that the last call set up: an
+// sscanf with an empty format leaves its string as the source, unread.
+TEST(ScanfEngine, Helpers)
+{
+    char out[128];
+    auto getn = brox::exported<int (*)(char *, int, int, int)>("_getn");
+    auto next = brox::exported<int (*)()>("_next");
+    auto peek = brox::exported<int (*)()>("_peek_next");
+    auto skip = brox::exported<int (*)()>("_skipwhite");
+    auto getstr = brox::exported<int (*)(int, char *, char *, int, int)>("_getstr");
+
+    EXPECT_EQ(scan("-42x 0x1Fg", ""), 0);
+    EXPECT_EQ(getn(out, 10, 0, 80), 'x');  // the character that ended the field goes back
+    EXPECT_STREQ(out, "-42");
+    EXPECT_EQ(next(), 'x');
+    EXPECT_EQ(skip(), '0');
+    EXPECT_EQ(scan("0x1Fg", ""), 0);
+    EXPECT_EQ(getn(out, 16, 0, 80), 'g');  // "0x" is dropped
+    EXPECT_STREQ(out, "1F");
+    EXPECT_EQ(scan("12345", ""), 0);
+    EXPECT_EQ(getn(out, 10, 0, 3), 0);  // ended by the width
+    EXPECT_STREQ(out, "123");
+    EXPECT_EQ(peek(), '4');
+    EXPECT_EQ(peek(), '4');  // it stays pending
+    EXPECT_EQ(next(), '4');
+
+    char blanks[] = " \t";
+    EXPECT_EQ(scan("  word next", ""), 0);
+    EXPECT_EQ(getstr(0, out, blanks, 1, 80), 0);
+    EXPECT_STREQ(out, "word");
+    char letters[] = "abc";
+    EXPECT_EQ(scan("xyz", ""), 0);
+    EXPECT_EQ(getstr(0, out, letters, 0, 80), -1);  // nothing stored
+
+    auto getdels = brox::exported<char *(*)(char *, char *)>("_getdels");
+    char set1[] = "abc]rest", set2[] = "]ab]", set3[] = "abc";
+    EXPECT_STREQ(getdels(out, set1), "rest");
+    EXPECT_STREQ(out, "abc");
+    EXPECT_STREQ(getdels(out, set2), "");
+    EXPECT_STREQ(out, "]ab");
+    EXPECT_EQ(getdels(out, set3), nullptr);
+
+    auto set = brox::exported<void (*)(char *, int, int, void *, int, int, int)>("_set");
+    short small = 0;
+    int whole = 0;
+    char text1[] = "70000", text2[] = "-5";
+    set(text1, 1, 0, &small, 10, 0, 0);
+    EXPECT_EQ(small, static_cast<short>(70000));
+    set(text2, 0, 0, &whole, 10, 1, 0);
+    EXPECT_EQ(whole, -5);
+    set(text2, 0, 1, &whole, 10, 0, 0);  // suppressed: nothing stored
+    EXPECT_EQ(whole, -5);
+}
+
 }  // namespace

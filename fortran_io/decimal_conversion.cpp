@@ -202,15 +202,28 @@ bool at_least_half(const twenty_digits &s)
 
 // ---- Digits ----------------------------------------------------------------------
 
+// Nine digits of a value below 10^9, ending just before `end`, two at a time.
+void write_nine_digits(uint32_t value, char *end)
+{
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    for (int i = 0; i < 4; ++i, value /= 100) {
+        const char *pair = kPairs + 2 * (value % 100);
+        *--end = pair[1];
+        *--end = pair[0];
+    }
+    *--end = static_cast<char>('0' + value);
+}
+
 void write_digits(u96 whole, char *digit)
 {
     uint32_t low = whole.divide(1000000000u);
     uint32_t middle = whole.divide(1000000000u);
     uint32_t high = whole.w[0];
-    for (int i = 19; i >= 11; --i, low /= 10)
-        digit[i] = static_cast<char>('0' + low % 10);
-    for (int i = 10; i >= 2; --i, middle /= 10)
-        digit[i] = static_cast<char>('0' + middle % 10);
+    write_nine_digits(low, digit + 20);
+    write_nine_digits(middle, digit + 11);
     digit[1] = static_cast<char>('0' + high % 10);
     digit[0] = static_cast<char>('0' + high / 10);
 }

@@ -158,17 +158,19 @@ public:
             total += run_[i].count;
         return total;
     }
-    // The text from character `from` on.
+    // The text from character `from` on: the characters between the runs
+    // of zeros go out in pieces.
     void write(output &out, int from) const
     {
-        int r = 0;
-        for (int i = from; i <= length_; ++i) {
-            for (; r < runs_ && run_[r].at <= i; ++r)
-                if (run_[r].at >= from)
-                    out.zeros(run_[r].count);
-            if (i < length_)
-                out.put(chars_[i]);
+        int at = from;
+        for (int r = 0; r < runs_; ++r) {
+            if (run_[r].at < from)
+                continue;
+            out.write(chars_ + at, static_cast<size_t>(run_[r].at - at));
+            out.zeros(run_[r].count);
+            at = run_[r].at;
         }
+        out.write(chars_ + at, static_cast<size_t>(length_ - at));
     }
 
 private:

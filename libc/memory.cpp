@@ -1,16 +1,38 @@
 // Memory routines. Large copies and fills move 32-bit words with rep movsd /
-// rep stosd after aligning the destination; short ones move bytes.
+// rep stosd after aligning the destination; shorter ones move words in a
+// loop (rep has a start-up cost), the shortest bytes.
 #include "libc.h"
 
 namespace {
 
 constexpr size_t kShort = 16;
+constexpr size_t kMedium = 1024;
+
+using word_alias = uint32_t __attribute__((may_alias, aligned(1)));
 
 inline unsigned char byte_at(const void *p, size_t i) { return static_cast<const unsigned char *>(p)[i]; }
 
 inline void copy_forward(unsigned char *d, const unsigned char *s, size_t count)
 {
     if (count < kShort) {
+        while (count--)
+            *d++ = *s++;
+        return;
+    }
+    if (count < kMedium) {
+        auto *dw = reinterpret_cast<word_alias *>(d);
+        auto *sw = reinterpret_cast<const word_alias *>(s);
+        for (; count >= 16; count -= 16, dw += 4, sw += 4) {
+            uint32_t a = sw[0], b = sw[1], c = sw[2], e = sw[3];
+            dw[0] = a;
+            dw[1] = b;
+            dw[2] = c;
+            dw[3] = e;
+        }
+        d = reinterpret_cast<unsigned char *>(dw);
+        s = reinterpret_cast<const unsigned char *>(sw);
+        for (; count >= 4; count -= 4, d += 4, s += 4)
+            *reinterpret_cast<word_alias *>(d) = *reinterpret_cast<const word_alias *>(s);
         while (count--)
             *d++ = *s++;
         return;
@@ -28,8 +50,6 @@ inline void copy_forward(unsigned char *d, const unsigned char *s, size_t count)
 }
 
 // Word-at-a-time test for a zero byte.
-using word_alias = uint32_t __attribute__((may_alias));
-
 inline bool has_zero_byte(uint32_t word) { return ((word - 0x01010101u) & ~word & 0x80808080u) != 0; }
 
 }  // namespace
@@ -90,6 +110,21 @@ void *memset(void *destination, int value, size_t count)
         return destination;
     }
     uint32_t word = byte * 0x01010101u;
+    if (count < kMedium) {
+        auto *dw = reinterpret_cast<word_alias *>(d);
+        for (; count >= 16; count -= 16, dw += 4) {
+            dw[0] = word;
+            dw[1] = word;
+            dw[2] = word;
+            dw[3] = word;
+        }
+        d = reinterpret_cast<unsigned char *>(dw);
+        for (; count >= 4; count -= 4, d += 4)
+            *reinterpret_cast<word_alias *>(d) = word;
+        while (count--)
+            *d++ = byte;
+        return destination;
+    }
     size_t head = (0u - reinterpret_cast<uintptr_t>(d)) & 3;
     size_t words = (count - head) >> 2, tail = (count - head) & 3;
     asm volatile("rep stosb\n\t"

@@ -92,6 +92,8 @@ int ordinary_fgetc(FILE *s)
     return c == '\r' ? after_carriage_return(s) : c;
 }
 
+size_t read_text_directly(FILE *s, char *destination, size_t wanted);
+
 // Copies text-mode input out of the buffer: CR LF becomes LF, a lone CR
 // stays, Ctrl-Z is an ordinary byte. Stops when `wanted` bytes are stored or
 // the data ends; returns the bytes stored.
@@ -99,6 +101,13 @@ size_t read_text(FILE *s, char *destination, size_t wanted)
 {
     size_t stored = 0;
     while (stored < wanted) {
+        if (s->used >= s->valid && s->mode != kLineMode && wanted - stored >= static_cast<size_t>(s->size)) {
+            size_t direct = read_text_directly(s, destination + stored, wanted - stored);
+            stored += direct;
+            if (direct == 0)
+                break;
+            continue;
+        }
         if (s->used >= s->valid && (_fill_buffer(s) != 0 || s->valid == 0))
             break;
         size_t available = static_cast<size_t>(s->valid - s->used);
@@ -116,6 +125,40 @@ size_t read_text(FILE *s, char *destination, size_t wanted)
             ++s->position;
             destination[stored++] = static_cast<char>(after_carriage_return(s));
         }
+    }
+    return stored;
+}
+
+// A fully buffered text stream with nothing buffered and a large request:
+// the bytes are read straight into the destination and CR LF pairs closed up
+// there. A CR at the end of a piece looks at the next byte through the buffer.
+size_t read_text_directly(FILE *s, char *destination, size_t wanted)
+{
+    size_t stored = 0;
+    while (wanted - stored >= static_cast<size_t>(s->size) && s->used >= s->valid &&
+           !(s->flags & (kEndOfFile | kError))) {
+        size_t rest = wanted - stored;
+        int ask = rest > 0x40000000u ? 0x40000000 : static_cast<int>(rest);
+        char *piece = destination + stored;
+        int got = read_descriptor(s, piece, ask);
+        if (got <= 0) {
+            s->flags |= got < 0 ? kError : kEndOfFile;
+            break;
+        }
+        s->position += got;
+        size_t out = 0;
+        for (int i = 0; i < got; ++i) {
+            char c = piece[i];
+            if (c == '\r' && i + 1 < got && piece[i + 1] == '\n')
+                continue;
+            piece[out++] = c;
+        }
+        if (piece[got - 1] == '\r') {
+            s->used = s->valid = 0;
+            s->ptr = s->base;
+            piece[out - 1] = static_cast<char>(after_carriage_return(s));
+        }
+        stored += out;
     }
     return stored;
 }

@@ -46,6 +46,34 @@ int write_failure()
     return EOF;
 }
 
+// A fully buffered text stream with an empty buffer and more to write than
+// the buffer holds: the translation goes out in large pieces from a local
+// block, as the buffer would have sent it, only in fewer writes. Returns the
+// source bytes taken, or -1 when a write failed.
+constexpr size_t kDirectBlock = 16384;
+
+long put_text_directly(FILE *s, const char *bytes, size_t count)
+{
+    char block[kDirectBlock];
+    size_t taken = 0;
+    while (count - taken >= static_cast<size_t>(s->size)) {
+        size_t produced = 0;
+        while (taken < count && produced < kDirectBlock - 1) {
+            char c = bytes[taken++];
+            if (c == '\n')
+                block[produced++] = '\r';
+            block[produced++] = c;
+        }
+        if (write_descriptor(s, block, static_cast<int>(produced)) < 0) {
+            s->flags |= kError;
+            return -1;
+        }
+        s->position += static_cast<int>(produced);
+        s->state = kWriting;
+    }
+    return static_cast<long>(taken);
+}
+
 }  // namespace
 
 namespace streams {
@@ -53,6 +81,13 @@ namespace streams {
 bool put_bytes(FILE *s, const char *bytes, size_t count)
 {
     bool translate = is_text(s), line = s->mode == kLineMode;
+    if (translate && !line && s->used == 0 && count >= static_cast<size_t>(s->size)) {
+        long taken = put_text_directly(s, bytes, count);
+        if (taken < 0)
+            return false;
+        bytes += taken;
+        count -= static_cast<size_t>(taken);
+    }
     bool ok = true;
     while (count && ok) {
         if (s->used >= s->size && fflush(s) != 0) {

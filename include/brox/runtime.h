@@ -169,10 +169,14 @@ int Zap_out(void);
 
 void __Register_map_info(void *module, const map_file_header *header);
 char *Find_routine_name(unsigned address, traceback_routine *routine);
+const map_file_header *__Brennox_map_address(int slot);
 void __find_function_information(unsigned address, char *name, unsigned *offset);
 int get_module_map_header(const char *module_name, unsigned result[5]);
 int get_function_map_record(unsigned module, unsigned index, unsigned char *result);
 int __get_traceback_information(char *text);
+int where_is_location(unsigned address, char *file_name, int *line);
+int get_lineno_from_address(unsigned address, char *text);
+void close_module_file(void);
 void __find_caller_routine(char *name, unsigned *offset);
 
 /* ---- Message boxes and process information ------------------------------- */

@@ -68,5 +68,6 @@ extern int32_t format_argument_budget;
 char *getenv(const char *name);
 char *setlocale(int category, const char *name);
 void reset_exit_list();
+[[noreturn]] void __exitprogram(int code);
 
 }

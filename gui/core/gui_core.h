@@ -32,4 +32,7 @@ void __win_getline(void *window, char *buffer);
 int __output_to_special_stream(FILE *stream, const char *text, int count);
 void __close_special_stream(FILE *stream);
 
+// One pass of the message loop; mode 1 handles every waiting message and returns.
+void __yield_program_control(int mode);
+
 }

@@ -36,7 +36,7 @@ def objdump_instructions(objdump, dll):
     instructions = []
     for line in out.splitlines():
         m = re.match(r'^\s*([0-9a-f]+):\t((?:[0-9a-f]{2} )+)\s*\t(\S+)', line)
-        if m and m.group(3) != '(bad)':
+        if m and m.group(3) not in ('(bad)', '.byte'):
             instructions.append((int(m.group(1), 16) - base, len(m.group(2).split()), m.group(3)))
     return instructions
 

@@ -48,6 +48,9 @@ int format_bounded(char *buffer, size_t capacity, const char *format, va_list ar
 int format_bounded_args(char *buffer, size_t capacity, const char *format, ...);
 extern int32_t format_argument_budget;
 
+// ---- Signals -------------------------------------------------------------------
+int raise(int signal);
+
 // ---- Environment, locale, termination --------------------------------------------
 char *getenv(const char *name);
 char *setlocale(int category, const char *name);

@@ -11,4 +11,11 @@ extern void *default_window_cell;
 // Static initialiser: razad clean-up hook, graphics-update hook, keyboard ring cells.
 void gui_hook_initialiser();
 
+// __yield_program_control: one pass of the message pump (mode 1: handle every
+// waiting message and return).
+void yield_program_control(int mode);
+
+// SLEEP#: waits the given seconds, one message-loop pass at a time.
+void sleep_seconds(const float *seconds);
+
 }

@@ -1,0 +1,198 @@
+// The storage allocator's debugging aids: breaks at the allocation or release
+// of a given block, the watched address, the trace file "dumpmem.dbg",
+// allocation events with a break number, and printouts of the length chains.
+#include "storage_allocator.h"
+#include "storage_heap.h"
+#include "runtime.h"
+#include "../libc/libc.h"
+
+#include <cstdarg>
+#include <windows.h>
+
+using namespace storage;
+
+namespace {
+
+void *break_when_allocated;
+void *break_when_freed;
+uintptr_t watched_address;
+uint32_t storage_mode;  // bit 0: __use_virtual_storage was called
+
+bool trace_on;
+HANDLE trace_file;
+
+int32_t allocation_events;
+int32_t event_count;
+int32_t event_break_number = -1;
+
+void breakpoint_trap() { asm volatile("int3"); }
+
+void print(const char *format, ...)
+{
+    char line[160];
+    va_list arguments;
+    va_start(arguments, format);
+    int length = format_bounded(line, sizeof line, format, arguments);
+    va_end(arguments);
+    __write(1, line, static_cast<unsigned>(length));
+}
+
+void write_trace(const char *text, int length)
+{
+    DWORD written;
+    SetFilePointer(trace_file, 0, nullptr, FILE_END);
+    WriteFile(trace_file, text, static_cast<DWORD>(length), &written, nullptr);
+}
+
+// The switch is off while the line is written, so that whatever the writing
+// allocates stays out of the trace.
+void trace(const char *format, uint32_t value, void *p)
+{
+    if (!trace_on)
+        return;
+    trace_on = false;
+    char line[96];
+    write_trace(line, format_bounded_args(line, sizeof line, format, value, reinterpret_cast<uintptr_t>(p)));
+    trace_on = true;
+}
+
+}  // namespace
+
+namespace storage {
+
+void note_allocation(void *p, uint32_t n)
+{
+    if (p == break_when_allocated)
+        breakpoint_trap();
+    trace("__get_memory length %d pointer %x\n", n, p);
+}
+
+void note_free_request(void *p)
+{
+    if (break_when_freed && p == break_when_freed && p != reinterpret_cast<void *>(-1))
+        breakpoint_trap();
+}
+
+// A debugger's data breakpoint on the watched address fires when the storage
+// that holds it is released.
+void note_release(void *p, uintptr_t header, uint32_t area, uint32_t length)
+{
+    if (watched_address && watched_address >= header && watched_address < header + area) {
+        auto *byte = reinterpret_cast<volatile char *>(watched_address);
+        *byte = *byte;
+    }
+    trace("__release_memory size %d pointer %x\n", length, p);
+}
+
+}  // namespace storage
+
+extern "C" {
+
+void reset_allocator_debugging() { trace_on = false; }
+
+// Release errors travel with each release; nothing is kept between calls.
+void reset_allocator_release_errors() {}
+
+void __use_virtual_storage() { storage_mode |= 1; }
+
+void *__set_break_when_allocated(void *p)
+{
+    void *previous = break_when_allocated;
+    break_when_allocated = p;
+    return previous;
+}
+
+void *__set_break_when_freed(void *p)
+{
+    void *previous = break_when_freed;
+    break_when_freed = p;
+    return previous;
+}
+
+void __data_break_addr(void *p) { watched_address = reinterpret_cast<uintptr_t>(p); }
+
+int __find_hash_address(void *p) { return static_cast<int>(bucket_of(reinterpret_cast<uintptr_t>(p) - 4)); }
+
+void dump_memory_info(int on)
+{
+    if (!on) {
+        trace_on = false;
+        if (trace_file)
+            CloseHandle(trace_file);
+        trace_file = nullptr;
+        return;
+    }
+    if (!trace_file) {
+        HANDLE file = CreateFileA("dumpmem.dbg", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            static const char failure[] = "Failed to open memory dump file\n";
+            __write(2, failure, sizeof failure - 1);
+            return;
+        }
+        trace_file = file;
+        static const char heading[] = "\n\n!!!!!!!!!!!!!New block of memory information\n";
+        write_trace(heading, sizeof heading - 1);
+    }
+    trace_on = true;
+}
+
+void SET_DEBUG_ALLOCATE(const int32_t *on) { allocation_events = *on; }
+void SET_DEBUG_ALLOCATE_BREAK_NUMBER(const int32_t *number) { event_break_number = *number; }
+
+int get_allocate_event_count() { return event_count; }
+
+// Counts the event, prints its line, and traps when the count reaches the
+// break number.
+void increment_allocate_event(const char *format, ...)
+{
+    if (!allocation_events)
+        return;
+    ++event_count;
+    char line[256];
+    va_list arguments;
+    va_start(arguments, format);
+    int length = format_bounded(line, sizeof line, format, arguments);
+    va_end(arguments);
+    __write(1, line, static_cast<unsigned>(length));
+    if (event_count == event_break_number)
+        breakpoint_trap();
+}
+
+// A debugging printout, read without the lock: meant for a program that is
+// stopped or runs one thread.
+void print_memory_chain(int bucket, int length)
+{
+    if (!heap.buckets)
+        return;
+    if (bucket < 0) {
+        for (unsigned b = 0; b < kBuckets; ++b) {
+            if (!heap.buckets[b])
+                continue;
+            print("hash_value = %d\n", b);
+            for (length_chain_node *node = heap.buckets[b]; node; node = node->next)
+                print("%8.8X, length of chain = %d\n", reinterpret_cast<uintptr_t>(node), node->length);
+        }
+        return;
+    }
+    if (bucket >= static_cast<int>(kBuckets))
+        return;
+    print("hash_value = %d\n", bucket);
+    for (length_chain_node *node = heap.buckets[bucket]; node; node = node->next) {
+        if (length < 0) {
+            print("length of chain = %d  ", node->length);
+            print("data of first chain = %8.8x\n", node->first_block);
+            continue;
+        }
+        if (node->length != static_cast<uint32_t>(length))
+            continue;
+        print("c = %8.8x  length of chain = %d\n", reinterpret_cast<uintptr_t>(node), node->length);
+        for (uintptr_t block = node->first_block; block;) {
+            uint32_t link = *reinterpret_cast<uint32_t *>(block) & kLinkBits;
+            print("pointer = %8.8x next data = %8.8x\n", block, link);
+            block = static_cast<uintptr_t>(link) << 2;
+        }
+    }
+}
+
+}  // extern "C"

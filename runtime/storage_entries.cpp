@@ -15,11 +15,13 @@ constexpr uint32_t kMallocFailureFatal = 0x01;
 constexpr uint32_t kNewFailureFatal = 0x20;
 
 void (*new_handler)();
+volatile uint32_t new_handler_changes;  // counts set_new_handler calls
 
 [[noreturn, gnu::always_inline]] inline void fail(int number) { c_fail(&number); }
 
 // Retries through the new-handler, which is out of its cell while it runs:
-// a failure inside it does not call it again.
+// a failure inside it does not call it again. It goes back afterwards unless
+// it installed another handler (or none) meanwhile.
 void *new_block(size_t n)
 {
     if (n == 0)
@@ -35,9 +37,11 @@ void *new_block(size_t n)
                 fail(294);
             return nullptr;
         }
+        uint32_t changes = __atomic_load_n(&new_handler_changes, __ATOMIC_SEQ_CST);
         handler();
-        void (*empty)() = nullptr;  // keeps a handler installed while it ran
-        __atomic_compare_exchange_n(&new_handler, &empty, handler, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+        void (*empty)() = nullptr;
+        if (__atomic_load_n(&new_handler_changes, __ATOMIC_SEQ_CST) == changes)
+            __atomic_compare_exchange_n(&new_handler, &empty, handler, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
     }
 }
 
@@ -123,6 +127,7 @@ void operator_delete_entry(void *p) { delete_block(p); }
 
 void (*install_new_handler(void (*handler)()))()
 {
+    __atomic_add_fetch(&new_handler_changes, 1, __ATOMIC_SEQ_CST);
     return __atomic_exchange_n(&new_handler, handler, __ATOMIC_SEQ_CST);
 }
 

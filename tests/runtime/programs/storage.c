@@ -6,6 +6,8 @@
  *   storage breaks    breaks at the allocation and release of a block
  *   storage trace     the trace file "dumpmem.dbg"
  *   storage chains    print_memory_chain
+ *   storage low_memory trap|notrap   pages that cannot be committed
+ *   storage regions   the one further region
  *   storage fail CASE a run-time error (see the table in fail())
  *
  * The layout facts first prime the node pool (storage_prime.h) so that no pool
@@ -33,7 +35,9 @@ void *WINAPI CreateFileA(const char *name, unsigned access, unsigned share, void
 int WINAPI ReadFile(void *file, void *buffer, unsigned count, unsigned *read, void *overlapped);
 int WINAPI CloseHandle(void *handle);
 void *WINAPI GetProcessHeap(void);
+int (*__set_exception_trap(int trap, int (*procedure)(void)))(void);
 #define GENERIC_READ 0x80000000u
+#define MEM_COMMIT 0x1000u
 #define OPEN_EXISTING 3
 #define CONTEXT_EIP 184
 
@@ -444,6 +448,45 @@ static void chains(void)
     print_memory_chain(-1, 0);
 }
 
+static int refuse_commits;
+static void *WINAPI refusing_virtual_alloc(void *address, unsigned long size, unsigned type, unsigned protect)
+{
+    if (refuse_commits && (type & MEM_COMMIT))
+        return 0;
+    return VirtualAlloc(address, size, type, protect);
+}
+
+static int low_memory_trap(void) { return 0; }
+
+/* Windows refuses to commit pages: without a low-memory trap an allocation
+ * that needs new pages fails; with one, signal 105 is raised. */
+static void low_memory(const char *trap)
+{
+    brox_hook_import(GetModuleHandleA("broxlibc.dll"), "kernel32.dll", "VirtualAlloc", (void *)refusing_virtual_alloc);
+    if (!strcmp(trap, "trap"))
+        __set_exception_trap(16, low_memory_trap);
+    refuse_commits = 1;
+    put_flag("commits refused: 8 bytes given ", malloc(8) != 0);
+    put_text("\n");
+    put_flag("1 MB given ", malloc(1 << 20) != 0);
+    put_text("\n");
+    refuse_commits = 0;
+    put_flag("commits allowed: 1 MB given ", malloc(1 << 20) != 0);
+    put_text("\n");
+}
+
+/* Requests beyond the first region take the one further region. */
+static void regions(void)
+{
+    char *first = malloc(150u << 20), *second = malloc(150u << 20);
+    put_flag("two blocks of 150 MB ", first && second);
+    put_flag(" below 2 GB ", (unsigned)first < 0x80000000u && (unsigned)second < 0x80000000u);
+    put_flag(", 2,000 MB refused ", malloc(2000u << 20) == 0);
+    free(first);
+    free(second);
+    put_text("\n");
+}
+
 static void on_failure(int number)
 {
     char *p = malloc(16);
@@ -517,6 +560,10 @@ int main(int argc, char **argv)
         trace();
     else if (!strcmp(mode, "chains"))
         chains();
+    else if (!strcmp(mode, "low_memory") && argc > 2)
+        low_memory(argv[2]);
+    else if (!strcmp(mode, "regions"))
+        regions();
     else if (!strcmp(mode, "fail") && argc > 2)
         fail(argv[2]);
     return 0;

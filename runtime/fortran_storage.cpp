@@ -40,6 +40,18 @@ void report_failure(int32_t *status, int value, int error)
     *status = value;
 }
 
+// What both ALLOCATE entries hand out for a block (or its absence).
+void *handed_out(void *block, int32_t *status, int n)
+{
+    if (!block) {
+        report_failure(status, 1, 408);
+        return nullptr;
+    }
+    void *p = aligned_by_marker(block);
+    allocation_event(p, n);
+    return p;
+}
+
 bool step_back_over_marker(uintptr_t p)
 {
     // The word before p may lie on another page: read it only when readable.
@@ -100,28 +112,14 @@ void *__ALLOCATE1(int n, int32_t *status, void *current)
         report_failure(status, 2, 432);
         return nullptr;
     }
-    void *block = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, static_cast<SIZE_T>(n) + 4);
-    if (!block) {
-        report_failure(status, 1, 408);
-        return nullptr;
-    }
-    void *p = aligned_by_marker(block);
-    allocation_event(p, n);
-    return p;
+    return handed_out(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, static_cast<SIZE_T>(n) + 4), status, n);
 }
 
 void *__ALLOCATE(int n, int32_t *status)
 {
     if (n < 0)
         n = 0;
-    void *block = allocate(static_cast<uint32_t>(n) + 4);
-    if (!block) {
-        report_failure(status, 1, 408);
-        return nullptr;
-    }
-    void *p = aligned_by_marker(block);
-    allocation_event(p, n);
-    return p;
+    return handed_out(allocate(static_cast<uint32_t>(n) + 4), status, n);
 }
 
 // __ALLOCATE with the storage set to the undefined-value byte.

@@ -27,14 +27,20 @@ int32_t event_break_number = -1;
 
 void breakpoint_trap() { asm volatile("int3"); }
 
+// Standard output, one formatted line at a time.
+void print_arguments(const char *format, va_list arguments)
+{
+    char line[256];
+    int length = format_bounded(line, sizeof line, format, arguments);
+    __write(1, line, static_cast<unsigned>(length));
+}
+
 void print(const char *format, ...)
 {
-    char line[160];
     va_list arguments;
     va_start(arguments, format);
-    int length = format_bounded(line, sizeof line, format, arguments);
+    print_arguments(format, arguments);
     va_end(arguments);
-    __write(1, line, static_cast<unsigned>(length));
 }
 
 void write_trace(const char *text, int length)
@@ -149,12 +155,10 @@ void increment_allocate_event(const char *format, ...)
     if (!allocation_events)
         return;
     ++event_count;
-    char line[256];
     va_list arguments;
     va_start(arguments, format);
-    int length = format_bounded(line, sizeof line, format, arguments);
+    print_arguments(format, arguments);
     va_end(arguments);
-    __write(1, line, static_cast<unsigned>(length));
     if (event_count == event_break_number)
         breakpoint_trap();
 }

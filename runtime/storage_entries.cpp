@@ -45,15 +45,22 @@ void *new_block(size_t n)
     }
 }
 
-void delete_block(void *p)
+// Releases a block for free or operator delete: 1 when it came from operator
+// new, 0 when not, -1 when there was nothing to check.
+int release_checked(void *p, int unknown_error)
 {
     if (!p)
-        return;
+        return -1;
     if (dotnet_mode()) {
         global_free(p);
-        return;
+        return -1;
     }
-    if (!(release(p, 376).header & kFromNew))
+    return (release(p, unknown_error).header & kFromNew) != 0;
+}
+
+void delete_block(void *p)
+{
+    if (release_checked(p, 376) == 0)
         fail(303);
 }
 
@@ -80,13 +87,7 @@ void *malloc(size_t n)
 
 void free(void *p)
 {
-    if (!p)
-        return;
-    if (dotnet_mode()) {
-        global_free(p);
-        return;
-    }
-    if (release(p, 377).header & kFromNew)
+    if (release_checked(p, 377) == 1)
         fail(302);
 }
 

@@ -16,7 +16,10 @@
 
 BROX_BEGIN_C
 
-/* SPAWN#(routine, unused, stack size, thread number out). */
+/* SPAWN#(routine, unused, stack size, thread number out): the routine runs in
+ * a new thread as a cooperative thread; the out-argument receives the thread's
+ * number (1 for the first). A thread that cannot be created ends the program
+ * with run-time error 359 and a text saying so. */
 void SPAWN(void (*routine)(void), void *unused, const int *stack_size, short *thread) BROX_NAME("SPAWN#");
 void YIELD(const short *force) BROX_NAME("YIELD#");
 void GET_KEY_OR_YIELD(short *key) BROX_NAME("GET_KEY_OR_YIELD#");

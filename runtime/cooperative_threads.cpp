@@ -98,7 +98,7 @@ void yield(const int16_t *force)
 void get_key_or_yield(int16_t *key)
 {
     static const int16_t forced = 1;
-    while (!get_key1(key))
+    for (GET_KEY1(key); !*key; GET_KEY1(key))
         yield(&forced);
 }
 

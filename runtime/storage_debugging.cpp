@@ -6,8 +6,9 @@
 #include "runtime.h"
 #include "../libc/libc.h"
 
+#include "../include/stdio.h"
+
 #include <cstdarg>
-#include <windows.h>
 
 using namespace storage;
 
@@ -19,7 +20,7 @@ uintptr_t watched_address;
 uint32_t storage_mode;  // bit 0: __use_virtual_storage was called
 
 bool trace_on;
-HANDLE trace_file;
+FILE *trace_file;
 
 int32_t allocation_events;
 int32_t event_count;
@@ -31,8 +32,8 @@ void breakpoint_trap() { asm volatile("int3"); }
 void print_arguments(const char *format, va_list arguments)
 {
     char line[256];
-    int length = format_bounded(line, sizeof line, format, arguments);
-    __write(1, line, static_cast<unsigned>(length));
+    format_bounded(line, sizeof line, format, arguments);
+    fputs(line, stdout);
 }
 
 void print(const char *format, ...)
@@ -43,11 +44,10 @@ void print(const char *format, ...)
     va_end(arguments);
 }
 
-void write_trace(const char *text, int length)
+void write_trace(const char *text)
 {
-    DWORD written;
-    SetFilePointer(trace_file, 0, nullptr, FILE_END);
-    WriteFile(trace_file, text, static_cast<DWORD>(length), &written, nullptr);
+    fputs(text, trace_file);
+    fflush(trace_file);
 }
 
 // The switch is off while the line is written, so that whatever the writing
@@ -58,7 +58,8 @@ void trace(const char *format, uint32_t value, void *p)
         return;
     trace_on = false;
     char line[96];
-    write_trace(line, format_bounded_args(line, sizeof line, format, value, reinterpret_cast<uintptr_t>(p)));
+    format_bounded_args(line, sizeof line, format, value, reinterpret_cast<uintptr_t>(p));
+    write_trace(line);
     trace_on = true;
 }
 
@@ -119,26 +120,26 @@ void __data_break_addr(void *p) { watched_address = reinterpret_cast<uintptr_t>(
 
 int __find_hash_address(void *p) { return static_cast<int>(bucket_of(reinterpret_cast<uintptr_t>(p) - 4)); }
 
+// The trace stream stays open when the streams are closed at program end.
 void dump_memory_info(int on)
 {
     if (!on) {
         trace_on = false;
         if (trace_file)
-            CloseHandle(trace_file);
+            fclose(trace_file);
         trace_file = nullptr;
+        allocator_trace_stream = nullptr;
         return;
     }
     if (!trace_file) {
-        HANDLE file = CreateFileA("dumpmem.dbg", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            static const char failure[] = "Failed to open memory dump file\n";
-            __write(2, failure, sizeof failure - 1);
+        FILE *file = fopen("dumpmem.dbg", "a+");
+        if (!file) {
+            perror("Failed to open memory dump file");
             return;
         }
         trace_file = file;
-        static const char heading[] = "\n\n!!!!!!!!!!!!!New block of memory information\n";
-        write_trace(heading, sizeof heading - 1);
+        allocator_trace_stream = file;
+        write_trace("\n\n!!!!!!!!!!!!!New block of memory information\n");
     }
     trace_on = true;
 }

@@ -4,6 +4,7 @@
 #include "storage_heap.h"
 #include "runtime.h"
 #include "../libc/libc.h"
+#include "../include/stdio.h"
 
 #include <new>
 
@@ -74,8 +75,8 @@ void *malloc(size_t n)
         void *p = global_allocate(n);
         if (!p) {
             char line[64];
-            int length = format_bounded_args(line, sizeof line, "Allocation of %d bytes failed\n", static_cast<int>(n));
-            __write(1, line, static_cast<unsigned>(length));
+            format_bounded_args(line, sizeof line, "Allocation of %d bytes failed\n", static_cast<int>(n));
+            fputs(line, stdout);
         }
         return p;
     }

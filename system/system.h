@@ -1,8 +1,6 @@
 // System utilities, console and sound as the rest of the library sees it.
 #pragma once
 
-#include <cstdint>
-
 extern "C" {
 
 // Console layer: set up once near the end of start-up; flushed at detach.
@@ -17,6 +15,6 @@ void reset_library_clock();
 void DCLOCK(double *seconds);
 
 // GET_KEY1#: the next key code, or 0 when no key is waiting; does not wait.
-int16_t get_key1(int16_t *key);
+void GET_KEY1(short *code);
 
 }

@@ -16,9 +16,21 @@
 #define WINAPI __attribute__((stdcall))
 unsigned WINAPI GetTickCount(void);
 void WINAPI Sleep(unsigned milliseconds);
-int WINAPI CreatePipe(void **read, void **write, void *attributes, unsigned size);
+int WINAPI FreeConsole(void);
+int WINAPI AllocConsole(void);
+void *WINAPI CreateFileA(const char *name, unsigned access, unsigned share, void *security, unsigned disposition,
+                         unsigned flags, void *template_file);
 int WINAPI SetStdHandle(unsigned which, void *handle);
-int WINAPI WriteFile(void *file, const void *data, unsigned count, unsigned *written, void *overlapped);
+typedef struct {
+    unsigned short event_type;
+    unsigned short padding;
+    int key_down;
+    unsigned short repeat_count, virtual_key, scan_code;
+    char character;
+    char high_byte;
+    unsigned control_state;
+} key_input_record;
+int WINAPI WriteConsoleInputA(void *input, const key_input_record *records, unsigned count, unsigned *written);
 #define STD_INPUT_HANDLE ((unsigned)-10)
 
 static const short kForce = 1, kNoForce = 0;
@@ -108,26 +120,30 @@ static void held(void)
     put_text(spinner_started ? "it runs when the caller yields\n" : "it never ran\n");
 }
 
-static void *key_pipe;
+static void *console_input;
 static volatile int yields_before_key;
 
+/* Yields five times, then puts a key press for 'k' into the console's input. */
 static void typist(void)
 {
     for (int i = 0; i < 5; ++i) {
         ++yields_before_key;
         YIELD(&kForce);
     }
+    key_input_record press = {1, 0, 1, 1, 'K', 0x25, 'k', 0, 0};
     unsigned written;
-    WriteFile(key_pipe, "k", 1, &written, 0);
+    WriteConsoleInputA(console_input, &press, 1, &written);
     for (;;)
         YIELD(&kForce);
 }
 
+/* A console of its own (on the test display), whose input the typist fills. */
 static void key(void)
 {
-    void *read_end;
-    CreatePipe(&read_end, &key_pipe, 0, 0);
-    SetStdHandle(STD_INPUT_HANDLE, read_end);
+    FreeConsole();
+    AllocConsole();
+    console_input = CreateFileA("CONIN$", 0xC0000000u, 3, 0, 3, 0, 0);
+    SetStdHandle(STD_INPUT_HANDLE, console_input);
     spawn(typist);
     short code = 0;
     GET_KEY_OR_YIELD(&code);

@@ -413,14 +413,15 @@ static void trace(void)
     dump_memory_info(0);
     free(untraced);
 
-    static const char heading[] = "\n\n!!!!!!!!!!!!!New block of memory information\n";
+    /* A text stream: each line ends in CR LF in the file. */
+    static const char heading[] = "\r\n\r\n!!!!!!!!!!!!!New block of memory information\r\n";
     char expected[512], *e = expected;
     e = append(e, heading);
     e = append_hex(append(e, "__get_memory length 33 pointer "), (unsigned)p);
-    e = append_hex(append(e, "\n__release_memory size 33 pointer "), (unsigned)p);
-    e = append(append(e, "\n"), heading);
+    e = append_hex(append(e, "\r\n__release_memory size 33 pointer "), (unsigned)p);
+    e = append(append(e, "\r\n"), heading);
     e = append_hex(append(e, "__get_memory length 7 pointer "), (unsigned)q);
-    e = append(e, "\n");
+    e = append(e, "\r\n");
     *e = 0;
 
     char actual[512];

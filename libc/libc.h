@@ -69,6 +69,8 @@ extern int32_t format_argument_budget;
 void start_library_clock();
 // The library time value of a DOS date and time word; below 0.0 when the date is not valid.
 double time_of_dos_date_time(unsigned date, unsigned time);
+// ---- Signals -------------------------------------------------------------------
+int raise(int signal);
 
 // ---- Environment, locale, termination --------------------------------------------
 char *getenv(const char *name);

@@ -113,6 +113,7 @@ int __get_os_info(void *record);
 void __initialise_storage_allocator();
 void reset_allocator_debugging();
 void reset_allocator_release_errors();
+void (*install_new_handler(void (*handler)()))();   // set_new_handler
 void __initialise_brennox_critical_sections();
 
 // ---- C++ support ---------------------------------------------------------

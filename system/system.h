@@ -41,4 +41,7 @@ int __close_get_next(int handle);
 void FILES(const char *pattern, int16_t *count, const int16_t *maximum, char *names, int16_t *attributes,
            int16_t *dates, int16_t *times, int32_t *sizes, int pattern_length, int name_length);
 
+// GET_KEY1#: the next key code, or 0 when no key is waiting; does not wait.
+void GET_KEY1(short *code);
+
 }

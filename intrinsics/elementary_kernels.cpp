@@ -14,6 +14,9 @@ extern "C" {
 [[gnu::used]] extern const long double x87_sinh_limit = 11356.523406294144L;
 [[gnu::used]] extern const double x87_cosh_limit = 710.0;
 [[gnu::used]] extern const double x87_two = 2.0;
+[[gnu::used]] extern const double x87_split = 4294967297.0;                    // 2^32 + 1
+[[gnu::used]] extern const long double x87_log2e_1 = 0x1.71547652p+0L;          // 32 bits
+[[gnu::used]] extern const long double x87_log2e_2 = 0x1.705fc2eefa1ffb42p-33L;
 [[gnu::used]] extern const double x87_hyperbolic_large = 0x1p40;   // 1/E below E's last bit beyond it
 // Limit pairs of the two exponential entries: the first double above the
 // range that the upper word of L1 admits, then L2.
@@ -217,8 +220,9 @@ X87_NAKED void dtn2_kernel()
 }
 
 // ---- Hyperbolic functions ---------------------------------------------------------
-// SINH: for |t| <= 0.5 from u = e^|x| - 1 without cancellation; beyond,
-// (E - 1/E)/2 with E = e^|x| (1/E dropped where it is below the last bit).
+// SINH: while |t| = |x*log2(e)| <= 1 from u = e^|x| - 1 as (u + u/(u+1))/2,
+// without cancellation; beyond, (E - 1/E)/2 with E = e^|x| (1/E dropped
+// where it is below E's last bit). The sign is x's; a zero gives -0.
 X87_NAKED void sinh_kernel()
 {
     asm("fld %st(0)\n\t"
@@ -226,51 +230,37 @@ X87_NAKED void sinh_kernel()
         "fldt _x87_sinh_limit\n\t"
         "fcomip %st(1), %st\n\t"
         "jb 9f\n\t"                 // |x| beyond the limit
-        "fld %st(1)\n\t"
+        "fld %st(0)\n\t"
         "fldl2e\n\t"
-        "fmulp\n\t"                 // t a x
-        "fld %st(0)\n\t"
-        "fabs\n\t"
-        "fldl _x87_half\n\t"
-        "fcomip %st(1), %st\n\t"
-        "jb 5f\n\t"                 // |t| > 0.5
-        "fstp %st(2)\n\t"           // t |t| x
-        "fxch\n\t"
-        "f2xm1\n\t"                 // u t x
-        "fld %st(0)\n\t"
-        "fmul %st(0), %st\n\t"
-        "fmull _x87_half\n\t"
-        "fadd %st(1), %st\n\t"      // u+u*u/2 u t x
-        "fxch\n\t"
+        "fmulp\n\t"                 // |t| a x
         "fld1\n\t"
-        "faddp\n\t"
-        "fdivrp\n\t"                // r t x
-        "fxch\n\t"
-        "fldz\n\t"
-        "fcomip %st(1), %st\n\t"    // flags: 0 against t
-        "fstp %st(0)\n\t"
-        "fstp %st(1)\n\t"           // r
-        "jb 1f\n\t"
-        "fchs\n"
-        "1:\n\t"
-        "ret\n"
-        "5:\n\t"
-        "fstp %st(0)\n\t"
+        "fcomip %st(1), %st\n\t"
         "fstp %st(0)\n\t"           // a x
+        "jb 5f\n\t"                 // |t| > 1
+        X87_EXPM1                   // u x
+        "fld %st(0)\n\t"
+        "fld1\n\t"
+        "fadd %st(1), %st\n\t"      // u+1 u u x
+        "fdivrp\n\t"                // u/(u+1) u x
+        "faddp\n\t"
+        "fmull _x87_half\n\t"
+        "jmp 6f\n"
+        "5:\n\t"
         X87_EXP_CORE(X87_DOWN)      // E x
         "fldl _x87_hyperbolic_large\n\t"
         "fcomip %st(1), %st\n\t"
-        "jb 6f\n\t"
+        "jb 4f\n\t"
         "fld1\n\t"
         "fdiv %st(1), %st\n\t"
         "fsubrp\n"                  // E - 1/E
+        "4:\n\t"
+        "fmull _x87_half\n"
         "6:\n\t"
-        "fmull _x87_half\n\t"
         "fxch\n\t"
         "fldz\n\t"
         "fcomip %st(1), %st\n\t"
         "fstp %st(0)\n\t"
-        "jbe 7f\n\t"
+        "jb 7f\n\t"                 // x > 0
         "fchs\n"
         "7:\n\t"
         "ret\n"
@@ -329,15 +319,22 @@ X87_NAKED void tanh_kernel()
         "fmulp\n\t"                 // 2|t| 2a x
         "fld1\n\t"
         "fcomip %st(1), %st\n\t"
+        "fstp %st(0)\n\t"           // 2a x
         "jb 5f\n\t"
-        "f2xm1\n\t"                 // w 2a x
-        "fstp %st(1)\n\t"
+        X87_EXPM1                   // w x: e^(2a) - 1
         "fld %st(0)\n\t"
-        "faddl _x87_two\n\t"        // w+2 w x
-        "fdivrp\n\t"                // w/(w+2) x
+        "faddl _x87_two\n\t"        // D w x: w+2 rounded
+        "fld %st(0)\n\t"
+        "fsubl _x87_two\n\t"
+        "fsubr %st(2), %st\n\t"     // w+2-D D w x: what the rounding dropped
+        "fdiv %st(1), %st\n\t"
+        "fld1\n\t"
+        "fsubp\n\t"                 // k D w x
+        "fxch %st(2)\n\t"
+        "fdivp\n\t"                 // w/D k x
+        "fmulp\n\t"                 // w/(w+2) x
         "jmp 6f\n"
         "5:\n\t"
-        "fstp %st(0)\n\t"           // 2a x
         X87_EXP_CORE(X87_DOWN)      // E2 x
         "fld1\n\t"
         "faddp\n\t"
@@ -357,10 +354,11 @@ X87_NAKED void tanh_kernel()
 
 // ---- Sine, cosine, tangent ---------------------------------------------------------
 // Below pi/4 the instruction alone. Below 2^31, x = n*pi/2 + r with pi/2 in
-// three parts, then the instruction on r chosen by the quadrant n mod 4 (in
-// EAX). Up to 2^63 the instruction's own reduction; beyond, x is first
-// reduced by 2*pi (FPREM1), so that the instruction always completes and
-// the stack stays balanced.
+// three parts and r kept as rh + rl, then the instruction on rh chosen by
+// the quadrant n mod 4 (in EAX), corrected to first order by rl. Up to 2^63
+// the instruction's own reduction; beyond, x is first reduced by 2*pi
+// (FPREM1), so that the instruction always completes and the stack stays
+// balanced.
 #define TRIG_KERNEL(name, PLAIN, QUADRANT)                                     \
     X87_NAKED void name()                                                      \
     {                                                                          \
@@ -385,18 +383,28 @@ X87_NAKED void tanh_kernel()
             "fld %st(1)\n\t"                                                   \
             "fldt _x87_pio2_1\n\t"                                             \
             "fmulp\n\t"                                                        \
-            "fsubrp\n\t"                                                       \
+            "fsubrp\n\t"               /* d n: exact */                        \
             "fld %st(1)\n\t"                                                   \
             "fldt _x87_pio2_2\n\t"                                             \
-            "fmulp\n\t"                                                        \
-            "fsubrp\n\t"                                                       \
+            "fmulp\n\t"                /* q2 d n */                            \
             "fld %st(1)\n\t"                                                   \
+            "fsub %st(1), %st\n\t"     /* a q2 d n */                          \
+            "fxch %st(2)\n\t"                                                  \
+            "fsub %st(2), %st\n\t"                                             \
+            "fsubp\n\t"                /* e1 a n: (d-a)-q2 */                  \
+            "fld %st(2)\n\t"                                                   \
             "fldt _x87_pio2_3\n\t"                                             \
-            "fmulp\n\t"                                                        \
-            "fsubrp\n\t"               /* r n */                               \
-            "fstp %st(1)\n\t"                                                  \
+            "fmulp\n\t"                /* q3 e1 a n */                         \
+            "fld %st(2)\n\t"                                                   \
+            "fsub %st(1), %st\n\t"     /* rh q3 e1 a n */                      \
+            "fxch %st(3)\n\t"                                                  \
+            "fsub %st(3), %st\n\t"                                             \
+            "fsubp\n\t"                /* e2 e1 rh n */                        \
+            "faddp\n\t"                /* rl rh n */                           \
+            "fstp %st(2)\n\t"          /* rh rl */                             \
             "andl $3, %eax\n\t"                                                \
             QUADRANT                                                           \
+            "fstp %st(1)\n\t"                                                  \
             "ret\n"                                                            \
             "5:\n\t"                                                           \
             "fldl _x87_2p63\n\t"                                               \
@@ -415,13 +423,17 @@ X87_NAKED void tanh_kernel()
             "ret");                                                            \
     }
 
+// From rh rl: sin(rh + rl) = s + c*rl and cos(rh + rl) = c - s*rl.
+#define SINE_OF_R "fsincos\n\tfmul %st(2), %st\n\tfaddp\n\t"
+#define COSINE_OF_R "fsincos\n\tfxch\n\tfmul %st(2), %st\n\tfsubrp\n\t"
+
 TRIG_KERNEL(sin_kernel, "fsin\n\t",
             "testl $1, %eax\n\t"
             "jnz 1f\n\t"
-            "fsin\n\t"
+            SINE_OF_R
             "jmp 2f\n"
             "1:\n\t"
-            "fcos\n"
+            COSINE_OF_R
             "2:\n\t"
             "testl $2, %eax\n\t"
             "jz 3f\n\t"
@@ -431,10 +443,10 @@ TRIG_KERNEL(sin_kernel, "fsin\n\t",
 TRIG_KERNEL(cos_kernel, "fcos\n\t",
             "testl $1, %eax\n\t"
             "jnz 1f\n\t"
-            "fcos\n\t"
+            COSINE_OF_R
             "jmp 2f\n"
             "1:\n\t"
-            "fsin\n"
+            SINE_OF_R
             "2:\n\t"
             "incl %eax\n\t"
             "testl $2, %eax\n\t"
@@ -442,14 +454,28 @@ TRIG_KERNEL(cos_kernel, "fcos\n\t",
             "fchs\n"
             "3:\n\t")
 
+// tan(rh + rl) = t + (1 + t*t)*rl; in the odd quadrants -cot(rh + rl) =
+// -(c - (1 + c*c)*rl) with c = 1/tan(rh).
 TRIG_KERNEL(tan_kernel, "fptan\n\tfstp %st(0)\n\t",
             "fptan\n\t"
             "testl $1, %eax\n\t"
             "jnz 1f\n\t"
-            "fstp %st(0)\n\t"
+            "fstp %st(0)\n\t"          /* t rl */
+            "fld %st(0)\n\t"
+            "fmul %st(0), %st\n\t"
+            "fld1\n\t"
+            "faddp\n\t"
+            "fmul %st(2), %st\n\t"
+            "faddp\n\t"
             "jmp 2f\n"
             "1:\n\t"
-            "fdivp\n\t"               /* 1/tan r */
+            "fdivp\n\t"                /* c rl */
+            "fld %st(0)\n\t"
+            "fmul %st(0), %st\n\t"
+            "fld1\n\t"
+            "faddp\n\t"
+            "fmul %st(2), %st\n\t"
+            "fsubrp\n\t"
             "fchs\n"
             "2:\n\t")
 

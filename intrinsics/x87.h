@@ -69,6 +69,45 @@
     "fmulp\n\t"                /* f n */                                       \
     X87_EXP2_FRACTION
 
+// e^a - 1 for ST0 = a with |a*log2(e)| <= 1, in place: F2XM1 on t, the
+// 80-bit product a*log2(e), then corrected by the part of the product that
+// its rounding dropped (a split in halves against log2(e) in two parts).
+// Uses four registers above its argument.
+#define X87_EXPM1                                                              \
+    "fld %st(0)\n\t"                                                          \
+    "fmull _x87_split\n\t"                                                    \
+    "fld %st(0)\n\t"                                                          \
+    "fsub %st(2), %st\n\t"                                                    \
+    "fsubrp\n\t"               /* ah a */                                     \
+    "fld %st(1)\n\t"                                                          \
+    "fsub %st(1), %st\n\t"     /* al ah a */                                  \
+    "fxch\n\t"                                                                \
+    "fldt _x87_log2e_1\n\t"                                                   \
+    "fmulp\n\t"                /* ah*L1 al a */                               \
+    "fld %st(2)\n\t"                                                          \
+    "fldl2e\n\t"                                                              \
+    "fmulp\n\t"                /* t ah*L1 al a */                             \
+    "fsubr %st, %st(1)\n\t"    /* t ah*L1-t al a */                           \
+    "fxch %st(2)\n\t"                                                         \
+    "fldt _x87_log2e_1\n\t"                                                   \
+    "fmulp\n\t"                                                               \
+    "faddp\n\t"                /* d t a */                                    \
+    "fld %st(2)\n\t"                                                          \
+    "fldt _x87_log2e_2\n\t"                                                   \
+    "fmulp\n\t"                                                               \
+    "faddp\n\t"                /* dt t a: the dropped part */                 \
+    "fxch %st(2)\n\t"                                                         \
+    "fstp %st(0)\n\t"          /* t dt */                                     \
+    "f2xm1\n\t"                /* u dt */                                     \
+    "fld %st(0)\n\t"                                                          \
+    "fld1\n\t"                                                                \
+    "faddp\n\t"                                                               \
+    "fldln2\n\t"                                                              \
+    "fmulp\n\t"                /* (u+1)ln2 u dt */                            \
+    "fmul %st(2), %st\n\t"                                                    \
+    "faddp\n\t"                                                               \
+    "fstp %st(1)\n\t"
+
 // ST0 = remainder of ST0 by ST1 with the quotient truncated (FPREM, repeated
 // until complete: exact); ST1 stays. Uses AX.
 #define X87_FPREM_LOOP                                                         \

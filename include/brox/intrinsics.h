@@ -58,6 +58,7 @@ void COSH_X(void) BROX_NAME("COSH#X");
 void DTN2_X(void) BROX_NAME("DTN2#X");          /* y in ST1, x in ST0 */
 void NEARESTRX(void) BROX_NAME("NEARESTRX#");   /* X in ST0, S in ST1 */
 void NEARESTR8(void) BROX_NAME("NEARESTR8#");
+void NEARESTR4(void) BROX_NAME("NEARESTR4#");
 void XXJJ(void) BROX_NAME("XXJJ##");            /* EAX ** ECX -> EAX */
 void XXII(void) BROX_NAME("XXII##");            /* AX ** CX -> AX */
 void XXHH(void) BROX_NAME("XXHH##");            /* AL ** CL -> AL */

@@ -58,6 +58,8 @@ int main(int argc, char **argv)
     if (!strcmp(how, "xxhr")) __asm__ volatile("fld1\n\tfadd %%st(0), %%st\n\tcall *%1\n\tfstp %%st(0)" : : "a"(-2), "r"(XXHR) : "ecx", "edx", "memory");
     if (!strcmp(how, "nearest_zero")) kernel2(NEARESTRX, 0.0L, 1.0L);
     if (!strcmp(how, "nearest_huge")) kernel2(NEARESTR8, 1.0L, 1.7976931348623157e308L);
+    if (!strcmp(how, "nearest_huge_r4")) kernel2(NEARESTR4, 1.0L, 3.40282346638528859812e38L);
+    if (!strcmp(how, "nearest_huge_rx")) kernel2(NEARESTRX, 1.0L, 1.18973149535723176502e4932L);
     if (!strcmp(how, "jmod")) JMOD(&five, &zero);
     if (!strcmp(how, "amod")) AMOD(&five_f, &zero_f);
     put_text("nothing raised\n");

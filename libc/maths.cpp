@@ -105,23 +105,80 @@ double ldexp(double x, int n)
     return to_double(r);
 }
 
-double log(double x)
-{
-    if (is_nan(x) || x < 0)
-        return fail(kDomainError, kHuge);
-    if (x == 0)
-        return fail(kRangeError, -kHuge);
-    return to_double(x87::log(x));
-}
+// log and log10 in assembler: the checks on the argument's bits, then the
+// kernel and the rounding store, with no frame (they are called in loops).
+// NaN or below zero: -1002 and 1e308; zero: -1001 and -1e308.
+extern const double maths_huge = 1e308, maths_minus_huge = -1e308;
 
-double log10(double x)
-{
-    if (is_nan(x) || x < 0)
-        return fail(kDomainError, kHuge);
-    if (x == 0)
-        return fail(kRangeError, -kHuge);
-    return to_double(x87::log10(x));
-}
+#define LOG_ERRORS                                                             \
+    "8:\n\t"                                   /* below zero or NaN */         \
+    "pushl $-1002\n\t"                                                         \
+    "call _set_errno\n\t"                                                      \
+    "addl $4, %esp\n\t"                                                        \
+    "fldl _maths_huge\n\t"                                                     \
+    "ret\n"                                                                    \
+    "9:\n\t"                                   /* zero */                      \
+    "pushl $-1001\n\t"                                                         \
+    "call _set_errno\n\t"                                                      \
+    "addl $4, %esp\n\t"                                                        \
+    "fldl _maths_minus_huge\n\t"                                               \
+    "ret\n\t"
+
+// The double at 4(%esp): sign set and not -0, or NaN, to 8; +-0 to 9.
+#define LOG_DOUBLE(name, kernel)                                               \
+    __attribute__((naked)) double name(double)                                 \
+    {                                                                          \
+        asm("movl 8(%esp), %eax\n\t"                                           \
+            "movl %eax, %edx\n\t"                                              \
+            "andl $0x7FFFFFFF, %edx\n\t"                                       \
+            "orl 4(%esp), %edx\n\t"                                            \
+            "jz 9f\n\t"                                                        \
+            "testl %eax, %eax\n\t"                                             \
+            "js 8f\n\t"                                                        \
+            "cmpl $0x7FF00000, %eax\n\t"                                       \
+            "ja 8f\n\t"                                                        \
+            "jb 1f\n\t"                                                        \
+            "cmpl $0, 4(%esp)\n\t"                                             \
+            "jne 8f\n"                                                         \
+            "1:\n\t"                                                           \
+            "fldl 4(%esp)\n\t"                                                 \
+            "call " kernel "\n\t"                                              \
+            "fstpl 4(%esp)\n\t"                                                \
+            "fldl 4(%esp)\n\t"                                                 \
+            "ret\n"                                                            \
+            LOG_ERRORS);                                                       \
+    }
+
+LOG_DOUBLE(log, "_alog_kernel")
+LOG_DOUBLE(log10, "_al10_kernel")
+
+// The long double at 4(%esp): exponent and sign at 12(%esp).
+#define LOG_LONG_DOUBLE(name, kernel)                                          \
+    __attribute__((naked)) long double name(long double)                       \
+    {                                                                          \
+        asm("movzwl 12(%esp), %eax\n\t"                                        \
+            "movl 8(%esp), %edx\n\t"                                           \
+            "orl 4(%esp), %edx\n\t"                                            \
+            "jnz 2f\n\t"                                                       \
+            "testl $0x7FFF, %eax\n\t"                                          \
+            "jz 9f\n"                  /* zero */                              \
+            "2:\n\t"                                                           \
+            "testl $0x8000, %eax\n\t"                                          \
+            "jnz 8f\n\t"                                                       \
+            "cmpl $0x7FFF, %eax\n\t"                                           \
+            "jne 1f\n\t"                                                       \
+            "movl 8(%esp), %edx\n\t"   /* NaN: a fraction beside the top bit */ \
+            "andl $0x7FFFFFFF, %edx\n\t"                                       \
+            "orl 4(%esp), %edx\n\t"                                            \
+            "jnz 8f\n"                                                         \
+            "1:\n\t"                                                           \
+            "fldt 4(%esp)\n\t"                                                 \
+            "jmp " kernel "\n"                                                 \
+            LOG_ERRORS);                                                       \
+    }
+
+LOG_LONG_DOUBLE(logl, "_alog_kernel")
+LOG_LONG_DOUBLE(log10l, "_al10_kernel")
 
 double modf(double x, double *ip)
 {

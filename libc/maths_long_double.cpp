@@ -43,24 +43,6 @@ long double fmodl(long double x, long double y)
 
 long double powl(long double x, long double y) { return power(x, y, true); }
 
-long double logl(long double x)
-{
-    if (is_nan(x) || x < 0)
-        return fail(kDomainError, kHuge);
-    if (x == 0)
-        return fail(kRangeError, -kHuge);
-    return x87::log(x);
-}
-
-long double log10l(long double x)
-{
-    if (is_nan(x) || x < 0)
-        return fail(kDomainError, kHuge);
-    if (x == 0)
-        return fail(kRangeError, -kHuge);
-    return x87::log10(x);
-}
-
 // The kernel raises error 25 from 11356.5 on, so that value is refused too.
 long double expl(long double x)
 {

@@ -289,60 +289,17 @@ X87_NAKED void xxkk()
 }
 
 // ---- Real ** integer: base in ST0 ---------------------------------------------
-// Exponent in EAX, 32-bit.
+// One body for every exponent kind: the exponent in EDX:EAX, 64-bit (the
+// narrower kinds sign-extended, so |n| of the most negative INTEGER*4 is
+// the unsigned 2^31).
 X87_NAKED void real_integer_power_body()
 {
-    asm("testl %eax, %eax\n\t"
-        "jg 3f\n\t"
-        "fldz\n\t"
-        "fucomip %st(1), %st\n\t"
-        "jp 1f\n\t"
-        "je 9f\n"                   // zero base, n <= 0
-        "1:\n\t"
-        "testl %eax, %eax\n\t"
-        "jnz 2f\n\t"
-        "fstp %st(0)\n\t"
-        "fld1\n\t"
-        "ret\n"
-        "2:\n\t"
-        "fld1\n\t"
-        "fdivp\n\t"                 // 1/x
-        "negl %eax\n"               // |n|, as unsigned
-        "3:\n\t"
-        "fld1\n\t"
-        "fxch\n"                    // x acc
-        "4:\n\t"
-        "shrl $1, %eax\n\t"
-        "jnc 5f\n\t"
-        "fmul %st, %st(1)\n"
-        "5:\n\t"
-        "jz 6f\n\t"
-        "fmul %st(0), %st\n\t"
-        "jmp 4b\n"
-        "6:\n\t"
-        "fstp %st(0)\n\t"
-        "ret\n"
-        "9:\n\t"
-        "fstp %st(0)\n\t"
-        X87_FAIL(21));
-}
-
-X87_NAKED void xxrj() { asm("jmp _real_integer_power_body"); }
-X87_NAKED void xxri() { asm("movswl %ax, %eax\n\tjmp _real_integer_power_body"); }
-X87_NAKED void xxrh() { asm("movsbl %al, %eax\n\tjmp _real_integer_power_body"); }
-
-// XXXK##: INTEGER*8 exponent by address (one stack argument, the caller's).
-X87_NAKED void xxxk()
-{
-    asm("movl 4(%esp), %ecx\n\t"
-        "movl (%ecx), %eax\n\t"
-        "movl 4(%ecx), %edx\n\t"
-        "movl %eax, %ecx\n\t"
+    asm("movl %eax, %ecx\n\t"
         "orl %edx, %ecx\n\t"
         "jz 1f\n\t"
         "testl %edx, %edx\n\t"
         "jns 3f\n"
-        "1:\n\t"
+        "1:\n\t"                    // n <= 0: a zero base is error 21
         "fldz\n\t"
         "fucomip %st(1), %st\n\t"
         "jp 2f\n\t"
@@ -350,18 +307,18 @@ X87_NAKED void xxxk()
         "2:\n\t"
         "testl %ecx, %ecx\n\t"
         "jnz 21f\n\t"
-        "fstp %st(0)\n\t"
+        "fstp %st(0)\n\t"           // n = 0: 1.0
         "fld1\n\t"
         "ret\n"
         "21:\n\t"
         "fld1\n\t"
-        "fdivp\n\t"
+        "fdivp\n\t"                 // 1/x
         "negl %eax\n\t"             // |n| as unsigned 64-bit
         "adcl $0, %edx\n\t"
         "negl %edx\n"
         "3:\n\t"
         "fld1\n\t"
-        "fxch\n"
+        "fxch\n"                    // x acc
         "4:\n\t"
         "shrl $1, %edx\n\t"
         "rcrl $1, %eax\n\t"
@@ -379,6 +336,19 @@ X87_NAKED void xxxk()
         "9:\n\t"
         "fstp %st(0)\n\t"
         X87_FAIL(21));
+}
+
+X87_NAKED void xxrj() { asm("cltd\n\tjmp _real_integer_power_body"); }
+X87_NAKED void xxri() { asm("movswl %ax, %eax\n\tcltd\n\tjmp _real_integer_power_body"); }
+X87_NAKED void xxrh() { asm("movsbl %al, %eax\n\tcltd\n\tjmp _real_integer_power_body"); }
+
+// XXXK##: INTEGER*8 exponent by address (one stack argument, the caller's).
+X87_NAKED void xxxk()
+{
+    asm("movl 4(%esp), %ecx\n\t"
+        "movl (%ecx), %eax\n\t"
+        "movl 4(%ecx), %edx\n\t"
+        "jmp _real_integer_power_body");
 }
 
 // ---- Real ** real: x in ST1, y in ST0 -------------------------------------------

@@ -31,7 +31,7 @@ struct row {
     int depth = 1;                    // x87 values left
     unsigned kept = kAll;
     int esp_delta = 0;
-    char result = 'f';                // f: ST0 (ST1 too for depth 2); b w l q: AL AX EAX EDX:EAX
+    char result = 'f';                // f: ST0 (ST1 too for depth 2); b w l q: AL AX EAX EDX:EAX; n: none
     long double expect = 0, expect_st1 = 0;
     long double tolerance = 1e-15L;   // relative
 };
@@ -294,6 +294,15 @@ const std::vector<row> &rows()
         kk.refs = {K(2), K(-3)};
         kk.expect = 0;
         t.push_back(kk);
+        // C mode: a range error returns (with a value of no meaning) instead of stopping.
+        row c_mode = real_helper("C_POWER_FUNCTION##", {10.0L, 400.0L}, 0, 0);
+        c_mode.result = 'n';
+        t.push_back(c_mode);
+        c_mode.fp = {-2.0L, 0.5L};
+        t.push_back(c_mode);
+        c_mode.name = "C_POWER_FUNCTIONL##";
+        c_mode.fp = {0.0L, -1.0L};
+        t.push_back(c_mode);
         row xk = real_helper("XXXK##", {2.0L}, 0, 0.125L);
         xk.refs = {K(-3)};
         t.push_back(xk);

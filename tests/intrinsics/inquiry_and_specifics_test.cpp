@@ -194,4 +194,36 @@ TEST(Specifics, RemaindersAndSigns)
     EXPECT_EQ(brox::call<signed char>("HDIM#", &h100, &hm100), 0);
 }
 
+// DREAL_COMP#: the flags of FCOM a, b (ST0 = a) turned into a signed compare.
+int compare_branch(double a, double b)
+{
+    void *comp = reinterpret_cast<void *>(GetProcAddress(brox::library(), "DREAL_COMP#"));
+    int greater, less, equal;
+    brox::fpu_guard guard;
+    asm volatile("fldl %4\n\t"
+                 "fldl %3\n\t"
+                 "fcompp\n\t"
+                 "fnstsw %%ax\n\t"
+                 "sahf\n\t"
+                 "call *%5\n\t"
+                 "setg %%al\n\t"
+                 "movzbl %%al, %0\n\t"
+                 "setl %%al\n\t"
+                 "movzbl %%al, %1\n\t"
+                 "sete %%al\n\t"
+                 "movzbl %%al, %2"
+                 : "=&r"(greater), "=&r"(less), "=&r"(equal)
+                 : "m"(a), "m"(b), "r"(comp)
+                 : "eax", "cc");
+    return greater ? 1 : less ? -1 : equal ? 0 : 99;
+}
+
+TEST(Specifics, RealComparisonFlags)
+{
+    EXPECT_EQ(compare_branch(2.0, 1.0), 1);
+    EXPECT_EQ(compare_branch(1.0, 2.0), -1);
+    EXPECT_EQ(compare_branch(-3.0, -3.0), 0);
+    EXPECT_EQ(compare_branch(-1e300, 5.0), -1);
+}
+
 }  // namespace

@@ -250,6 +250,13 @@ TEST(CMaths, IntegerPower)
     }
 }
 
+TEST(CMaths, SqrtRecovery)
+{
+    int error = 0;
+    EXPECT_EQ(integer_power("__sqrt_recovery", -4.0L, 0, &error), kHugeL);
+    EXPECT_EQ(error, kDomain);
+}
+
 TEST(CMaths, RoundingFunctionsLeaveTheNormalWord)
 {
     brox::fpu_guard guard;

@@ -36,33 +36,22 @@ static void fill(double a, double b, double c, double d)
     }
 }
 
-#define TIME1(name, fn)                                                        \
+/* Times `call`, an expression of the loop index i. */
+#define TIME(name, call)                                                       \
     do {                                                                       \
         double best = 1e300;                                                   \
         for (int r = 0; r < 3; ++r) {                                          \
             double t0 = now();                                                 \
             for (long i = 0; i < ITERATIONS; ++i)                              \
-                sink = fn(x[i & (VALUES - 1)]);                                \
+                sink = (call);                                                 \
             double ns = (now() - t0) * 1e9 / ITERATIONS;                       \
             if (ns < best)                                                     \
                 best = ns;                                                     \
         }                                                                      \
         printf("%-10s glibc %8.1f ns\n", name, best);                          \
     } while (0)
-
-#define TIME2(name, fn)                                                        \
-    do {                                                                       \
-        double best = 1e300;                                                   \
-        for (int r = 0; r < 3; ++r) {                                          \
-            double t0 = now();                                                 \
-            for (long i = 0; i < ITERATIONS; ++i)                              \
-                sink = fn(x[i & (VALUES - 1)], y[i & (VALUES - 1)]);           \
-            double ns = (now() - t0) * 1e9 / ITERATIONS;                       \
-            if (ns < best)                                                     \
-                best = ns;                                                     \
-        }                                                                      \
-        printf("%-10s glibc %8.1f ns\n", name, best);                          \
-    } while (0)
+#define TIME1(name, fn) TIME(name, fn(x[i & (VALUES - 1)]))
+#define TIME2(name, fn) TIME(name, fn(x[i & (VALUES - 1)], y[i & (VALUES - 1)]))
 
 static double expl_d(double v) { return (double)expl(v); }
 static double logl_d(double v) { return (double)logl(v); }

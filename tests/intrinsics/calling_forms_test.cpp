@@ -294,6 +294,14 @@ const std::vector<row> &rows()
         kk.refs = {K(2), K(-3)};
         kk.expect = 0;
         t.push_back(kk);
+        // |x| >= 2^63: reduced first, so the instruction completes and the stack
+        // keeps one value (the value itself is not checked).
+        for (const char *name : {"SIN#X", "COS#X", "TAN#X"})
+            for (long double x : {1e19L, -1e300L, 1e4000L}) {
+                row big = kernel(name, {x}, 0);
+                big.result = 'n';
+                t.push_back(big);
+            }
         // C mode: a range error returns (with a value of no meaning) instead of stopping.
         row c_mode = real_helper("C_POWER_FUNCTION##", {10.0L, 400.0L}, 0, 0);
         c_mode.result = 'n';

@@ -30,6 +30,8 @@ function(brox_link_library target)
   target_link_options(${target} PRIVATE -nostdlib -Wl,-e,_LibMain@12 -Wl,--enable-stdcall-fixup)
   target_link_libraries(${target} PRIVATE kernel32 user32 gcc)
 
+  brox_symbol_map(${target} DEF ${def})
+
   set(stamp ${CMAKE_BINARY_DIR}/broxlibc.exports-checked)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/exports.py check
@@ -37,6 +39,81 @@ function(brox_link_library target)
     DEPENDS ${target} ${def}
     COMMENT "Checking the export table of broxlibc.dll")
   add_custom_target(broxlibc_exports_checked ALL DEPENDS ${stamp})
+endfunction()
+
+# brox_symbol_map(target [DEF file]): gives the image the symbol map section
+# that the suite's linker writes. The target's objects are linked three times:
+# without a map (to learn the symbols), with a first map (which moves what
+# lies behind the code), and with the map of that second image; the last
+# image is then checked to carry exactly its own map.
+function(brox_symbol_map target)
+  cmake_parse_arguments(M "" "DEF" "" ${ARGN})
+  get_target_property(type ${target} TYPE)
+  get_target_property(sources ${target} SOURCES)
+  set(objects ${target}_objects)
+  add_library(${objects} OBJECT)
+  set(linked_objects)   # objects of other libraries the image is linked with
+  foreach(source ${sources})
+    if(source MATCHES "^\\$<TARGET_OBJECTS:")
+      list(APPEND linked_objects ${source})
+    elseif(NOT source MATCHES "\\.def$")
+      target_sources(${objects} PRIVATE ${source})
+    endif()
+  endforeach()
+  foreach(property COMPILE_OPTIONS COMPILE_DEFINITIONS INCLUDE_DIRECTORIES)
+    get_target_property(value ${target} ${property})
+    if(value)
+      set_property(TARGET ${objects} PROPERTY ${property} ${value})
+    endif()
+  endforeach()
+  get_target_property(dependencies ${target} MANUALLY_ADDED_DEPENDENCIES)
+  if(dependencies)
+    add_dependencies(${objects} ${dependencies})
+  endif()
+
+  set(maps ${CMAKE_BINARY_DIR}/maps)
+  set(generate ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/divirormap.py generate --nm ${CMAKE_NM})
+  if(M_DEF)
+    list(APPEND generate --def ${M_DEF})
+  endif()
+  set(map)
+  foreach(pass 0 1)
+    set(image ${target}_map_pass${pass})
+    if(type STREQUAL "SHARED_LIBRARY")
+      add_library(${image} SHARED $<TARGET_OBJECTS:${objects}> ${linked_objects} ${M_DEF} ${map})
+    else()
+      add_executable(${image} $<TARGET_OBJECTS:${objects}> ${linked_objects} ${map})
+    endif()
+    foreach(property LINK_OPTIONS LINK_LIBRARIES LINK_DEPENDS PREFIX OUTPUT_NAME SUFFIX WIN32_EXECUTABLE)
+      get_target_property(value ${target} ${property})
+      if(value)
+        set_property(TARGET ${image} PROPERTY ${property} ${value})
+      endif()
+    endforeach()
+    set_target_properties(${image} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${maps}/pass${pass}
+      ARCHIVE_OUTPUT_DIRECTORY ${maps}/pass${pass} LIBRARY_OUTPUT_DIRECTORY ${maps}/pass${pass})
+    set(map ${maps}/${target}.pass${pass}.s)
+    add_custom_command(OUTPUT ${map}
+      COMMAND ${generate} --image $<TARGET_FILE:${image}> --output ${map}
+      DEPENDS ${image} ${CMAKE_SOURCE_DIR}/tools/divirormap.py
+      COMMENT "Symbol map of ${target}")
+  endforeach()
+
+  set(linked_sources $<TARGET_OBJECTS:${objects}> ${linked_objects} ${map})
+  if(M_DEF)
+    list(APPEND linked_sources ${M_DEF})
+  endif()
+  set_property(TARGET ${target} PROPERTY SOURCES ${linked_sources})
+  set(stamp ${maps}/${target}.map-checked)
+  set(check ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/divirormap.py check --nm ${CMAKE_NM})
+  if(M_DEF)
+    list(APPEND check --def ${M_DEF})
+  endif()
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${check} --image $<TARGET_FILE:${target}> --map ${map} --stamp ${stamp}
+    DEPENDS ${target} ${map}
+    COMMENT "Checking the symbol map of ${target}")
+  add_custom_target(${target}_map_checked ALL DEPENDS ${stamp})
 endfunction()
 
 # Programs as the suite's compilers build them: no C run time but the
@@ -61,9 +138,12 @@ function(brox_program name)
   if(P_ENTRY)
     target_link_options(${name} PRIVATE -nostdlib -Wl,-e,_${P_ENTRY})
   else()
-    target_link_options(${name} PRIVATE -nostdlib -Wl,-e,_brox_program_start)
+    target_link_options(${name} PRIVATE -nostdlib -Wl,-e,_BROXStartup)
     target_link_libraries(${name} PRIVATE brox_program_start_${kind})
   endif()
   # libgcc first: its __main (which gcc calls from main) registers with the library's atexit.
   target_link_libraries(${name} PRIVATE ${P_LIBRARIES} gcc broxlibc kernel32 user32 gcc)
+  # Once the folder has added what it adds to the program (include folders, ...).
+  # (EVAL fixes the name now: a deferred call reads its arguments when it runs.)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL brox_symbol_map [[${name}]])")
 endfunction()

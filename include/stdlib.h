@@ -12,9 +12,44 @@ void free(void *block);
 void *calloc(size_t count, size_t size);
 void *realloc(void *block, size_t size);
 
+typedef struct div_t {
+    int quot;
+    int rem;
+} div_t;
+typedef struct ldiv_t {
+    long quot;
+    long rem;
+} ldiv_t;
+
+int abs(int value);
+long labs(long value);
+/* A zero denominator gives {2147483647, 0} and errno -1001. */
+div_t div(int numerator, int denominator);
+ldiv_t ldiv(long numerator, long denominator);
+
+void qsort(void *base, size_t count, size_t size, int (*compare)(const void *, const void *));
+void *bsearch(const void *key, const void *base, size_t count, size_t size,
+              int (*compare)(const void *, const void *));
+
+/* Single-byte code page: one byte is one character. */
+int mblen(const char *text, size_t count);
+int mbtowc(wchar_t *wide, const char *text, size_t count);
+int wctomb(char *text, wchar_t wide);
+size_t mbstowcs(wchar_t *wide, const char *text, size_t count);
+size_t wcstombs(char *text, const wchar_t *wide, size_t count);
+
 int atexit(void (*function)(void));
 BROX_NORETURN void exit(int code);
 BROX_NORETURN void abort(void);
+
+/* Environment and processes. */
+char *getenv(const char *name);
+int putenv(const char *setting);
+char *ReadRegAndEnv(const char *key, const char *name);
+int system(const char *command);
+int _spawns(int mode, const char *program, const char *arguments);
+int _spawnv(int mode, const char *program, char *const *arguments);
+int __start_process_and_wait(const char *program, const char *arguments, int interval);
 
 BROX_END_C
 

@@ -4,6 +4,7 @@
 // The library's own declarations of its exported C functions.
 #include "../include/stdlib.h"
 #include "../include/string.h"
+#include "../include/io.h"
 
 #include <cstdarg>
 #include <cstddef>
@@ -11,35 +12,50 @@
 
 extern "C" {
 
-// ---- Strings and memory: the exported declarations, and bcopy ----------------
-void bcopy(const void *source, void *destination, size_t count);
+// ---- Strings, memory, sorting ----------------------------------------------------
+void _swap(void *a, void *b, size_t size);
 
 // ---- errno: the cell behind __errno_address -----------------------------------
 // The library's own codes run from -1000 ("No error.") to -1008; positive
 // values are Windows error codes.
 void set_errno(int value);
 int get_errno();
+// Texts: strerror (<string.h>), and the system's text of a Windows code in
+// one shared 256-byte buffer.
+char *nt_error_message(int code);
 
 // ---- Character classes -------------------------------------------------------
 struct character_class_table {
     uint16_t entries[256];
 };
 extern const character_class_table ctype_table;
+// Byte-to-byte case maps: only 'A'-'Z' and 'a'-'z' change.
+struct byte_map {
+    unsigned char bytes[256];
+};
+extern const byte_map lower_case_table;
+extern const byte_map upper_case_table;
 
 // ---- Descriptors -------------------------------------------------------------
+// The exported calls are in <io.h>; these are start-up's steps.
 void reset_descriptor_table();
-int __get_brennoxfilehandle(void *handle, const char *name);
-void *__get_Systemfilehandle(int descriptor);
 void set_up_console_descriptors();
 void set_up_descriptor_flags();
 void mark_descriptor_stream_owned(int descriptor);
-int __write(int descriptor, const void *buffer, unsigned count);
 void reset_console_key_reader();
+
+// Console keys: a key code (see <brox/console.h>), 0 for none.
+int get_key(int wait);
 
 // ---- Streams -------------------------------------------------------------------
 void set_up_standard_streams();
+void reset_stream_reuse();
 void mark_standard_streams_as_window_streams();
+// The default text window's handle into the stdin, stdout and stderr records.
+void set_standard_stream_window(void *window);
 void __closeall();
+// The storage allocator's trace stream, which __closeall leaves open.
+extern void *allocator_trace_stream;
 
 // ---- Formatting ------------------------------------------------------------------
 // The printf engine into buffer, never writing more than capacity bytes
@@ -51,10 +67,19 @@ int format_bounded_args(char *buffer, size_t capacity, const char *format, ...);
 // scanf call; -1 when idle.
 extern int32_t format_argument_budget;
 
+// ---- Time ------------------------------------------------------------------------
+// Start-up: the library clock's reading from which clock() measures.
+void start_library_clock();
+// The library time value of a DOS date and time word; below 0.0 when the date is not valid.
+double time_of_dos_date_time(unsigned date, unsigned time);
+// ---- Signals -------------------------------------------------------------------
+int raise(int signal);
+
 // ---- Environment, locale, termination --------------------------------------------
 char *getenv(const char *name);
 char *setlocale(int category, const char *name);
 void reset_exit_list();
+[[noreturn]] void __exitprogram(int code);
 
 }
 

@@ -9,7 +9,6 @@ void *static_destructor_list;
 int32_t destructor_skip_state;
 int32_t throw_in_progress;
 uint32_t throw_buffer_size;
-void (*new_handler)();
 void (*unexpected_handler)();
 void (*terminate_handler)();
 int32_t processor_dispatch_cell;
@@ -28,7 +27,7 @@ void reset_cxx_unwinding_state()
 
 void reset_cxx_handlers()
 {
-    new_handler = nullptr;
+    install_new_handler(nullptr);
     unexpected_handler = nullptr;
     terminate_handler = nullptr;
 }

@@ -2,11 +2,12 @@
 // handler, the exception and trap tables, and the handler itself.
 //
 // The handler here recognises the run-time error breakpoint, writes the
-// report line to standard output and ends the process; every other exception
-// goes on to the next handler. The full handler with its traps and reports
-// takes its place.
+// report line to standard output (with the traceback when reports go to the
+// console) and ends the process; every other exception goes on to the next
+// handler. The full handler with its traps and reports takes its place.
 #include "runtime.h"
 #include "exception_table.h"
+#include "traceback.h"
 #include "../libc/libc.h"
 
 #include <windows.h>
@@ -100,6 +101,18 @@ bool is_runtime_error_breakpoint(const CONTEXT *context)
     return context->Eax == kRuntimeErrorTagEax && context->Ebx == kRuntimeErrorTagEbx;
 }
 
+// The report of a run-time error: its line, and in console mode the traceback.
+void report_runtime_error(const EXCEPTION_RECORD *record, const CONTEXT *context)
+{
+    static char text[sizeof fatal_message_buffer + kTracebackTextCapacity];
+    strcpy(text, fatal_message_buffer);
+    if (traceback_settings.option_byte & kConsoleReport) {
+        runtime_error_flag = 1;
+        Add_Traceback_routine(text, reinterpret_cast<uintptr_t>(record->ExceptionAddress), context->Ebp);
+    }
+    __write(1, text, static_cast<unsigned>(strlen(text)));
+}
+
 }  // namespace
 
 extern "C" {
@@ -158,7 +171,7 @@ EXCEPTION_DISPOSITION __brox_exception_handler(EXCEPTION_RECORD *record, void *,
         if (__debugged)
             return ExceptionContinueSearch;
         if (!(traceback_settings.option_byte2 & kNoTraceback))
-            __write(1, fatal_message_buffer, static_cast<unsigned>(strlen(fatal_message_buffer)));
+            report_runtime_error(record, context);
         Zap_out();
     }
     return ExceptionContinueSearch;

@@ -123,6 +123,22 @@ void __get_os_build(int *platform, int *major, int *minor, int *build)
 
 void __get_os_ver(int *platform, int *major, int *minor) { __get_os_build(platform, major, minor, nullptr); }
 
+// Stand-ins for the entry routines of a program that was linked without its own.
+int WINAPI missing_WinMain(HINSTANCE, HINSTANCE, char *, int)
+{
+    return mprintf0("Call to missing function : WinMain\nWinMain must be a __stdcall function");
+}
+
+[[noreturn]] void missing_main()
+{
+    mprintf0("Call to missing function : main\n or __stdcall is missing from DLL Libmain");
+    __exitprogram(0);
+}
+
+void missing_LIBMAIN() { mprintf0("Call to missing function : LIBMAIN@"); }
+
+void __lumipane() {}
+
 // Arguments beyond 255, and characters beyond 255 in one argument, are dropped.
 char *__get_main_arguments(int *argc, char ***argv)
 {

@@ -10,24 +10,19 @@
 
 #include <stddef.h>
 #include <stdarg.h>
+#include <stdio.h>
 #include "abi.h"
 
 BROX_BEGIN_C
 
-/* ---- The printf engine ---------------------------------------------------- */
-int printf(const char *format, ...);
-int vprintf(const char *format, va_list arguments);
-int sprintf(char *s, const char *format, ...);
-int vsprintf(char *s, const char *format, va_list arguments);
+/* ---- The printf engine (printf, sprintf and their kin are in <stdio.h>) ---- */
 int _sprintf(char *s, const char *format, char *first_argument);
 char *_form(const char *text, char *out, int width, int left, int zero, int sign, int precision);
 char *_formfixl(const char *text, char *out, int width, int left, int zero, int precision);
 char *__form_zero_precandvalue(char *out, int width, int left, int sign);
 int _getnum(const char **p);
 
-/* ---- The scanf engine ----------------------------------------------------- */
-int scanf(const char *format, ...);
-int sscanf(const char *s, const char *format, ...);
+/* ---- The scanf engine (scanf, fscanf and sscanf are in <stdio.h>) --------- */
 int _scanf(const char *format, char *first_argument);
 int _next(void);
 int _peek_next(void);

@@ -51,6 +51,36 @@ typedef struct general_shared_block {
     void **thrown_object_cell;       /* the object being thrown */
 } general_shared_block;
 
+/* The symbol map section .diviror of a module: this header, the code table
+ * (entries in non-decreasing address order) and its names, the data table
+ * and its names. Every address is an absolute address in the image. */
+typedef struct map_file_header {
+    unsigned version;        /* 1 */
+    unsigned image_base;
+    unsigned image_end;      /* the image's last byte */
+    unsigned code_count;
+    unsigned code_table;
+    unsigned code_part_size;
+    unsigned data_count;
+    unsigned data_table;
+    unsigned data_part_size;
+} map_file_header;
+
+typedef struct map_entry {
+    unsigned address;
+    unsigned name;           /* address of the NUL-terminated name */
+} map_entry;
+
+/* One routine of a traceback or of an address lookup (120 bytes). */
+typedef struct traceback_routine {
+    unsigned start;          /* routine start, or the address itself when no map knows it */
+    int recursion;           /* times the routine was folded into this entry */
+    unsigned spare_8;
+    unsigned offset;         /* of the looked-up address from the start */
+    unsigned spare_16;
+    char name[100];          /* at most 80 characters and a NUL */
+} traceback_routine;
+
 /* ---- Start-up ------------------------------------------------------------ */
 
 void cinit_(int windowed);
@@ -134,6 +164,42 @@ void *BROX_STDCALL INSTALL_BROX_EXCEPTION_HANDLER(void)
     BROX_NAME("INSTALL_BROX_EXCEPTION_HANDLER@0");
 void BROX_STDCALL REMOVE_BROX_HANDLER(void) BROX_NAME("REMOVE_BROX_HANDLER@0");
 int Zap_out(void);
+
+/* ---- Symbol maps and tracebacks --------------------------------------------- */
+
+void __Register_map_info(void *module, const map_file_header *header);
+char *Find_routine_name(unsigned address, traceback_routine *routine);
+const map_file_header *__Brennox_map_address(int slot);
+void __find_function_information(unsigned address, char *name, unsigned *offset);
+int get_module_map_header(const char *module_name, unsigned result[5]);
+int get_function_map_record(unsigned module, unsigned index, unsigned char *result);
+int __get_traceback_information(char *text);
+int where_is_location(unsigned address, char *file_name, int *line);
+int get_lineno_from_address(unsigned address, char *text);
+void close_module_file(void);
+void __find_caller_routine(char *name, unsigned *offset);
+
+/* ---- The name blocks of import libraries and DLLs ------------------------- */
+
+typedef struct Importsyminfo {
+    int kind;              /* 1 archive, 2 DLL */
+    unsigned count;        /* names (DLL only) */
+    unsigned offset;       /* file offset of the name block */
+    unsigned size;         /* bytes of the name block */
+    unsigned size_hint;
+    unsigned names_offset; /* file offset of the DLL's name addresses; 0 for an archive */
+    unsigned first_name;   /* address of the DLL's first name; 0 for an archive */
+    unsigned char flags;   /* 0x01 sorted table used, 0x02 cut before the first import-thunk name */
+} Importsyminfo;
+
+/* Status: 0 done, 1 cannot open, 2 not of the kind asked, 3 damaged archive,
+ * 4 buffer smaller than the block (or a kind other than 1 or 2), 5 no room.
+ * Flags 8 asks for the cut before the first import-thunk name. */
+int __findImportSymbols(const char *name, char *buffer, int size, int kind, int flags, Importsyminfo *info);
+int __findsizeofImportSymbols(const char *name, int kind, Importsyminfo *info, int flags);
+int __copyImportSymbols(const char *name, char *buffer, int size, int kind, int flags, const Importsyminfo *info,
+                        int *length);
+int is_validcoffheader(const unsigned char *first_bytes, int kind);
 
 /* ---- Message boxes and process information ------------------------------- */
 

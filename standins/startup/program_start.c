@@ -1,7 +1,8 @@
 /* Start-up code of a program built by the suite's compilers: what runs
  * between the loader and main. Register and install the library's exception
- * handler, start the library, register the module, split the command line,
- * run main, exit with its result. */
+ * handler, register the program's symbol map, start the library, register
+ * the module, split the command line, run main, exit with its result.
+ * Tracebacks stop at this routine by its name. */
 #include <brox/runtime.h>
 
 #include <windows.h>
@@ -21,13 +22,26 @@ fp_control_block program_fp_block = {
 #define BROX_WINDOWED 0
 #endif
 
-void brox_program_start(void)
+/* The program's symbol map: its section .diviror. */
+static const map_file_header *own_symbol_map(void)
+{
+    unsigned char *base = (unsigned char *)GetModuleHandleA(NULL);
+    IMAGE_NT_HEADERS *nt = (IMAGE_NT_HEADERS *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+    IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
+    for (unsigned i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section)
+        if (!memcmp(section->Name, ".diviror", 8))
+            return (const map_file_header *)(base + section->VirtualAddress);
+    return NULL;
+}
+
+void BROXStartup(void)
 {
     unsigned handler_slots[16];
     if (brox_program_prelude)
         brox_program_prelude();
     REGISTER_BROX_EXCEPTION_HANDLER(handler_slots, 16);
     INSTALL_BROX_EXCEPTION_HANDLER();
+    __Register_map_info(GetModuleHandleA(NULL), own_symbol_map());
 
     cinit_(BROX_WINDOWED);
 

@@ -5,12 +5,6 @@
 #include <string.h>
 #include "test_output.h"
 
-/* The stream forms, until the stream header declares them. */
-int fprintf(void *stream, const char *format, ...);
-int fscanf(void *stream, const char *format, ...);
-void **__stdin_address(void);
-void **__stdout_address(void);
-
 static int vprint(const char *format, ...)
 {
     va_list arguments;
@@ -23,19 +17,18 @@ static int vprint(const char *format, ...)
 int main(int argc, char **argv)
 {
     const char *how = argc > 1 ? argv[1] : "";
-    void *in = *__stdin_address(), *out = *__stdout_address();
+    FILE *in = stdin, *out = stdout;
     if (!strcmp(how, "print")) {
         int n = printf("%s %d %5.2f|\n", "hello", 42, 3.14159);
         n += vprint("[%-4s]\n", "ab");
         n += fprintf(out, "%#x\n", 255);
-        char count[16];
-        sprintf(count, "%d\n", n);
-        put_text(count);
+        printf("%d\n", n);
     }
     if (!strcmp(how, "long")) {
         static char text[5001];
         memset(text, 'x', 5000);
         int n = printf("%s", text); /* one call's text is cut at 4095 characters */
+        fflush(stdout);
         char count[16];
         sprintf(count, "\n%d\n", n);
         put_text(count);
@@ -49,7 +42,7 @@ int main(int argc, char **argv)
     }
     if (!strcmp(how, "bad_stream")) {
         static unsigned not_a_stream[4] = {0x1234};
-        fprintf(not_a_stream, "lost");
+        fprintf((FILE *)not_a_stream, "lost");
     }
     if (!strcmp(how, "scan")) {
         int number = 0, second = 0;
@@ -61,6 +54,7 @@ int main(int argc, char **argv)
         sprintf(text, "%d %d %s %d %d %d\n", n, number, word, m, second, end);
         put_text(text);
     }
+    fflush(stdout);
     put_text("end\n");
     return 0;
 }

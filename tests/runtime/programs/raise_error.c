@@ -9,6 +9,9 @@ void interrupt7f(void) BROX_NAME("INTERRUPT7F#");
 void __undefined_function(void);
 
 static void at_exit(void) { put_text("atexit ran\n"); }
+static void exit_f(void) { put_text("f\n"); }
+static void exit_g(void) { put_text("g\n"); }
+static void exit_h(void) { put_text("h\n"); }
 
 static void user_handler(int number)
 {
@@ -59,8 +62,12 @@ int main(int argc, char **argv)
         __set_user_failure_handler(user_handler);
         C_FAIL(&division_by_zero);
     }
-    if (!strcmp(how, "exit"))
-        exit(3);
+    if (!strcmp(how, "exit")) {
+        atexit(exit_f);
+        atexit(exit_g);
+        atexit(exit_h);
+        exit(7);
+    }
     put_text("nothing raised\n");
     return 0;
 }

@@ -70,15 +70,19 @@ int main(void)
     put_text(" program block ");
     put_block(program_fp_block.word);
 
-    /* A console program's standard records become window streams. */
+    /* A console program's standard records become window streams. Taken
+     * before the report: from the switch on, descriptor 1 writes to the
+     * default text window, made (and stored in the records) on first use. */
     __switch_to_lumipane();
     const unsigned *out = (const unsigned *)*__stdout_address();
+    unsigned flags = out[1];
+    int descriptor = (int)out[(48 + 512) / 4];
     put_text("after switch: gui_mode=");
     put_int(GetNtWindowsMode());
     put_text(" stdout flags=");
-    put_hex(out[1]);
+    put_hex(flags);
     put_text(" descriptor=");
-    put_int((int)out[(48 + 512) / 4]);
+    put_int(descriptor);
     put_text("\n");
     return 0;
 }

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Compares the library's decoder with objdump over the library's own code:
+every instruction objdump finds in broxlibc.dll's .text is decoded by the
+library at the same place, and the lengths must agree.
+
+  check_disassembler.py --objdump OBJDUMP --wine WINE --dll DLL --decoder DECODE_AT.EXE
+
+By design the decoder differs from objdump in a few ways, which are allowed:
+- LOCK, REPNE and REP (F0, F2, F3) are instructions of their own, so the
+  decoder's length there is 1 and the rest is decoded as the next instruction;
+- AAM and AAD (D4, D5) have length 1;
+- opcodes outside its tables give a "DB" line of one byte: only the
+  instructions listed in UNKNOWN may do that.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# objdump mnemonics of instructions the decoder's tables do not cover.
+UNKNOWN = {'nop', 'nopw', 'nopl', 'ud2', 'rdtsc', 'cpuid', 'xadd', 'cmpxchg', 'bswap', 'fucomi', 'fucomip',
+           'fcomi', 'fcomip', 'fcmovb', 'fcmove', 'fcmovbe', 'fcmovu', 'fcmovnb', 'fcmovne', 'fcmovnbe',
+           'fcmovnu', 'fisttp', 'fucompp', 'fnstsw', 'fstp', 'fld', 'fxch', 'ffreep', 'fnclex', 'fninit'}
+
+
+def objdump_instructions(objdump, dll):
+    """[(offset in the image, length, mnemonic)] of the instructions of .text."""
+    base = None
+    # Export names hold the bytes 0xC4 and 0xCD: read the dump as Latin-1.
+    headers = subprocess.run([objdump, '-p', dll], capture_output=True, check=True).stdout.decode('latin-1')
+    for line in headers.splitlines():
+        if line.startswith('ImageBase'):
+            base = int(line.split()[1], 16)
+    out = subprocess.run([objdump, '-d', '-j', '.text', '--insn-width=16', dll], capture_output=True,
+                         check=True).stdout.decode('latin-1')
+    instructions = []
+    for line in out.splitlines():
+        m = re.match(r'^\s*([0-9a-f]+):\t((?:[0-9a-f]{2} )+)\s*\t(\S+)', line)
+        if m and m.group(3) not in ('(bad)', '.byte'):
+            instructions.append((int(m.group(1), 16) - base, len(m.group(2).split()), m.group(3)))
+    return instructions
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument('--objdump', required=True)
+    p.add_argument('--wine', required=True)
+    p.add_argument('--dll', required=True)
+    p.add_argument('--decoder', required=True)
+    args = p.parse_args()
+    instructions = objdump_instructions(args.objdump, args.dll)
+    with tempfile.TemporaryDirectory() as work:
+        listing = os.path.join(work, 'offsets.txt')
+        with open(listing, 'w') as f:
+            f.write(''.join(f'{offset:x}\n' for offset, _, _ in instructions))
+        run = subprocess.run([args.wine, args.decoder, listing], capture_output=True, text=True,
+                             cwd=os.path.dirname(args.dll))
+    decoded = {}
+    for line in run.stdout.splitlines():
+        offset, length, text = line.split(' ', 2)
+        decoded[int(offset, 16)] = (int(length), text)
+    failures = []
+    counts = {'same': 0, 'prefix': 0, 'unknown': 0}
+    for offset, length, mnemonic in instructions:
+        ours_length, text = decoded.get(offset, (None, ''))
+        if ours_length == length:
+            counts['same'] += 1
+        elif text.split()[0] in ('LOCK', 'REPNE', 'REP', 'AAM', 'AAD') and ours_length == 1:
+            counts['prefix'] += 1
+        elif text.startswith('DB ') and mnemonic in UNKNOWN:
+            counts['unknown'] += 1
+        else:
+            failures.append(f'{offset:08x}: objdump {mnemonic} length {length}, decoder {ours_length} {text!r}')
+    print(f'{len(instructions)} instructions: {counts}')
+    for failure in failures[:40]:
+        print(failure)
+    return 1 if failures or not instructions else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

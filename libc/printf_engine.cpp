@@ -32,9 +32,11 @@ public:
     }
     void write(const char *text, size_t count)
     {
-        size_t n = room_ - stored_ < count ? room_ - stored_ : count;
+        size_t room = room_ - stored_;
+        size_t n = count < room ? count : room;
+        char *p = buffer_ + stored_;
         for (size_t i = 0; i < n; ++i)
-            buffer_[stored_ + i] = text[i];
+            p[i] = text[i];
         stored_ += n;
         produced_ += count;
     }
@@ -42,10 +44,12 @@ public:
     {
         if (count <= 0)
             return;
-        uint64_t n = room_ - stored_ < static_cast<uint64_t>(count) ? room_ - stored_ : static_cast<uint64_t>(count);
-        for (uint64_t i = 0; i < n; ++i)
-            buffer_[stored_ + i] = c;
-        stored_ += static_cast<size_t>(n);
+        size_t room = room_ - stored_;
+        size_t n = static_cast<uint64_t>(count) < room ? static_cast<size_t>(count) : room;
+        char *p = buffer_ + stored_;
+        for (size_t i = 0; i < n; ++i)
+            p[i] = c;
+        stored_ += n;
         produced_ += static_cast<uint64_t>(count);
     }
     void zeros(int64_t count) { fill('0', count); }

@@ -1,10 +1,11 @@
-/* broxlibc: formatted text, number conversions and collation.
+/* broxlibc: formatted text and number conversions.
  *
  * The printf dialect differs from the usual one in places: the precision of
  * %g counts digits after the point, "#" with %x and a precision counts the
  * "0x", halves round away from zero, a value of 0 with precision 0 prints
  * only padding, and an infinite, NaN or denormal value is a run-time error
- * (297, 298) unless __setup_libraryflag(1) asked for fill characters. */
+ * (297, 298) unless __setup_libraryflag(1) asked for fill characters.
+ * strto* and ato* are in <stdlib.h>, strcoll and strxfrm in <string.h>. */
 #ifndef BROX_FORMAT_H
 #define BROX_FORMAT_H
 
@@ -32,8 +33,12 @@ int _getstr(int suppress, char *destination, char *members, int stop_on_member, 
 int _getn(char *destination, int base, int is_unsigned, int width);
 void _set(char *text, int is_short, int suppress, void *destination, int base, int is_unsigned, int validate);
 
-/* ---- Check-mode twins ----------------------------------------------------- */
+/* ---- Check-mode twins: the argument budget of the call, then the plain function */
+int printf__C(const char *format, ...);
+int fprintf__C(FILE *stream, const char *format, ...);
 int sprintf__C(char *s, const char *format, ...);
+int scanf__C(const char *format, ...);
+int fscanf__C(FILE *stream, const char *format, ...);
 int sscanf__C(const char *s, const char *format, ...);
 
 /* ---- Number to text ------------------------------------------------------- */
@@ -63,10 +68,6 @@ void __kgcvt(long double x, char *buffer, int ndig, int upper, int width, int st
 int invalid_float(float x);
 int invalid_double(double x);
 int invalid_long_double(long double x);
-
-/* ---- Collation ------------------------------------------------------------ */
-int strcoll(const char *a, const char *b);
-size_t strxfrm(char *to, const char *from, size_t n);
 
 BROX_END_C
 

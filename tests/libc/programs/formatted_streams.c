@@ -54,6 +54,25 @@ int main(int argc, char **argv)
         sprintf(text, "%d %d %s %d %d %d\n", n, number, word, m, second, end);
         put_text(text);
     }
+    if (!strcmp(how, "file")) {
+        FILE *f = fopen("numbers.txt", "w");
+        fprintf(f, "%d %s\n", 12, "abc");
+        fclose(f);
+        f = fopen("numbers.txt", "r");
+        int number = 0, second = 0;
+        char word[16] = "";
+        int n = fscanf(f, "%d %s", &number, word);
+        int next = fgetc(f); /* the character that ended the word was given back */
+        fclose(f);
+        f = fopen("numbers.txt", "w");
+        fputs("12", f);
+        fclose(f);
+        f = fopen("numbers.txt", "r");
+        int short_file = fscanf(f, "%d %d", &number, &second); /* the end of the file: -1 */
+        int at_end = fscanf(f, "%d", &second);                 /* the indicator is set: -1 at once */
+        fclose(f);
+        printf("%d %d %s %d %d %d %d\n", n, number, word, next, short_file, at_end, number);
+    }
     fflush(stdout);
     put_text("end\n");
     return 0;

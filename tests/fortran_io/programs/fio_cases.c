@@ -265,6 +265,15 @@ static void end_label_only(void)
     put_text("not reached\n");
 }
 
+/* A condition raised before IOSTAT= is registered is not routed. */
+static void unrouted_specifier(void)
+{
+    int ios = 0, count = 40000;
+    Rewind(ENTRY_CODE(IO_ENCODE, T_I4), &count);
+    Rewind(ENTRY_CODE(IO_IOSTAT, T_I4) | RETURN_ON_ERROR, &ios);
+    put_text("not reached\n");
+}
+
 int main(int argc, char **argv)
 {
     const char *how = argc > 1 ? argv[1] : "";
@@ -290,6 +299,8 @@ int main(int argc, char **argv)
         write_console();
     else if (!strcmp(how, "read_console"))
         read_console();
+    else if (!strcmp(how, "unrouted_specifier"))
+        unrouted_specifier();
     else if (!strcmp(how, "end_label_only"))
         end_label_only();
     else

@@ -17,12 +17,6 @@ constexpr int kMinimumPadding = 64;
 constexpr int kSavedRecordSlack = 128;
 constexpr size_t kSavedRecordHeader = offsetof(SavedRecord, text);
 
-[[noreturn]] void out_of_memory(const char *what)
-{
-    sys_consoleWriteLine(what);
-    exitProgram(1);
-}
-
 char *allocate_bytes(size_t count) { return static_cast<char *>(operator new(count, std::nothrow)); }
 
 char *later_of(char *a, char *b) { return a > b ? a : b; }
@@ -42,7 +36,7 @@ void IO_allocate_buffer(IO_type *block, int size, int replace)
     block->bufferSize = size;
     block->buffer = allocate_bytes(static_cast<size_t>(size) + 10);
     if (!block->buffer)
-        out_of_memory("Not enough memory to allocate I/O buffer");
+        IO_out_of_memory("Not enough memory to allocate I/O buffer");
     if (replace)
         block->dataStart = block->buffer + 5;
 }
@@ -65,7 +59,7 @@ void IO_allocate_rtf_buffer(int words, int replace)
         io.formatTextBufferSize = kRuntimeFormatTextSize;
     }
     if (!io.formatWordBuffer || !io.formatTextBuffer)
-        out_of_memory("Not enough memory to allocate run-time format buffer");
+        IO_out_of_memory("Not enough memory to allocate run-time format buffer");
 }
 
 void IO_save_buffer()
@@ -91,7 +85,7 @@ void IO_save_buffer()
     if (!saved) {
         saved = static_cast<SavedRecord *>(malloc(kSavedRecordHeader + static_cast<size_t>(capacity)));
         if (!saved)
-            out_of_memory("Not enough memory to allocate secondary I/O buffer");
+            IO_out_of_memory("Not enough memory to allocate secondary I/O buffer");
         saved->capacity = capacity;
         unit->savedRecord = saved;
     }

@@ -171,6 +171,9 @@ int32_t read_integer_value(const void *value, int type);
 // `capped`.
 void store_integer_value(void *variable, int type, int64_t value, bool capped);
 
+// Storage exhausted: writes `line` on the console and ends the program.
+[[noreturn]] void IO_out_of_memory(const char *line);
+
 extern "C" {
 void beginIO(int action);
 void setOption(int code, int type, char *value, int length);

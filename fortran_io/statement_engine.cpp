@@ -17,12 +17,6 @@ constexpr int kErrorNestedSameUnit = 433;
 constexpr int kErrorAdvanceHere = 214;
 constexpr int kErrorInvalidUnit = 60;
 
-[[noreturn]] void out_of_memory(const char *what)
-{
-    sys_consoleWriteLine(what);
-    exitProgram(1);
-}
-
 // The statement's part of a block: everything from `unitNumber` on.
 constexpr size_t kStatementPart = offsetof(IO_type, unitNumber);
 
@@ -30,7 +24,7 @@ IO_type *allocate_block()
 {
     void *block = operator new(sizeof(IO_type), std::nothrow);
     if (!block)
-        out_of_memory("Not enough memory to allocate new I/O");
+        IO_out_of_memory("Not enough memory to allocate new I/O");
     memset(block, 0, sizeof(IO_type));
     return static_cast<IO_type *>(block);
 }
@@ -59,6 +53,13 @@ constexpr Preconnection kPreconnectedUnits[] = {
 };
 
 }  // namespace
+
+// Storage exhaustion inside the I/O system: one console line, then exit code 1.
+void IO_out_of_memory(const char *line)
+{
+    sys_consoleWriteLine(line);
+    exitProgram(1);
+}
 
 extern "C" {
 
@@ -121,7 +122,7 @@ void static_IO_initialise()
     io.probeUnit = static_cast<Unit *>(operator new(sizeof(Unit), std::nothrow));
     io.units = static_cast<UnitList *>(operator new(sizeof(UnitList), std::nothrow));
     if (!io.probeUnit || !io.units)
-        out_of_memory("Not enough memory to allocate new I/O");
+        IO_out_of_memory("Not enough memory to allocate new I/O");
     memset(io.probeUnit, 0, sizeof(Unit));
     if (io.unitSerial == 0)
         io.unitSerial = 1;

@@ -101,7 +101,12 @@ void transfer_item(const TransferKind &kind, const ItemType &type, void *item, i
     }
 }
 
-bool abandoned_now() { return !io.initialisedFlag || !io.current || io.current->abandoned; }
+// Item calls of a statement that a routed condition abandoned, or made when
+// no transfer is under way, do nothing.
+bool abandoned_now()
+{
+    return !io.initialisedFlag || !io.current || io.current->abandoned || !io.current->busy;
+}
 
 }  // namespace
 
@@ -183,6 +188,8 @@ void io_end_call(uintptr_t *frame, uint32_t kind)
         }
         return;
     }
+    if (!io.current->busy)
+        return;
     io_lock_enter();
     enter_call(*io.current, frame);
     kTransferKinds[kind].end();

@@ -7,12 +7,6 @@
 
 namespace {
 
-[[noreturn]] void out_of_memory(const char *what)
-{
-    sys_consoleWriteLine(what);
-    exitProgram(1);
-}
-
 // Bits of the first status word: the flag shown at each bit.
 struct StatusBit {
     IOStatus::Flag flag;
@@ -59,7 +53,7 @@ void Unit::initialise(int unitNumber, bool isBuffered)
         else if ((fileBuffer = static_cast<char *>(operator new(kFileBufferSize, std::nothrow))))
             memset(fileBuffer, 0, kFileBufferSize);
         else
-            out_of_memory("Not enough memory to allocate new file buffer");
+            IO_out_of_memory("Not enough memory to allocate new file buffer");
     }
     buffered = isBuffered;
 }
@@ -68,7 +62,7 @@ Unit *Unit::create(int unitNumber, bool isBuffered)
 {
     Unit *unit = static_cast<Unit *>(operator new(sizeof(Unit), std::nothrow));
     if (!unit)
-        out_of_memory("Not enough memory to allocate new unit");
+        IO_out_of_memory("Not enough memory to allocate new unit");
     unit->fileBuffer = nullptr;
     unit->initialise(unitNumber, isBuffered);
     return unit;

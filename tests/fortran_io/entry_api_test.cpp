@@ -72,6 +72,19 @@ std::string internal_write(std::initializer_list<const char *> items, int length
     return record;
 }
 
+// READ (internal, '(A)', IOSTAT=, END= or ERR=) from an internal file of no
+// records: the statement meets the end of file at once.
+void read_empty_internal_file(void *iostat, int iostatType, int outcomeCode, int32_t *outcome)
+{
+    static char record[4];
+    static int32_t none = 0;
+    specifier_c("_IniRdSeqFrmC", code(IO_IOSTAT, iostatType) | kReturnOnError, iostat, 0);
+    specifier_c("_IniRdSeqFrmC", code(outcomeCode, T_I4) | kReturnOnError, outcome, 0);
+    specifier_c("_IniRdSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL, T_CHAR), record, 4);
+    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL_RECORDS, T_I4) | kLast, &none, 0);
+}
+
 // An 8-byte cell of 0x5A that an IOSTAT= of `type` writes into.
 struct StatusCell {
     unsigned char bytes[8];
@@ -94,8 +107,6 @@ struct StatusCell {
         return 8;
     }
 };
-
-int width_of(int type) { return type == T_I1 ? 1 : type == T_I2 ? 2 : type == T_I4 ? 4 : 8; }
 
 TEST(EntryApi, OneSpecifierBeginsAndPerformsTheStatement)
 {
@@ -124,20 +135,12 @@ TEST(EntryApi, IostatOfEveryIntegerKind)
         EXPECT_EQ(error.untouched_from(type), 8) << "type " << type;
         EXPECT_EQ(w, 3);
 
-        // READ (internal, '(A)', IOSTAT=, END=) from an internal file of no records.
         StatusCell end_of_file;
-        char record[4];
-        int32_t none = 0;
-        specifier_c("_IniRdSeqFrmC", code(IO_IOSTAT, type) | kReturnOnError, end_of_file.bytes, 0);
-        specifier_c("_IniRdSeqFrmC", code(IO_OUTCOME_END, T_I4) | kReturnOnError, &w, 0);
-        specifier_c("_IniRdSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
-        specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL, T_CHAR), record, 4);
-        specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL_RECORDS, T_I4) | kLast, &none, 0);
+        read_empty_internal_file(end_of_file.bytes, type, IO_OUTCOME_END, &w);
         EXPECT_EQ(end_of_file.value(type), -1) << "type " << type;
         EXPECT_EQ(end_of_file.untouched_from(type), 8);
         EXPECT_EQ(w, 1);
         end("_EndRdSeqFrm");
-        (void)width_of;
     }
 }
 
@@ -145,13 +148,9 @@ TEST(EntryApi, IostatOfEveryIntegerKind)
 // call does nothing, and the next statement runs normally.
 TEST(EntryApi, CallsAfterARoutedConditionDoNothing)
 {
-    int32_t ios = 0, w = 0, none = 0;
-    char record[4] = {'a', 'b', 'c', 'd'}, item[4] = {'=', '=', '=', '='};
-    specifier_c("_IniRdSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0);
-    specifier_c("_IniRdSeqFrmC", code(IO_OUTCOME_END, T_I4) | kReturnOnError, &w, 0);
-    specifier_c("_IniRdSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
-    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL, T_CHAR), record, 4);
-    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL_RECORDS, T_I4) | kLast, &none, 0);
+    int32_t ios = 0, w = 0;
+    char item[4] = {'=', '=', '=', '='};
+    read_empty_internal_file(&ios, T_I4, IO_OUTCOME_END, &w);
     item_ch("_RdSeqFrmCH", item, 1, 4);
     int count = 1;
     int32_t number = 77;
@@ -168,13 +167,8 @@ TEST(EntryApi, CallsAfterARoutedConditionDoNothing)
 // IOSTAT= registered; IOSTAT= keeps -1.
 TEST(EntryApi, EndOfFileWithoutEndLabelTakesTheErrorRoute)
 {
-    int32_t ios = 0, w = 0, none = 0;
-    char record[4];
-    specifier_c("_IniRdSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0);
-    specifier_c("_IniRdSeqFrmC", code(IO_OUTCOME_ERR, T_I4) | kReturnOnError, &w, 0);
-    specifier_c("_IniRdSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
-    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL, T_CHAR), record, 4);
-    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL_RECORDS, T_I4) | kLast, &none, 0);
+    int32_t ios = 0, w = 0;
+    read_empty_internal_file(&ios, T_I4, IO_OUTCOME_ERR, &w);
     end("_EndRdSeqFrm");
     EXPECT_EQ(ios, -1);
     EXPECT_EQ(w, 3);

@@ -319,16 +319,22 @@ void statement_checks()
     EnableReentrantIO(0);
 }
 
+// WRITE (6, '(A)') begun.
+void begin_console_write()
+{
+    static char format[] = "(A)";
+    fake::fresh_io();
+    beginIO(WSF);
+    setOption(io_code::FormatText, type_code::Character, format, 3);
+    setOption(io_code::Unit, type_code::Integer4, as_value(&unit_number), 0);
+    doIO();
+}
+
 // ---- The spare block ----------------------------------------------------------------------
 
 void spare_block_keeps_the_transfer()
 {
-    fake::fresh_io();
-    beginIO(WSF);
-    char format[] = "(A)";
-    setOption(io_code::FormatText, type_code::Character, format, 3);
-    setOption(io_code::Unit, type_code::Integer4, as_value(&unit_number), 0);
-    doIO();
+    begin_console_write();
     IO_type *transfer = io.current;
     char text[] = "abc";
     int three = 1;
@@ -451,6 +457,50 @@ void saved_partial_record()
     b->savedLength = 0;
     IO_save_buffer();
     CHECK_EQ(unit->savedRecord->position, 0);
+}
+
+// Positioning statements write a kept output record out first; a kept
+// input record is dropped.
+void write_flush()
+{
+    begin_console_write();
+    IO_type *b = io.current;
+    char text[] = "abc";
+    int one = 1;
+    CH__WSF(text, &one, 3);
+    b->savedLength = 3;
+    IO_save_buffer();
+    b->recordPos = b->highWater = b->recordStart + 40;
+    IO_write_flush();
+    CHECK(fake::console == "abc\r\n");
+    CHECK_EQ(b->unit->savedRecord->position, 0);
+
+    b->recordPos = b->highWater = b->recordStart + 3;
+    IO_save_buffer();
+    b->unit->status[IOStatus::LastFormattedRead] = 1;
+    IO_write_flush();
+    CHECK(fake::console == "abc\r\n");
+    CHECK_EQ(b->unit->savedRecord->position, 0);
+}
+
+// Closing a unit that OPEN connected runs a CLOSE statement on it while it
+// is still in the list, in the spare block.
+void closing_an_opened_unit()
+{
+    fake::fresh_io();
+    io.units->getUnit(2)->status[IOStatus::Opened] = 1;
+    io.units->destroy(2);
+    CHECK(io.units->getUnit(2) == nullptr);
+    CHECK_EQ(io.spareBlock->action, CLOS);
+    CHECK_EQ(io.spareBlock->unitNumber, 2);
+    CHECK(io.spareBlock->unit != nullptr);   // found while it was being closed
+    CHECK(io.current != io.spareBlock && io.savedBlock == nullptr);
+    CHECK_EQ(io.current->busy, 0);
+
+    io.units->getUnit(5)->status[IOStatus::Opened] = 1;
+    io.units->destroyAll();
+    CHECK(io.units->first() == nullptr);
+    CHECK_EQ(io.spareBlock->unitNumber, 5);
 }
 
 // ---- Routing of errors and conditions --------------------------------------------------------
@@ -646,12 +696,7 @@ void services()
     CHECK_EQ(unit, -1);
     CHECK_EQ(GetCurrentFortranIOLF(), 1);
 
-    fake::fresh_io();
-    beginIO(WSF);
-    char format[] = "(A)";
-    setOption(io_code::FormatText, type_code::Character, format, 3);
-    setOption(io_code::Unit, type_code::Integer4, as_value(&unit_number), 0);
-    doIO();
+    begin_console_write();
     char text[] = "abcd";
     int one = 1;
     CH__WSF(text, &one, 4);
@@ -679,6 +724,8 @@ int main()
     spare_block_keeps_the_transfer();
     input_padding();
     saved_partial_record();
+    write_flush();
+    closing_an_opened_unit();
     routing();
     direct_access_positioning();
     services();

@@ -248,6 +248,51 @@ TEST(EntryApi, UnformattedStatementOnAFormattedUnit)
     EXPECT_EQ(internal_write({"fine"}), "fine    ");
 }
 
+// Every statement kind reaches its body: the error (or none) shows which
+// checks ran.
+TEST(EntryApi, EveryStatementKindReachesItsBody)
+{
+    struct Case {
+        const char *specifier;
+        const char *end;   // null: no end call
+        int unit;
+        int error;
+    };
+    const Case cases[] = {
+        {"_BackSpace", nullptr, 6, 0},          {"_EndFile", nullptr, 6, 90},     // nothing to end on the console
+        {"_Rewind", nullptr, 42, 94},           {"_Inquire", nullptr, 99, 0},
+        {"_IniWrNml", "_EndWrNml", 6, 0},       {"_IniRdNml", "_EndRdNml", 42, 94},
+        {"_IniWrSeqUnf", "_EndWrSeqUnf", 6, 90}, {"_IniRdSeqUnf", "_EndRdSeqUnf", 6, 90},
+        {"_IniWrDirUnf", "_EndWrDirUnf", 6, 90}, {"_IniRdDirUnf", "_EndRdDirUnf", 6, 90},
+        {"_IniWrDirFrm", "_EndWrDirFrm", 6, 90}, {"_IniRdDirFrm", "_EndRdDirFrm", 6, 90},
+        {"_IniWrSeqFrm", "_EndWrSeqFrm", 42, 94}, {"_IniWrSeqFrm", "_EndWrSeqFrm", -1, 90},
+    };
+    for (const Case &c : cases) {
+        int32_t ios = -7, rec = 1;
+        int unit = c.unit;
+        specifier(c.specifier, code(IO_IOSTAT, T_I4) | kReturnOnError, &ios);
+        if (strstr(c.specifier, "Dir"))
+            specifier(c.specifier, code(17, T_I4), &rec);   // REC=
+        if (c.unit == -1)
+            specifier(c.specifier, code(IO_FORMAT_TEXT, T_CHAR) | kLast, format_a);   // no unit: unit -1
+        else
+            specifier(c.specifier, code(IO_UNIT, T_I4) | kLast, &unit);
+        if (c.end)
+            end(c.end);
+        EXPECT_EQ(ios, c.error) << c.specifier << " unit " << c.unit;
+    }
+    // INQUIRE (UNIT=99, EXIST=e, OPENED=o), and of unit -5.
+    for (int unit : {99, -5}) {
+        int32_t exist = 7, opened = 7;
+        specifier("_Inquire", code(6, T_I4), &exist);
+        specifier("_Inquire", code(16, T_I4), &opened);
+        specifier("_Inquire", code(IO_UNIT, T_I4) | kLast, &unit);
+        EXPECT_EQ(exist, unit > 0 ? 1 : 0);
+        EXPECT_EQ(opened, 0);
+    }
+    EXPECT_EQ(internal_write({"still"}), "still   ");
+}
+
 // OPEN's keyword specifiers: an abbreviation selects the first keyword it
 // begins; a blank value is no keyword.
 TEST(EntryApi, KeywordSpecifiersOfOpenAndClose)

@@ -313,6 +313,8 @@ void statement_checks()
     beginIO(WSF);
     CHECK(io.current != outer && io.current->previous == outer);
     CHECK_EQ(io.nesting, 1);
+    CHECK(io.current->options.value[O::ValueAdvance] == reinterpret_cast<char *>(&io.current->options.dummy));
+    CHECK_EQ(io.current->options.length[O::LengthAdvance], 1);
     setOption(io_code::Unit, type_code::Integer4, as_value(&unit_number), 0);
     o = GUARDED(doIO());
     CHECK_EQ(o.fatalNumber, 433);

@@ -2,12 +2,11 @@
 // outcome word are stored first; a label then resumes the program, and
 // without one the program ends with the numbered report.
 #include "error_handler.h"
+#include "io_errors.h"
 #include "io_platform.h"
 
 namespace {
 
-constexpr int kErrorPastEndOfFile = 57;
-constexpr int kErrorRecordTooShort = 215;
 constexpr size_t kSystemTextSize = 320;
 
 void append(char *text, size_t &used, const char *part)
@@ -56,7 +55,7 @@ void ErrorHandler::endOfFile()
             *block_.outcome = outcome::End;
         jumpToLabel(block_.endLabel);
     }
-    raise(kErrorPastEndOfFile, nullptr, false);
+    raise(io_error::PastEndOfFile, nullptr, false);
 }
 
 void ErrorHandler::endOfRecord()
@@ -70,7 +69,7 @@ void ErrorHandler::endOfRecord()
             *block_.outcome = outcome::Eor;
         jumpToLabel(block_.eorLabel);
     }
-    raise(kErrorRecordTooShort, nullptr, false);
+    raise(io_error::RecordTooShort, nullptr, false);
 }
 
 void ErrorHandler::setSize()

@@ -4,13 +4,12 @@
 // disconnects units that have no file, and INQUIRE answers EXIST=, OPENED=
 // and NUMBER=.
 #include "error_handler.h"
+#include "io_errors.h"
 #include "io_platform.h"
 #include "statement_bodies.h"
 
 namespace {
 
-constexpr int kErrorInvalidAccess = 80;
-constexpr int kErrorInvalidStatus = 152;
 constexpr int kPositionUnformatted = 1;   // FORM='UNFORMATTED'
 constexpr int kPositionDirect = 1;        // ACCESS='DIRECT'
 constexpr int kPositionUnknown = 1;       // STATUS='UNKNOWN'
@@ -48,9 +47,9 @@ void IO_open(int, char *access, int accessGiven, char *blank, int blankGiven, ch
 
     if (filetypePosition == kPositionTty && b.unitNumber >= 0) {
         if (formPosition == kPositionUnformatted || accessPosition == kPositionDirect)
-            IO_error(kErrorInvalidAccess);
+            IO_error(io_error::InvalidAccess);
         if (statusPosition && statusPosition != kPositionUnknown)
-            IO_error(kErrorInvalidStatus);
+            IO_error(io_error::InvalidStatus);
         Unit *unit = b.unit;
         if (!unit) {
             unit = Unit::create(b.unitNumber, true);

@@ -4,24 +4,12 @@
 // internal file, and its CHARACTER items are placed one after another in it.
 // The other item kinds are not edited yet.
 #include "error_handler.h"
+#include "io_errors.h"
 #include "io_platform.h"
 #include "statement_bodies.h"
 
 namespace {
 
-constexpr int kErrorInvalidCombination = 81;
-constexpr int kErrorNotAFormat = 83;
-constexpr int kErrorPastInternalFile = 89;
-constexpr int kErrorIncompatible = 90;
-constexpr int kErrorNotConnected = 94;
-constexpr int kErrorDirectRecordNumber = 95;
-constexpr int kErrorListDirectedDirect = 100;
-constexpr int kErrorInternalDirect = 101;
-constexpr int kErrorWriteReadOnly = 139;
-constexpr int kErrorReadWriteOnly = 208;
-constexpr int kErrorAdvanceHere = 214;
-constexpr int kErrorCharacterBuffer = 67;
-constexpr int kErrorRecordLength = 69;
 constexpr uint16_t kLevelWord = 0x00D9;
 constexpr int kListDirectedRecord = 120;
 constexpr int kOutputPrefill = 64;
@@ -39,13 +27,13 @@ void mark_sequential_use(Unit &unit, bool read)
     bool markBoth = false;
     if (!wasRead && !wasWrite) {
         if (read && !s[IOStatus::ReadAllowed])
-            IO_error(kErrorReadWriteOnly);
+            IO_error(io_error::ReadWriteOnly);
         if (!read && !s[IOStatus::WriteAllowed])
-            IO_error(kErrorWriteReadOnly);
+            IO_error(io_error::WriteReadOnly);
         markBoth = true;
     } else if (wasRead && !wasWrite && !read) {
         if (!s[IOStatus::WriteAllowed])
-            IO_error(kErrorWriteReadOnly);
+            IO_error(io_error::WriteReadOnly);
         markBoth = true;
     } else if (!wasRead && wasWrite && read) {
         markBoth = true;
@@ -69,7 +57,7 @@ void start_record()
     } else {
         length = b.unit->recl ? b.unit->recl : b.bufferSize;
         if (length > b.bufferSize)
-            IO_error(kErrorRecordLength);
+            IO_error(io_error::RecordLength);
     }
     b.recordLength = length;
     b.repeatLeft = 0;
@@ -106,38 +94,38 @@ void RSF1__(char *advance, int advanceGiven, int advanceLength)
     const bool read = action_has(action_is_read, b.action);
     if (advanceGiven) {
         if (list_directed(b))
-            IO_error(kErrorAdvanceHere);
+            IO_error(io_error::AdvanceHere);
         if (IO_lookup_keyword(KeywordList::Advance, advance, advanceLength) == kAdvanceNo)
             b.nonAdvancing = 1;
     }
     if (!b.nonAdvancing && (b.size || b.eorLabel))
-        IO_error(kErrorInvalidCombination);
+        IO_error(io_error::InvalidCombination);
     if (!b.unit)
-        IO_error(kErrorNotConnected);
+        IO_error(io_error::NotConnected);
     if (list_directed(b) && b.unit->status[IOStatus::Transparent])
-        IO_error(kErrorIncompatible);
+        IO_error(io_error::Incompatible);
     if (b.formatWords && b.formatWords != kFormatPending && *b.formatWords != kLevelWord)
-        IO_error(kErrorNotAFormat);
+        IO_error(io_error::NotAFormat);
     if (b.formatTextFlag)
         b.formatWords = kFormatPending;
 
     if (b.internalFile) {
         if (action_has(action_is_direct, b.action))
-            IO_error(kErrorInternalDirect);
+            IO_error(io_error::InternalDirect);
         b.blankNull = 1;
     } else {
         Unit &unit = *b.unit;
         if (!unit.status[IOStatus::Formatted])
-            IO_error(kErrorIncompatible);
+            IO_error(io_error::Incompatible);
         if (action_has(action_is_sequential, b.action)) {
             if (unit.status[IOStatus::Direct])
-                IO_error(kErrorIncompatible);
+                IO_error(io_error::Incompatible);
             mark_sequential_use(unit, read);
         } else {
             if (!unit.status[IOStatus::Direct])
-                IO_error(kErrorIncompatible);
+                IO_error(io_error::Incompatible);
             if (b.rec < 1)
-                IO_error(kErrorDirectRecordNumber);
+                IO_error(io_error::DirectRecordNumber);
         }
         b.blankNull = unit.status[IOStatus::BlankNull];
     }
@@ -147,7 +135,7 @@ void RSF1__(char *advance, int advanceGiven, int advanceLength)
     b.signMode = 0;
     b.scaleFactor = 0;
     if (list_directed(b) && action_has(action_is_direct, b.action))
-        IO_error(kErrorListDirectedDirect);
+        IO_error(io_error::ListDirectedDirect);
     start_record();
 }
 
@@ -183,7 +171,7 @@ void WSF3__()
     IO_type &b = *io.current;
     if (b.internalFile) {
         if (b.internalRecordsLeft <= 0)
-            IO_error(kErrorPastInternalFile);
+            IO_error(io_error::PastInternalFile);
         --b.internalRecordsLeft;
         memcpy(b.internalStart, b.recordStart, static_cast<size_t>(b.internalRecordLength));
         b.internalStart += b.internalRecordLength;
@@ -213,7 +201,7 @@ void WSF2__()
     const bool read = action_has(action_is_read, b.action);
     if (list_directed(b)) {
         if (read && (b.unit->status[IOStatus::Transparent] || b.nonAdvancing))
-            IO_error(kErrorIncompatible);
+            IO_error(io_error::Incompatible);
     }
     if (b.highWater < b.recordPos)
         b.highWater = b.recordPos;
@@ -243,7 +231,7 @@ void CH__WSF(char *item, int *count, int length)
     if (total <= 0)
         return;
     if (b.recordPos + total - 1 > b.recordLast)
-        IO_error(b.internalFile ? kErrorCharacterBuffer : kErrorRecordLength);
+        IO_error(b.internalFile ? io_error::CharacterBuffer : io_error::RecordLength);
     char *end = b.recordPos + total - 1;
     if (end > b.filledTo) {
         memset(b.filledTo + 1, ' ', static_cast<size_t>(end - b.filledTo));

@@ -1,6 +1,7 @@
 // The record buffer of a statement block: allocation, the saved partial
 // record of a non-advancing statement, and blank padding of input records.
 #include "error_handler.h"
+#include "io_errors.h"
 #include "io_platform.h"
 #include "statement_bodies.h"
 #include "statement_block.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-constexpr int kErrorRecordTooShort = 215;
-constexpr int kErrorCharacterBuffer = 67;
-constexpr int kErrorDirectRecordSize = 68;
-constexpr int kErrorRecordLength = 69;
 constexpr int kMinimumPadding = 64;
 constexpr int kSavedRecordSlack = 128;
 constexpr size_t kSavedRecordHeader = offsetof(SavedRecord, text);
@@ -142,14 +139,14 @@ void IO_spacefill_buffer(int n)
     if (unit && unit->status[IOStatus::Formatted] && unit->status[IOStatus::PadNo]) {
         if (b.nonAdvancing)
             IO_end_of_record();
-        IO_error(kErrorRecordTooShort);
+        IO_error(io_error::RecordTooShort);
     }
     if (b.recordPos + n - 1 > b.recordLast) {
         if (unit && unit->status[IOStatus::Direct])
-            IO_error(kErrorDirectRecordSize);
+            IO_error(io_error::DirectRecordSize);
         if (b.internalFile || (unit && unit->recl < b.bufferSize))
-            IO_error(kErrorCharacterBuffer);
-        IO_error(kErrorRecordLength);
+            IO_error(io_error::CharacterBuffer);
+        IO_error(io_error::RecordLength);
     }
     if (b.recordPos > b.filledTo)
         b.filledTo = b.recordPos - 1;

@@ -2,12 +2,12 @@
 // bytes lies at (n - 1) x size; records written beyond the end of the file
 // first get filler records between.
 #include "error_handler.h"
+#include "io_errors.h"
 #include "io_platform.h"
 #include "statement_bodies.h"
 
 namespace {
 
-constexpr int kErrorDirectRecordNumber = 95;
 constexpr unsigned char kUnformattedFiller = 0x80;
 const char kRoutine[] = "IO_direct_access_position";
 
@@ -44,7 +44,7 @@ extern "C" void IO_direct_access_position()
 
     if (gap > 0) {
         if (action_has(action_is_read, b.action))
-            IO_error(kErrorDirectRecordNumber);
+            IO_error(io_error::DirectRecordNumber);
         if (gap > 1) {
             int64_t end;
             sys_fileSeekToEOF(unit, end, err);

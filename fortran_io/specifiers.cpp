@@ -1,6 +1,7 @@
 // Storing a statement's specifiers: setOption by IOCode, and the reset of
 // the specifier part.
 #include "error_handler.h"
+#include "io_errors.h"
 #include "io_platform.h"
 #include "statement_block.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 using O = InitialOptions;
 
-constexpr int kErrorEncodeCount = 150;
 constexpr int32_t kEncodeCountLimit = 32767;
 
 // How an IOCode is stored when it has no effect of its own.
@@ -327,7 +327,7 @@ extern "C" void setOption(int code, int type, char *value, int length)
     case io_code::EncodeCount: {
         const int32_t count = read_integer_value(value, type);
         if (count > kEncodeCountLimit)
-            IO_error(kErrorEncodeCount);
+            IO_error(io_error::EncodeCount);
         b.internalRecordLength = count;
         b.internalEnd = b.internalStart + count;
         break;

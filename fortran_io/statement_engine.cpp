@@ -2,6 +2,7 @@
 // statement, the spare and nested blocks, performing a statement by its
 // kind, and the small services that report on the statement in progress.
 #include "error_handler.h"
+#include "io_errors.h"
 #include "io_platform.h"
 #include "statement_bodies.h"
 #include "statement_block.h"
@@ -11,11 +12,6 @@
 IOSystem io;
 
 namespace {
-
-constexpr int kErrorNestedTransfer = 410;
-constexpr int kErrorNestedSameUnit = 433;
-constexpr int kErrorAdvanceHere = 214;
-constexpr int kErrorInvalidUnit = 60;
 
 // The statement's part of a block: everything from `unitNumber` on.
 constexpr size_t kStatementPart = offsetof(IO_type, unitNumber);
@@ -167,7 +163,7 @@ void beginIO(int action)
         // The labels of the block belong to the outer statement, whose calls
         // have returned: this error is never routed.
         if (!io.reentrantIO)
-            errorHandler(-kErrorNestedTransfer, nullptr, 0);
+            errorHandler(-io_error::NestedTransfer, nullptr, 0);
         newIO();
         io.current->options.reset();
     }
@@ -214,16 +210,16 @@ void doIO()
     if (unitGiven)
         for (IO_type *outer = b.previous; outer; outer = outer->previous)
             if (outer->unitNumber == b.unitNumber)
-                IO_error(kErrorNestedSameUnit);
+                IO_error(io_error::NestedSameUnit);
     if (!unitGiven && !b.internalFile) {
         b.unitNumber = -1;
         b.unit = io.units->getUnit(-1);
     }
     if (o.given[InitialOptions::GivenAdvance] && b.action > WSF)
-        IO_error(kErrorAdvanceHere);
+        IO_error(io_error::AdvanceHere);
     if (unitGiven && b.unitNumber < 0) {
         if (b.action != INQR)
-            IO_error(kErrorInvalidUnit);
+            IO_error(io_error::InvalidUnit);
     } else {
         b.statementUnit = b.unit;
     }

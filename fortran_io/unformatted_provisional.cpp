@@ -2,24 +2,17 @@
 // built: each starts with the checks of its start and ends its statement;
 // no record is read or written yet.
 #include "error_handler.h"
+#include "io_errors.h"
 #include "io_platform.h"
 #include "statement_bodies.h"
 
 namespace {
 
-constexpr int kErrorIncompatible = 90;
-constexpr int kErrorNotConnected = 94;
-constexpr int kErrorDirectRecordNumber = 95;
-constexpr int kErrorAtEndOfFile = 104;
-constexpr int kErrorWriteReadOnly = 139;
-constexpr int kErrorPrinterRead = 190;
-constexpr int kErrorReadWriteOnly = 208;
-
 Unit &connected_unit()
 {
     IO_type &b = *io.current;
     if (!b.unit)
-        IO_error(kErrorNotConnected);
+        IO_error(io_error::NotConnected);
     return *b.unit;
 }
 
@@ -27,9 +20,9 @@ void check_access_allowed(const Unit &unit)
 {
     const bool read = action_has(action_is_read, io.current->action);
     if (read && !unit.status[IOStatus::ReadAllowed])
-        IO_error(kErrorReadWriteOnly);
+        IO_error(io_error::ReadWriteOnly);
     if (!read && !unit.status[IOStatus::WriteAllowed])
-        IO_error(kErrorWriteReadOnly);
+        IO_error(io_error::WriteReadOnly);
 }
 
 void end_statement()
@@ -49,14 +42,14 @@ void RSU1__()
 {
     Unit &unit = connected_unit();
     if (unit.status[IOStatus::Formatted] || unit.status[IOStatus::Direct])
-        IO_error(kErrorIncompatible);
+        IO_error(io_error::Incompatible);
     if (unit.kind == unit_kind::PrinterDisk)
-        IO_error(kErrorPrinterRead);
+        IO_error(io_error::PrinterRead);
     if (unit.status[IOStatus::AtEndOfFile])
-        IO_error(kErrorAtEndOfFile);
+        IO_error(io_error::AtEndOfFile);
     if (unit.kind != unit_kind::Driver && unit.kind != unit_kind::Console && unit.kind != unit_kind::SequentialDisk &&
         unit.kind != unit_kind::DirectDisk)
-        IO_error(kErrorIncompatible);
+        IO_error(io_error::Incompatible);
     check_access_allowed(unit);
 }
 
@@ -64,9 +57,9 @@ void RDU1__()
 {
     Unit &unit = connected_unit();
     if (unit.status[IOStatus::Formatted] || !unit.status[IOStatus::Direct])
-        IO_error(kErrorIncompatible);
+        IO_error(io_error::Incompatible);
     if (io.current->rec < 1)
-        IO_error(kErrorDirectRecordNumber);
+        IO_error(io_error::DirectRecordNumber);
     check_access_allowed(unit);
 }
 

@@ -5,12 +5,22 @@
 
 extern "C" {
 
+// ---- Decimal conversion -------------------------------------------------------
 // Decimal digits of an 80-bit value: sign (+1/-1), the digits '0'-'9' one per
 // 16-bit cell, and the exponent E with |x| = 0.d1d2... x 10^E. A request n > 0
 // asks for n significant digits, n <= 0 for -n digits after the point.
 // Exported as "CVDL#" too.
 void IO_convert_long_double_to_ascii(const void *x, int16_t *sign, int16_t *digits, int16_t *exponent,
                                      const int16_t *request);
+
+// ---- Statement engine: services on the statement in progress ---------------
+void EnableReentrantIO(int on);
+void MarkIOMemoryAsFree();
+int GetLastIOError();
+void GetCurrentFortranUnit(int16_t *unit);
+void GetCurrentFortranIO(int16_t *unit, int32_t *rec, int32_t *recl, int16_t *flags, int32_t *column);
+int GetCurrentFortranIOLF();
+void __show_unit_list();
 
 }
 

@@ -11,6 +11,12 @@ extern void *volatile __sai;
 // Start-up: checking off, scatter factor 1.0, no invalidated blocks, no check information.
 void reset_check_mode_state();
 
+// Enters [address, address + length) as a live storage area of a kind (0
+// read-only, 1 read-write, 2 code); nothing outside checking mode.
+void __add_sai_entry(void *address, uint32_t length, int kind);
+// Marks the area holding address as freed; nothing outside checking mode.
+void __invalidate_data_block(void *address);
+
 }
 
 namespace checking {

@@ -14,4 +14,7 @@ void set_window_defaults();
 void reset_library_clock();
 void DCLOCK(double *seconds);
 
+// MAKE_CSTRING#: a CHARACTER value without its trailing blanks into buffer.
+void make_cstring(const char *value, char *buffer, const int *length);
+
 }

@@ -264,14 +264,15 @@ TEST(VirtualRegions, FortranInquiryTakesABlankPaddedName)
 
 // ---- __vmalloc ------------------------------------------------------------------
 
-using vmalloc_type = char *(*)(unsigned);
-using vfree_type = void (*)(void *);
-using shrink_type = char *(*)(void *, unsigned);
+struct vmalloc_entries {
+    char *(*vmalloc)(unsigned) = entry<char *(*)(unsigned)>("__vmalloc");
+    void (*vfree)(void *) = entry<void (*)(void *)>("__vfree");
+    char *(*shrink)(void *, unsigned) = entry<char *(*)(void *, unsigned)>("__shrink_vmalloc");
+};
 
 TEST(Vmalloc, SizesRoundToFourAndExactFitComesFirst)
 {
-    auto vmalloc = entry<vmalloc_type>("__vmalloc");
-    auto vfree = entry<vfree_type>("__vfree");
+    auto [vmalloc, vfree, shrink] = vmalloc_entries{};
     char *a = vmalloc(5);
     ASSERT_NE(a, nullptr);
     char *b = vmalloc(8);
@@ -295,9 +296,7 @@ TEST(Vmalloc, SizesRoundToFourAndExactFitComesFirst)
 
 TEST(Vmalloc, LargeRequestsTakeARegionOfTheirOwn)
 {
-    auto vmalloc = entry<vmalloc_type>("__vmalloc");
-    auto vfree = entry<vfree_type>("__vfree");
-    auto shrink = entry<shrink_type>("__shrink_vmalloc");
+    auto [vmalloc, vfree, shrink] = vmalloc_entries{};
     char *small = vmalloc(16);
     char *big = vmalloc(52428801);
     ASSERT_NE(big, nullptr);
@@ -318,9 +317,7 @@ TEST(Vmalloc, LargeRequestsTakeARegionOfTheirOwn)
 
 TEST(Vmalloc, ShrinkInPlace)
 {
-    auto vmalloc = entry<vmalloc_type>("__vmalloc");
-    auto vfree = entry<vfree_type>("__vfree");
-    auto shrink = entry<shrink_type>("__shrink_vmalloc");
+    auto [vmalloc, vfree, shrink] = vmalloc_entries{};
     char *p = vmalloc(64);
     EXPECT_EQ(shrink(p, 64), p);
     EXPECT_EQ(shrink(p, 16), p);

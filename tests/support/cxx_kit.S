@@ -4,71 +4,40 @@
 
     .text
 
-/* void kit_with_object(destructor, object, body, argument) */
-    .globl _kit_with_object
-_kit_with_object:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
-    movl 8(%ebp), %eax
-    movl 12(%ebp), %edx
-    xorl %ebx, %ebx
-    movl $1, %ecx
-    call ___stack_destructor
-    pushl 20(%ebp)
-    call *16(%ebp)
-    addl $4, %esp
-    movl $1, %eax
-    call ___execute_n_destructors
-    leal -4(%ebp), %esp
-    popl %ebx
-    popl %ebp
-    ret
-
-/* void kit_with_array(destructor, first, element_size, count, body, argument) */
-    .globl _kit_with_array
-_kit_with_array:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
+/* The registers of __stack_destructor from the first four arguments:
+ * destructor, object or first element, element size, count. */
+.macro kit_destructor_registers
     movl 8(%ebp), %eax
     movl 12(%ebp), %edx
     movl 16(%ebp), %ebx
     movl 20(%ebp), %ecx
+.endm
+
+/* void kit_with_array(destructor, first, element_size, count, body, argument) */
+    .globl _kit_with_array
+_kit_with_array:
+    kit_frame
+    kit_destructor_registers
     call ___stack_destructor
     pushl 28(%ebp)
     call *24(%ebp)
     addl $4, %esp
     movl $1, %eax
     call ___execute_n_destructors
-    leal -4(%ebp), %esp
-    popl %ebx
-    popl %ebp
-    ret
+    kit_return
 
 /* void kit_static_destructor(destructor, object, element_size, count) */
     .globl _kit_static_destructor
 _kit_static_destructor:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
-    movl 8(%ebp), %eax
-    movl 12(%ebp), %edx
-    movl 16(%ebp), %ebx
-    movl 20(%ebp), %ecx
+    kit_frame
+    kit_destructor_registers
     call ___stack_static_destructor
-    popl %ebx
-    popl %ebp
-    ret
+    kit_return
 
 /* int kit_controlled_scope_of_objects(destructor, objects, count) */
     .globl _kit_controlled_scope_of_objects
 _kit_controlled_scope_of_objects:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
+    kit_frame
     movl %esp, %ebx
     call ___enter_controlled_scope
     movl 12(%ebp), %esi
@@ -87,21 +56,12 @@ _kit_controlled_scope_of_objects:
 2:  call ___exit_controlled_scope
     movl %esp, %eax
     subl %ebx, %eax
-    leal -12(%ebp), %esp
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    ret
+    kit_return
 
 /* void kit_execute_n(destructor, objects, count, marker_on_top, n, between) */
     .globl _kit_execute_n
 _kit_execute_n:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
+    kit_frame
     call ___enter_controlled_scope
     movl 12(%ebp), %esi
     movl 16(%ebp), %edi
@@ -124,22 +84,13 @@ _kit_execute_n:
     je 4f
     call ___exit_controlled_scope
 4:  call ___exit_controlled_scope
-    leal -12(%ebp), %esp
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    ret
+    kit_return
 
 /* void kit_dummy(destructor, objects, between): three records, __dummy
  * down to the first. */
     .globl _kit_dummy
 _kit_dummy:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
+    kit_frame
     call ___enter_controlled_scope
     movl 12(%ebp), %esi
     movl 8(%ebp), %eax
@@ -155,21 +106,12 @@ _kit_dummy:
     call ___dummy
     call *16(%ebp)
     call ___exit_controlled_scope
-    leal -12(%ebp), %esp
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    ret
+    kit_return
 
 /* int kit_checked_scope(note, frame_word, body, argument) */
     .globl _kit_checked_scope
 _kit_checked_scope:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
+    kit_frame
     pushl 12(%ebp)                  /* -16(%ebp): the word the clean-up reads */
     movl %esp, %ebx
     pushl $0x4B52414D               /* the call's marker word */
@@ -183,12 +125,7 @@ _kit_checked_scope:
     addl $8, %esp                   /* both marker words */
     movl %esp, %eax
     subl %ebx, %eax
-    leal -12(%ebp), %esp
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    ret
+    kit_return
 /* Runs as part of kit_checked_scope's frame. */
 kit_checked_scope_cleanup:
     pushl -16(%ebp)
@@ -199,11 +136,7 @@ kit_checked_scope_cleanup:
 /* unsigned kit_checked_storage(block, owned_here, eax_value, sentinel, between) */
     .globl _kit_checked_storage
 _kit_checked_storage:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
+    kit_frame
     movl 8(%ebp), %ebx
     movl %ebp, %eax
     cmpl $0, 12(%ebp)
@@ -226,12 +159,7 @@ _kit_checked_storage:
     call *24(%ebp)
     call ___exit_controlled_scope
     movl %esi, %eax
-    leal -12(%ebp), %esp
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    ret
+    kit_return
 
 /* void kit_run_record_of_kind(kind) */
     .globl _kit_run_record_of_kind
@@ -279,9 +207,7 @@ _kit_exception_chain_head:
 /* void kit_destruct_array_info(array, end, count, element_size) */
     .globl _kit_destruct_array_info
 _kit_destruct_array_info:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
+    kit_frame
     pushl 8(%ebp)
     call ___get_destruct_array_info
     addl $4, %esp
@@ -291,6 +217,4 @@ _kit_destruct_array_info:
     movl %ecx, (%ebx)
     movl 20(%ebp), %ebx
     movl %edx, (%ebx)
-    popl %ebx
-    popl %ebp
-    ret
+    kit_return

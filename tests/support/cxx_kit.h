@@ -11,6 +11,25 @@
 
 #ifdef __ASSEMBLER__
 
+/* ---- Frames ----------------------------------------------------------------------
+ * A compiled routine's frame: the EBP chain, then EBX, ESI and EDI saved;
+ * the arguments at 8(%ebp) on. kit_return leaves it from any stack depth. */
+.macro kit_frame
+    pushl %ebp
+    movl %esp, %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+.endm
+.macro kit_return
+    leal -12(%ebp), %esp
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    ret
+.endm
+
 /* ---- Virtual-table records ---------------------------------------------------
  *     kit_vtable _ios_table, 88
  *     kit_slot _ios_destructor, -24
@@ -71,11 +90,7 @@
 .macro kit_try_function name, type
     .globl \name
 \name:
-    pushl %ebp
-    movl %esp, %ebp
-    pushl %ebx
-    pushl %esi
-    pushl %edi
+    kit_frame
     movl $.Lkit_type\@, %eax
     call ___create_catch_block
     pushl 16(%ebp)
@@ -93,12 +108,7 @@
     call ___cancel_exception
     movl $1, %eax
 .Lkit_out\@:
-    leal -12(%ebp), %esp
-    popl %edi
-    popl %esi
-    popl %ebx
-    popl %ebp
-    ret
+    kit_return
 .endm
 
 #else
@@ -106,12 +116,16 @@
 typedef void (*kit_body)(void *argument);
 typedef void (*kit_destructor)(void *object);
 
-/* body(argument) with a destructor record for one object pushed before it
- * and run at the end of the scope (__execute_n_destructors with 1). */
-void kit_with_object(kit_destructor destructor, void *object, kit_body body, void *argument);
-/* The same for an array: the destructor runs on each element, last first. */
+/* body(argument) with a destructor record for an array pushed before it and
+ * run at the end of the scope (__execute_n_destructors with 1): the
+ * destructor runs on each element, last first. A count of 1 makes the
+ * record of one object. */
 void kit_with_array(kit_destructor destructor, void *first, int element_size, int count, kit_body body,
                     void *argument);
+static inline void kit_with_object(kit_destructor destructor, void *object, kit_body body, void *argument)
+{
+    kit_with_array(destructor, object, 0, 1, body, argument);
+}
 /* __stack_static_destructor: run at program end. */
 void kit_static_destructor(kit_destructor destructor, void *object, int element_size, int count);
 

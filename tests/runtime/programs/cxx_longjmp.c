@@ -9,14 +9,6 @@
 static jmp_buf buffer;
 static volatile int jump_value;
 
-static void put_line(const char *label, int value)
-{
-    put_text(label);
-    put_text(" ");
-    put_int(value);
-    put_text("\n");
-}
-
 static void destroy_named(void *name)
 {
     put_text(name);
@@ -24,7 +16,6 @@ static void destroy_named(void *name)
 }
 
 static void jump(void *argument) { longjmp(buffer, jump_value); }
-static void inner_scope_then_jump(void *argument) { kit_with_object(destroy_named, "pushed after setjmp", jump, 0); }
 
 static void *chain_at_setjmp;
 

@@ -12,14 +12,6 @@ int try_any(kit_body, kit_body, void *);
 void throw_derived(kit_destructor destructor);
 __declspec(dllimport) extern void *__throw_temporary_ptr;
 
-static void put_line(const char *label, int value)
-{
-    put_text(label);
-    put_text(" ");
-    put_int(value);
-    put_text("\n");
-}
-
 static void destroy_named(void *name)
 {
     put_text(name);

@@ -28,14 +28,6 @@ struct derived {
     int base_tag; /* the Base part, at offset 8 */
 };
 
-static void put_line(const char *label, int value)
-{
-    put_text(label);
-    put_text(" ");
-    put_int(value);
-    put_text("\n");
-}
-
 static char *caught_object(void) { return *__General_shared_address()->thrown_object_cell; }
 
 static int caught_offset(void) { return (int)(caught_object() - (char *)__throw_temporary_ptr); }

@@ -18,14 +18,6 @@ int WINAPI VirtualFree(void *address, unsigned long size, unsigned type);
 
 enum { kPage = 4096, kReserve = 0x2000, kCommit = 0x1000, kRelease = 0x8000 };
 
-static void put_line(const char *label, int value)
-{
-    put_text(label);
-    put_text(" ");
-    put_int(value);
-    put_text("\n");
-}
-
 static const char *state_of(const void *p)
 {
     memory_information info;

@@ -133,6 +133,31 @@ kit_checked_scope_cleanup:
     addl $4, %esp
     ret
 
+/* void kit_checked_scope_over_blocks(block, sentinel, cleanup, between):
+ * a sentinel record, a checked scope, a record of negative kind holding
+ * block; __close_checked_scope; one __execute_n_destructors; between(). */
+    .globl _kit_checked_scope_over_blocks
+_kit_checked_scope_over_blocks:
+    kit_frame
+    call ___enter_controlled_scope
+    movl 12(%ebp), %eax
+    xorl %edx, %edx
+    movl $1, %ecx
+    call ___stack_destructor        /* the sentinel */
+    pushl $0x4B52414D
+    movl 16(%ebp), %eax
+    call ___open_checked_scope
+    movl 8(%ebp), %eax
+    call ___stack_destructor
+    movl $-1, 4(%esp)               /* {next, -1, block} */
+    pushl $0x4B52414D
+    call ___close_checked_scope
+    movl $1, %eax
+    call ___execute_n_destructors
+    call *20(%ebp)
+    call ___exit_controlled_scope
+    kit_return
+
 /* unsigned kit_checked_storage(block, owned_here, eax_value, sentinel, between) */
     .globl _kit_checked_storage
 _kit_checked_storage:

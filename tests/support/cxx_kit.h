@@ -150,6 +150,12 @@ void kit_dummy(kit_destructor destructor, void **objects, void (*between)(void))
  * pointer's change across the open-body-close sequence (0 when restored). */
 int kit_checked_scope(void (*note)(unsigned), unsigned frame_word, kit_body body, void *argument);
 
+/* Inside a controlled scope of its own: a record for sentinel(0), a checked
+ * scope with the clean-up routine cleanup, and over it a record of negative
+ * kind holding block (from malloc); then __close_checked_scope, one
+ * __execute_n_destructors and between(). */
+void kit_checked_scope_over_blocks(void *block, kit_destructor sentinel, void (*cleanup)(void), void (*between)(void));
+
 /* Inside a controlled scope of its own: a record for sentinel(0), then a
  * checked-storage record (kind 1000) for block, whose word 2 is set to this
  * frame's EBP (owned_here) or to an address below it; then __check_return

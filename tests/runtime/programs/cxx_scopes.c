@@ -39,6 +39,8 @@ static void throw_body(void *argument)
 static void caught(void *argument) { put_text("caught\n"); }
 static void scope_that_throws(void *argument) { kit_checked_scope(note_cleanup, 0x5678, throw_body, 0); }
 
+static void cleanup_not_expected(void) { put_text("clean-up routine ran\n"); }
+
 static void end_program(void *argument) { exit(3); }
 static void scope_that_exits(void *argument) { kit_checked_scope(note_cleanup, 0x1111, end_program, 0); }
 static void at_exit(void) { put_text("atexit\n"); }
@@ -69,6 +71,8 @@ int main(int argc, char **argv)
     } else if (!strcmp(how, "checked_scope")) {
         put_line("closed, stack change", kit_checked_scope(note_cleanup, 0x1234, nothing, 0));
         put_line("try", try_any(scope_that_throws, caught, 0));
+    } else if (!strcmp(how, "close_over_blocks")) {
+        kit_checked_scope_over_blocks(malloc(32), destroy_sentinel, cleanup_not_expected, between);
     } else if (!strcmp(how, "check_return")) {
         unsigned *block = malloc(16);
         put_text("owned by this frame:\n");

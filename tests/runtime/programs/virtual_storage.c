@@ -197,7 +197,12 @@ int main(int argc, char **argv)
     const char *how = argc > 1 ? argv[1] : "";
     if (!strcmp(how, "touch"))
         touch_pages();
-    else if (!strcmp(how, "vmalloc"))
+    else if (!strcmp(how, "touch_refused")) {
+        volatile char *r = setup_expanding_region("released", 16 * kPage);
+        VirtualFree((char *)r, 0, kRelease);
+        r[0] = 1;
+        put_text("touched\n");
+    } else if (!strcmp(how, "vmalloc"))
         touch_vmalloc();
     else if (!strcmp(how, "vc_handler"))
         vc_handler();

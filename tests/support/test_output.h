@@ -35,7 +35,7 @@ static inline void put_int(int value)
 }
 
 /* "label value\n" */
-static inline void put_line(const char *label, int value)
+static inline void put_int_line(const char *label, int value)
 {
     put_text(label);
     put_text(" ");

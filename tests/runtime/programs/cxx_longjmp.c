@@ -22,7 +22,7 @@ static void *chain_at_setjmp;
 static void jump_from_an_outer_record(void *argument)
 {
     int value = setjmp(buffer);
-    put_line("setjmp", value);
+    put_int_line("setjmp", value);
     if (value == 0)
         kit_with_object(destroy_named, "pushed after setjmp", jump, 0);
 }
@@ -35,7 +35,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < 3; ++i) {
             jump_value = values[i];
             int value = setjmp(buffer);
-            put_line("setjmp", value);
+            put_int_line("setjmp", value);
             if (value == 0)
                 longjmp(buffer, jump_value);
         }

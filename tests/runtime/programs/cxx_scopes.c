@@ -19,7 +19,7 @@ static void destroy_named(void *name)
 }
 
 static int elements[3];
-static void destroy_element(void *element) { put_line("element", (int)((int *)element - elements)); }
+static void destroy_element(void *element) { put_int_line("element", (int)((int *)element - elements)); }
 
 static void destroy_sentinel(void *object) { put_text("sentinel\n"); }
 static void nothing(void *argument) {}
@@ -52,11 +52,11 @@ int main(int argc, char **argv)
     if (!strcmp(how, "arrays")) {
         static const int counts[] = {3, 0, 1};
         for (int i = 0; i < 3; ++i) {
-            put_line("count", counts[i]);
+            put_int_line("count", counts[i]);
             kit_with_array(destroy_element, elements, sizeof(int), counts[i], nothing, 0);
         }
     } else if (!strcmp(how, "controlled_scope")) {
-        put_line("stack change", kit_controlled_scope_of_objects(destroy_named, names, 3));
+        put_int_line("stack change", kit_controlled_scope_of_objects(destroy_named, names, 3));
     } else if (!strcmp(how, "execute_n")) {
         put_text("n 2:\n");
         kit_execute_n(destroy_named, names, 3, 0, 2, between);
@@ -69,8 +69,8 @@ int main(int argc, char **argv)
     } else if (!strcmp(how, "dummy")) {
         kit_dummy(destroy_named, names, between);
     } else if (!strcmp(how, "checked_scope")) {
-        put_line("closed, stack change", kit_checked_scope(note_cleanup, 0x1234, nothing, 0));
-        put_line("try", try_any(scope_that_throws, caught, 0));
+        put_int_line("closed, stack change", kit_checked_scope(note_cleanup, 0x1234, nothing, 0));
+        put_int_line("try", try_any(scope_that_throws, caught, 0));
     } else if (!strcmp(how, "close_over_blocks")) {
         kit_checked_scope_over_blocks(malloc(32), destroy_sentinel, cleanup_not_expected, between);
     } else if (!strcmp(how, "check_return")) {
@@ -96,9 +96,9 @@ int main(int argc, char **argv)
         __add_array_destruct_info(4, 12, array);
         __add_array_destruct_info(8, 32, array);
         kit_destruct_array_info(array, &end, &count, &size);
-        put_line("end", (int)(end - (unsigned)array));
-        put_line("count", count);
-        put_line("element size", size);
+        put_int_line("end", (int)(end - (unsigned)array));
+        put_int_line("count", count);
+        put_int_line("element size", size);
         kit_destruct_array_info(array, &end, &count, &size);
         put_text("found again\n");
     }

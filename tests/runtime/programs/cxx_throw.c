@@ -55,7 +55,7 @@ static void throw_body_with_destructor(void *argument) { throw_object(destroy_th
 static void report_catch(void *label)
 {
     put_text(label);
-    put_line(" offset", caught_offset());
+    put_int_line(" offset", caught_offset());
     int tag = *(int *)caught_object();
     put_text(tag == kBaseTag ? "sees the Base part\n" : tag == kDerivedTag ? "sees the Derived object\n" : "sees ?\n");
 }
@@ -69,10 +69,10 @@ static void not_reached(void *label)
 /* ---- An inner catch-all wins over an outer catch of a base ---------------------- */
 static void catch_all_handler(void *argument) { put_text("catch-all handler\n"); }
 
-static void inner_catch_all(void *argument) { put_line("inner try", try_any(throw_body, catch_all_handler, 0)); }
+static void inner_catch_all(void *argument) { put_int_line("inner try", try_any(throw_body, catch_all_handler, 0)); }
 
 /* ---- A catch of another type is passed over -------------------------------------- */
-static void inner_other(void *argument) { put_line("inner try", try_other(throw_body, not_reached, "Other handler")); }
+static void inner_other(void *argument) { put_int_line("inner try", try_other(throw_body, not_reached, "Other handler")); }
 
 /* ---- Re-throw: the inner adjustment is undone before the outer one ---------------- */
 static void rethrow_handler(void *argument)
@@ -85,7 +85,7 @@ static void inner_rethrow(void *argument) { try_base(throw_body, rethrow_handler
 
 /* ---- Records between the throw and the catch run newest first --------------------- */
 static int elements[3];
-static void destroy_element(void *element) { put_line("element", (int)((int *)element - elements)); }
+static void destroy_element(void *element) { put_int_line("element", (int)((int *)element - elements)); }
 static void destroy_named(void *name)
 {
     put_text(name);
@@ -118,7 +118,7 @@ static void throw_pointer_body(void *argument)
 }
 static void report_pointer(void *argument)
 {
-    put_line("caught pointer offset", caught_offset());
+    put_int_line("caught pointer offset", caught_offset());
     put_text("thrown pointer now ");
     put_hex(*(unsigned *)caught_object());
     put_text("\n");
@@ -136,17 +136,17 @@ int main(int argc, char **argv)
 {
     const char *how = argc > 1 ? argv[1] : "";
     if (!strcmp(how, "catch_all_wins"))
-        put_line("outer try", try_base(inner_catch_all, not_reached, "outer Base handler"));
+        put_int_line("outer try", try_base(inner_catch_all, not_reached, "outer Base handler"));
     else if (!strcmp(how, "passes_over"))
-        put_line("outer try", try_base(inner_other, report_catch, "outer"));
+        put_int_line("outer try", try_base(inner_other, report_catch, "outer"));
     else if (!strcmp(how, "base_at_8"))
-        put_line("try", try_base(throw_body, report_catch, "Base"));
+        put_int_line("try", try_base(throw_body, report_catch, "Base"));
     else if (!strcmp(how, "exact_type"))
-        put_line("try", try_derived(throw_body, report_catch, "Derived"));
+        put_int_line("try", try_derived(throw_body, report_catch, "Derived"));
     else if (!strcmp(how, "rethrow"))
-        put_line("outer try", try_base(inner_rethrow, report_catch, "outer"));
+        put_int_line("outer try", try_base(inner_rethrow, report_catch, "outer"));
     else if (!strcmp(how, "unwinds"))
-        put_line("try", try_base(outermost, report_catch, "handler"));
+        put_int_line("try", try_base(outermost, report_catch, "handler"));
     else if (!strcmp(how, "no_catch")) {
         atexit(at_exit);
         set_unexpected(on_unexpected);
@@ -158,9 +158,9 @@ int main(int argc, char **argv)
         try_base(throw_under_exception_record, check_chain, 0);
         check_chain(0);
     } else if (!strcmp(how, "pointer_offset"))
-        put_line("try", try_base_pointer(throw_pointer_body, report_pointer, 0));
+        put_int_line("try", try_base_pointer(throw_pointer_body, report_pointer, 0));
     else if (!strcmp(how, "out_of_memory"))
-        put_line("try", try_out_of_memory(ask_for_huge_buffer, out_of_memory_caught, 0));
+        put_int_line("try", try_out_of_memory(ask_for_huge_buffer, out_of_memory_caught, 0));
     else if (!strcmp(how, "buffer_grows")) {
         void *first = __throw_temporary_ptr;
         __ensure_throw_tsize(100);

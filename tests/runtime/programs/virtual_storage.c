@@ -71,14 +71,14 @@ static void touch_pages(void)
     __set_commit_pages(2);
     r[0] = 1;
     r[5 * kPage + 7] = 2;
-    put_line("read", r[10 * kPage + 100]);
-    put_line("wrote", r[0] + r[5 * kPage + 7]);
+    put_int_line("read", r[10 * kPage + 100]);
+    put_int_line("wrote", r[0] + r[5 * kPage + 7]);
     put_state("page 0", (char *)r);
     put_state("page 1", (char *)r + kPage);
     put_state("page 2", (char *)r + 2 * kPage);
     put_state("page 6", (char *)r + 6 * kPage);
     put_state("page 7", (char *)r + 7 * kPage);
-    put_line("committed", (int)committed_amount("touched"));
+    put_int_line("committed", (int)committed_amount("touched"));
 }
 
 static void touch_vmalloc(void)
@@ -86,8 +86,8 @@ static void touch_vmalloc(void)
     volatile char *p = __vmalloc(1 << 20);
     p[(1 << 20) - 1] = 7;
     p[0] = 1;
-    put_line("last byte", p[(1 << 20) - 1]);
-    put_line("next byte, untouched", p[(1 << 20) - 2]);
+    put_int_line("last byte", p[(1 << 20) - 1]);
+    put_int_line("next byte, untouched", p[(1 << 20) - 2]);
 }
 
 /* __brox_vc_handler as the program's only handler, linked at FS:[0]. */
@@ -99,7 +99,7 @@ __attribute__((noinline)) static void touch_under_vc_handler(volatile char *r)
     } frame = {0, (void *)__brox_vc_handler};
     __asm__ volatile("movl %%fs:0, %%eax\n\tmovl %%eax, (%0)\n\tmovl %0, %%fs:0" : : "r"(&frame) : "eax", "memory");
     r[3 * kPage] = 9;
-    put_line("read back", r[3 * kPage]);
+    put_int_line("read back", r[3 * kPage]);
     __asm__ volatile("movl %0, %%fs:0" : : "r"(frame.next) : "memory");
 }
 
@@ -116,12 +116,12 @@ static void common_block_with_window(void)
     char *address = free_range(16 * kPage);
     virtual_common_descriptor d = {address, 8 * kPage, 0, BROX_COMMON_INFO_TAG, 0, 1, address + kPage + 1000, 2000};
     __get_virtual_common_block(GetModuleHandleA(0), &d);
-    put_line("descriptor size", (int)d.size);
+    put_int_line("descriptor size", (int)d.size);
     put_state("first page", address);
     put_runs((unsigned char *)address, kPage);
     put_state("second page", address + kPage);
     volatile char *second = address + kPage;
-    put_line("read", second[5]);
+    put_int_line("read", second[5]);
     put_runs((unsigned char *)address + kPage, kPage);
 
     put_text("block at ");
@@ -181,7 +181,7 @@ static void debugger_lines(void)
         longest = length > longest ? length : longest;
         line = end + 1;
     }
-    put_line("longest line", longest);
+    put_int_line("longest line", longest);
 }
 
 static void unknown_processor(void)

@@ -42,6 +42,15 @@ int atexit(void (*function)(void));
 BROX_NORETURN void exit(int code);
 BROX_NORETURN void abort(void);
 
+/* Environment and processes. */
+char *getenv(const char *name);
+int putenv(const char *setting);
+char *ReadRegAndEnv(const char *key, const char *name);
+int system(const char *command);
+int _spawns(int mode, const char *program, const char *arguments);
+int _spawnv(int mode, const char *program, char *const *arguments);
+int __start_process_and_wait(const char *program, const char *arguments, int interval);
+
 BROX_END_C
 
 #endif

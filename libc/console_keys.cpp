@@ -64,6 +64,9 @@ int get_key(int wait)
     if (byte >= 0)
         return as_key_code(byte);
     if (gui_mode_cell != 0 || win9x_cell != 0) {
+        // The window's keys can only be waited for: without waiting, none is known.
+        if (!wait)
+            return 0;
         descriptors::default_text_window();
         FILE *in = streams::standard_stream(0);
         return as_key_code(__win_getchar(reinterpret_cast<void *>(static_cast<intptr_t>(in->descriptor))) & 0xFF);

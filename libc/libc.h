@@ -64,6 +64,14 @@ int format_bounded(char *buffer, size_t capacity, const char *format, va_list ar
 int format_bounded_args(char *buffer, size_t capacity, const char *format, ...);
 extern int32_t format_argument_budget;
 
+// ---- Time ------------------------------------------------------------------------
+// Start-up: the library clock's reading from which clock() measures.
+void start_library_clock();
+// The library time value of a DOS date and time word; below 0.0 when the date is not valid.
+double time_of_dos_date_time(unsigned date, unsigned time);
+// ---- Signals -------------------------------------------------------------------
+int raise(int signal);
+
 // ---- Environment, locale, termination --------------------------------------------
 char *getenv(const char *name);
 char *setlocale(int category, const char *name);

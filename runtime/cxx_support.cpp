@@ -57,6 +57,7 @@ void *current_thrown_object;
 // Start-up: no new-handler, unexpected or terminate handler.
 void reset_cxx_handlers()
 {
+    install_new_handler(nullptr);
     unexpected_handler = nullptr;
     terminate_handler = nullptr;
 }

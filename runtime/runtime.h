@@ -101,6 +101,7 @@ void unlink_top_exception_record();
 void reset_exception_state();
 void clear_handler_state_bytes();
 void clear_machine_state_cell();
+void *__get_exception_context();   // the CONTEXT of the exception being handled, or null
 
 // ---- Message boxes, title, process information ---------------------------
 extern char title_override[100];
@@ -113,6 +114,7 @@ int __get_os_info(void *record);
 void __initialise_storage_allocator();
 void reset_allocator_debugging();
 void reset_allocator_release_errors();
+void (*install_new_handler(void (*handler)()))();   // set_new_handler
 void __initialise_brennox_critical_sections();
 
 // ---- C++ support ---------------------------------------------------------

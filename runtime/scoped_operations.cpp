@@ -5,6 +5,7 @@
 // interfaces and leave their record on the caller's stack.
 #include "scoped_operations.h"
 #include "runtime.h"
+#include "storage_allocator.h"
 
 extern "C" {
 
@@ -15,8 +16,12 @@ scoped_record *static_destructor_list;
 
 namespace {
 
-// Checked storage came from GET_STORAGE2#: it goes back to the allocator.
-void return_checked_storage(void *block) { free(block); }
+// Checked storage came from GET_STORAGE2#: RETURN_STORAGE1# takes it back
+// (block in EAX).
+void return_checked_storage(void *block)
+{
+    asm volatile("call _return_storage1" : "+a"(block) : : "memory", "cc");
+}
 
 void run_checked_storage(scoped_record *r) { return_checked_storage(r->u.storage.block); }
 
@@ -104,7 +109,7 @@ void reset_cxx_unwinding_state()
 void push_static_destructor(void (*destructor)(void *), char *object, int element_size, int count)
 {
     bool one = count == 1;
-    auto *r = static_cast<scoped_record *>(malloc(one ? 16 : 24));
+    auto *r = static_cast<scoped_record *>(__get_memory(one ? 16 : 24, 0));
     if (!r)
         runtime_error<294>();
     r->kind = one ? SCOPED_OBJECT : SCOPED_ARRAY;

@@ -178,8 +178,7 @@ void __initialise_cpplib()
     build_standard_stream_objects();                   // 25
     reset_cxx_handlers();                              // 26
     set_up_standard_streams();                         // 27
-    double start;                                      // 28
-    DCLOCK(&start);
+    start_library_clock();                             // 28
     reset_exit_list();
     setlocale(0, "C");                                 // 29
     set_up_throw_buffer();                             // 30

@@ -61,7 +61,9 @@ void start_library();
 
 class fpu_guard {
 public:
-    fpu_guard() { asm volatile("fnstcw %0" : "=m"(word_)); }
+    // Flags left by this program's masked work would trap in the library's
+    // code once it loads its own word: they are cleared first.
+    fpu_guard() { asm volatile("fnstcw %0\n\tfnclex" : "=m"(word_)); }
     ~fpu_guard() { asm volatile("fnclex\n\tfldcw %0" : : "m"(word_)); }
 
 private:

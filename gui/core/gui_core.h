@@ -13,6 +13,12 @@ extern void *default_window_cell;
 // Static initialiser: razad clean-up hook, graphics-update hook, keyboard ring cells.
 void gui_hook_initialiser();
 
+// One pass of the message pump (mode 1: handle every waiting message and return).
+void __yield_program_control(int mode);
+
+// SLEEP#: waits the given seconds, one message-loop pass at a time.
+void sleep_seconds(const float *seconds);
+
 // ---- Text windows behind the C library's standard streams and descriptors ----
 // The default text window "Output"; returns its handle.
 void *__create_default_window();

@@ -179,6 +179,28 @@ int get_lineno_from_address(unsigned address, char *text);
 void close_module_file(void);
 void __find_caller_routine(char *name, unsigned *offset);
 
+/* ---- The name blocks of import libraries and DLLs ------------------------- */
+
+typedef struct Importsyminfo {
+    int kind;              /* 1 archive, 2 DLL */
+    unsigned count;        /* names (DLL only) */
+    unsigned offset;       /* file offset of the name block */
+    unsigned size;         /* bytes of the name block */
+    unsigned size_hint;
+    unsigned names_offset; /* file offset of the DLL's name addresses; 0 for an archive */
+    unsigned first_name;   /* address of the DLL's first name; 0 for an archive */
+    unsigned char flags;   /* 0x01 sorted table used, 0x02 cut before the first import-thunk name */
+} Importsyminfo;
+
+/* Status: 0 done, 1 cannot open, 2 not of the kind asked, 3 damaged archive,
+ * 4 buffer smaller than the block (or a kind other than 1 or 2), 5 no room.
+ * Flags 8 asks for the cut before the first import-thunk name. */
+int __findImportSymbols(const char *name, char *buffer, int size, int kind, int flags, Importsyminfo *info);
+int __findsizeofImportSymbols(const char *name, int kind, Importsyminfo *info, int flags);
+int __copyImportSymbols(const char *name, char *buffer, int size, int kind, int flags, const Importsyminfo *info,
+                        int *length);
+int is_validcoffheader(const unsigned char *first_bytes, int kind);
+
 /* ---- Message boxes and process information ------------------------------- */
 
 const char *__get_title(void);

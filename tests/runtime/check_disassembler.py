@@ -28,15 +28,17 @@ UNKNOWN = {'nop', 'nopw', 'nopl', 'ud2', 'rdtsc', 'cpuid', 'xadd', 'cmpxchg', 'b
 def objdump_instructions(objdump, dll):
     """[(offset in the image, length, mnemonic)] of the instructions of .text."""
     base = None
-    for line in subprocess.run([objdump, '-p', dll], capture_output=True, text=True, check=True).stdout.splitlines():
+    # Export names hold the bytes 0xC4 and 0xCD: read the dump as Latin-1.
+    headers = subprocess.run([objdump, '-p', dll], capture_output=True, check=True).stdout.decode('latin-1')
+    for line in headers.splitlines():
         if line.startswith('ImageBase'):
             base = int(line.split()[1], 16)
     out = subprocess.run([objdump, '-d', '-j', '.text', '--insn-width=16', dll], capture_output=True,
-                         text=True, check=True).stdout
+                         check=True).stdout.decode('latin-1')
     instructions = []
     for line in out.splitlines():
         m = re.match(r'^\s*([0-9a-f]+):\t((?:[0-9a-f]{2} )+)\s*\t(\S+)', line)
-        if m and m.group(3) != '(bad)':
+        if m and m.group(3) not in ('(bad)', '.byte'):
             instructions.append((int(m.group(1), 16) - base, len(m.group(2).split()), m.group(3)))
     return instructions
 

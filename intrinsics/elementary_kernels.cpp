@@ -1,0 +1,520 @@
+// The x87 kernels of the elementary functions: argument in ST0 (ST1 and ST0
+// for the two-argument ones), 80-bit result in ST0. Shared by the Fortran
+// specific functions, the complex functions and the C maths functions.
+#include "x87.h"
+
+extern "C" {
+
+// Constants the kernels load (asm names: _x87_...).
+[[gnu::used]] extern const double x87_half = 0.5;
+[[gnu::used]] extern const long double x87_sqrt2 = 0x1.6a09e667f3bcc908p+0L;
+[[gnu::used]] extern const long double x87_pi_2 = 0x1.921fb54442d1846ap+0L;
+[[gnu::used]] extern const long double x87_ln2_hi = 0x1.62e42fefa39ep-1L;        // 48 bits: n*hi is exact
+[[gnu::used]] extern const long double x87_ln2_lo = 0x1.e6af278ece600fccp-50L;
+[[gnu::used]] extern const long double x87_sinh_limit = 11356.523406294144L;
+[[gnu::used]] extern const double x87_cosh_limit = 710.0;
+[[gnu::used]] extern const double x87_two = 2.0;
+[[gnu::used]] extern const double x87_split = 4294967297.0;                    // 2^32 + 1
+[[gnu::used]] extern const long double x87_log2e_1 = 0x1.71547652p+0L;          // 32 bits
+[[gnu::used]] extern const long double x87_log2e_2 = 0x1.705fc2eefa1ffb42p-33L;
+[[gnu::used]] extern const double x87_hyperbolic_large = 0x1p40;   // 1/E below E's last bit beyond it
+// Limit pairs of the two exponential entries: the first double above the
+// range that the upper word of L1 admits, then L2.
+[[gnu::used]] extern const double x87_exp_limits[2] = {708.25048828125, 709.5};
+[[gnu::used]] extern const double x87_expl_limits[2] = {11355.0078125, 11356.5};
+[[gnu::used]] extern const double x87_tanh_limits[2] = {708.25, 709.5};
+
+// Trigonometric reduction: pi/2 in three parts (33, 33 and 64 bits), so that
+// n*p1 and n*p2 are exact for |x| below 2^31.
+[[gnu::used]] extern const long double x87_2_pi = 0x1.45f306dc9c882a54p-1L;
+[[gnu::used]] extern const long double x87_pio2_1 = 0x1.921fb544p+0L;
+[[gnu::used]] extern const long double x87_pio2_2 = 0x1.0b4611a6p-34L;
+[[gnu::used]] extern const long double x87_pio2_3 = 0x1.3198a2e03707344ap-69L;
+[[gnu::used]] extern const long double x87_pi_4 = 0x1.921fb54442d1846ap-1L;
+[[gnu::used]] extern const long double x87_2pi = 0x1.921fb54442d1846ap+2L;
+[[gnu::used]] extern const double x87_2p31 = 2147483648.0;
+[[gnu::used]] extern const double x87_2p63 = 9223372036854775808.0;
+
+// Error numbers handed to C_FAIL#.
+[[gnu::used]] extern const int x87_error_1 = 1;
+[[gnu::used]] extern const int x87_error_2 = 2;
+[[gnu::used]] extern const int x87_error_20 = 20;
+[[gnu::used]] extern const int x87_error_21 = 21;
+[[gnu::used]] extern const int x87_error_25 = 25;
+[[gnu::used]] extern const int x87_error_26 = 26;
+[[gnu::used]] extern const int x87_error_32 = 32;
+[[gnu::used]] extern const int x87_error_33 = 33;
+[[gnu::used]] extern const int x87_error_34 = 34;
+[[gnu::used]] extern const int x87_error_36 = 36;
+[[gnu::used]] extern const int x87_error_384 = 384;
+
+// ---- Exponential -------------------------------------------------------------
+// EXP#X and EXPL#X: one body; EAX holds the address of the entry's limit pair.
+X87_NAKED void exp_kernel()
+{
+    asm("movl $_x87_exp_limits, %eax\n\t"
+        "jmp _exp_body");
+}
+
+X87_NAKED void expl_kernel()
+{
+    asm("movl $_x87_expl_limits, %eax\n\t"
+        "jmp _exp_body");
+}
+
+X87_NAKED void exp_body()
+{
+    asm("fld %st(0)\n\t"
+        "fabs\n\t"
+        "fldl (%eax)\n\t"
+        "fcomip %st(1), %st\n\t"
+        "fstp %st(0)\n\t"
+        "ja 2f\n\t"                 // |x| within the first limit
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "ja 1f\n\t"                 // negative: 0.0
+        "fldl 8(%eax)\n\t"
+        "fcomip %st(1), %st\n\t"
+        "ja 2f\n\t"                 // below the second limit
+        "fstp %st(0)\n\t"
+        X87_FAIL(25)
+        "1:\n\t"
+        "fstp %st(0)\n\t"
+        "fldz\n\t"
+        "ret\n"
+        "2:\n\t"
+        X87_EXP_CORE(X87_DOWN)
+        "ret");
+}
+
+// ---- Logarithms: c*log2(x) with c = ln 2, log10 2, 1 ---------------------------
+#define LOG_KERNEL(name, constant)                                             \
+    X87_NAKED void name()                                                      \
+    {                                                                          \
+        asm("fldz\n\t"                                                         \
+            "fcomip %st(1), %st\n\t"                                           \
+            "jae 1f\n\t"                                                       \
+            constant "\n\t"                                                    \
+            "fxch\n\t"                                                         \
+            "fyl2x\n\t"                                                        \
+            "ret\n"                                                            \
+            "1:\n\t"                                                           \
+            "fstp %st(0)\n\t"                                                  \
+            X87_FAIL(34));                                                     \
+    }
+
+LOG_KERNEL(alog_kernel, "fldln2")
+LOG_KERNEL(al10_kernel, "fldlg2")
+LOG_KERNEL(alg2_kernel, "fld1")
+
+// ---- Arc sine and arc cosine (one body; EAX 0 for ASIN, 1 for ACOS) -----------
+X87_NAKED void asin_kernel()
+{
+    asm("xorl %eax, %eax\n\t"
+        "jmp _asin_acos_body");
+}
+
+X87_NAKED void acos_kernel()
+{
+    asm("movl $1, %eax\n\t"
+        "jmp _asin_acos_body");
+}
+
+X87_NAKED void asin_acos_body()
+{
+    asm("fld %st(0)\n\t"
+        "fabs\n\t"                  // a x
+        "fld1\n\t"
+        "fcomi %st(1), %st\n\t"
+        "jb 9f\n\t"                 // a > 1
+        "fld %st(0)\n\t"
+        "fsub %st(2), %st\n\t"      // 1-a 1 a x
+        "fxch\n\t"
+        "fadd %st(2), %st\n\t"      // 1+a 1-a a x
+        "fmulp\n\t"
+        "fsqrt\n\t"                 // s a x: s = sqrt(1 - a*a), without cancellation
+        "testl %eax, %eax\n\t"
+        "jz 1f\n\t"
+        "fxch\n\t"                  // ACOS: arctan(s/a)
+        "1:\n\t"
+        "fpatan\n\t"                // r x
+        "fxch\n\t"
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "fstp %st(0)\n\t"           // r
+        "jbe 3f\n\t"                // x not negative
+        "testl %eax, %eax\n\t"
+        "jnz 2f\n\t"
+        "fchs\n\t"
+        "ret\n"
+        "2:\n\t"
+        "fldpi\n\t"
+        "fsubp\n\t"                 // pi - r
+        "3:\n\t"
+        "ret\n"
+        "9:\n\t"
+        "fstp %st(0)\n\t"
+        "fstp %st(0)\n\t"
+        "fstp %st(0)\n\t"
+        X87_FAIL(26));
+}
+
+// ---- Arc tangent ---------------------------------------------------------------
+X87_NAKED void atan_kernel()
+{
+    asm("fld %st(0)\n\t"
+        "fabs\n\t"
+        "fld1\n\t"
+        "fpatan\n\t"                // r x
+        "fxch\n\t"
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "fstp %st(0)\n\t"
+        "jbe 1f\n\t"
+        "fchs\n"
+        "1:\n\t"
+        "ret");
+}
+
+// ---- Two-argument arc tangent: y in ST1, x in ST0 ---------------------------
+X87_NAKED void dtn2_kernel()
+{
+    asm("fldz\n\t"
+        "fcomip %st(1), %st\n\t"    // x = 0?
+        "jne 2f\n\t"
+        "fxch\n\t"                  // y x
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "je 9f\n\t"                 // both zero
+        "fstp %st(1)\n\t"           // y
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"    // flags: 0 against y
+        "fstp %st(0)\n\t"
+        "fldt _x87_pi_2\n\t"
+        "jb 1f\n\t"
+        "fchs\n"
+        "1:\n\t"
+        "ret\n"
+        "2:\n\t"
+        "fxch\n\t"                  // y x
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "jne 4f\n\t"                // y = 0: pi when x < 0, else y
+        "fxch\n\t"                  // x y
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "fstp %st(0)\n\t"           // y
+        "jbe 3f\n\t"
+        "fstp %st(0)\n\t"
+        "fldpi\n"
+        "3:\n\t"
+        "ret\n"
+        "4:\n\t"
+        "fxch\n\t"                  // x y
+        "fpatan\n\t"                // arctan(y/x) in the quadrant of (x, y)
+        "ret\n"
+        "9:\n\t"
+        "fstp %st(0)\n\t"
+        "fstp %st(0)\n\t"
+        X87_FAIL(33));
+}
+
+// ---- Hyperbolic functions ---------------------------------------------------------
+// SINH: while |t| = |x*log2(e)| <= 1 from u = e^|x| - 1 as (u + u/(u+1))/2,
+// without cancellation; beyond, (E - 1/E)/2 with E = e^|x| (1/E dropped
+// where it is below E's last bit). The sign is x's; a zero gives -0.
+X87_NAKED void sinh_kernel()
+{
+    asm("fld %st(0)\n\t"
+        "fabs\n\t"
+        "fldt _x87_sinh_limit\n\t"
+        "fcomip %st(1), %st\n\t"
+        "jb 9f\n\t"                 // |x| beyond the limit
+        "fld %st(0)\n\t"
+        "fldl2e\n\t"
+        "fmulp\n\t"                 // |t| a x
+        "fld1\n\t"
+        "fcomip %st(1), %st\n\t"
+        "fstp %st(0)\n\t"           // a x
+        "jb 5f\n\t"                 // |t| > 1
+        X87_EXPM1                   // u x
+        "fld %st(0)\n\t"
+        "fld1\n\t"
+        "fadd %st(1), %st\n\t"      // u+1 u u x
+        "fdivrp\n\t"                // u/(u+1) u x
+        "faddp\n\t"
+        "fmull _x87_half\n\t"
+        "jmp 6f\n"
+        "5:\n\t"
+        X87_EXP_CORE(X87_DOWN)      // E x
+        "fldl _x87_hyperbolic_large\n\t"
+        "fcomip %st(1), %st\n\t"
+        "jb 4f\n\t"
+        "fld1\n\t"
+        "fdiv %st(1), %st\n\t"
+        "fsubrp\n"                  // E - 1/E
+        "4:\n\t"
+        "fmull _x87_half\n"
+        "6:\n\t"
+        "fxch\n\t"
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "fstp %st(0)\n\t"
+        "jb 7f\n\t"                 // x > 0
+        "fchs\n"
+        "7:\n\t"
+        "ret\n"
+        "9:\n\t"
+        "fstp %st(0)\n\t"
+        "fstp %st(0)\n\t"
+        X87_FAIL(20));
+}
+
+X87_NAKED void cosh_kernel()
+{
+    asm("fabs\n\t"
+        "fldl _x87_cosh_limit\n\t"
+        "fcomip %st(1), %st\n\t"
+        "jb 9f\n\t"
+        X87_EXP_CORE(X87_TRUNCATE)  // E
+        "fld1\n\t"
+        "fdiv %st(1), %st\n\t"
+        "faddp\n\t"
+        "fmull _x87_half\n\t"
+        "ret\n"
+        "9:\n\t"
+        "fstp %st(0)\n\t"
+        X87_FAIL(20));
+}
+
+// TANH: w = e^(2|x|) - 1 and w/(w+2), by F2XM1 while 2|t| <= 1; beyond,
+// 1 - 2/(e^(2|x|) + 1); +-1 outside the limits.
+X87_NAKED void tanh_kernel()
+{
+    asm("fld %st(0)\n\t"
+        "fabs\n\t"                  // a x
+        "fldl _x87_tanh_limits\n\t"
+        "fcomip %st(1), %st\n\t"
+        "jae 2f\n\t"                // a <= 708.25
+        "fldz\n\t"
+        "fcomip %st(2), %st\n\t"
+        "ja 1f\n\t"                 // x < 0: -1
+        "fldl _x87_tanh_limits+8\n\t"
+        "fcomip %st(2), %st\n\t"
+        "ja 2f\n\t"                 // 708.25 < x < 709.5: computed
+        "fstp %st(0)\n\t"
+        "fstp %st(0)\n\t"
+        "fld1\n\t"
+        "ret\n"
+        "1:\n\t"
+        "fstp %st(0)\n\t"
+        "fstp %st(0)\n\t"
+        "fld1\n\t"
+        "fchs\n\t"
+        "ret\n"
+        "2:\n\t"
+        "fadd %st(0), %st\n\t"      // 2a x
+        "fld %st(0)\n\t"
+        "fldl2e\n\t"
+        "fmulp\n\t"                 // 2|t| 2a x
+        "fld1\n\t"
+        "fcomip %st(1), %st\n\t"
+        "fstp %st(0)\n\t"           // 2a x
+        "jb 5f\n\t"
+        X87_EXPM1                   // w x: e^(2a) - 1
+        "fld %st(0)\n\t"
+        "faddl _x87_two\n\t"        // D w x: w+2 rounded
+        "fld %st(0)\n\t"
+        "fsubl _x87_two\n\t"
+        "fsubr %st(2), %st\n\t"     // w+2-D D w x: what the rounding dropped
+        "fdiv %st(1), %st\n\t"
+        "fld1\n\t"
+        "fsubp\n\t"                 // k D w x
+        "fxch %st(2)\n\t"
+        "fdivp\n\t"                 // w/D k x
+        "fmulp\n\t"                 // w/(w+2) x
+        "jmp 6f\n"
+        "5:\n\t"
+        X87_EXP_CORE(X87_DOWN)      // E2 x
+        "fld1\n\t"
+        "faddp\n\t"
+        "fdivrl _x87_two\n\t"       // 2/(E2+1) x
+        "fld1\n\t"
+        "fsubp\n"                   // 1 - 2/(E2+1)
+        "6:\n\t"
+        "fxch\n\t"
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "fstp %st(0)\n\t"
+        "jb 7f\n\t"
+        "fchs\n"
+        "7:\n\t"
+        "ret");
+}
+
+// ---- Sine, cosine, tangent ---------------------------------------------------------
+// Below pi/4 the instruction alone. Below 2^31, x = n*pi/2 + r with pi/2 in
+// three parts and r kept as rh + rl, then the instruction on rh chosen by
+// the quadrant n mod 4 (in EAX), corrected to first order by rl. Up to 2^63
+// the instruction's own reduction; beyond, x is first reduced by 2*pi
+// (FPREM1), so that the instruction always completes and the stack stays
+// balanced.
+#define TRIG_KERNEL(name, PLAIN, QUADRANT)                                     \
+    X87_NAKED void name()                                                      \
+    {                                                                          \
+        asm("fld %st(0)\n\t"                                                   \
+            "fabs\n\t"                                                         \
+            "fldt _x87_pi_4\n\t"                                               \
+            "fucomip %st(1), %st\n\t"                                          \
+            "jp 7f\n\t"                                                        \
+            "jae 7f\n\t"                                                       \
+            "fldl _x87_2p31\n\t"                                               \
+            "fucomip %st(1), %st\n\t"                                          \
+            "jbe 5f\n\t"                                                       \
+            "fstp %st(0)\n\t"          /* x */                                 \
+            "fld %st(0)\n\t"                                                   \
+            "fldt _x87_2_pi\n\t"                                               \
+            "fmulp\n\t"                                                        \
+            "frndint\n\t"              /* n x */                               \
+            "pushl %eax\n\t"                                                   \
+            "fistl (%esp)\n\t"                                                 \
+            "popl %eax\n\t"                                                    \
+            "fxch\n\t"                                                         \
+            "fld %st(1)\n\t"                                                   \
+            "fldt _x87_pio2_1\n\t"                                             \
+            "fmulp\n\t"                                                        \
+            "fsubrp\n\t"               /* d n: exact */                        \
+            "fld %st(1)\n\t"                                                   \
+            "fldt _x87_pio2_2\n\t"                                             \
+            "fmulp\n\t"                /* q2 d n */                            \
+            "fld %st(1)\n\t"                                                   \
+            "fsub %st(1), %st\n\t"     /* a q2 d n */                          \
+            "fxch %st(2)\n\t"                                                  \
+            "fsub %st(2), %st\n\t"                                             \
+            "fsubp\n\t"                /* e1 a n: (d-a)-q2 */                  \
+            "fld %st(2)\n\t"                                                   \
+            "fldt _x87_pio2_3\n\t"                                             \
+            "fmulp\n\t"                /* q3 e1 a n */                         \
+            "fld %st(2)\n\t"                                                   \
+            "fsub %st(1), %st\n\t"     /* rh q3 e1 a n */                      \
+            "fxch %st(3)\n\t"                                                  \
+            "fsub %st(3), %st\n\t"                                             \
+            "fsubp\n\t"                /* e2 e1 rh n */                        \
+            "faddp\n\t"                /* rl rh n */                           \
+            "fstp %st(2)\n\t"          /* rh rl */                             \
+            "andl $3, %eax\n\t"                                                \
+            QUADRANT                                                           \
+            "fstp %st(1)\n\t"                                                  \
+            "ret\n"                                                            \
+            "5:\n\t"                                                           \
+            "fldl _x87_2p63\n\t"                                               \
+            "fucomip %st(1), %st\n\t"                                          \
+            "fstp %st(0)\n\t"                                                  \
+            "ja 6f\n\t"                                                        \
+            "fldt _x87_2pi\n\t"                                                \
+            "fxch\n\t"                                                         \
+            X87_FPREM1_LOOP                                                    \
+            "fstp %st(1)\n\t"                                                  \
+            "jmp 6f\n"                                                         \
+            "7:\n\t"                                                           \
+            "fstp %st(0)\n"                                                    \
+            "6:\n\t"                                                           \
+            PLAIN                                                              \
+            "ret");                                                            \
+    }
+
+// From rh rl: sin(rh + rl) = s + c*rl and cos(rh + rl) = c - s*rl.
+#define SINE_OF_R "fsincos\n\tfmul %st(2), %st\n\tfaddp\n\t"
+#define COSINE_OF_R "fsincos\n\tfxch\n\tfmul %st(2), %st\n\tfsubrp\n\t"
+
+TRIG_KERNEL(sin_kernel, "fsin\n\t",
+            "testl $1, %eax\n\t"
+            "jnz 1f\n\t"
+            SINE_OF_R
+            "jmp 2f\n"
+            "1:\n\t"
+            COSINE_OF_R
+            "2:\n\t"
+            "testl $2, %eax\n\t"
+            "jz 3f\n\t"
+            "fchs\n"
+            "3:\n\t")
+
+TRIG_KERNEL(cos_kernel, "fcos\n\t",
+            "testl $1, %eax\n\t"
+            "jnz 1f\n\t"
+            COSINE_OF_R
+            "jmp 2f\n"
+            "1:\n\t"
+            SINE_OF_R
+            "2:\n\t"
+            "incl %eax\n\t"
+            "testl $2, %eax\n\t"
+            "jz 3f\n\t"
+            "fchs\n"
+            "3:\n\t")
+
+// tan(rh + rl) = t + (1 + t*t)*rl; in the odd quadrants -cot(rh + rl) =
+// -(c - (1 + c*c)*rl) with c = 1/tan(rh).
+TRIG_KERNEL(tan_kernel, "fptan\n\tfstp %st(0)\n\t",
+            "fptan\n\t"
+            "testl $1, %eax\n\t"
+            "jnz 1f\n\t"
+            "fstp %st(0)\n\t"          /* t rl */
+            "fld %st(0)\n\t"
+            "fmul %st(0), %st\n\t"
+            "fld1\n\t"
+            "faddp\n\t"
+            "fmul %st(2), %st\n\t"
+            "faddp\n\t"
+            "jmp 2f\n"
+            "1:\n\t"
+            "fdivp\n\t"                /* c rl */
+            "fld %st(0)\n\t"
+            "fmul %st(0), %st\n\t"
+            "fld1\n\t"
+            "faddp\n\t"
+            "fmul %st(2), %st\n\t"
+            "fsubrp\n\t"
+            "fchs\n"
+            "2:\n\t")
+
+// ---- Complex modulus ---------------------------------------------------------------
+// CABS#X: sqrt(a*a + b*b) unscaled.
+X87_NAKED void cabs_kernel()
+{
+    asm("fmul %st(0), %st\n\t"
+        "fxch\n\t"
+        "fmul %st(0), %st\n\t"
+        "faddp\n\t"
+        "fsqrt\n\t"
+        "ret");
+}
+
+// CABSCX#: M*sqrt(1 + (m/M)^2) with M the larger magnitude.
+X87_NAKED void cabscx_kernel()
+{
+    asm("fabs\n\t"
+        "fxch\n\t"
+        "fabs\n\t"                  // b a
+        "fcomi %st(1), %st\n\t"
+        "jae 1f\n\t"
+        "fxch\n"                    // M m
+        "1:\n\t"
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "je 2f\n\t"                 // M = 0: 0.0
+        "fdivr %st, %st(1)\n\t"     // M m/M
+        "fxch\n\t"
+        "fmul %st(0), %st\n\t"
+        "fld1\n\t"
+        "faddp\n\t"
+        "fsqrt\n\t"
+        "fmulp\n\t"
+        "ret\n"
+        "2:\n\t"
+        "fstp %st(1)\n\t"
+        "ret");
+}
+
+}  // extern "C"

@@ -1,0 +1,70 @@
+// _clear87, _status87 and _fpreset: the x87 status, or, while the library's
+// handler is handling a floating-point exception, the saved state of the
+// interrupted code (both its FloatSave and its FXSAVE image, since the
+// processor state is restored from the latter).
+#include "libc.h"
+#include "../runtime/runtime.h"
+
+#include <windows.h>
+
+namespace {
+
+CONTEXT *exception_context() { return static_cast<CONTEXT *>(__get_exception_context()); }
+
+// The FXSAVE image: status word at byte 2, the abridged tag byte at 4 (1 = in use).
+constexpr int kFxStatus = 2, kFxTag = 4;
+
+bool has_fxsave(const CONTEXT *context)
+{
+    return (context->ContextFlags & CONTEXT_EXTENDED_REGISTERS) == CONTEXT_EXTENDED_REGISTERS;
+}
+
+void set_saved_status(CONTEXT *context, uint32_t status)
+{
+    context->FloatSave.StatusWord = status;
+    if (has_fxsave(context)) {
+        uint16_t low = static_cast<uint16_t>(status);
+        memcpy(context->ExtendedRegisters + kFxStatus, &low, 2);
+    }
+}
+
+uint16_t read_status()
+{
+    uint16_t status;
+    asm volatile("fnstsw %0" : "=m"(status));
+    return status;
+}
+
+}  // namespace
+
+extern "C" {
+
+unsigned _clear87()
+{
+    if (CONTEXT *context = exception_context())
+        set_saved_status(context, context->FloatSave.StatusWord & ~0x80FFu);
+    uint16_t status = read_status();
+    asm volatile("fnclex");
+    return status;
+}
+
+unsigned _status87()
+{
+    if (CONTEXT *context = exception_context())
+        return context->FloatSave.StatusWord;
+    return read_status();
+}
+
+void _fpreset()
+{
+    asm volatile("fninit\n\tfldcw %0" : : "m"(library_fp_block[0]));
+    uint16_t status = read_status();
+    if (CONTEXT *context = exception_context()) {
+        set_saved_status(context, (context->FloatSave.StatusWord & 0xFFFF0000u) | status);
+        context->FloatSave.TagWord |= 0xFFFF;
+        if (has_fxsave(context))
+            context->ExtendedRegisters[kFxTag] = 0;
+    }
+}
+
+}  // extern "C"

@@ -287,6 +287,11 @@ TEST(Vmalloc, SizesRoundToFourAndExactFitComesFirst)
     EXPECT_EQ(e, b) << "first fit splits a free block from its front";
     char *f = vmalloc(4);
     EXPECT_EQ(f, b + 4);
+    char *empty = vmalloc(0);
+    char *after_empty = vmalloc(4);
+    EXPECT_NE(empty, after_empty) << "a block of 0 bytes still has an address of its own";
+    vfree(empty);
+    vfree(after_empty);
     vfree(nullptr);
     static char elsewhere;
     vfree(&elsewhere);

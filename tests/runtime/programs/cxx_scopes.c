@@ -81,6 +81,9 @@ int main(int argc, char **argv)
         block = malloc(16);
         put_hex(kit_checked_storage(block, 0, 0xBEEF, destroy_sentinel, between));
         put_text("\n");
+    } else if (!strcmp(how, "exit_without_marker")) {
+        __asm__ volatile("call ___exit_controlled_scope" : : : "eax", "ecx", "edx", "memory");
+        put_text("returned\n");
     } else if (!strcmp(how, "corrupt_kind")) {
         kit_run_record_of_kind(999);
     } else if (!strcmp(how, "program_end")) {
@@ -99,6 +102,9 @@ int main(int argc, char **argv)
         put_int_line("end", (int)(end - (unsigned)array));
         put_int_line("count", count);
         put_int_line("element size", size);
+        __add_array_destruct_info(0, 12, array + 8);
+        kit_destruct_array_info(array + 8, &end, &count, &size);
+        put_int_line("element size 0: count", count);
         kit_destruct_array_info(array, &end, &count, &size);
         put_text("found again\n");
     }

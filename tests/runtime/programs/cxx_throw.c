@@ -153,6 +153,9 @@ int main(int argc, char **argv)
         set_terminate(on_terminate);
         kit_with_object(destroy_named, "object", throw_body, 0);
         put_text("returned\n");
+    } else if (!strcmp(how, "rethrow_nothing")) {
+        set_terminate(on_terminate);
+        __re_throw_handler();
     } else if (!strcmp(how, "exception_chain")) {
         chain_at_try = kit_exception_chain_head();
         try_base(throw_under_exception_record, check_chain, 0);

@@ -17,6 +17,11 @@ void reset_check_mode_state();
 void __validate_pointer(const void *address, unsigned length, int kind);
 // Returns the address of the string's terminator.
 const char *__validate_string(const char *text);
+// Enters [address, address + length) as a live storage area of a kind (0
+// read-only, 1 read-write, 2 code); nothing outside checking mode.
+void __add_sai_entry(void *address, uint32_t length, int kind);
+// Marks the area holding address as freed; nothing outside checking mode.
+void __invalidate_data_block(void *address);
 
 }
 

@@ -10,8 +10,8 @@
 //   2. its operations: a struct of typed slots in table order (streambuf's
 //      twelve, or the two of every stream class), so that a table that puts
 //      the wrong function in a slot does not compile;
-//   3. its tables: `constexpr`-built virtual_table objects in the code
-//      section, one per table pointer of its objects;
+//   3. its tables: constant virtual_table objects, one per table pointer of
+//      its objects;
 //   4. constructors and destructors that store the table pointers and follow
 //      the protocol below (construction flag, virtual-table fix-up, pending
 //      virtual-delete record).
@@ -71,8 +71,10 @@ struct virtual_table<Operations, 0> {
     const vtable_slot *first_slot() const { return reinterpret_cast<const vtable_slot *>(&slots); }
 };
 
-// Tables stand in the code section, next to their class's functions.
-#define STREAM_TABLE [[gnu::section(".text$stream_tables")]] constinit const
+// Tables are read-only data built at compile time. (Compiled code places
+// its tables among its functions; the library keeps its code section pure
+// code, which the disassembler and the symbol maps walk.)
+#define STREAM_TABLE constinit const
 
 // The operations of the table an object's table pointer addresses.
 template <typename Operations>

@@ -422,6 +422,8 @@ TEST(Ostream, RefusedOutputLeavesTheBufferAlone)
     member<void>("ostream::#ostream", &unbound);
     EXPECT_EQ(member<int>("ostream::opfx", &unbound), 0);
     EXPECT_EQ(unbound.ios_part.state, unsigned(IOS_BADBIT)) << "no buffer to take the output";
+    EXPECT_EQ(member<long>("ostream::tellp", &unbound), -1) << "nor to seek in";
+    EXPECT_EQ(unbound.ios_part.state, unsigned(IOS_BADBIT | IOS_FAILBIT | IOS_EOFBIT));
     member<void>("ostream::~ostream", &unbound);
 }
 
@@ -505,6 +507,22 @@ TEST(Ostream, CopiesAnotherBuffer)
     EXPECT_EQ(s.state().state, 0u);
 }
 
+int nothing_moved(streambuf *, char *, int) { return 0; }
+
+TEST(Ostream, CopyingEndsWhenTheOtherBufferGivesNothing)
+{
+    buffer_table table;
+    std::memcpy(&table, reinterpret_cast<const char *>(recording_table()) - 8, sizeof table);
+    table.slots[STREAMBUF_XSGETN].function = reinterpret_cast<void *>(nothing_moved);
+    streambuf from;
+    construct(&from, nullptr, 0);
+    from.vptr = table.slots;
+    array_stream s;
+    member<ostream *>("ostream::operator <<(<ptr>struct streambuf)", &s.out, &from);
+    EXPECT_EQ(s.text(), "");
+    EXPECT_EQ(s.state().state, 0u);
+}
+
 TEST(Ostream, ConstructorsAndAssignmentsBindBuffers)
 {
     char p[4];
@@ -540,6 +558,11 @@ TEST(StreamH, TextsRightJustified)
     EXPECT_STREQ(brox::call<char *>("str", "abc", 2), "abc");
     EXPECT_STREQ(brox::call<char *>("form", "%d-%d", 1, 2), "1-2");
     EXPECT_STREQ(brox::call<char *>("hex", -1, 0), "FFFFFFFF");
+}
+
+TEST(StreamH, FormHasACheckModeTwin)
+{
+    EXPECT_STREQ(brox::call<char *>("form__C", "%d|%s", 7, "x"), "7|x");
 }
 
 TEST(StreamH, ResultsLastUntilTheBufferWrapsPastThem)

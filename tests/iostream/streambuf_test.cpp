@@ -173,6 +173,33 @@ TEST(Streambuf, SetbInstallsAndRemovesAReserveArea)
     EXPECT_EQ(b.unbuffered, 1);
 }
 
+TEST(Streambuf, NegativeCountsMoveNothing)
+{
+    char p[10] = {};
+    streambuf b;
+    construct(&b, p, 10);
+    char to[4] = {'-', '-', '-', '-'};
+    EXPECT_EQ(member<int>("streambuf::sputn(<ptr>char,int)", &b, "abc", -1), 0);
+    EXPECT_EQ(member<int>("streambuf::sgetn(<ptr>char,int)", &b, to, -5), 0);
+    EXPECT_EQ(b.pptr, p);
+    EXPECT_EQ(b.gptr, p);
+    EXPECT_EQ(to[0], '-');
+}
+
+TEST(Streambuf, SetbOfTheOwnedAreaItHoldsKeepsIt)
+{
+    streambuf b;
+    construct(&b, nullptr, 0);
+    member<int>("streambuf::doallocate", &b);
+    char *area = b.base;
+    member<void>("streambuf::setb(<ptr>char,<ptr>char,int)", &b, area, area + 512, 1);
+    EXPECT_EQ(brox::call<int>("__seek_memory", area), 1) << "not deleted while it is installed again";
+    EXPECT_EQ(b.allocated, 1);
+    member<void>("streambuf::~streambuf", &b);
+    EXPECT_EQ(brox::call<int>("__seek_memory", area), 0);
+    brox::call<virtual_delete_record *>("__vd_info_address")->object = nullptr;
+}
+
 TEST(Streambuf, PbumpAndGbumpNeedAnArea)
 {
     streambuf b;

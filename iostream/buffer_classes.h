@@ -45,6 +45,18 @@ inline int blen(const streambuf *b) { return b->ebuf > b->base ? static_cast<int
 inline int out_waiting(const streambuf *b) { return b->pptr > b->pbase ? static_cast<int>(b->pptr - b->pbase) : 0; }
 inline int in_avail(const streambuf *b) { return b->egptr > b->gptr ? static_cast<int>(b->egptr - b->gptr) : 0; }
 
+// pbump and gbump: a pointer moves only when its area exists.
+inline void put_forward(streambuf *b, int n)
+{
+    if (b->epptr)
+        b->pptr += n;
+}
+inline void get_forward(streambuf *b, int n)
+{
+    if (b->egptr)
+        b->gptr += n;
+}
+
 inline filebuf *as_filebuf(streambuf *b) { return reinterpret_cast<filebuf *>(b); }
 
 constexpr int kReserveSize = 512;  // what doallocate and filebuf::open allocate
@@ -73,6 +85,31 @@ void streambuf_status(streambuf *self);
 int streambuf_allocate(streambuf *self);
 void streambuf_setb(streambuf *self, char *b, char *eb, int owned);
 void streambuf_dbp(streambuf *self);
+// The members programs compile inline.
+char *streambuf_base(streambuf *self);
+char *streambuf_ebuf(streambuf *self);
+char *streambuf_pbase(streambuf *self);
+char *streambuf_pptr(streambuf *self);
+char *streambuf_epptr(streambuf *self);
+char *streambuf_eback(streambuf *self);
+char *streambuf_gptr(streambuf *self);
+char *streambuf_egptr(streambuf *self);
+int streambuf_blen(streambuf *self);
+int streambuf_in_avail(streambuf *self);
+int streambuf_out_waiting(streambuf *self);
+void streambuf_setp(streambuf *self, char *p, char *ep);
+void streambuf_setg(streambuf *self, char *eb, char *g, char *eg);
+void streambuf_pbump(streambuf *self, int n);
+void streambuf_gbump(streambuf *self, int n);
+void streambuf_unbuffered(streambuf *self, int u);
+int streambuf_sputc(streambuf *self, int c);
+int streambuf_sputn(streambuf *self, const char *s, int n);
+int streambuf_sgetn(streambuf *self, char *s, int n);
+int streambuf_sgetc(streambuf *self);
+int streambuf_sbumpc(streambuf *self);
+int streambuf_snextc(streambuf *self);
+void streambuf_stossc(streambuf *self);
+int streambuf_sputbackc(streambuf *self, char c);
 
 // ---- filebuf -------------------------------------------------------------------
 void filebuf_construct(filebuf *self);

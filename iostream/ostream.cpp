@@ -61,17 +61,6 @@ void after_output(ostream *self)
         ostream_do_osfx(self);
 }
 
-// Into the put area when it all fits, else through xsputn.
-int put_block(streambuf *b, const char *s, int n)
-{
-    if (b->epptr - b->pptr >= n) {
-        memcpy(b->pptr, s, static_cast<size_t>(n));
-        b->pptr += n;
-        return n;
-    }
-    return virtual_xsputn(b, s, n);
-}
-
 }  // namespace streams
 
 extern "C" {
@@ -184,7 +173,7 @@ ostream *ostream_write(ostream *self, const char *s, int n)
     if (n < 1 || !ostream_opfx(self))
         return self;
     ios *i = ios_of(self);
-    if (put_block(i->buffer, s, n) != n)
+    if (streambuf_sputn(i->buffer, s, n) != n)
         i->state |= IOS_FAILBIT;
     after_output(self);
     return self;
@@ -221,17 +210,10 @@ ostream *ostream_insert_streambuf(ostream *self, streambuf *from)
     ios *i = ios_of(self);
     char chunk[kCopyChunk];
     for (;;) {
-        int n;
-        if (from->egptr - from->gptr >= kCopyChunk) {
-            memcpy(chunk, from->gptr, kCopyChunk);
-            from->gptr += kCopyChunk;
-            n = kCopyChunk;
-        } else {
-            n = virtual_xsgetn(from, chunk, kCopyChunk);
-        }
+        int n = streambuf_sgetn(from, chunk, kCopyChunk);
         if (n <= 0)
             break;
-        if (put_block(i->buffer, chunk, n) != n)
+        if (streambuf_sputn(i->buffer, chunk, n) != n)
             i->state |= IOS_FAILBIT;
     }
     after_output(self);

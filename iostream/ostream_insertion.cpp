@@ -132,7 +132,7 @@ void format_and_write(ostream *self, oflag kind, int value, long_double_slot rea
             runtime_error<199>();
     }
     compose(out, t, padding, i->fill, adjustment_of(i->flags));
-    put_block(i->buffer, out, field);
+    streambuf_sputn(i->buffer, out, field);
     if (out != composition)
         free(out);
     i->width = 0;

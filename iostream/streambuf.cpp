@@ -43,19 +43,6 @@ void areas_over_reserve(streambuf *b)
     b->eback = b->gptr = b->egptr = b->base;
 }
 
-// Moves the put pointer by n when there is a put area.
-void put_forward(streambuf *b, int n)
-{
-    if (b->epptr)
-        b->pptr += n;
-}
-
-void get_forward(streambuf *b, int n)
-{
-    if (b->egptr)
-        b->gptr += n;
-}
-
 int room(const streambuf *b) { return b->epptr > b->pptr ? static_cast<int>(b->epptr - b->pptr) : 0; }
 
 }  // namespace

@@ -37,17 +37,8 @@ void streambuf_setg(streambuf *self, char *eb, char *g, char *eg)
     self->egptr = eg;
 }
 
-void streambuf_pbump(streambuf *self, int n)
-{
-    if (self->epptr)
-        self->pptr += n;
-}
-
-void streambuf_gbump(streambuf *self, int n)
-{
-    if (self->egptr)
-        self->gptr += n;
-}
+void streambuf_pbump(streambuf *self, int n) { put_forward(self, n); }
+void streambuf_gbump(streambuf *self, int n) { get_forward(self, n); }
 
 void streambuf_unbuffered(streambuf *self, int u) { self->unbuffered = static_cast<short>(u); }
 

@@ -27,6 +27,22 @@ struct array_stream {
     void clear() { buffer.pptr = buffer.pbase; }
 };
 
+// An ostream on a recording buffer of n characters.
+template <int N>
+struct recorded_stream {
+    std::string delivered;
+    recording_buffer r;
+    char array[N];
+    ostream out;
+
+    recorded_stream()
+    {
+        construct(&r, array, N, &delivered);
+        construct(&out, &r.base);
+    }
+    ~recorded_stream() { member<void>("ostream::~ostream", &out); }
+};
+
 ostream *insert(ostream *o, int v) { return member<ostream *>("ostream::operator <<(int)", o, v); }
 ostream *insert(ostream *o, unsigned v) { return member<ostream *>("ostream::operator <<(unsigned)", o, v); }
 ostream *insert(ostream *o, long double v) { return member<ostream *>("ostream::operator <<(long double)", o, v); }
@@ -383,17 +399,11 @@ TEST(Ostream, PutWriteAndTheWidth)
 
 TEST(Ostream, APutOfFFIntoAFullBufferReachesOverflowAsData)
 {
-    std::string delivered;
-    recording_buffer r;
-    char p[1];
-    construct(&r, p, 1, &delivered);
-    ostream o;
-    construct(&o, &r.base);
-    member<ostream *>("ostream::put(char)", &o, 'x');
-    member<ostream *>("ostream::put(char)", &o, '\xFF');
-    EXPECT_EQ(delivered, "x\xFF") << "not EOF";
-    EXPECT_EQ(o.ios_part.state, 0u);
-    member<void>("ostream::~ostream", &o);
+    recorded_stream<1> s;
+    member<ostream *>("ostream::put(char)", &s.out, 'x');
+    member<ostream *>("ostream::put(char)", &s.out, '\xFF');
+    EXPECT_EQ(s.delivered, "x\xFF") << "not EOF";
+    EXPECT_EQ(s.out.ios_part.state, 0u);
 }
 
 TEST(Ostream, RefusedOutputLeavesTheBufferAlone)
@@ -429,40 +439,25 @@ TEST(Ostream, RefusedOutputLeavesTheBufferAlone)
 
 TEST(Ostream, UnitbufFlushesAfterEveryOutputAndStdioAloneDoesNot)
 {
-    std::string delivered;
-    recording_buffer r;
-    char p[16];
-    construct(&r, p, 16, &delivered);
-    ostream o;
-    construct(&o, &r.base);
-    o.ios_part.flags = IOS_STDIO;
-    insert(&o, 1);
-    member<ostream *>("ostream::put(char)", &o, 'x');
-    EXPECT_EQ(r.syncs, 0);
-    o.ios_part.flags = IOS_UNITBUF;
-    insert(&o, 1);
-    member<ostream *>("ostream::put(char)", &o, 'x');
-    member<ostream *>("ostream::write(<ptr>char,int)", &o, "ab", 2);
-    EXPECT_EQ(r.syncs, 3);
-    member<void>("ostream::~ostream", &o);
+    recorded_stream<16> s;
+    s.out.ios_part.flags = IOS_STDIO;
+    insert(&s.out, 1);
+    member<ostream *>("ostream::put(char)", &s.out, 'x');
+    EXPECT_EQ(s.r.syncs, 0);
+    s.out.ios_part.flags = IOS_UNITBUF;
+    insert(&s.out, 1);
+    member<ostream *>("ostream::put(char)", &s.out, 'x');
+    member<ostream *>("ostream::write(<ptr>char,int)", &s.out, "ab", 2);
+    EXPECT_EQ(s.r.syncs, 3);
 }
 
 TEST(Ostream, ATiedStreamIsFlushedFirst)
 {
-    std::string d1, d2;
-    recording_buffer r1, r2;
-    char p1[8], p2[8];
-    construct(&r1, p1, 8, &d1);
-    construct(&r2, p2, 8, &d2);
-    ostream tied, o;
-    construct(&tied, &r1.base);
-    construct(&o, &r2.base);
-    o.ios_part.tie = &tied;
-    insert(&o, 3);
-    EXPECT_EQ(r1.syncs, 1);
-    EXPECT_EQ(r2.syncs, 0);
-    member<void>("ostream::~ostream", &o);
-    member<void>("ostream::~ostream", &tied);
+    recorded_stream<8> tied, s;
+    s.out.ios_part.tie = &tied.out;
+    insert(&s.out, 3);
+    EXPECT_EQ(tied.r.syncs, 1);
+    EXPECT_EQ(s.r.syncs, 0);
 }
 
 TEST(Ostream, SeekpAndTellpThroughTheBuffer)

@@ -7,10 +7,6 @@
 
 namespace streams {
 
-// The stream-class operations through the table of an ios part (which
-// leads back to the complete object).
-inline const stream_operations<void> &virtuals(const ios *i) { return operations_at<stream_operations<void>>(i->vptr); }
-
 inline bool failed(const ios *i) { return i->state & (IOS_FAILBIT | IOS_BADBIT); }
 
 inline ios *ios_of(ostream *s) { return ios_part(s); }

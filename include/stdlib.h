@@ -38,6 +38,10 @@ int wctomb(char *text, wchar_t wide);
 size_t mbstowcs(wchar_t *wide, const char *text, size_t count);
 size_t wcstombs(char *text, const wchar_t *wide, size_t count);
 
+/* On the Fortran library's generator: 0 to 2147483646. */
+int rand(void);
+void srand(unsigned seed);
+
 int atexit(void (*function)(void));
 BROX_NORETURN void exit(int code);
 BROX_NORETURN void abort(void);

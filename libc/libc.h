@@ -69,16 +69,8 @@ extern int32_t format_argument_budget;
 void start_library_clock();
 // The library time value of a DOS date and time word; below 0.0 when the date is not valid.
 double time_of_dos_date_time(unsigned date, unsigned time);
-// ---- Random numbers: the MT19937 generator ------------------------------------------
-// Draws and their scalings to [0, 1) (results in ST0; __RANDOM24 leaves the
-// draw in EAX as well).
-uint32_t __IRANDOM32();
-float __RANDOM24();
-long double __RANDOM32();
-long double __RANDOM53();
-long double __RANDOM64();
-void __SET_RANDOM_SEED(uint32_t seed);
-uint32_t __GET_RANDOM_SEED();
+// ---- Random numbers: the MT19937 draws, seeding and scalings are in <stdlib.h>
+// (results in ST0; __RANDOM24 leaves the draw in EAX as well).
 
 // ---- Signals -------------------------------------------------------------------
 int raise(int signal);

@@ -105,9 +105,9 @@ __attribute__((naked)) float __RANDOM24()
 }
 [[gnu::used]] extern const float mt_scale_24 = 0x1p-24f;
 
-long double __RANDOM32() { return __IRANDOM32() * 0x1p-32L; }
+double __RANDOM32() { return __IRANDOM32() * 0x1p-32; }
 
-long double __RANDOM53()
+double __RANDOM53()
 {
     uint32_t first = __IRANDOM32() >> 6;
     uint32_t second = __IRANDOM32() >> 5;

@@ -29,11 +29,15 @@ constinit generator_state state = {45, 1};
 
 uint64_t current() { return static_cast<uint64_t>(state.high) << 32 | state.low; }
 
+uint64_t next_state(uint64_t x) { return x * kMultiplier & ((uint64_t{kHighMask} << 32) | 0xFFFFFFFF); }
+
+void store_state(uint64_t x) { state = {static_cast<uint32_t>(x), static_cast<uint32_t>(x >> 32)}; }
+
 uint64_t step()
 {
-    uint64_t x = current() * kMultiplier;
-    state = {static_cast<uint32_t>(x), static_cast<uint32_t>(x >> 32) & kHighMask};
-    return current();
+    uint64_t x = next_state(current());
+    store_state(x);
+    return x;
 }
 
 // Rounding stores: the value leaves the x87 register in the kind's format.
@@ -53,9 +57,19 @@ float round_r4(long double v)
 
 void store_r10(void *at, long double v) { asm("fstpt %0" : "=m"(*static_cast<char(*)[10]>(at)) : "t"(v) : "st"); }
 
+// x exactly in extended precision, from two 32-bit integer loads (a 64-bit
+// load of two 32-bit halves just stored would wait for both stores): the low
+// word taken as signed, the high word corrected for it.
+long double extended(uint64_t x)
+{
+    auto low = static_cast<int32_t>(static_cast<uint32_t>(x));
+    auto high = static_cast<int32_t>(x >> 32) + static_cast<int32_t>(static_cast<uint32_t>(x) >> 31);
+    return static_cast<long double>(high) * 0x1p32L + static_cast<long double>(low);
+}
+
 double unit_r8(uint64_t x)
 {
-    double d = round_r8(static_cast<long double>(static_cast<int64_t>(x)) * 0x1p-59L);
+    double d = round_r8(extended(x) * 0x1p-59L);
     return d < 1.0 ? d : kBelowOne;
 }
 
@@ -174,7 +188,16 @@ void get_random_seed(int32_t *s)
 // The scalar REAL*4 and REAL*8 forms are RNDR4# and RNDR8#; the REAL*4
 // array takes 24 bits of the state words per element.
 void random_r4_array(float *a, const int32_t *n) { fill(a, n, next_words_r4); }
-void random_r8_array(double *a, const int32_t *n) { fill(a, n, next_r8); }
+// The state stays in registers over the whole array.
+void random_r8_array(double *a, const int32_t *n)
+{
+    uint64_t x = current();
+    for (int32_t i = 0; i < *n; ++i) {
+        x = next_state(x);
+        a[i] = unit_r8(x);
+    }
+    store_state(x);
+}
 void random_rx(void *r) { store_r10(r, next_r8()); }
 void random_rx_array(void *a, const int32_t *n) { fill_r10(a, n, next_r8); }
 

@@ -270,6 +270,21 @@ TEST_F(Clocks, SystemClockWithoutACounter)
     EXPECT_EQ(fake.frequency_calls, 1);
 }
 
+// TIME#, the time of day that DATE_TIME_SEED# reads as TIME_.
+TEST_F(Clocks, TimeOfDayText)
+{
+    for (const char *name : {"TIME#", "TIME_", "TIME"}) {
+        std::string text(12, '#');
+        brox::call<char *>(name, text.data(), 10, kMarker);
+        EXPECT_EQ(text, "14:07:09  ##") << name;
+        text.assign(12, '#');
+        brox::call<char *>(name, text.data(), 5, kMarker);
+        EXPECT_EQ(text, "14:07#######") << name;
+        brox::call<char *>(name, text.data(), 12, kMarker);
+        EXPECT_EQ(text, "14:07:09    ") << name;
+    }
+}
+
 TEST_F(Clocks, CpuTimeIsTheProcessTimes)
 {
     float t4 = -1;

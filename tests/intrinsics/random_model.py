@@ -17,6 +17,7 @@ model of DATE_TIME_SEED#.
 import argparse
 import math
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -316,8 +317,8 @@ def main():
         return 1
     got = run.stdout.decode().replace('\r\n', '\n').splitlines()
     times = [l.split(' ', 1)[1] for l in got if l.startswith('time ')]
-    if len(times) != 1:
-        print('no time line in the output')
+    if len(times) != 1 or not re.fullmatch(r'([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]', times[0]):
+        print(f'no time of day HH:MM:SS in the output: {times}')
         return 1
     expected = expected_lines(times[0])
     failures = 0

@@ -79,7 +79,13 @@ void RANDOMR4(float *r) BROX_NAME("RANDOMR4#");
 void RANDOMR4_ARRAY(float *a, const int *n) BROX_NAME("RANDOMR4#ARRAY");
 void RANDOMR8(double *r) BROX_NAME("RANDOMR8#");
 void RANDOMR8_ARRAY(double *a, const int *n) BROX_NAME("RANDOMR8#ARRAY");
+void RANDOMQ8(double *r) BROX_NAME("RANDOMQ8#");
+void RANDOMQ8_ARRAY(double *a, const int *n) BROX_NAME("RANDOMQ8#ARRAY");
 void RANDOMRX(void *r) BROX_NAME("RANDOMRX#");  /* REAL*10: 10 bytes */
+void RANDOMRX_ARRAY(void *a, const int *n) BROX_NAME("RANDOMRX#ARRAY");
+void RNDR4(float *r) BROX_NAME("RNDR4#");
+void RNDR8(double *r) BROX_NAME("RNDR8#");
+void DIRECT_RANDOM_SEED(const int *s) BROX_NAME("DIRECT_RANDOM_SEED#");
 void MT_RANDOMR4(float *r) BROX_NAME("MT_RANDOMR4#");
 void MT_RANDOMR8(double *r) BROX_NAME("MT_RANDOMR8#");
 void MT_RANDOMR8_ARRAY(double *a, const int *n) BROX_NAME("MT_RANDOMR8#ARRAY");
@@ -88,6 +94,10 @@ void MT_RANDOMRX(void *r) BROX_NAME("MT_RANDOMRX#");
 void MT_RANDOMI4(unsigned *r) BROX_NAME("MT_RANDOMI4#");
 void MT_RANDOMI4_ARRAY(unsigned *a, const int *n) BROX_NAME("MT_RANDOMI4#ARRAY");
 void MT_RANDOMI8(unsigned long long *r) BROX_NAME("MT_RANDOMI8#");
+void MT_RANDOMI8_ARRAY(unsigned long long *a, const int *n) BROX_NAME("MT_RANDOMI8#ARRAY");
+void MT_RANDOMR4_ARRAY(float *a, const int *n) BROX_NAME("MT_RANDOMR4#ARRAY");
+void MT_RANDOMQ8_ARRAY(double *a, const int *n) BROX_NAME("MT_RANDOMQ8#ARRAY");
+void MT_RANDOMRX_ARRAY(void *a, const int *n) BROX_NAME("MT_RANDOMRX#ARRAY");
 /* Operation 1: the seed size, 2: the value 1, 3: put, 4: get; others: error 406. */
 void RANDOM_SEED(const int *operation, int *seed) BROX_NAME("RANDOM_SEED#");
 void MT_RANDOM_SEED(const int *operation, int *seed) BROX_NAME("MT_RANDOM_SEED#");

@@ -287,6 +287,29 @@ def expected_lines(time_text):
     line('mt_seed64_get_high', 'ffffffff')
     line('mt_seed64_get_low', f'{mt.seed_cell:08x}')
     line('mt_seed64_size_low', f'{2:08x}')
+
+    g.seed(0x0BADF00D, 0x1234567)
+    state('direct_random_seed')
+    line('rndr4', hex_r4(g.random_r4()))
+    line('rndr8', hex_r8(g.random()))
+    line('randomq8', hex_r8(g.random()))
+    for _ in range(2):
+        line('randomq8_array', hex_r8(g.random()))
+    for _ in range(2):
+        line('randomrx_array', hex_r10(g.random()))
+    state('after_entries')
+    mt.seed(777)
+    for _ in range(2):
+        line('mt_r4_array', hex_r4((mt.draw() >> 8) / 2 ** 24))
+    for _ in range(2):
+        line('mt_q8_array', hex_r8(mt.draw() / 2 ** 32))
+    for _ in range(2):
+        line('mt_rx_array', hex_r10(mt.r64()))
+    for _ in range(2):
+        low, high = mt.draw(), mt.draw()
+        line('mt_i8_array_high', f'{high:08x}')
+        line('mt_i8_array_low', f'{low:08x}')
+    line('mt_i4', f'{mt.draw():08x}')
     return out
 
 

@@ -224,5 +224,45 @@ int main(void)
     line_u32("mt_seed64_get_low", (unsigned)seed64[0]);
     MT_RANDOM_SEED64(&one, seed64);
     line_u32("mt_seed64_size_low", (unsigned)seed64[0]);
+
+    /* ---- the other entries of both families ---- */
+    int two_elements = 2;
+    seed_words(1, 1);
+    DIRECT_RANDOM_SEED((int[2]){0x0BADF00D, 0x1234567});
+    line_state("direct_random_seed");
+    RNDR4(&r4);
+    line_r4("rndr4", r4);
+    RNDR8(&r8);
+    line_r8("rndr8", r8);
+    RANDOMQ8(&r8);
+    line_r8("randomq8", r8);
+    RANDOMQ8_ARRAY(a8, &two_elements);
+    line_r8("randomq8_array", a8[0]);
+    line_r8("randomq8_array", a8[1]);
+    unsigned char rx2[20];
+    RANDOMRX_ARRAY(rx2, &two_elements);
+    line_r10("randomrx_array", rx2);
+    line_r10("randomrx_array", rx2 + 10);
+    line_state("after_entries");
+    MT_RANDOM_SEED(&three, (int[2]){777, 0});
+    float m4s[2];
+    MT_RANDOMR4_ARRAY(m4s, &two_elements);
+    line_r4("mt_r4_array", m4s[0]);
+    line_r4("mt_r4_array", m4s[1]);
+    double m8s[2];
+    MT_RANDOMQ8_ARRAY(m8s, &two_elements);
+    line_r8("mt_q8_array", m8s[0]);
+    line_r8("mt_q8_array", m8s[1]);
+    MT_RANDOMRX_ARRAY(rx2, &two_elements);
+    line_r10("mt_rx_array", rx2);
+    line_r10("mt_rx_array", rx2 + 10);
+    unsigned long long m64s[2];
+    MT_RANDOMI8_ARRAY(m64s, &two_elements);
+    for (int i = 0; i < 2; ++i) {
+        line_u32("mt_i8_array_high", (unsigned)(m64s[i] >> 32));
+        line_u32("mt_i8_array_low", (unsigned)m64s[i]);
+    }
+    MT_RANDOMI4(&draws[0]);
+    line_u32("mt_i4", draws[0]);
     return 0;
 }

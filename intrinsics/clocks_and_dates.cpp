@@ -3,7 +3,7 @@
 // absent OPTIONAL argument is the marker 0xF0F0F0F0 and is neither read nor
 // written. Windows is called with every x87 exception masked; afterwards
 // pending exceptions are cleared and the caller's control word is back.
-#include "../runtime/runtime.h"
+#include "x87.h"
 #include "../system/system.h"
 
 #include <windows.h>
@@ -179,8 +179,6 @@ void system_clock(const clock_form &form, T *count, T *rate, T *max)
         *max = static_cast<T>(r.max);
 }
 
-void store_r10(void *at, long double v) { asm("fstpt %0" : "=m"(*static_cast<char(*)[10]>(at)) : "t"(v) : "st"); }
-
 }  // namespace
 
 extern "C" {
@@ -225,7 +223,7 @@ void cpu_time_r8(double *time)
 void cpu_time_rx(void *time)
 {
     long double seconds;
-    store_r10(time, process_seconds(&seconds) ? seconds : static_cast<long double>(library_clock()));
+    x87::store_r10(time, process_seconds(&seconds) ? seconds : static_cast<long double>(library_clock()));
 }
 
 void system_clock_i(int16_t *count, int16_t *rate, int16_t *max) { system_clock(kClockI, count, rate, max); }

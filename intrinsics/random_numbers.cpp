@@ -8,6 +8,7 @@
 // to 1.0 is given as the largest value below 1, so that every result lies in
 // [0, 1); all others are unchanged.
 #include "intrinsics.h"
+#include "x87.h"
 
 #include "../libc/libc.h"
 #include "../runtime/runtime.h"
@@ -40,22 +41,9 @@ uint64_t step()
     return x;
 }
 
-// Rounding stores: the value leaves the x87 register in the kind's format.
-double round_r8(long double v)
-{
-    double d;
-    asm("fstpl %0" : "=m"(d) : "t"(v) : "st");
-    return d;
-}
-
-float round_r4(long double v)
-{
-    float f;
-    asm("fstps %0" : "=m"(f) : "t"(v) : "st");
-    return f;
-}
-
-void store_r10(void *at, long double v) { asm("fstpt %0" : "=m"(*static_cast<char(*)[10]>(at)) : "t"(v) : "st"); }
+using x87::round_r4;
+using x87::round_r8;
+using x87::store_r10;
 
 // x exactly in extended precision, from two 32-bit integer loads (a 64-bit
 // load of two 32-bit halves just stored would wait for both stores): the low

@@ -35,6 +35,22 @@ static void number(const char *name, int value)
     put_text("\n");
 }
 
+/* The control word after SYSTEM_CLOCK of one kind, and what it gave. */
+static void clock_values(const char *kind, int count, int rate, int max)
+{
+    put_text("control word after SYSTEM_CLOCK#");
+    put_text(kind);
+    put_text(": ");
+    put_hex(x87_control_word());
+    put_text("\n");
+    put_text(kind);
+    number(" rate", rate);
+    put_text(kind);
+    number(" max", max);
+    put_text(kind);
+    number(" count in range", count >= 0 && count <= max);
+}
+
 static int digits(const char *s, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -58,16 +74,10 @@ int main(int argc, char **argv)
     if (!strcmp(how, "clocks")) {
         int count = 0, rate = 0, max = 0;
         SYSTEM_CLOCK_J(&count, &rate, &max);
-        control_word("SYSTEM_CLOCK#J");
-        number("J rate", rate);
-        number("J max", max);
-        number("J count in range", count >= 0 && count <= max);
+        clock_values("J", count, rate, max);
         short count2 = 0, rate2 = 0, max2 = 0;
         SYSTEM_CLOCK_I(&count2, &rate2, &max2);
-        control_word("SYSTEM_CLOCK#I");
-        number("I rate", rate2);
-        number("I max", max2);
-        number("I count in range", count2 >= 0 && count2 <= max2);
+        clock_values("I", count2, rate2, max2);
         rate = 0;
         SYSTEM_CLOCK_J(ABSENT, &rate, ABSENT);
         number("J rate alone", rate);

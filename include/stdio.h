@@ -8,6 +8,7 @@
 #ifndef BROX_STDIO_H
 #define BROX_STDIO_H
 
+#include <stdarg.h>
 #include <stddef.h>
 #include "brox/abi.h"
 
@@ -98,6 +99,19 @@ void rewind(FILE *stream);
 int ferror(FILE *stream);
 int feof(FILE *stream);
 void clearerr(FILE *stream);
+
+/* Formatted output: one call's text goes to the stream in one piece, at most
+ * 4095 characters (the library's dialect is described in <brox/format.h>).
+ * Formatted input: fields of at most 80 characters unless a width is given. */
+int printf(const char *format, ...);
+int vprintf(const char *format, va_list arguments);
+int fprintf(FILE *stream, const char *format, ...);
+int vfprintf(FILE *stream, const char *format, va_list arguments);
+int sprintf(char *s, const char *format, ...);
+int vsprintf(char *s, const char *format, va_list arguments);
+int scanf(const char *format, ...);
+int fscanf(FILE *stream, const char *format, ...);
+int sscanf(const char *s, const char *format, ...);
 
 BROX_END_C
 

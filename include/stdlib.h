@@ -68,4 +68,18 @@ int __start_process_and_wait(const char *program, const char *arguments, int int
 
 BROX_END_C
 
+/* ---- Text to number (errno -1001 on a range error) ---------------------- */
+BROX_BEGIN_C
+
+unsigned long strtoul(const char *s, char **end, int base);
+long strtol(const char *s, char **end, int base);
+unsigned long long strtoul64(const char *s, char **end, int base);
+long long strtol64(const char *s, char **end, int base);
+double strtod(const char *s, char **end);
+int atoi(const char *s);
+long atol(const char *s);
+double atof(const char *s);
+
+BROX_END_C
+
 #endif

@@ -50,6 +50,10 @@ char *strrev(char *text);
 
 char *strerror(int code);
 
+/* Locale-neutral collation: bytes compared as unsigned values. */
+int strcoll(const char *a, const char *b);
+size_t strxfrm(char *to, const char *from, size_t n);
+
 BROX_END_C
 
 #endif

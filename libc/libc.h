@@ -58,10 +58,13 @@ void __closeall();
 extern void *allocator_trace_stream;
 
 // ---- Formatting ------------------------------------------------------------------
-// Formats into buffer, never writing more than capacity bytes (terminator
-// included); returns the length of the text stored.
+// The printf engine into buffer, never writing more than capacity bytes
+// (terminator included); returns the length of the text stored. The run
+// time's own texts: the default argument budget, format_argument_budget untouched.
 int format_bounded(char *buffer, size_t capacity, const char *format, va_list arguments);
 int format_bounded_args(char *buffer, size_t capacity, const char *format, ...);
+// The argument budget a check-mode wrapper leaves for the next printf or
+// scanf call; -1 when idle.
 extern int32_t format_argument_budget;
 
 // ---- Time ------------------------------------------------------------------------
@@ -82,3 +85,20 @@ void reset_exit_list();
 [[noreturn]] void __exitprogram(int code);
 
 }
+
+// Exact decimal-binary conversion: big integers and the powers of ten.
+#include "big_unsigned.h"
+#include "powers_of_ten.h"
+
+// The printf engine over a bounded buffer, as format_bounded, for a call made
+// on the program's behalf: with checked_call the budget is taken from
+// format_argument_budget. `arguments` points at the first argument slot.
+int format_into(char *buffer, size_t capacity, const char *format, const char *arguments, bool checked_call);
+
+// The scanf engine over a stream: `take` delivers the next character or -1,
+// `put_back` gives one back (-1 included). Returns the engine's result.
+int scan_stream(void *stream, int (*take)(void *), void (*put_back)(int, void *), const char *format,
+                const char *arguments);
+// The result of a scanf function: no assignment is run-time error 373 when
+// exception_mode_word has 0x40, otherwise 0.
+int scan_outcome(int assigned);

@@ -1,10 +1,11 @@
 // Registration and installation of the library's structured-exception
 // handler, the exception and trap tables, and the handler itself.
 //
-// The handler here recognises the run-time error breakpoint, writes the
-// report line to standard output (with the traceback when reports go to the
-// console) and ends the process; every other exception goes on to the next
-// handler. The full handler with its traps and reports takes its place.
+// The handler here commits the pages of expanding regions on their first
+// touch, recognises the run-time error breakpoint, writes the report line to
+// standard output (with the traceback when reports go to the console) and
+// ends the process; every other exception goes on to the next handler. The
+// full handler with its traps and reports takes its place.
 #include "runtime.h"
 #include "exception_table.h"
 #include "traceback.h"
@@ -167,6 +168,17 @@ EXCEPTION_DISPOSITION __brox_exception_handler(EXCEPTION_RECORD *record, void *,
     last_exception_code = record->ExceptionCode;
     if (record->ExceptionCode == kDebuggerPrint)
         return ExceptionContinueExecution;
+    if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+        switch (commit_on_first_touch(record->ExceptionInformation[1], low_memory_wording::library_handler)) {
+        case first_touch::committed:
+            return ExceptionContinueExecution;
+        case first_touch::refused:
+            Zap_out();
+            return ExceptionContinueSearch;
+        case first_touch::not_in_region:
+            break;
+        }
+    }
     if (record->ExceptionCode == kBreakpoint && is_runtime_error_breakpoint(context) && last_error_number != 0) {
         if (__debugged)
             return ExceptionContinueSearch;

@@ -2,6 +2,7 @@
 // and the splitting of the command line for a C main program.
 #include "runtime.h"
 #include "../libc/libc.h"
+#include "../include/stdio.h"
 
 #include <windows.h>
 
@@ -122,6 +123,11 @@ void __get_os_build(int *platform, int *major, int *minor, int *build)
 }
 
 void __get_os_ver(int *platform, int *major, int *minor) { __get_os_build(platform, major, minor, nullptr); }
+
+// Small debugging aids of programs: a value written to standard output.
+void displays(const char *text) { printf("%s", text); }
+void displayi(const int *value) { printf("%d", *value); }
+void displayd(const double *value) { printf("%f", *value); }
 
 // Stand-ins for the entry routines of a program that was linked without its own.
 int WINAPI missing_WinMain(HINSTANCE, HINSTANCE, char *, int)

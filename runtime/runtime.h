@@ -146,5 +146,13 @@ template <int N>
 // Symbol maps: start address of the routine containing `address`, 0 when unknown.
 uintptr_t routine_start_of(uintptr_t address);
 
-// Readability of memory without touching it.
+// Readability and writability of memory without touching it.
 bool memory_readable(const void *address, size_t length);
+bool memory_writable(const void *address, size_t length);
+
+// Expanding regions: commits the pages of a first touch at `address` (an
+// access violation's address). The wording is of the low-memory box shown
+// when a commit fails and the user may retry.
+enum class first_touch { not_in_region, committed, refused };
+enum class low_memory_wording { region, library_handler };
+first_touch commit_on_first_touch(uintptr_t address, low_memory_wording wording);

@@ -53,4 +53,7 @@ void FILES(const char *pattern, int16_t *count, const int16_t *maximum, char *na
 // GET_KEY1#: the next key code, or 0 when no key is waiting; does not wait.
 void GET_KEY1(short *code);
 
+// MAKE_CSTRING#: a CHARACTER value without its trailing blanks into buffer.
+void make_cstring(const char *value, char *buffer, const int *length);
+
 }

@@ -34,6 +34,15 @@ static inline void put_int(int value)
     }
 }
 
+/* "label value\n" */
+static inline void put_int_line(const char *label, int value)
+{
+    put_text(label);
+    put_text(" ");
+    put_int(value);
+    put_text("\n");
+}
+
 /* "0x" and eight lower-case hexadecimal digits. */
 static inline void put_hex(unsigned value)
 {

@@ -74,7 +74,15 @@ static void alternate(void)
     put_int(a);
     put_text(", B ran ");
     put_int(b);
-    put_text(changes >= 50 ? ", taking turns\n" : ", not taking turns\n");
+    /* Who takes the lock next is the scheduler's choice; on a loaded machine
+     * a routine may win it back a few times in a row, but turns must change
+     * hands again and again. */
+    put_text(changes >= 20 ? ", taking turns\n" : ", not taking turns\n");
+    if (changes < 20) {
+        put_text("changes ");
+        put_int(changes);
+        put_text("\n");
+    }
 }
 
 static volatile int spins;

@@ -1,0 +1,221 @@
+// The statement block: the state of one I/O statement, and the process-wide
+// cells of the I/O system (the blocks, the unit list). The engine routines
+// that begin, store and perform a statement work on the current block.
+#pragma once
+
+#include "io_codes.h"
+#include "unit.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The caller's context recorded when a statement's call starts: resuming
+// loads `frame` into EBP, `ebx` into EBX and `stack` into ESP.
+struct ResumeContext {
+    uintptr_t frame;
+    uintptr_t ebx;
+    uintptr_t stack;
+    uintptr_t spare;
+};
+
+// The specifier part of a statement, reset at every statement. Value
+// pointers start at the dummy cell and lengths at 1, so that a statement
+// body writes each of its outputs without a test.
+struct InitialOptions {
+    // "Given" flags.
+    enum Given : int {
+        GivenName, GivenNewName, GivenShare, GivenStatus, GivenAccess, GivenBlank, GivenForm,
+        GivenFile, GivenFiletype, GivenDriver, GivenPosition, GivenAction, GivenDelim, GivenPad,
+        GivenUnit, GivenAdvance, GivenCount
+    };
+    // Value pointers.
+    enum Value : int {
+        ValueStatus, ValueNewName, ValueAccess, ValueBlank, ValueFile, ValueFiletype, ValueDirect,
+        ValueUnformatted, ValueFormatted, ValueName, ValueForm, ValueExist, ValueSequential,
+        ValueTransparent, ValueShare, ValueOpened, ValueNamed, ValuePosition, ValueAction,
+        ValueDelim, ValuePad, ValueReadwrite, ValueRead, ValueWrite, ValueAdvance, ValueNextrec,
+        ValueNumber, ValueRecl, ValueSerial, ValueCount
+    };
+    // CHARACTER lengths.
+    enum Length : int {
+        LengthStatus, LengthNewName, LengthAccess, LengthBlank, LengthForm, LengthFile,
+        LengthFiletype, LengthDirect, LengthFormatted, LengthUnformatted, LengthName,
+        LengthSequential, LengthTransparent, LengthShare, LengthPosition, LengthAction,
+        LengthDelim, LengthPad, LengthReadwrite, LengthRead, LengthWrite, LengthAdvance,
+        LengthCount
+    };
+
+    int16_t reclType;
+    int16_t nextrecType;
+    int32_t reclValue;
+    int16_t numberRequested;
+    int32_t given[GivenCount];
+    char *value[ValueCount];
+    void *driver;
+    int32_t length[LengthCount];
+    int32_t dummy;
+
+    void reset();
+};
+
+struct IO_type {
+    ResumeContext resumeContext;   // not copied by useTempIO, not cleared by IO_initialise
+    int32_t unitNumber;            // everything from here on is the statement's
+    Unit *unit;
+    IO_type *previous;
+    int32_t busy;
+    int32_t beginPending;
+    int32_t unformattedTransfer[2];
+    void *namelistGroup;
+    int32_t action;
+    int32_t groupCounters[20];
+    const char *formatText;
+    int32_t formatTextLength;
+    int32_t recordLength;
+    Unit *statementUnit;
+    void *errLabel;
+    void *endLabel;
+    void *eorLabel;
+    // The descriptor handed out by the format interpreter.
+    int32_t fieldWidth;
+    int16_t decimals, minDigits, exponentDigits, scaleFactor, signMode, editCode, repeatLeft;
+    int32_t itemPending;
+    int32_t descriptorSeen;
+    // The record buffer positions.
+    char *recordPos;
+    char *recordStart;
+    char *recordLast;
+    char *highWater;
+    char *outputPtr;
+    char *filledTo;
+    int32_t editScratch;
+    int32_t itemSize;
+    const uint16_t *formatWords;   // the value 1: a run-time format text not compiled yet
+    const uint16_t *formatEnd;
+    int32_t listDirectedState[2];
+    int16_t iostatType;
+    void *iostat;
+    int32_t *outcome;
+    int16_t sizeType;
+    void *size;
+    int32_t sizeCount;
+    int32_t editScratch2;
+    int32_t intValue;
+    int16_t listDirectedScratch[2];
+    int16_t dollarSeen;
+    int32_t rec;
+    int32_t pendingMove;
+    int32_t formatTextFlag;
+    char *internalStart;
+    char *internalEnd;
+    int32_t internalRecordLength;
+    int32_t internalRecordsLeft;
+    int32_t unformattedRecord[5];
+    char *dataStart;               // buffer + 5: room for an unformatted record header
+    int32_t savedLength;
+    int32_t businessEditing;
+    int32_t listDirectedMark;
+    int32_t entryScratch;
+    int32_t bufferSize;
+    char *buffer;                  // bufferSize + 10 bytes
+    int32_t entryScratch2;
+    int32_t dynamicBuffers;
+    int32_t closeDestroysUnit;
+    int32_t nonAdvancing;
+    int32_t spaceFilled;
+    int32_t blankNull;
+    int32_t internalFile;
+    int32_t endOfFileSeen;
+    // The statement's own modes and marks (reset by beginIO).
+    int32_t ansiMode;       // IOCode 26: OPEN refuses the extensions
+    int32_t returnOnError;  // an entry code of this statement asked for return on error
+    int32_t abandoned;      // a condition sent control to a label; later items do nothing
+    int32_t entryApi;       // begun by the statement entry API
+    int32_t performed;      // doIO has been reached
+    InitialOptions options;
+
+    // The IOSTAT= variable gets `value` at its width; forgets nothing.
+    void storeStatus(int value);
+};
+
+constexpr int kDefaultBufferSize = 32767;
+constexpr int kRuntimeFormatWords = 10000;
+constexpr int kRuntimeFormatTextSize = 1024;
+
+// The process-wide cells of the I/O system.
+struct IOSystem {
+    IO_type *current;
+    IO_type *spareBlock;     // OPEN, CLOSE, INQUIRE, BACKSPACE, REWIND and ENDFILE run here
+    IO_type *savedBlock;     // the block current before the spare block was switched in
+    UnitList *units;
+    Unit *probeUnit;         // OPEN's test for an existing file
+    int32_t nesting;
+    int32_t lastIOError;
+    uint16_t *formatWordBuffer;
+    char *formatTextBuffer;
+    int32_t formatTextBufferSize;
+    int32_t reentrantIO;
+    int32_t transferUnderWay;   // the older statement entries
+    int32_t spareBlockWanted;
+    int32_t initialisedFlag;
+    int32_t ioGuiMode;
+    int32_t unitSerial;
+};
+extern IOSystem io;
+
+// Reads an integer specifier value by its type code: a signed byte, a
+// signed 16-bit value, or a 32-bit value.
+int32_t read_integer_value(const void *value, int type);
+// Stores `value` into an integer variable at the width of its type code
+// (INTEGER*1, *2, *4, *8); other types get one byte, capped at 127 when
+// `capped`.
+void store_integer_value(void *variable, int type, int64_t value, bool capped);
+
+// Storage exhausted: writes `line` on the console and ends the program.
+[[noreturn]] void IO_out_of_memory(const char *line);
+
+extern "C" {
+void beginIO(int action);
+void setOption(int code, int type, char *value, int length);
+void doIO();
+void newIO();
+void deleteIO();
+void useTempIO();
+void restoreSavedIO();
+void IO_initialise();
+void static_IO_initialise();
+
+void IO_allocate_buffer(IO_type *block, int size, int replace);
+void IO_allocate_dynamic_buffers(IO_type *block);
+void IO_allocate_rtf_buffer(int words, int replace);
+void IO_save_buffer();
+void IO_restore_buffer();
+void IO_discard_buffer();
+void IO_write_flush();
+void IO_spacefill_buffer(int n);
+
+// Exported services.
+void EnableReentrantIO(int on);
+void MarkIOMemoryAsFree();
+void GetCurrentFortranUnit(int16_t *unit);
+void GetCurrentFortranIO(int16_t *unit, int32_t *rec, int32_t *recl, int16_t *flags, int32_t *column);
+int GetCurrentFortranIOLF();
+}
+
+// A CHARACTER specifier value against a list of blank-separated keywords:
+// the position (from 1) of the first keyword the value begins, or -1.
+void IO_find_list_entry(const char *value, const char *list, int &position, int valueLength, int listLength);
+
+// The keyword lists of the character specifiers, each with the error that
+// a value outside it raises.
+enum class KeywordList : int {
+    Status, Form, Access, Blank, Filetype, Share, Position, Action, Delim, Pad, CloseStatus, Advance,
+};
+struct KeywordListEntry {
+    const char *keywords;
+    int error;
+};
+const KeywordListEntry &keyword_list(KeywordList list);
+// The keyword position of a given specifier value; raises the list's error
+// when the value is not in it.
+int IO_lookup_keyword(KeywordList list, const char *value, int valueLength);

@@ -1,0 +1,71 @@
+// The statement bodies the engine dispatches to, the item editors the entry
+// points call, and the file layer routines the engine itself uses.
+#pragma once
+
+#include "unit.h"
+
+#include <cstdint>
+
+extern "C" {
+
+// ---- Statements without data transfer ---------------------------------------
+void IO_open(int recl, char *access, int accessGiven, char *blank, int blankGiven, char *form, int formGiven,
+             char *status, int statusGiven, char *file, int fileGiven, char *filetype, int filetypeGiven,
+             void *driver, int driverGiven, char *share, int shareGiven, char *position, int positionGiven,
+             char *action, int actionGiven, char *delim, int delimGiven, char *pad, int padGiven,
+             int accessLength, int blankLength, int formLength, int statusLength, int fileLength,
+             int filetypeLength, int shareLength, int positionLength, int actionLength, int delimLength,
+             int padLength);
+void IO_close(char *status, int statusGiven, char *newName, int newNameGiven, int statusLength, int newNameLength);
+void IO_inquire(int unitGiven, int numberRequested, char *number, char *access, char *blank, char *exist,
+                char *file, char *direct, char *form, char *formatted, char *unformatted, char *name,
+                char *sequential, int nameGiven, char *named, char *opened, int reclType, char *recl,
+                int nextrecType, char *nextrec, char *serial, char *transparent, char *share, char *position,
+                char *action, char *delim, char *pad, char *readwrite, char *read, char *write,
+                int accessLength, int blankLength, int fileLength, int directLength, int formLength,
+                int formattedLength, int unformattedLength, int nameLength, int sequentialLength,
+                int transparentLength, int shareLength, int positionLength, int actionLength, int delimLength,
+                int padLength, int readwriteLength, int readLength, int writeLength);
+void IO_backspace();
+void IO_rewind();
+void IO_endfile();
+
+// ---- Formatted transfers ------------------------------------------------------
+void RSF1__(char *advance, int advanceGiven, int advanceLength);
+void WSF2__();
+void RSF3__();
+void WSF3__();
+void IO_update_size_count(int n);
+
+// Item editors: the I, L and R editors take the element count by value and
+// read the element width from the block's item size.
+void I_WSF_main(void *item, int count);
+void I_RSF_main(void *item, int count);
+void L_WSF_main(void *item, int count);
+void L_RSF_main(void *item, int count);
+void R_WSF_main(void *item, int count);
+void R_RSF_main(void *item, int count);
+void C8__WSF(void *item, int *count);
+void C8__RSF(void *item, int *count);
+void CD__WSF(void *item, int *count);
+void CD__RSF(void *item, int *count);
+void CX__WSF(void *item, int *count);
+void CX__RSF(void *item, int *count);
+void CH__WSF(char *item, int *count, int length);
+void CH__RSF(char *item, int *count, int length);
+
+// ---- Unformatted and namelist transfers ----------------------------------------
+void RSU1__();
+void RDU1__();
+void XSUX__(void *item, int *count, int16_t *sizeWord, int length);
+void WSU2__();
+void WDU2__();
+void END_RU__();
+void RNML__();
+void WNML__();
+}
+
+// ---- The file layer (system error codes through `err`, 0 for success) ----------
+void sys_fileSeekToEOF(Unit *unit, int64_t &pos, int &err);
+void sys_fileSeek(Unit *unit, int64_t pos, int64_t &newPos, int &err);
+void sys_fileWrite(Unit *unit, const char *data, int n, int &err);

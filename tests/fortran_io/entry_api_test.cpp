@@ -1,0 +1,460 @@
+// The statement entry API through its exports, as compiled code calls it:
+// conditions routed back to the running call through IOSTAT= and the
+// outcome word, the calls that follow them, and the lock and registers
+// around a routed return.
+#include "brox_test.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr unsigned kReturnOnError = 0x20000000, kLast = 0x80000000;
+constexpr unsigned code(int iocode, int type) { return unsigned(iocode) | unsigned(type) << 8; }
+
+enum { T_I2 = 1, T_I4 = 2, T_CHAR = 9, T_I1 = 10, T_I8 = 15 };
+enum {
+    IO_ACCESS = 1, IO_BLANK = 2, IO_FORM = 9, IO_IOSTAT = 11, IO_STATUS = 20, IO_UNIT = 22, IO_FILETYPE = 23,
+    IO_INTERNAL = 27, IO_ENCODE = 30, IO_FORMAT_TEXT = 31, IO_INTERNAL_RECORDS = 34, IO_NAMELIST = 41,
+    IO_SHARE = 43, IO_POSITION = 44, IO_ACTION = 45, IO_DELIM = 46, IO_PAD = 47, IO_ADVANCE = 48,
+    IO_OUTCOME_END = 57, IO_OUTCOME_ERR = 59
+};
+
+using Specifier = void (*)(unsigned, void *);
+using SpecifierC = void (*)(unsigned, void *, int);
+using Item = void (*)(void *, int *);
+using ItemCH = void (*)(char *, int *, int);
+using End = void (*)();
+
+template <typename F, typename... Args>
+void io_call(const char *name, Args... args)
+{
+    brox::fpu_guard guard;
+    brox::exported<F>(name)(args...);
+}
+
+void specifier(const char *name, unsigned c, const void *value)
+{
+    io_call<Specifier>(name, c, const_cast<void *>(value));
+}
+void specifier_c(const char *name, unsigned c, const void *value, int length)
+{
+    io_call<SpecifierC>(name, c, const_cast<void *>(value), length);
+}
+void item_ch(const char *name, const char *item, int count, int length)
+{
+    io_call<ItemCH>(name, const_cast<char *>(item), &count, length);
+}
+void end(const char *name) { io_call<End>(name); }
+
+char format_a[] = "(A)";
+int unit6 = 6, bad_unit = -3;
+
+// WRITE (internal, '(A)') text ... : the last specifier is the internal file.
+void begin_internal_write(char *record, int length, const int32_t *ios = nullptr, int32_t *outcome = nullptr)
+{
+    if (ios)
+        specifier_c("_IniWrSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, ios, 0);
+    if (outcome)
+        specifier_c("_IniWrSeqFrmC", code(IO_OUTCOME_ERR, T_I4) | kReturnOnError, outcome, 0);
+    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, record, length);
+}
+
+std::string internal_write(std::initializer_list<const char *> items, int length = 8)
+{
+    std::string record(static_cast<size_t>(length), '#');
+    begin_internal_write(record.data(), length);
+    for (const char *text : items)
+        item_ch("_WrSeqFrmCH", text, 1, static_cast<int>(strlen(text)));
+    end("_EndWrSeqFrm");
+    return record;
+}
+
+// READ (internal, '(A)', IOSTAT=, END= or ERR=) from an internal file of no
+// records: the statement meets the end of file at once.
+void read_empty_internal_file(void *iostat, int iostatType, int outcomeCode, int32_t *outcome)
+{
+    static char record[4];
+    static int32_t none = 0;
+    specifier_c("_IniRdSeqFrmC", code(IO_IOSTAT, iostatType) | kReturnOnError, iostat, 0);
+    specifier_c("_IniRdSeqFrmC", code(outcomeCode, T_I4) | kReturnOnError, outcome, 0);
+    specifier_c("_IniRdSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL, T_CHAR), record, 4);
+    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL_RECORDS, T_I4) | kLast, &none, 0);
+}
+
+// An 8-byte cell of 0x5A that an IOSTAT= of `type` writes into.
+struct StatusCell {
+    unsigned char bytes[8];
+    StatusCell() { memset(bytes, 0x5A, sizeof bytes); }
+    int64_t value(int type) const
+    {
+        switch (type) {
+        case T_I1: return static_cast<int8_t>(bytes[0]);
+        case T_I2: { int16_t v; memcpy(&v, bytes, 2); return v; }
+        case T_I4: { int32_t v; memcpy(&v, bytes, 4); return v; }
+        default: { int64_t v; memcpy(&v, bytes, 8); return v; }
+        }
+    }
+    int untouched_from(int type) const
+    {
+        int width = type == T_I1 ? 1 : type == T_I2 ? 2 : type == T_I4 ? 4 : 8;
+        for (int i = width; i < 8; ++i)
+            if (bytes[i] != 0x5A)
+                return i;
+        return 8;
+    }
+};
+
+TEST(EntryApi, OneSpecifierBeginsAndPerformsTheStatement)
+{
+    specifier("_Rewind", code(IO_UNIT, T_I4) | kLast, &unit6);
+    int32_t ios = 5, w = 5;
+    specifier("_Rewind", 0x2000020B, &ios);
+    specifier("_Rewind", 0x2000023B, &w);
+    specifier("_Rewind", 0x80000216, &bad_unit);
+    EXPECT_EQ(ios, 60);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(brox::call<int>("GET_LAST_IO_ERROR#"), 60);
+    EXPECT_EQ(brox::call<int>("GetLastIOError"), 60);
+}
+
+// An error and an end of file into IOSTAT= of each integer kind.
+TEST(EntryApi, IostatOfEveryIntegerKind)
+{
+    for (int type : {T_I1, T_I2, T_I4, T_I8}) {
+        StatusCell error;
+        int32_t w = 0;
+        specifier("_Rewind", code(IO_IOSTAT, type) | kReturnOnError, error.bytes);
+        specifier("_Rewind", code(IO_OUTCOME_ERR, T_I4) | kReturnOnError, &w);
+        specifier("_Rewind", code(IO_ADVANCE, T_CHAR), "NO");
+        specifier("_Rewind", code(IO_UNIT, T_I4) | kLast, &unit6);
+        EXPECT_EQ(error.value(type), type == T_I1 ? 127 : 214) << "type " << type;
+        EXPECT_EQ(error.untouched_from(type), 8) << "type " << type;
+        EXPECT_EQ(w, 3);
+
+        StatusCell end_of_file;
+        read_empty_internal_file(end_of_file.bytes, type, IO_OUTCOME_END, &w);
+        EXPECT_EQ(end_of_file.value(type), -1) << "type " << type;
+        EXPECT_EQ(end_of_file.untouched_from(type), 8);
+        EXPECT_EQ(w, 1);
+        end("_EndRdSeqFrm");
+    }
+}
+
+// END=: the item calls after the condition leave their items alone, the end
+// call does nothing, and the next statement runs normally.
+TEST(EntryApi, CallsAfterARoutedConditionDoNothing)
+{
+    int32_t ios = 0, w = 0;
+    char item[4] = {'=', '=', '=', '='};
+    read_empty_internal_file(&ios, T_I4, IO_OUTCOME_END, &w);
+    item_ch("_RdSeqFrmCH", item, 1, 4);
+    int count = 1;
+    int32_t number = 77;
+    io_call<Item>("_RdSeqFrmI4", &number, &count);
+    end("_EndRdSeqFrm");
+    EXPECT_EQ(ios, -1);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(std::string(item, 4), "====");
+    EXPECT_EQ(number, 77);
+    EXPECT_EQ(internal_write({"next"}), "next    ");
+}
+
+// An end of file without END= becomes error 57, routed to the ERR= that
+// IOSTAT= registered; IOSTAT= keeps -1.
+TEST(EntryApi, EndOfFileWithoutEndLabelTakesTheErrorRoute)
+{
+    int32_t ios = 0, w = 0;
+    read_empty_internal_file(&ios, T_I4, IO_OUTCOME_ERR, &w);
+    end("_EndRdSeqFrm");
+    EXPECT_EQ(ios, -1);
+    EXPECT_EQ(w, 3);
+}
+
+// A condition in an end call and one in an item call return from that call.
+TEST(EntryApi, ConditionsInItemAndEndCallsReturn)
+{
+    int32_t ios = 0, w = 0, none = 0;
+    char record[4];
+    specifier_c("_IniWrSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0);
+    specifier_c("_IniWrSeqFrmC", code(IO_OUTCOME_ERR, T_I4) | kReturnOnError, &w, 0);
+    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL, T_CHAR), record, 4);
+    specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL_RECORDS, T_I4) | kLast, &none, 0);
+    item_ch("_WrSeqFrmCH", "ab", 1, 2);
+    end("_EndWrSeqFrm");
+    EXPECT_EQ(ios, 89);   // no record left in the internal file
+    EXPECT_EQ(w, 3);
+
+    ios = w = 0;
+    char small[4];
+    begin_internal_write(small, 4, &ios, &w);
+    item_ch("_WrSeqFrmCH", "abcdefgh", 1, 8);
+    EXPECT_EQ(ios, 67);
+    EXPECT_EQ(w, 3);
+    end("_EndWrSeqFrm");
+    EXPECT_EQ(internal_write({"ok"}), "ok      ");
+}
+
+// A condition routed while a specifier is stored leaves the statement going:
+// the later specifiers are stored and the last one performs it.
+TEST(EntryApi, SpecifiersAfterARoutedConditionStillPerform)
+{
+    int32_t ios = 0, count = 40000;
+    specifier("_Rewind", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios);
+    specifier("_Rewind", code(IO_ENCODE, T_I4), &count);
+    EXPECT_EQ(ios, 150);
+    specifier("_Rewind", code(IO_UNIT, T_I4) | kLast, &bad_unit);
+    EXPECT_EQ(ios, 60);
+    EXPECT_EQ(internal_write({"after"}), "after   ");
+}
+
+TEST(EntryApi, WholeArraysAndNamelistEnds)
+{
+    char record[8];
+    memset(record, '#', sizeof record);
+    begin_internal_write(record, 8);
+    item_ch("_WrSeqFrmCH", "abcdef", 2, 3);
+    io_call<End>("_EndWrNml");   // does nothing, at any time
+    io_call<End>("_EndRdNml");
+    item_ch("_WrSeqFrmCH", "g", 1, 1);
+    end("_EndWrSeqFrm");
+    EXPECT_EQ(std::string(record, 8), "abcdefg ");
+}
+
+// A namelist statement is over when its last specifier returns.
+TEST(EntryApi, NamelistStatementEndsItself)
+{
+    static const int group[2] = {0, 0};
+    specifier("_IniWrNml", code(IO_NAMELIST, 0), group);
+    specifier("_IniWrNml", code(IO_UNIT, T_I4) | kLast, &unit6);
+    EXPECT_EQ(internal_write({"free"}), "free    ");
+}
+
+TEST(EntryApi, UnformattedStatementOnAFormattedUnit)
+{
+    int32_t ios = 0, w = 0;
+    specifier("_IniWrSeqUnf", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios);
+    specifier("_IniWrSeqUnf", code(IO_OUTCOME_ERR, T_I4) | kReturnOnError, &w);
+    specifier("_IniWrSeqUnf", code(IO_UNIT, T_I4) | kLast, &unit6);
+    int count = 1, value = 1;
+    io_call<Item>("_WrSeqUnfI4", &value, &count);
+    end("_EndWrSeqUnf");
+    EXPECT_EQ(ios, 90);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(internal_write({"fine"}), "fine    ");
+}
+
+// Every statement kind reaches its body: the error (or none) shows which
+// checks ran.
+TEST(EntryApi, EveryStatementKindReachesItsBody)
+{
+    struct Case {
+        const char *specifier;
+        const char *end;   // null: no end call
+        int unit;
+        int error;
+    };
+    const Case cases[] = {
+        {"_BackSpace", nullptr, 6, 0},          {"_EndFile", nullptr, 6, 90},     // nothing to end on the console
+        {"_Rewind", nullptr, 42, 94},           {"_Inquire", nullptr, 99, 0},
+        {"_IniWrNml", "_EndWrNml", 6, 0},       {"_IniRdNml", "_EndRdNml", 42, 94},
+        {"_IniWrSeqUnf", "_EndWrSeqUnf", 6, 90}, {"_IniRdSeqUnf", "_EndRdSeqUnf", 6, 90},
+        {"_IniWrDirUnf", "_EndWrDirUnf", 6, 90}, {"_IniRdDirUnf", "_EndRdDirUnf", 6, 90},
+        {"_IniWrDirFrm", "_EndWrDirFrm", 6, 90}, {"_IniRdDirFrm", "_EndRdDirFrm", 6, 90},
+        {"_IniWrSeqFrm", "_EndWrSeqFrm", 42, 94}, {"_IniWrSeqFrm", "_EndWrSeqFrm", -1, 90},
+    };
+    for (const Case &c : cases) {
+        int32_t ios = -7, rec = 1;
+        int unit = c.unit;
+        specifier(c.specifier, code(IO_IOSTAT, T_I4) | kReturnOnError, &ios);
+        if (strstr(c.specifier, "Dir"))
+            specifier(c.specifier, code(17, T_I4), &rec);   // REC=
+        if (c.unit == -1)
+            specifier(c.specifier, code(IO_FORMAT_TEXT, T_CHAR) | kLast, format_a);   // no unit: unit -1
+        else
+            specifier(c.specifier, code(IO_UNIT, T_I4) | kLast, &unit);
+        if (c.end)
+            end(c.end);
+        EXPECT_EQ(ios, c.error) << c.specifier << " unit " << c.unit;
+    }
+    // INQUIRE (UNIT=99, EXIST=e, OPENED=o), and of unit -5.
+    for (int unit : {99, -5}) {
+        int32_t exist = 7, opened = 7;
+        specifier("_Inquire", code(6, T_I4), &exist);
+        specifier("_Inquire", code(16, T_I4), &opened);
+        specifier("_Inquire", code(IO_UNIT, T_I4) | kLast, &unit);
+        EXPECT_EQ(exist, unit > 0 ? 1 : 0);
+        EXPECT_EQ(opened, 0);
+    }
+    EXPECT_EQ(internal_write({"still"}), "still   ");
+}
+
+// OPEN's keyword specifiers: an abbreviation selects the first keyword it
+// begins; a blank value is no keyword.
+TEST(EntryApi, KeywordSpecifiersOfOpenAndClose)
+{
+    struct Case {
+        const char *call;
+        int iocode;
+        const char *value;
+        int error;
+    };
+    const Case cases[] = {
+        {"_OpenC", IO_ACCESS, "D", 0},          {"_OpenC", IO_ACCESS, "seq", 0},
+        {"_OpenC", IO_ACCESS, "DIRECTLY", 80},  {"_OpenC", IO_ACCESS, " ", 80},
+        {"_OpenC", IO_ACCESS, "ABCDEFGHIJKLMNOPQRST", 80},
+        {"_OpenC", IO_STATUS, "RE", 0},         {"_OpenC", IO_STATUS, "", 152},
+        {"_OpenC", IO_FORM, "p", 0},            {"_OpenC", IO_BLANK, "X", 153},
+        {"_OpenC", IO_FILETYPE, "MT17", 0},     {"_OpenC", IO_FILETYPE, "MT8", 98},
+        {"_OpenC", IO_SHARE, "DENY", 0},        {"_OpenC", IO_SHARE, "ALL", 207},
+        {"_OpenC", IO_POSITION, "END", 210},    {"_OpenC", IO_ACTION, "RW", 209},
+        {"_OpenC", IO_DELIM, "Q", 0},           {"_OpenC", IO_DELIM, "DOUBLE", 211},
+        {"_OpenC", IO_PAD, "MAYBE", 212},       {"_CloseC", IO_STATUS, "ERASE", 152},
+        {"_CloseC", IO_STATUS, "keep", 0},
+    };
+    int unit = 40;
+    for (const Case &c : cases) {
+        int32_t ios = -7;
+        specifier_c(c.call, code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0);
+        specifier_c(c.call, code(c.iocode, T_CHAR), c.value, static_cast<int>(strlen(c.value)));
+        specifier_c(c.call, code(IO_UNIT, T_I4) | kLast, &unit, 0);
+        EXPECT_EQ(ios, c.error) << c.call << " " << c.iocode << " '" << c.value << "'";
+    }
+}
+
+// Outside a statement the current statement is "none"; inside, the unit,
+// its flags and the column.
+TEST(EntryApi, CurrentStatementInquiries)
+{
+    using Inquiry = void (*)(int16_t *, int32_t *, int32_t *, int16_t *, int32_t *);
+    int16_t unit = 9, flags = 9;
+    int32_t rec = 9, recl = 9, column = 9;
+    io_call<Inquiry>("GET_CURRENT_FORTRAN_IO#", &unit, &rec, &recl, &flags, &column);
+    EXPECT_EQ(unit, -1);
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(brox::call<int>("CURRENT_FORTRAN_IO_LF#"), 1);
+
+    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    specifier_c("_IniWrSeqFrmC", code(IO_ADVANCE, T_CHAR), "NO", 2);
+    specifier_c("_IniWrSeqFrmC", code(IO_UNIT, T_I4) | kLast, &unit6, 0);
+    item_ch("_WrSeqFrmCH", "", 0, 0);
+    io_call<Inquiry>("GetCurrentFortranIO", &unit, &rec, &recl, &flags, &column);
+    EXPECT_EQ(unit, 6);
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(brox::call<int>("CURRENT_FORTRAN_IO_LF#"), 0);
+    EXPECT_EQ(brox::call<int>("GET_CURRENT_FORTRAN_IO_LF#"), 0);
+    int16_t current = 0;
+    io_call<void (*)(int16_t *)>("GET_CURRENT_FORTRAN_UNIT#", &current);
+    EXPECT_EQ(current, 6);
+    end("_EndWrSeqFrm");   // writes nothing: the record is empty and does not end the line
+}
+
+// ENABLE_REENTRANT_IO# stores its first argument word: any Fortran call enables.
+TEST(EntryApi, ReentrantIoAndTheSameUnit)
+{
+    int anything = 0;
+    io_call<void (*)(int *)>("ENABLE_REENTRANT_IO#", &anything);
+    char outer[8], inner[8];
+    memset(outer, '#', 8);
+    begin_internal_write(outer, 8);
+    item_ch("_WrSeqFrmCH", "out", 1, 3);
+    begin_internal_write(inner, 8);   // nested: both are internal files
+    item_ch("_WrSeqFrmCH", "in", 1, 2);
+    end("_EndWrSeqFrm");
+    item_ch("_WrSeqFrmCH", "er", 1, 2);
+    end("_EndWrSeqFrm");
+    EXPECT_EQ(std::string(outer, 8), "outer   ");
+    EXPECT_EQ(std::string(inner, 8), "in      ");
+
+    // A nested statement on the outer statement's unit: error 433, routed.
+    int32_t ios = 0;
+    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    specifier_c("_IniWrSeqFrmC", code(IO_ADVANCE, T_CHAR), "NO", 2);
+    specifier_c("_IniWrSeqFrmC", code(IO_UNIT, T_I4) | kLast, &unit6, 0);
+    specifier("_IniWrSeqFrm", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios);
+    specifier("_IniWrSeqFrm", code(IO_UNIT, T_I4) | kLast, &unit6);
+    end("_EndWrSeqFrm");   // releases the abandoned nested statement
+    EXPECT_EQ(ios, 433);
+    end("_EndWrSeqFrm");   // the outer one
+    brox::call<void>("EnableReentrantIO", 0);
+    EXPECT_EQ(internal_write({"alone"}), "alone   ");
+}
+
+// A routed return keeps EBX, ESI, EDI, EBP and the stack, and leaves the x87
+// stack empty.
+TEST(EntryApi, RoutedReturnKeepsTheCallersRegisters)
+{
+    int32_t ios = 0;
+    specifier("_Rewind", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios);
+    static Specifier rewind;
+    static int *unit;
+    rewind = brox::exported<Specifier>("_Rewind");
+    unit = &bad_unit;
+    uint32_t ebx, esi, edi, ebp_before, ebp_after, esp_before, esp_after;
+    uint16_t tags;
+    unsigned char environment[28];
+    brox::fpu_guard guard;
+    asm volatile(
+        "pushl %%ebx\n\t"
+        "pushl %%esi\n\t"
+        "pushl %%edi\n\t"
+        "movl %%ebp, %[ebp_before]\n\t"
+        "movl %%esp, %[esp_before]\n\t"
+        "movl $0x11111111, %%ebx\n\t"
+        "movl $0x22222222, %%esi\n\t"
+        "movl $0x33333333, %%edi\n\t"
+        "pushl %[unit]\n\t"
+        "pushl $0x80000216\n\t"
+        "call *%[rewind]\n\t"
+        "addl $8, %%esp\n\t"
+        "movl %%esp, %[esp_after]\n\t"
+        "movl %%ebp, %[ebp_after]\n\t"
+        "movl %%ebx, %[ebx]\n\t"
+        "movl %%esi, %[esi]\n\t"
+        "movl %%edi, %[edi]\n\t"
+        "popl %%edi\n\t"
+        "popl %%esi\n\t"
+        "popl %%ebx"
+        : [ebx] "=m"(ebx), [esi] "=m"(esi), [edi] "=m"(edi), [ebp_before] "=m"(ebp_before),
+          [ebp_after] "=m"(ebp_after), [esp_before] "=m"(esp_before), [esp_after] "=m"(esp_after)
+        : [unit] "m"(unit), [rewind] "m"(rewind)
+        : "eax", "ecx", "edx", "memory", "cc");
+    asm volatile("fnstenv %0" : "=m"(environment));
+    memcpy(&tags, environment + 8, 2);
+    EXPECT_EQ(ios, 60);
+    EXPECT_EQ(ebx, 0x11111111u);
+    EXPECT_EQ(esi, 0x22222222u);
+    EXPECT_EQ(edi, 0x33333333u);
+    EXPECT_EQ(ebp_after, ebp_before);
+    EXPECT_EQ(esp_after, esp_before);
+    EXPECT_EQ(tags, 0xFFFF);
+}
+
+// The I/O lock is held for each call only: after a routed return another
+// thread can perform a statement.
+DWORD WINAPI rewind_unit6(void *)
+{
+    specifier("_Rewind", code(IO_UNIT, T_I4) | kLast, &unit6);
+    return 0;
+}
+
+TEST(EntryApi, LockIsReleasedByEveryReturn)
+{
+    int32_t ios = 0;
+    specifier("_Rewind", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios);
+    specifier("_Rewind", code(IO_UNIT, T_I4) | kLast, &bad_unit);
+    ASSERT_EQ(ios, 60);
+    internal_write({"x"});
+    HANDLE thread = CreateThread(nullptr, 0, rewind_unit6, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+/* The statement entry API as compiled Fortran code calls it: every value by
+ * address, the C forms with the CHARACTER length by value. */
+#ifndef FORTRAN_IO_ENTRY_API_H
+#define FORTRAN_IO_ENTRY_API_H
+
+#include <brox/abi.h>
+
+/* Entry codes: IOCode | type << 8 | marks. */
+#define RETURN_ON_ERROR 0x20000000u
+#define LAST_SPECIFIER 0x80000000u
+#define ENTRY_CODE(iocode, type) ((unsigned)(iocode) | (unsigned)(type) << 8)
+
+enum { T_I2 = 1, T_I4 = 2, T_CHAR = 9, T_I1 = 10, T_I8 = 15 };
+enum {
+    IO_FILE = 7, IO_IOSTAT = 11, IO_UNIT = 22, IO_FILETYPE = 23, IO_INTERNAL = 27, IO_ENCODE = 30,
+    IO_FORMAT_TEXT = 31, IO_INTERNAL_RECORDS = 34, IO_ACCESS = 1, IO_STATUS = 20, IO_ADVANCE = 48,
+    IO_SIZE = 49, IO_OUTCOME_END = 57, IO_OUTCOME_EOR = 58, IO_OUTCOME_ERR = 59
+};
+
+void Rewind(unsigned code, void *value) BROX_NAME("_Rewind");
+void OpenC(unsigned code, void *value, int length) BROX_NAME("_OpenC");
+void CloseC(unsigned code, void *value, int length) BROX_NAME("_CloseC");
+void IniWrSeqFrm(unsigned code, void *value) BROX_NAME("_IniWrSeqFrm");
+void IniWrSeqFrmC(unsigned code, void *value, int length) BROX_NAME("_IniWrSeqFrmC");
+void WrSeqFrmCH(char *item, int *count, int length) BROX_NAME("_WrSeqFrmCH");
+void WrSeqFrmI4(void *item, int *count) BROX_NAME("_WrSeqFrmI4");
+void EndWrSeqFrm(void) BROX_NAME("_EndWrSeqFrm");
+void IniRdSeqFrm(unsigned code, void *value) BROX_NAME("_IniRdSeqFrm");
+void IniRdSeqFrmC(unsigned code, void *value, int length) BROX_NAME("_IniRdSeqFrmC");
+void RdSeqFrmCH(char *item, int *count, int length) BROX_NAME("_RdSeqFrmCH");
+void EndRdSeqFrm(void) BROX_NAME("_EndRdSeqFrm");
+void EnableReentrantIO(int on);
+int GET_LAST_IO_ERROR(void) BROX_NAME("GET_LAST_IO_ERROR#");
+void __show_unit_list(void);
+
+#endif

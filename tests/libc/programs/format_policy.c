@@ -1,0 +1,168 @@
+/* The printf and scanf engines as a compiled program meets them, with the
+ * library's own x87 control word (every exception but precision unmasked):
+ * the invalid-float policy, the argument budget of checked calls and the
+ * scanf failure policy. The case is named by the first argument. */
+#include <brox/format.h>
+#include <brox/runtime.h>
+#include <stdlib.h>
+#include <string.h>
+#include "test_output.h"
+#include "win32_min.h"
+
+/* Invalid values travel as their bits: loading a denormal onto the x87 would
+ * trap here, in the program, under the library's control word. */
+typedef struct {
+    unsigned char bytes[12];
+} extended_slot;
+
+static extended_slot extended_of(unsigned long long mantissa, unsigned short exponent)
+{
+    extended_slot x = {{0}};
+    memcpy(x.bytes, &mantissa, 8);
+    memcpy(x.bytes + 8, &exponent, 2);
+    return x;
+}
+
+static char out[256];
+static const char two[] = "%d %d";
+static const char three[] = "%d %d %d";
+static const char one[] = "%d";
+static const char skip_one[] = "%*d%d";
+static const char input[] = "1 2";
+
+/* Calls as the suite's compilers emit them: the words pushed right to left
+ * (the first `bytes` / 4 of first, second, third, fourth), then the call,
+ * then "add esp, imm32" with `bytes`, which the check-mode twins read. */
+#define CHECKED_CALL(name, target, bytes)                                                       \
+    static int name(const void *first, const void *second, const void *third, const void *fourth) \
+    {                                                                                           \
+        int result;                                                                             \
+        __asm__ volatile(".if " #bytes " >= 16\n\tpushl %4\n\t.endif\n\t"                          \
+                         ".if " #bytes " >= 12\n\tpushl %3\n\t.endif\n\t"                          \
+                         ".if " #bytes " >= 8\n\tpushl %2\n\t.endif\n\t"                           \
+                         "pushl %1\n\t"                                                          \
+                         "call _" #target "\n\t"                                                 \
+                         ".byte 0x81, 0xC4\n\t"                                                  \
+                         ".long " #bytes                                                        \
+                         : "=a"(result)                                                         \
+                         : "g"(first), "g"(second), "g"(third), "g"(fourth)                     \
+                         : "ecx", "edx", "memory", "cc");                                       \
+        return result;                                                                          \
+    }
+
+CHECKED_CALL(sprintf_claiming_4, sprintf__C, 4)
+CHECKED_CALL(sprintf_claiming_8, sprintf__C, 8)
+CHECKED_CALL(sprintf_claiming_12, sprintf__C, 12)
+CHECKED_CALL(sprintf_claiming_16, sprintf__C, 16)
+CHECKED_CALL(printf_claiming_8, printf__C, 8)
+CHECKED_CALL(sscanf_claiming_12, sscanf__C, 12)
+
+#define WORD(value) ((const void *)(value))
+#define NONE WORD(0)
+
+/* Checking mode on, as a program compiled for it runs. */
+static void checking_on(void)
+{
+    void **sai = (void **)GetProcAddress(GetModuleHandleA("broxlibc.dll"), "__sai");
+    *sai = (void *)1;
+}
+
+int main(int argc, char **argv)
+{
+    const char *how = argc > 1 ? argv[1] : "";
+    unsigned long long nan = 0x7FF8000000000000ull, infinity = 0x7FF0000000000000ull, denormal = 1;
+    extended_slot long_infinity = extended_of(1ull << 63, 0x7FFF);
+
+    if (!strcmp(how, "fill")) {
+        __setup_libraryflag(1);
+        sprintf(out, "[%f][%8Le][%Lf][%e][%10g][%LG]\n", nan, long_infinity, long_infinity, denormal, infinity,
+                long_infinity);
+        put_text(out);
+    }
+    if (!strcmp(how, "double"))
+        sprintf(out, "%f", nan);
+    if (!strcmp(how, "long_double"))
+        sprintf(out, "%Le", long_infinity);
+    if (!strcmp(how, "denormal"))
+        sprintf(out, "%g", denormal);
+
+    if (!strcmp(how, "checked_fits")) {
+        sprintf_claiming_12(out, one, WORD(42), NONE);
+        put_text(out);
+        sprintf_claiming_16(out, two, WORD(7), WORD(0xF0F0F0F0));  /* the second %d reads the marker word */
+        put_text(strncmp(out, "7 -252645136", 12) ? " wrong\n" : " marker\n");
+    }
+    if (!strcmp(how, "checked_budget"))
+        sprintf_claiming_12(out, two, WORD(42), NONE);
+    if (!strcmp(how, "checked_budget_marker"))
+        sprintf_claiming_16(out, three, WORD(42), WORD(0xF0F0F0F0));
+    if (!strcmp(how, "checked_missing"))
+        sprintf_claiming_4(out, NONE, NONE, NONE);
+    if (!strcmp(how, "checked_scan")) {
+        int value = 0;
+        int n = sscanf_claiming_12(input, skip_one, &value, NONE);
+        put_int(n);
+        put_text(" ");
+        put_int(value);
+        put_text("\n");
+    }
+    if (!strcmp(how, "unchecked_budget")) {
+        /* Without a wrapper a call may consume 100000 bytes of arguments:
+         * 25000 int conversions, and not one more. */
+        static char format[25001 * 2 + 1];
+        static int slots[25001];
+        for (int i = 0; i < 25001; ++i)
+            memcpy(format + 2 * i, "%c", 2);
+        format[2 * 25000] = 0;
+        _sprintf(out, format, (char *)slots);
+        put_text("25000 fit\n");
+        format[2 * 25000] = '%';
+        _sprintf(out, format, (char *)slots);
+    }
+
+    if (!strcmp(how, "checked_printf_fits"))
+        printf_claiming_8("%d\n", WORD(5), NONE, NONE);
+    if (!strcmp(how, "checked_printf"))
+        printf_claiming_8("%d %d\n", WORD(5), NONE, NONE);
+    if (!strcmp(how, "checked_bad_buffer")) {
+        checking_on();
+        sprintf_claiming_8(WORD(16), "x", NONE, NONE);
+    }
+    if (!strcmp(how, "checked_bad_string")) {
+        checking_on();
+        sprintf_claiming_12(out, "%s", WORD(16), NONE);
+    }
+    if (!strcmp(how, "checked_unterminated")) {
+        /* A page of letters with no terminator, and nothing readable after it. */
+        char *page = VirtualAlloc(0, 8192, 0x2000, 0x01);
+        VirtualAlloc(page, 4096, 0x1000, 0x04);
+        memset(page, 'a', 4096);
+        checking_on();
+        sprintf_claiming_12(out, "%s", page, NONE);
+    }
+
+    if (!strcmp(how, "scanf_soft")) {
+        int value = 0;
+        put_int(sscanf("abc", "%d", &value));
+        put_text("\n");
+    }
+    if (!strcmp(how, "scanf_strict")) {
+        int value = 0;
+        set_exception_mode(0x40);
+        sscanf("abc", "%d", &value);
+    }
+    if (!strcmp(how, "traps")) {
+        /* Values near and past the ends of the formats, with exceptions unmasked. */
+        float f = 0;
+        char *end;
+        double tiny = strtod("1e-320", &end);
+        double huge = strtod("1e999", &end);
+        sscanf("1e300", "%f", &f);
+        unsigned bits;
+        memcpy(&bits, &f, 4);
+        sprintf(out, "%g %g %s %Lg\n", tiny, huge, bits == 0x7F800000u ? "inf" : "?", (long double)huge);
+        put_text(out);
+    }
+    put_text("end\n");
+    return 0;
+}

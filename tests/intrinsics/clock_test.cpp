@@ -259,6 +259,17 @@ TEST_F(Clocks, SystemClockWithoutACounter)
     call("SYSTEM_CLOCK#J", &c4, &r4, &m4, kMarker);
     EXPECT_EQ(c4, -2147483647);
     EXPECT_EQ(r4, 0);
+    // A frequency of 0 is no clock either, rather than a division by zero.
+    fake.frequency_ok = TRUE;
+    fake.frequency = 0;
+    call("SYSTEM_CLOCK#J", &c4, &r4, &m4, kMarker);
+    EXPECT_EQ(c4, -2147483647);
+    EXPECT_EQ(m4, 0);
+    // A frequency of 2^31 Hz or more enters whole.
+    fake.frequency = 3000000000LL, fake.counter = 6000000000LL;
+    call("SYSTEM_CLOCK#W", &c8, &r8, &m8, kMarker);
+    EXPECT_EQ(c8, 20000);
+    fake.frequency_ok = FALSE;
     // Only COUNT_RATE present: the INTEGER*4 form does not ask for the frequency.
     fake.frequency_calls = 0;
     call("SYSTEM_CLOCK#J", kAbsent, &r4, kAbsent, kMarker);

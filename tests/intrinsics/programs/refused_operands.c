@@ -57,6 +57,10 @@ int main(int argc, char **argv)
         MVBITSI2(&f, &zero, &eight, &t, &eight);   /* 8 + 8 fits 16 bits */
         MVBITSI2(&f, &zero, &eight, &t, &thirty);
     }
+    if (!strcmp(how, "mvbits_wrapping_sum")) {
+        static const int largest = 2147483647, one = 1;
+        MVBITSI4(&from, &largest, &one, &to, &zero);   /* the sum would wrap to a negative 32-bit value */
+    }
     if (!strcmp(how, "mvbits_negative_first")) MVBITSI4(&from, &thirty, &minus_one, &to, &thirty);
     if (!strcmp(how, "random_seed_5")) RANDOM_SEED(&five, seed);
     if (!strcmp(how, "mt_random_seed_0")) MT_RANDOM_SEED(&zero, seed);

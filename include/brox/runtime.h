@@ -204,6 +204,7 @@ int is_validcoffheader(const unsigned char *first_bytes, int kind);
 /* ---- Message boxes and process information ------------------------------- */
 
 const char *__get_title(void);
+void __Put_exception_title(const char *text);
 int mprintf(const char *format, ...);
 int mprintf0(const char *text);
 int __get_os_info(void *record);

@@ -275,6 +275,20 @@ __attribute__((naked, noreturn)) void stack_failure_report_at(uintptr_t, uintptr
         "call _ExitProcess@4");
 }
 
+// The first frame of the chain from `frame` that lies at or above `limit`:
+// the report's own frames will overwrite those below it.
+uintptr_t first_frame_above(uintptr_t frame, uintptr_t limit)
+{
+    const uintptr_t base = thread_stack_base();
+    while (frame < limit) {
+        auto *words = reinterpret_cast<uintptr_t *>(frame);
+        if (!memory_readable(words, 8) || words[0] <= frame || words[0] >= base)
+            return frame;
+        frame = words[0];
+    }
+    return frame;
+}
+
 [[noreturn]] void report_stack_overflow(const EXCEPTION_RECORD *record, const CONTEXT *context)
 {
     uintptr_t stack_pointer;
@@ -282,8 +296,12 @@ __attribute__((naked, noreturn)) void stack_failure_report_at(uintptr_t, uintptr
     // A stack overflow raised near the stack's base keeps the stack it has.
     if (stack_pointer + kCommittedStackMargin + 0x100 < thread_stack_base())
         stack_pointer += kCommittedStackMargin;
-    stack_failure_report_at(reinterpret_cast<uintptr_t>(record->ExceptionAddress), context->Ebp, context->Esp,
-                            stack_pointer & ~static_cast<uintptr_t>(15));
+    stack_pointer &= ~static_cast<uintptr_t>(15);
+    uintptr_t frame = context->Ebp;
+    if (frame < stack_pointer)
+        frame = first_frame_above(frame, stack_pointer);
+    stack_failure_report_at(reinterpret_cast<uintptr_t>(record->ExceptionAddress), frame, context->Esp,
+                            stack_pointer);
 }
 
 }  // namespace
@@ -324,20 +342,21 @@ void clear_handler_state_bytes()
 void clear_machine_state_cell() { trap_context = {}; }
 void clear_single_step_state() { single_step_state = 0; }
 
-EXCEPTION_DISPOSITION __brox_exception_handler2(EXCEPTION_RECORD *record, void *frame, CONTEXT *context, void *)
+int __brox_exception_handler2(void *record, void *frame, void *context, void *)
 {
-    return static_cast<EXCEPTION_DISPOSITION>(dispatch(record, static_cast<frame_record *>(frame), context));
+    return dispatch(static_cast<EXCEPTION_RECORD *>(record), static_cast<frame_record *>(frame),
+                    static_cast<CONTEXT *>(context));
 }
 
-EXCEPTION_DISPOSITION __brox_exception_handler(EXCEPTION_RECORD *record, void *frame, CONTEXT *context,
-                                               void *dispatcher)
+int __brox_exception_handler(void *exception_record, void *frame, void *context, void *dispatcher)
 {
+    auto *record = static_cast<EXCEPTION_RECORD *>(exception_record);
     if (record->ExceptionFlags & kUnwinding)
-        return ExceptionContinueSearch;
+        return kContinueSearch;
     if (record->ExceptionCode == kStackOverflow) {
         if (debugger_attached())
-            return ExceptionContinueSearch;
-        report_stack_overflow(record, context);
+            return kContinueSearch;
+        report_stack_overflow(record, static_cast<CONTEXT *>(context));
     }
     return __brox_exception_handler2(record, frame, context, dispatcher);
 }

@@ -10,7 +10,6 @@
 #include <windows.h>
 
 extern "C" {
-EXCEPTION_DISPOSITION __brox_exception_handler(EXCEPTION_RECORD *, void *, CONTEXT *, void *);
 int __brox_vc_handler(void *, void *, void *, void *);
 void __install_brox_exception_handler(void *handler, uint32_t *slots, int count);
 }
@@ -44,7 +43,8 @@ bool on_caller_stack(uint32_t *slots, int count)
     runtime_error<359>();
 }
 
-[[noreturn]] void fail_through_f2(const char *text) { __F2_FAIL(text, static_cast<int>(strlen(text))); }
+// The text less its newline: the report line ends with one.
+[[noreturn]] void fail_through_f2(const char *text) { __F2_FAIL(text, static_cast<int>(strlen(text)) - 1); }
 
 // A record of the chain lies inside the thread's stack.
 bool on_thread_stack(const frame_record *record)

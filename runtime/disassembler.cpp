@@ -229,16 +229,25 @@ constexpr int kOperandColumn = 9;
 
 class decoder {
 public:
-    decoder(code_reader read, uintptr_t address, char *text) : read_(read), start_(address), text_(text) {}
+    // Without a reader the code is read with plain loads.
+    decoder(code_reader read, uintptr_t address, char *text) : read_(read), start_(address), out_(text) {}
 
     int run();
 
 private:
     // Code bytes, relative to the instruction's start.
-    int8_t peek1(int at) const { return static_cast<int8_t>(read_(start_ + at, 1)); }
-    uint8_t peek1u(int at) const { return static_cast<uint8_t>(read_(start_ + at, 1)); }
-    int16_t peek2(int at) const { return static_cast<int16_t>(read_(start_ + at, 2)); }
-    uint32_t peek4(int at) const { return read_(start_ + at, 4); }
+    uint32_t fetch(int at, int size) const
+    {
+        if (read_)
+            return read_(start_ + at, size);
+        uint32_t value = 0;
+        __builtin_memcpy(&value, reinterpret_cast<const void *>(start_ + at), static_cast<size_t>(size));
+        return value;
+    }
+    int8_t peek1(int at) const { return static_cast<int8_t>(fetch(at, 1)); }
+    uint8_t peek1u(int at) const { return static_cast<uint8_t>(fetch(at, 1)); }
+    int16_t peek2(int at) const { return static_cast<int16_t>(fetch(at, 2)); }
+    uint32_t peek4(int at) const { return fetch(at, 4); }
 
     // ---- text
     void put(char c)
@@ -363,7 +372,8 @@ private:
 
     code_reader read_;
     uintptr_t start_;
-    char *text_;
+    char *out_;                   // the caller's buffer, which receives text_ at the end
+    char text_[kTextCapacity];    // built here, where its stores cannot alias the state
     size_t length_text_ = 0;
     int length_ = 0;            // bytes consumed
     int prefix_length_ = 0;
@@ -834,6 +844,11 @@ int decoder::run()
     if (segment_)
         insert_in_front(segment_);
     text_[length_text_] = 0;
+    // Eight bytes at a time: the caller's buffer holds kTextCapacity.
+    char *out = out_;
+    const size_t end = length_text_;
+    for (size_t i = 0; i <= end; i += 8)
+        __builtin_memcpy(out + i, text_ + i, 8);
     return length_;
 }
 
@@ -842,6 +857,12 @@ int decoder::run()
 int decode(code_reader read, uintptr_t address, char *text)
 {
     decoder d(read, address, text);
+    return d.run();
+}
+
+int decode_local(uintptr_t address, char *text)
+{
+    decoder d(nullptr, address, text);
     return d.run();
 }
 

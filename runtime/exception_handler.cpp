@@ -66,7 +66,8 @@ int call_user_trap(int (*procedure)(), int trap, EXCEPTION_RECORD *record, frame
     asm volatile("fnclex\n\tfninit\n\tfldcw %0" : : "m"(library_fp_block[0]));
     set_trap_context(context, record, trap);
     frame_record *head = chain_head();
-    set_chain_head(frame ? frame->link : head->link);
+    if (frame)
+        set_chain_head(frame->link);
     int result = procedure();
     set_chain_head(head);
     trap_context = {};
@@ -136,15 +137,6 @@ int handled(EXCEPTION_RECORD *record, CONTEXT *context, int result)
     return end_process();
 }
 
-void append(char *text, size_t capacity, const char *format, ...)
-{
-    size_t used = strlen(text);
-    va_list arguments;
-    va_start(arguments, format);
-    format_bounded(text + used, capacity - used, format, arguments);
-    va_end(arguments);
-}
-
 // An exception that no row names.
 int unhandled(EXCEPTION_RECORD *record, CONTEXT *context)
 {
@@ -160,9 +152,9 @@ int unhandled(EXCEPTION_RECORD *record, CONTEXT *context)
         report_guard.stage = kStageMain;
         text[0] = 0;
         if (exception_message[0])
-            append(text, capacity, "%s\n", exception_message);
-        append(text, capacity, "Cannot process exception %8x\n", record->ExceptionCode);
-        append(text, capacity, "At address %08x\n", address);
+            append_report_text(text, capacity, "%s\n", exception_message);
+        append_report_text(text, capacity, "Cannot process exception %8x\n", record->ExceptionCode);
+        append_report_text(text, capacity, "At address %08x\n", address);
         if (!(report_guard.skip_mask & kStageMain))
             Add_Traceback_routine(text, address, context->Ebp);
         show_report(text, address);
@@ -362,6 +354,15 @@ int __brox_exception_handler(void *exception_record, void *frame, void *context,
 }
 
 }  // extern "C"
+
+void append_report_text(char *text, size_t capacity, const char *format, ...)
+{
+    size_t used = strlen(text);
+    va_list arguments;
+    va_start(arguments, format);
+    format_bounded(text + used, capacity - used, format, arguments);
+    va_end(arguments);
+}
 
 bool is_runtime_error_breakpoint(const CONTEXT *context)
 {

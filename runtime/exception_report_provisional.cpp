@@ -18,15 +18,6 @@ constexpr uint32_t kControlC = 0xC000013A;
 char report_text[1024 + kTracebackTextCapacity];
 char listing_text[256 + kTracebackTextCapacity];
 
-void append(char *text, size_t capacity, const char *format, ...)
-{
-    size_t used = strlen(text);
-    va_list arguments;
-    va_start(arguments, format);
-    format_bounded(text + used, capacity - used, format, arguments);
-    va_end(arguments);
-}
-
 }  // namespace
 
 void show_report(const char *text, uintptr_t) { __write(1, text, static_cast<unsigned>(strlen(text))); }
@@ -54,15 +45,15 @@ int GenericExceptionHandler(CONTEXT *context, EXCEPTION_RECORD *record, int row)
         runtime_error_flag = 1;
     } else if (breakpoint && break_message[0]) {
         text[0] = 0;
-        append(text, capacity, "%s\n%s at address %08x\n", break_message, name, address);
+        append_report_text(text, capacity, "%s\n%s at address %08x\n", break_message, name, address);
     } else {
-        append(text, capacity, "\n%s at address %08x", name, address);
+        append_report_text(text, capacity, "\n%s at address %08x", name, address);
     }
     if (!runtime_error) {
         char source[300];
         if (!no_traceback && get_lineno_from_address(address, source))
-            append(text, capacity, "%s", source);
-        append(text, capacity, "\n");
+            append_report_text(text, capacity, "%s", source);
+        append_report_text(text, capacity, "\n");
     }
     const bool traceback = !no_traceback && (!runtime_error || (traceback_settings.option_byte & kConsoleReport));
     if (traceback && !(report_guard.skip_mask & kStageMain))
@@ -83,7 +74,8 @@ int disp_stack_failure(uintptr_t address, uintptr_t frame_pointer, uintptr_t sta
              "(stack:reserve,commit)\n. Will attempt to trace back.\n");
     traceback_settings.option_byte |= kExiting;
     listing_text[0] = 0;
-    append(listing_text, sizeof listing_text, "Stack Overflow: at address = %x, esp = %x\n", address, stack_pointer);
+    append_report_text(listing_text, sizeof listing_text, "Stack Overflow: at address = %x, esp = %x\n", address,
+                       stack_pointer);
     Add_Traceback_routine(listing_text, address, frame_pointer);
     mprintf0(listing_text);
     Zap_out();

@@ -3,6 +3,7 @@
 // report guard and the texts put at the head of a report.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct _CONTEXT;
@@ -90,6 +91,9 @@ void show_report(const char *text, uintptr_t address);
 // in console-report mode, else in a message box. Returns only while a
 // debugger is attached.
 void end_with_fixed_text(const char *text);
+
+// Appends formatted text to a report text of `capacity` bytes, cut to fit.
+void append_report_text(char *text, size_t capacity, const char *format, ...);
 
 // True when the breakpoint's saved registers carry the run-time error tags.
 bool is_runtime_error_breakpoint(const _CONTEXT *context);

@@ -129,6 +129,12 @@ static int say_and_continue(void)
     return 0;
 }
 
+static int breakpoint_seen(void)
+{
+    put_text("trap 9 called\n");
+    return 0;
+}
+
 /* ---- Cases ---------------------------------------------------------------------- */
 
 __attribute__((noinline)) static void breakpoint_report(void)
@@ -236,7 +242,12 @@ int main(int argc, char **argv)
         breakpoint_report();
     else if (!strcmp(how, "breakpoint_trap"))
         breakpoint_trap();
-    else if (!strcmp(how, "trap12_first"))
+    else if (!strcmp(how, "runtime_error_trap9")) {
+        /* The run-time error's breakpoint goes on to its abort. */
+        static const int division_by_zero = 22;
+        __set_exception_trap(9, breakpoint_seen);
+        C_FAIL(&division_by_zero);
+    } else if (!strcmp(how, "trap12_first"))
         trap12_first();
     else if (!strcmp(how, "trap13_end")) {
         __set_exception_trap(13, say_and_end);

@@ -88,6 +88,25 @@ static void removal(void)
     put_int_line("all words free", all_free(slots, 8));
 }
 
+void *__register_brennox_handler(void *handler, unsigned *slots, int count);
+
+static int __cdecl own_handler(void *record, void *frame, void *context, void *dispatcher)
+{
+    (void)record, (void)frame, (void)context, (void)dispatcher;
+    return 1;
+}
+
+/* A handler that is none of the library's is not removed. */
+static void remove_unknown(void)
+{
+    unsigned slots[8];
+    __register_brennox_handler((void *)own_handler, slots, 8);
+    put_text("handler at ");
+    put_hex((unsigned)own_handler);
+    put_text("\n");
+    REMOVE_BROX_HANDLER();
+}
+
 static void virtual_handler(void)
 {
     unsigned slots[8];
@@ -129,6 +148,8 @@ void handler_registration_start(void)
         third_install();
     else if (!strcmp(name, "removal"))
         removal();
+    else if (!strcmp(name, "remove_unknown"))
+        remove_unknown();
     else if (!strcmp(name, "virtual_handler"))
         virtual_handler();
     put_text("done\n");

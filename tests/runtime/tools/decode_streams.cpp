@@ -35,7 +35,8 @@ int main(int argc, char **argv)
         for (uintptr_t address = base + offsets[s]; address < base + offsets[s + 1];) {
             uintptr_t start = address;
             decode(text, &address);
-            std::printf("%x %u %s\n", static_cast<unsigned>(start - base), static_cast<unsigned>(address - start), text);
+            std::printf("%x %u %s\n", static_cast<unsigned>(start - base), static_cast<unsigned>(address - start),
+                        text);
         }
     }
     return 0;

@@ -93,10 +93,14 @@ bool restart_running_report()
     longjmp(&restart_point.jump, stage);
 }
 
-// Runs a report under the guard, with the trap context set.
+// Runs a report under the guard, with the trap context set. The jump back
+// restores the stack and frame pointers only: the clobbers make this routine
+// keep its caller's EBX, ESI and EDI in its frame, so that it returns them
+// whole after a restart.
 template <typename Report>
-int guarded_report(CONTEXT *context, EXCEPTION_RECORD *record, Report report)
+[[gnu::noinline]] int guarded_report(CONTEXT *context, EXCEPTION_RECORD *record, Report report)
 {
+    asm volatile("" : : : "ebx", "esi", "edi", "memory");
     restart_point.chain = chain_head();
     if (int stage = setjmp(&restart_point.jump)) {
         report_guard.skip_mask |= stage;

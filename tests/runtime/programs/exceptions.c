@@ -216,8 +216,9 @@ __attribute__((noinline)) static void unwinding_ignored(void)
 }
 
 /* A symbol map that claims every address and whose table cannot be read:
- * naming the routine of a fault outside the program faults in the report. */
-__attribute__((noinline)) static void fault_in_report(void)
+ * naming the routine of a fault outside the program faults in the report.
+ * The code run there is an illegal instruction, or a breakpoint and a return. */
+__attribute__((noinline)) static void fault_in_report(int breakpoint_there)
 {
     static map_file_header damaged;
     damaged.image_base = 0;
@@ -226,12 +227,17 @@ __attribute__((noinline)) static void fault_in_report(void)
     damaged.code_table = 0x10;
     __Register_map_info((void *)0x10000, &damaged);
     unsigned char *code = VirtualAlloc(0, kPage, kReserve | kCommit, kExecuteReadWrite);
-    code[0] = 0x0F;
-    code[1] = 0x0B;  /* an illegal instruction */
+    code[0] = breakpoint_there ? 0xCC : 0x0F;
+    code[1] = breakpoint_there ? 0xC3 : 0x0B;
     put_text("code at ");
     put_unsigned((unsigned)code, 16, 8);
     put_text("\n");
     ((void (*)(void))code)();
+    put_text("continued after the report\n");
+    /* The exception chain is whole again: the next exception reaches the handler. */
+    __set_exception_trap(9, count_and_continue);
+    breakpoint();
+    put_int_line("the next breakpoint reached trap 9", trap_calls);
 }
 
 int main(int argc, char **argv)
@@ -277,7 +283,9 @@ int main(int argc, char **argv)
     } else if (!strcmp(how, "unknown_code"))
         RaiseException(0x00C0FFEE, 0, 0, 0);
     else if (!strcmp(how, "fault_in_report"))
-        fault_in_report();
+        fault_in_report(0);
+    else if (!strcmp(how, "fault_in_report_then_continue"))
+        fault_in_report(1);
     else if (!strcmp(how, "stack_overflow"))
         recurse(0);
     else if (!strcmp(how, "unknown_processor"))

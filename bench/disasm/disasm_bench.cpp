@@ -46,7 +46,8 @@ int main()
     char text[128];
     long instructions = 0;
     double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    // The best of many short rounds: the machine is shared.
+    for (int round = 0; round < 30; ++round) {
         long count = 0;
         double start = bench::now_seconds();
         for (uintptr_t address = begin; address < end; ++count)

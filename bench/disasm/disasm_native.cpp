@@ -74,7 +74,7 @@ int main()
     char text[128];
     long count = 0;
     double best = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 30; ++round) {
         auto start = std::chrono::steady_clock::now();
         count = 0;
         for (uintptr_t a = reinterpret_cast<uintptr_t>(code.data()), end = a + kCodeBytes; a < end; ++count)

@@ -91,6 +91,9 @@ void __kgcvt(long_double_slot x, char *buffer, int ndig, int upper, int width, i
 void start_library_clock();
 // The library time value of a DOS date and time word; below 0.0 when the date is not valid.
 double time_of_dos_date_time(unsigned date, unsigned time);
+// ---- Random numbers: the MT19937 draws, seeding and scalings are in <stdlib.h>
+// (results in ST0; __RANDOM24 leaves the draw in EAX as well).
+
 // ---- Signals -------------------------------------------------------------------
 int raise(int signal);
 

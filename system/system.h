@@ -19,10 +19,19 @@ struct local_date_time {
 void read_local_date_time(local_date_time *now);
 // The zone bias in minutes (UTC = local + bias); false when the system cannot say.
 bool time_zone_bias(int *minutes);
+// Local time minus UTC in minutes as it is now, daylight saving included;
+// false when the system cannot say.
+bool time_zone_offset_now(int *minutes);
+
+// TIME# (TIME_): the local time of day "HH:MM:SS" as a CHARACTER function,
+// assigned to the result (cut or blank-filled).
+char *TIME(char *result, int length);
 
 // The library clock: wall-clock seconds since its first reading.
 void reset_library_clock();
 void c_dclock_at(double *elapsed);
+// CLOCK#: the library clock as REAL*4.
+void CLOCK(float *elapsed);
 uint32_t milliseconds_after_midnight();
 
 // Seconds from 1 January 1900 to a local date and time (month 1-12).

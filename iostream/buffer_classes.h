@@ -39,6 +39,7 @@ inline int virtual_xsgetn(streambuf *b, char *s, int n) { return call(virtuals(b
 inline int virtual_overflow(streambuf *b, int c) { return call(virtuals(b).overflow, b, c); }
 inline int virtual_underflow(streambuf *b) { return call(virtuals(b).underflow, b); }
 inline int virtual_pbackfail(streambuf *b, int c) { return call(virtuals(b).pbackfail, b, c); }
+inline void virtual_status(streambuf *b) { call(virtuals(b).status, b); }
 
 // Derived quantities.
 inline int blen(const streambuf *b) { return b->ebuf > b->base ? static_cast<int>(b->ebuf - b->base) : 0; }

@@ -92,6 +92,12 @@ extern int (*dotnet_failure_hook)(int, const char *);
 void *__check_stack_at(void *frame);
 void reset_fatal_path_state();
 
+// ---- Load-on-first-call resolution ----------------------------------------
+// Binds one function of a load-on-first-call table; its thunk calls it. The
+// stubs through which the library calls the optional DLLs are declared in
+// dynamic_link.h, which brings the Windows headers with it.
+void __snapDynt(const char *function, const char *dll, void **slot);
+
 // ---- Exception handler ---------------------------------------------------
 constexpr uint32_t kRuntimeErrorTagEax = 0x4B534C31;
 constexpr uint32_t kRuntimeErrorTagEbx = 0x52444331;
@@ -145,6 +151,10 @@ template <int N>
 
 // Symbol maps: start address of the routine containing `address`, 0 when unknown.
 uintptr_t routine_start_of(uintptr_t address);
+
+// A system DLL by its bare name, loaded from the system directory only;
+// null when it cannot be loaded.
+void *load_system_library(const char *name);
 
 // Readability and writability of memory without touching it.
 bool memory_readable(const void *address, size_t length);

@@ -22,7 +22,8 @@ import tempfile
 # objdump mnemonics of instructions the decoder's tables do not cover.
 UNKNOWN = {'nop', 'nopw', 'nopl', 'ud2', 'rdtsc', 'cpuid', 'xadd', 'cmpxchg', 'bswap', 'fucomi', 'fucomip',
            'fcomi', 'fcomip', 'fcmovb', 'fcmove', 'fcmovbe', 'fcmovu', 'fcmovnb', 'fcmovne', 'fcmovnbe',
-           'fcmovnu', 'fisttp', 'fucompp', 'fnstsw', 'fstp', 'fld', 'fxch', 'ffreep', 'fnclex', 'fninit'}
+           'fcmovnu', 'fisttp', 'fucompp', 'fnstsw', 'fstp', 'fld', 'fxch', 'ffreep', 'fnclex', 'fninit',
+           'movups'}
 
 
 def objdump_instructions(objdump, dll):

@@ -9,4 +9,10 @@ extern "C" {
 // Returns the address stored.
 void *get_proc_address(const char *procedure, const char *module, void **result);
 
+// The C razad entry: a descriptor of the arguments' types (its first group
+// describes the format), the format, the arguments. A format ending in '&'
+// continues the window in the next call (result -1); otherwise the window is
+// shown and the call returns its result when it closes.
+int __razad__(const char *descriptor, const char *format, ...);
+
 }

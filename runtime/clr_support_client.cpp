@@ -108,6 +108,8 @@ extern "C" {
 
 int CS_InitialiseCLRSupport()
 {
+    if (server)
+        return 1;   // the connection is made once
     void *entry;
     if (!get_proc_address("ClrCreateManagedInstance", "MSCOREE", &entry))
         return 0;

@@ -13,12 +13,6 @@ void *WINAPI LoadLibraryA(const char *name);
 void *WINAPI GlobalHandle(const void *memory);
 unsigned long WINAPI GlobalSize(void *memory);
 
-static void put_yes_no(const char *label, int yes)
-{
-    put_text(label);
-    put_text(yes ? " yes\n" : " no\n");
-}
-
 static unsigned short raw_control_word(void)
 {
     unsigned short word;
@@ -96,6 +90,8 @@ static void clr_server(int with_runtime)
         load_standin_runtime();
     put_int_line("initialise", CS_InitialiseCLRSupport());
     each_call();
+    if (with_runtime)
+        put_int_line("initialise again, libraries kept", CS_InitialiseCLRSupport() + CS_AddLibrary("System"));
 }
 
 static void druve_block(void)

@@ -89,12 +89,6 @@ static int wsa_startup(void)
     return ((startup_function)through_slot)(0x202, data);
 }
 
-static void put_yes_no(const char *label, int yes)
-{
-    put_text(label);
-    put_text(yes ? " yes\n" : " no\n");
-}
-
 static int in_system_directory(void *module)
 {
     char system[260], file[260];

@@ -48,17 +48,18 @@ void item_ch(const char *name, const char *item, int count, int length)
 }
 void end(const char *name) { io_call<End>(name); }
 
-char format_a[] = "(A)";
+char format_a[] = "(A)", format_3a[] = "(3A)";
 int unit6 = 6, bad_unit = -3;
 
 // WRITE (internal, '(A)') text ... : the last specifier is the internal file.
-void begin_internal_write(char *record, int length, const int32_t *ios = nullptr, int32_t *outcome = nullptr)
+void begin_internal_write(char *record, int length, const int32_t *ios = nullptr, int32_t *outcome = nullptr,
+                          char *format = format_a)
 {
     if (ios)
         specifier_c("_IniWrSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, ios, 0);
     if (outcome)
         specifier_c("_IniWrSeqFrmC", code(IO_OUTCOME_ERR, T_I4) | kReturnOnError, outcome, 0);
-    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format, static_cast<int>(strlen(format)));
     specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, record, length);
 }
 
@@ -216,7 +217,7 @@ TEST(EntryApi, WholeArraysAndNamelistEnds)
 {
     char record[8];
     memset(record, '#', sizeof record);
-    begin_internal_write(record, 8);
+    begin_internal_write(record, 8, nullptr, nullptr, format_3a);
     item_ch("_WrSeqFrmCH", "abcdef", 2, 3);
     io_call<End>("_EndWrNml");   // does nothing, at any time
     io_call<End>("_EndRdNml");
@@ -362,7 +363,7 @@ TEST(EntryApi, ReentrantIoAndTheSameUnit)
     io_call<void (*)(int *)>("ENABLE_REENTRANT_IO#", &anything);
     char outer[8], inner[8];
     memset(outer, '#', 8);
-    begin_internal_write(outer, 8);
+    begin_internal_write(outer, 8, nullptr, nullptr, format_3a);
     item_ch("_WrSeqFrmCH", "out", 1, 3);
     begin_internal_write(inner, 8);   // nested: both are internal files
     item_ch("_WrSeqFrmCH", "in", 1, 2);

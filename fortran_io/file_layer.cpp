@@ -157,16 +157,19 @@ void sys_fileOpen(Unit *u, const char *name, int length, int mode, int &err, boo
     seek_to(u, u->physicalPos, os_file::FromStart, u->physicalPos);
 }
 
+// Output the buffer could not write out is reported, not lost in silence.
 void sys_fileClose(Unit *u, int &err)
 {
     if (!u->handle) {
         err = file_error::NoOpenFile;
         return;
     }
-    sys_flushWriteBuffer(u);
+    const int flushed = sys_flushWriteBuffer(u);
     sys_logicalFileSync(u);
     err = os_file_close(u->handle);
     u->handle = nullptr;
+    if (flushed)
+        err = flushed;   // output lost on the way is a failure of the close
 }
 
 int sys_flushWriteBuffer(Unit *u)

@@ -23,8 +23,8 @@ enum : int {
 
 // The open mode word: bits 0-2 the access, bits 4-6 the sharing.
 namespace open_mode {
-enum : int { Read = 0, Write = 1, ReadWrite = 2 };
-enum : int { ShareCompat = 0x00, DenyReadWrite = 0x10, DenyWrite = 0x20, DenyRead = 0x30, DenyNone = 0x40 };
+constexpr int Read = 0, Write = 1, ReadWrite = 2;
+constexpr int ShareCompat = 0x00, DenyReadWrite = 0x10, DenyWrite = 0x20, DenyRead = 0x30, DenyNone = 0x40;
 }
 
 // File names are Fortran strings of `length` characters (a NUL ends one

@@ -4,6 +4,7 @@
 #include "error_handler.h"
 #include "fake_platform.h"
 #include "fortran_io.h"
+#include "native_check.h"
 #include "statement_bodies.h"
 
 #include <cstdio>
@@ -11,28 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 int failures;
 
-#define CHECK_EQ(actual, expected)                                                               \
-    do {                                                                                         \
-        auto a_ = (actual);                                                                      \
-        auto e_ = (expected);                                                                    \
-        if (!(a_ == e_)) {                                                                       \
-            ++failures;                                                                          \
-            std::printf("%s:%d: %s is %lld, expected %lld\n", __FILE__, __LINE__, #actual,      \
-                        static_cast<long long>(a_), static_cast<long long>(e_));                 \
-        }                                                                                        \
-    } while (0)
-
-#define CHECK(condition)                                                                         \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            ++failures;                                                                          \
-            std::printf("%s:%d: %s\n", __FILE__, __LINE__, #condition);                          \
-        }                                                                                        \
-    } while (0)
+namespace {
 
 using fake::Ending;
 using O = InitialOptions;
@@ -725,6 +707,7 @@ void services()
 
 int main()
 {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     keyword_lists();
     start_state_and_units();
     specifiers();
@@ -737,6 +720,9 @@ int main()
     routing();
     direct_access_positioning();
     services();
+    file_layer_tests();
+    format_interpreter_tests();
+    record_route_tests();
     if (failures)
         std::printf("%d failures\n", failures);
     else

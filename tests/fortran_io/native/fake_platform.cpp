@@ -44,7 +44,8 @@ int exitCode = -1;
 {
     last = outcome;
     if (!landing) {
-        std::fprintf(stderr, "unexpected ending outside GUARDED\n");
+        std::fprintf(stderr, "unexpected ending outside GUARDED: error %d %s\n", outcome.fatalNumber,
+                     outcome.fatalText.c_str());
         std::abort();
     }
     std::longjmp(*landing, 1);
@@ -133,9 +134,20 @@ void sys_consoleWriteLine() { console += "\r\n"; }
 void sys_consoleWriteLine(const char *text) { console += text, console += "\r\n"; }
 void sys_consoleWriteLine(const char *text, int n) { console.append(text, static_cast<size_t>(n)), console += "\r\n"; }
 
-// The file system in memory, with the system's error codes.
-int os_file_open(const char *name, uint32_t, uint32_t, int creation, void **handle)
+namespace {
+// The file system's names: a full path in the working folder is its name.
+std::string fs_name(const char *name)
 {
+    std::string n = name;
+    const std::string folder = "C:\\work\\";
+    return n.compare(0, folder.size(), folder) == 0 ? n.substr(folder.size()) : n;
+}
+}  // namespace
+
+// The file system in memory, with the system's error codes.
+int os_file_open(const char *path, uint32_t, uint32_t, int creation, void **handle)
+{
+    const std::string name = fs_name(path);
     const bool exists = files.count(name) != 0;
     if (directories.count(name))
         return 5;
@@ -229,15 +241,17 @@ int os_full_path_name(const char *name, char *full, int size, int *length)
     return 0;
 }
 
-int os_delete_file(const char *name)
+int os_delete_file(const char *path)
 {
+    const std::string name = fs_name(path);
     if (!files.erase(name))
         return 2;
     return 0;
 }
 
-int os_move_file(const char *from, const char *to)
+int os_move_file(const char *fromPath, const char *toPath)
 {
+    const std::string from = fs_name(fromPath), to = fs_name(toPath);
     if (files.count(to))
         return 183;
     auto found = files.find(from);
@@ -248,8 +262,9 @@ int os_move_file(const char *from, const char *to)
     return 0;
 }
 
-uint32_t os_file_attributes(const char *name)
+uint32_t os_file_attributes(const char *path)
 {
+    const std::string name = fs_name(path);
     if (directories.count(name))
         return os_file::kDirectoryAttribute;
     return files.count(name) ? 0x20 : os_file::kNoAttributes;

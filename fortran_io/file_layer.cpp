@@ -122,6 +122,35 @@ int fill_read_buffer(Unit *u, int &code)
 bool can_read(const Unit *u) { return (u->access & os_file::kGenericRead) != 0; }
 bool can_write(const Unit *u) { return (u->access & os_file::kGenericWrite) != 0; }
 
+// The unit has a file open for this kind of transfer; else `err` says why not.
+bool open_for(Unit *u, bool write, int &err)
+{
+    err = !u->handle ? file_error::NoOpenFile : !(write ? can_write(u) : can_read(u)) ? file_error::AccessDenied : 0;
+    return err == 0;
+}
+
+// Ready to read: the unit's pending output is written first.
+bool ready_to_read(Unit *u, int &err)
+{
+    if (!open_for(u, false, err))
+        return false;
+    if (u->dirty)
+        err = sys_flushWriteBuffer(u);
+    return err == 0;
+}
+
+// Bytes straight to the file, the positions following them.
+void write_through(Unit *u, const char *data, int n, int &err)
+{
+    int written = 0;
+    err = os_file_write(u->handle, data, n, &written);
+    u->physicalPos += written;
+    u->logicalPos = u->physicalPos;
+    u->fileEnd = max64(u->fileEnd, u->physicalPos);
+    if (!err && written < n)
+        err = file_error::ShortWrite;
+}
+
 }  // namespace
 
 void sys_fileOpen(Unit *u, const char *name, int length, int mode, int &err, bool create)
@@ -216,26 +245,11 @@ void sys_logicalFileSync(Unit *u)
 // moves, so that the unit's position is always known.
 void sys_fileWrite(Unit *u, const char *data, int n, int &err)
 {
-    if (!u->handle) {
-        err = file_error::NoOpenFile;
-        return;
-    }
-    if (!can_write(u)) {
-        err = file_error::AccessDenied;
-        return;
-    }
-    err = 0;
-    if (n <= 0)
+    if (!open_for(u, true, err) || n <= 0)
         return;
     if (!u->buffered || !has_buffer(u)) {
         empty_buffer(u);
-        int written = 0;
-        err = os_file_write(u->handle, data, n, &written);
-        u->physicalPos += written;
-        u->logicalPos = u->physicalPos;
-        u->fileEnd = max64(u->fileEnd, u->physicalPos);
-        if (!err && written < n)
-            err = file_error::ShortWrite;
+        write_through(u, data, n, err);
         return;
     }
     if (n > kBuffer) {
@@ -243,13 +257,7 @@ void sys_fileWrite(Unit *u, const char *data, int n, int &err)
             return;
         if (u->physicalPos != u->logicalPos)
             sys_logicalFileSync(u);
-        int written = 0;
-        err = os_file_write(u->handle, data, n, &written);
-        u->physicalPos += written;
-        u->logicalPos = u->physicalPos;
-        u->fileEnd = max64(u->fileEnd, u->physicalPos);
-        if (!err && written < n)
-            err = file_error::ShortWrite;
+        write_through(u, data, n, err);
         return;
     }
     while (n > 0) {
@@ -291,16 +299,7 @@ int sys_fillReadBuffer(Unit *u)
 // takes the unwritten bytes for the file's.
 int sys_fileRead(Unit *u, char *dest, int n, int &err)
 {
-    if (!u->handle) {
-        err = file_error::NoOpenFile;
-        return 0;
-    }
-    if (!can_read(u)) {
-        err = file_error::AccessDenied;
-        return 0;
-    }
-    err = 0;
-    if (u->dirty && (err = sys_flushWriteBuffer(u)) != 0)
+    if (!ready_to_read(u, err))
         return 0;
     int total = 0;
     if (u->buffered) {
@@ -349,16 +348,7 @@ int sys_fileRead(Unit *u, char *dest, int n, int &err)
 
 int sys_fileReadText(Unit *u, char *dest, int n, int &err)
 {
-    if (!u->handle) {
-        err = file_error::NoOpenFile;
-        return 0;
-    }
-    if (!can_read(u)) {
-        err = file_error::AccessDenied;
-        return 0;
-    }
-    err = 0;
-    if (u->dirty && (err = sys_flushWriteBuffer(u)) != 0)
+    if (!ready_to_read(u, err))
         return 0;
     if (u->shared)
         take_system_position(u);
@@ -479,14 +469,8 @@ void sys_getFilePos(Unit *u, int64_t &pos, int &err)
 
 void sys_truncateFile(Unit *u, bool toEmpty, int &err)
 {
-    if (!u->handle) {
-        err = file_error::NoOpenFile;
+    if (!open_for(u, true, err))
         return;
-    }
-    if (!can_write(u)) {
-        err = file_error::AccessDenied;
-        return;
-    }
     int64_t cut = 0;
     if (!toEmpty) {
         if ((err = sys_flushWriteBuffer(u)) != 0)

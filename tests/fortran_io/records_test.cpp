@@ -50,7 +50,8 @@ const Spec kIostat{code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0};
 Spec file_spec(const std::string &path) { return {code(IO_FILE, T_CHAR), path.c_str(), static_cast<int>(path.size())}; }
 Spec unit_spec(const int &unit) { return {code(IO_UNIT, T_I4), &unit, 0}; }
 
-void write_record(const char *call, const int &unit, const std::string &text, const int32_t *rec = nullptr)
+// WRITE or READ (unit, '(A)', IOSTAT=ios [, REC=rec]) begun.
+void begin_transfer(const char *call, const int &unit, const int32_t *rec)
 {
     ios = -7;
     if (rec)
@@ -58,6 +59,11 @@ void write_record(const char *call, const int &unit, const std::string &text, co
                          unit_spec(unit)});
     else
         statement(call, {kIostat, {code(IO_COMPILED_FORMAT, 0), format_a, 0}, unit_spec(unit)});
+}
+
+void write_record(const char *call, const int &unit, const std::string &text, const int32_t *rec = nullptr)
+{
+    begin_transfer(call, unit, rec);
     item_ch(strstr(call, "Dir") ? "_WrDirFrmCH" : "_WrSeqFrmCH", text.c_str(), 1, static_cast<int>(text.size()));
     end(strstr(call, "Dir") ? "_EndWrDirFrm" : "_EndWrSeqFrm");
 }
@@ -65,12 +71,7 @@ void write_record(const char *call, const int &unit, const std::string &text, co
 std::string read_record(const char *call, const int &unit, int length, const int32_t *rec = nullptr)
 {
     std::string item(static_cast<size_t>(length), '=');
-    ios = -7;
-    if (rec)
-        statement(call, {kIostat, {code(IO_COMPILED_FORMAT, 0), format_a, 0}, {code(IO_REC, T_I4), rec, 0},
-                         unit_spec(unit)});
-    else
-        statement(call, {kIostat, {code(IO_COMPILED_FORMAT, 0), format_a, 0}, unit_spec(unit)});
+    begin_transfer(call, unit, rec);
     item_ch(strstr(call, "Dir") ? "_RdDirFrmCH" : "_RdSeqFrmCH", item.data(), 1, length);
     end(strstr(call, "Dir") ? "_EndRdDirFrm" : "_EndRdSeqFrm");
     return item;

@@ -5,6 +5,8 @@
 // REPLACE, UNKNOWN; ACTION=; POSITION='APPEND'), and leaves every other
 // unit unconnected. CLOSE closes a unit's file (STATUS='DELETE' deletes it)
 // and disconnects the unit. INQUIRE answers EXIST=, OPENED= and NUMBER=.
+// Until the program's exit closes the Fortran units, the first disk
+// connection makes it close them, so that no buffered output is lost.
 #include "error_handler.h"
 #include "io_errors.h"
 #include "io_platform.h"
@@ -56,6 +58,14 @@ void drop_connection(Unit *unit)
     free(unit->savedRecord);
     operator delete(unit->fileBuffer);
     operator delete(unit);
+}
+
+constinit bool closing_at_exit;
+
+void close_every_unit()
+{
+    if (io.initialisedFlag && io.units)
+        io.units->destroyAll();
 }
 
 struct DiskOpen {
@@ -122,6 +132,10 @@ void connect_disk(IO_type &b, const DiskOpen &o, const char *file, int fileLengt
     }
     io.units->insert(unit);
     b.unit = b.statementUnit = unit;
+    if (!closing_at_exit) {
+        closing_at_exit = true;
+        io_at_exit(close_every_unit);
+    }
 }
 
 int position_of(KeywordList list, const char *value, int given, int length)

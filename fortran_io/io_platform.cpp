@@ -56,6 +56,8 @@ void exitProgram(int code) { exit(code); }
 
 void io_print_text(const char *text) { fputs(text, stdout); }
 
+void io_at_exit(void (*routine)()) { atexit(routine); }
+
 }  // extern "C"
 
 void io_window_write(void *window, const char *text, int n) { __win_coua(window, text, n); }

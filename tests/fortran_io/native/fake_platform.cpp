@@ -112,6 +112,7 @@ void exitProgram(int code)
     land({Ending::Fatal, nullptr, -code, "exit"});
 }
 void io_print_text(const char *text) { printed += text; }
+void io_at_exit(void (*)()) {}
 
 }  // extern "C"
 

@@ -296,6 +296,25 @@ void record_room()
     write_items(6, far.literal("X").with(format_code::T, 100).literal("Y").end(), {}, no);
     CHECK_TEXT(fake::console, "X" + std::string(98, ' ') + "Y");
 
+    // ... and a position past the record itself is refused, not written out.
+    fake::fresh_io();
+    static Format beyond;
+    no.iostat = true;
+    o = write_items(6, beyond.with(format_code::T, 40000).end(), {}, no);
+    CHECK(o.ending == Ending::Resumed);
+    CHECK_EQ(ios, 69);
+    CHECK(fake::console.empty());
+    no.iostat = false;
+
+    // A broken word (no word count) is stepped over.
+    fake::fresh_io();
+    static Format broken;
+    broken.control(0);
+    char *words = broken.literal("ok").end();
+    reinterpret_cast<uint16_t *>(words)[4] = 0;
+    CHECK(write_items(6, words, {}).ending == Ending::Returned);
+    CHECK_TEXT(fake::console, "ok\r\n");
+
     // PAD='NO' concerns input: output records are filled as ever.
     fake::fresh_io();
     io.units->getUnit(6)->status[IOStatus::PadNo] = 1;
@@ -525,6 +544,7 @@ struct DriverCall {
 };
 std::vector<DriverCall> driverCalls;
 int16_t driverStatus;
+int32_t driverLength = 3;
 
 void driver(char *text, int32_t *capacity, int32_t *length, int32_t *action, int16_t *status, int hidden)
 {
@@ -532,7 +552,7 @@ void driver(char *text, int32_t *capacity, int32_t *length, int32_t *action, int
                            *length, *action, hidden});
     if (*action == RSF) {
         memcpy(text, "XYZ", 3);
-        *length = 3;
+        *length = driverLength;
     }
     *status = driverStatus;
 }
@@ -569,6 +589,14 @@ void window_and_driver_records()
     read_items(52, format_a(), items);
     CHECK_TEXT(items[0], "XYZ  ");
     CHECK_EQ(driverCalls.back().action, RSF);
+    // A length beyond the record's capacity is taken as the capacity.
+    io.units->getUnit(52)->recl = 10;
+    driverLength = 3000;
+    items = {"==="};
+    read_items(52, format_a(), items);
+    CHECK_EQ(io.current->filledTo - io.current->recordStart + 1, 10);
+    io.units->getUnit(52)->recl = 0;
+    driverLength = 3;
     driverStatus = 1;
     Specifiers status;
     status.iostat = true;

@@ -192,6 +192,13 @@ static void console_read(void)
     read_line(&unit5, 6);
 }
 
+/* A program that ends without CLOSE: its records still reach the file. */
+static void no_close(void)
+{
+    open_file(&unit10, "unclosed.txt");
+    write_record(&unit10, f_a, "written, never closed");
+}
+
 /* A file name longer than a path may be is refused. */
 static void long_name(void)
 {
@@ -219,6 +226,8 @@ int main(int argc, char **argv)
         printer();
     else if (!strcmp(how, "console_read"))
         console_read();
+    else if (!strcmp(how, "no_close"))
+        no_close();
     else if (!strcmp(how, "long_name"))
         long_name();
     else

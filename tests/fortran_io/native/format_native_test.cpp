@@ -462,6 +462,38 @@ void disk_records()
     CHECK(io.units->getUnit(28) == nullptr);
 }
 
+// A transparent unit: bytes without record structure, fields read from the
+// file as they stand.
+void transparent_records()
+{
+    fake::fresh_io();
+    fake::files["bytes.bin"] = "ABCDEF\nGHI";
+    open_file(32, "bytes.bin");
+    Unit *unit = io.units->getUnit(32);
+    unit->status[IOStatus::Transparent] = 1;
+    static Format a3, skip;
+    std::vector<std::string> items{"===", "==="};
+    CHECK(read_items(32, a3.a(3).end(), items).ending == Ending::Returned);
+    CHECK_TEXT(items[0] + items[1], "ABCDEF");
+    // A slash reads up to the next line feed.
+    items = {"==="};
+    CHECK(read_items(32, skip.with(format_code::Slash, 1).a(3).end(), items).ending == Ending::Returned);
+    CHECK_TEXT(items[0], "GHI");
+    Specifiers status;
+    status.iostat = true;
+    read_items(32, a3.end(), items, status);
+    CHECK_EQ(ios, -1);
+    close_file(32);
+
+    fake::files["out.bin"] = "";
+    open_file(33, "out.bin");
+    io.units->getUnit(33)->status[IOStatus::Transparent] = 1;
+    write_items(33, format_a(), {"ab  "});
+    write_items(33, format_a(), {"cd"});
+    close_file(33);
+    CHECK_TEXT(fake::files["out.bin"], "abcd");   // no line ends; trailing blanks dropped as on any sequential file
+}
+
 void direct_records()
 {
     fake::fresh_io();
@@ -616,6 +648,7 @@ void format_interpreter_tests()
 void record_route_tests()
 {
     disk_records();
+    transparent_records();
     direct_records();
     printer_records();
     window_and_driver_records();

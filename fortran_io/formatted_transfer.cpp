@@ -59,19 +59,21 @@ void mark_sequential_use(Unit &unit, bool read)
 }
 
 // A WRITE after a READ, a BACKSPACE or a rewind ends the file at the record
-// it writes. The mark of the last formatted statement then takes this one.
+// it writes. A unit without a file (the console, a window) has nothing to
+// end: its positioning marks go with the statement, so that a BACKSPACE of
+// the console does not refuse every later record with error 137. The mark
+// of the last formatted statement then takes this one.
 void end_file_for_write(Unit &unit, bool read)
 {
     IOStatus &s = unit.status;
-    if (!read && unit_kind::is_disk(unit.kind)) {
-        if (s[IOStatus::LastFormattedRead] || s[IOStatus::AfterBackspace] || s[IOStatus::Rewound]) {
-            int err = 0;
-            sys_truncateFile(&unit, false, err);
-            check(err);
-            s[IOStatus::LastFormattedRead] = 0;
-        }
-        s[IOStatus::AfterBackspace] = s[IOStatus::Rewound] = 0;
+    const bool disk = unit_kind::is_disk(unit.kind);
+    if (!read && disk && (s[IOStatus::LastFormattedRead] || s[IOStatus::AfterBackspace] || s[IOStatus::Rewound])) {
+        int err = 0;
+        sys_truncateFile(&unit, false, err);
+        check(err);
     }
+    if (!read || !disk)
+        s[IOStatus::AfterBackspace] = s[IOStatus::Rewound] = 0;
     s[IOStatus::LastFormattedRead] = read;
 }
 

@@ -218,6 +218,16 @@ void console_records()
     write_items(6, cd.literal("CD").end(), {});
     CHECK_TEXT(fake::console, "ABCD\r\n");
 
+    // A BACKSPACE of the console leaves its later records alone.
+    fake::fresh_io();
+    beginIO(BACK);
+    int six = 6;
+    setOption(io_code::Unit, type_code::Integer4, as_value(&six), 0);
+    doIO();
+    CHECK(write_items(6, format_a(), {"after"}).ending == Ending::Returned);
+    CHECK(write_items(6, format_a(), {"again"}).ending == Ending::Returned);
+    CHECK_TEXT(fake::console, "after\r\nagain\r\n");
+
     // A record of one blank is an empty line; GUI mode tells the window first.
     fake::fresh_io();
     write_items(6, format_a(), {" "});

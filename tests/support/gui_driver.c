@@ -1,6 +1,7 @@
 /* The GUI test driver: a thread of the program under test that finds the
  * window, photographs it, reads it and clicks one of its buttons. */
 #include "gui_driver.h"
+#include "screenshot.h"
 
 #include <windows.h>
 
@@ -27,52 +28,6 @@ static void note(const char *head, const char *text)
             report[report_length++] = *text == '\n' ? '|' : *text;
     report[report_length++] = '\n';
     report[report_length] = 0;
-}
-
-/* The window's client area as a 24-bit BMP file. */
-static void save_screenshot(HWND window)
-{
-    char path[MAX_PATH];
-    DWORD n = GetEnvironmentVariableA("BROX_SCREENSHOT_DIR", path, MAX_PATH - 80);
-    if (!n || n >= MAX_PATH - 80 || !screenshot[0])
-        return;
-    if (path[0] == '/') { /* a Unix path: drive Z: is the root */
-        MoveMemory(path + 2, path, n + 1);
-        path[0] = 'Z';
-        path[1] = ':';
-        n += 2;
-    }
-    for (DWORD i = 0; i < n; ++i)
-        if (path[i] == '/')
-            path[i] = '\\';
-    lstrcatA(path, "\\");
-    lstrcatA(path, screenshot);
-    lstrcatA(path, ".bmp");
-
-    RECT r;
-    GetClientRect(window, &r);
-    int width = r.right, height = r.bottom;
-    BITMAPINFOHEADER header = {sizeof header, width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void *bits;
-    HDC source = GetDC(window), memory = CreateCompatibleDC(source);
-    HBITMAP bitmap = CreateDIBSection(source, (BITMAPINFO *)&header, DIB_RGB_COLORS, &bits, NULL, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    GdiFlush();
-    DWORD row = ((DWORD)width * 3 + 3) & ~3u, size = row * (DWORD)height;
-    BITMAPFILEHEADER file = {0x4D42, sizeof file + sizeof header + size, 0, 0, sizeof file + sizeof header};
-    HANDLE out = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (out != INVALID_HANDLE_VALUE) {
-        DWORD written;
-        WriteFile(out, &file, sizeof file, &written, NULL);
-        WriteFile(out, &header, sizeof header, &written, NULL);
-        WriteFile(out, bits, size, &written, NULL);
-        CloseHandle(out);
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(window, source);
 }
 
 static HWND button_to_click;
@@ -123,7 +78,8 @@ static DWORD WINAPI drive(void *unused)
         TerminateProcess(GetCurrentProcess(), 4);
     }
     Sleep(300); /* painted */
-    save_screenshot(window);
+    if (screenshot[0])
+        brox_screenshot(window, screenshot);
     char text[256];
     GetWindowTextA(window, text, sizeof text);
     note("caption: ", text);

@@ -4,10 +4,10 @@
 #ifndef BROX_TEST_GUI_DRIVER_H
 #define BROX_TEST_GUI_DRIVER_H
 
-/* Starts the thread. It waits (up to 10 s) for a visible top-level window of
- * the class with the caption, lets it paint, saves its client area as
- * $BROX_SCREENSHOT_DIR/<screenshot>.bmp (when both are given), notes what it
- * shows and clicks the button whose text is `button`. */
+/* Starts the thread. It waits (up to 10 s) for this program's visible
+ * top-level window of the class with the caption, lets it paint, saves it
+ * with brox_screenshot (when a name is given), notes what it shows and
+ * clicks the button whose text is `button`. */
 void gui_driver_start(const char *window_class, const char *caption, const char *screenshot, const char *button);
 
 /* What the thread noted: "caption: ...", then one line per control, "Class:

@@ -224,11 +224,13 @@ void dotnet_start(void)
         static const int division_by_zero = 22;
         __setup_error_handler(error_hook);
         C_FAIL(&division_by_zero);
-    } else if (!strcmp(how, "int3"))
+    } else if (!strcmp(how, "int3")) {
         int_3_break();
-    else if (!strcmp(how, "break"))
+        put_text("continued\n");
+    } else if (!strcmp(how, "break")) {
         msil_break_to_debugger();
-    else
+        put_text("continued\n");
+    } else
         put_text("unknown case\n");
     exit(0);
 }

@@ -7,10 +7,9 @@ extern "C" {
 
 // Constants the kernels load (asm names: _x87_...).
 [[gnu::used]] extern const double x87_half = 0.5;
-[[gnu::used]] extern const long double x87_sqrt2 = 0x1.6a09e667f3bcc908p+0L;
+[[gnu::used]] extern const double x87_64 = 64.0;
+[[gnu::used]] extern const double x87_1_64 = 1.0 / 64;
 [[gnu::used]] extern const long double x87_pi_2 = 0x1.921fb54442d1846ap+0L;
-[[gnu::used]] extern const long double x87_ln2_hi = 0x1.62e42fefa39ep-1L;        // 48 bits: n*hi is exact
-[[gnu::used]] extern const long double x87_ln2_lo = 0x1.e6af278ece600fccp-50L;
 [[gnu::used]] extern const long double x87_sinh_limit = 11356.523406294144L;
 [[gnu::used]] extern const double x87_cosh_limit = 710.0;
 [[gnu::used]] extern const double x87_two = 2.0;
@@ -23,6 +22,8 @@ extern "C" {
 [[gnu::used]] extern const double x87_exp_limits[2] = {708.25048828125, 709.5};
 [[gnu::used]] extern const double x87_expl_limits[2] = {11355.0078125, 11356.5};
 [[gnu::used]] extern const double x87_tanh_limits[2] = {708.25, 709.5};
+[[gnu::used]] extern const double x87_tanh_rational_limit = 1.0;
+[[gnu::used]] extern const double x87_tanh_tiny = 0x1p-40;
 
 // Trigonometric reduction: pi/2 in three parts (33, 33 and 64 bits), so that
 // n*p1 and n*p2 are exact for |x| below 2^31.
@@ -83,7 +84,7 @@ X87_NAKED void exp_body()
         "fldz\n\t"
         "ret\n"
         "2:\n\t"
-        X87_EXP_CORE(X87_DOWN)
+        X87_EXP_CORE
         "ret");
 }
 
@@ -246,7 +247,7 @@ X87_NAKED void sinh_kernel()
         "fmull _x87_half\n\t"
         "jmp 6f\n"
         "5:\n\t"
-        X87_EXP_CORE(X87_DOWN)      // E x
+        X87_EXP_CORE      // E x
         "fldl _x87_hyperbolic_large\n\t"
         "fcomip %st(1), %st\n\t"
         "jb 4f\n\t"
@@ -276,7 +277,7 @@ X87_NAKED void cosh_kernel()
         "fldl _x87_cosh_limit\n\t"
         "fcomip %st(1), %st\n\t"
         "jb 9f\n\t"
-        X87_EXP_CORE(X87_TRUNCATE)  // E
+        X87_EXP_CORE  // E
         "fld1\n\t"
         "fdiv %st(1), %st\n\t"
         "faddp\n\t"
@@ -287,8 +288,13 @@ X87_NAKED void cosh_kernel()
         X87_FAIL(20));
 }
 
-// TANH: w = e^(2|x|) - 1 and w/(w+2), by F2XM1 while 2|t| <= 1; beyond,
-// 1 - 2/(e^(2|x|) + 1); +-1 outside the limits.
+// One step of Horner's rule: ST0 = ST0 * ST(z) + the 80-bit coefficient at c.
+#define HORNER_STEP(c, z) "fmul %st(" z "), %st\n\tfldt " c "\n\tfaddp\n\t"
+
+// TANH: below 1, a + a z R(z) with z = a^2 and R a rational
+// approximation of (tanh(a) - a)/a^3 (the correction is below a third of
+// the result, so its rounding errors stay far below the last place; a below
+// 2^-40 is its own tanh); beyond, 1 - 2/(e^(2a) + 1); +-1 outside the limits.
 X87_NAKED void tanh_kernel()
 {
     asm("fld %st(0)\n\t"
@@ -301,7 +307,7 @@ X87_NAKED void tanh_kernel()
         "ja 1f\n\t"                 // x < 0: -1
         "fldl _x87_tanh_limits+8\n\t"
         "fcomip %st(2), %st\n\t"
-        "ja 2f\n\t"                 // 708.25 < x < 709.5: computed
+        "ja 5f\n\t"                 // 708.25 < x < 709.5: computed
         "fstp %st(0)\n\t"
         "fstp %st(0)\n\t"
         "fld1\n\t"
@@ -313,29 +319,36 @@ X87_NAKED void tanh_kernel()
         "fchs\n\t"
         "ret\n"
         "2:\n\t"
-        "fadd %st(0), %st\n\t"      // 2a x
-        "fld %st(0)\n\t"
-        "fldl2e\n\t"
-        "fmulp\n\t"                 // 2|t| 2a x
-        "fld1\n\t"
+        "fldl _x87_tanh_rational_limit\n\t"
         "fcomip %st(1), %st\n\t"
-        "fstp %st(0)\n\t"           // 2a x
-        "jb 5f\n\t"
-        X87_EXPM1                   // w x: e^(2a) - 1
+        "jbe 5f\n\t"
+        "fldl _x87_tanh_tiny\n\t"
+        "fcomip %st(1), %st\n\t"
+        "ja 6f\n\t"                 // a itself
         "fld %st(0)\n\t"
-        "faddl _x87_two\n\t"        // D w x: w+2 rounded
-        "fld %st(0)\n\t"
-        "fsubl _x87_two\n\t"
-        "fsubr %st(2), %st\n\t"     // w+2-D D w x: what the rounding dropped
-        "fdiv %st(1), %st\n\t"
+        "fmul %st(0), %st\n\t"      // z a x
+        "fldt _x87_tanh_p\n\t"
+        HORNER_STEP("_x87_tanh_p+12", "1")
+        HORNER_STEP("_x87_tanh_p+24", "1")
+        HORNER_STEP("_x87_tanh_p+36", "1")
+        HORNER_STEP("_x87_tanh_p+48", "1")
+        HORNER_STEP("_x87_tanh_p+60", "1")   // P z a x
+        "fldt _x87_tanh_q\n\t"
+        HORNER_STEP("_x87_tanh_q+12", "2")
+        HORNER_STEP("_x87_tanh_q+24", "2")
+        HORNER_STEP("_x87_tanh_q+36", "2")
+        HORNER_STEP("_x87_tanh_q+48", "2")
+        "fmul %st(2), %st\n\t"
         "fld1\n\t"
-        "fsubp\n\t"                 // k D w x
-        "fxch %st(2)\n\t"
-        "fdivp\n\t"                 // w/D k x
-        "fmulp\n\t"                 // w/(w+2) x
+        "faddp\n\t"                 // Q P z a x
+        "fdivrp\n\t"                // R z a x
+        "fmulp\n\t"
+        "fmul %st(1), %st\n\t"      // a z R, a x
+        "faddp\n\t"                 // r x
         "jmp 6f\n"
         "5:\n\t"
-        X87_EXP_CORE(X87_DOWN)      // E2 x
+        "fadd %st(0), %st\n\t"      // 2a x
+        X87_EXP_CORE      // E2 x
         "fld1\n\t"
         "faddp\n\t"
         "fdivrl _x87_two\n\t"       // 2/(E2+1) x

@@ -170,13 +170,13 @@ extern "C" {
 };
 
 // 1/7!, 1/6!, ..., 1/2! of the exponential's series
-[[gnu::used]] extern const long double x87_exp_series[6] = {
-    0xD.00D00D00D00D00Dp-16L,
-    0xB.60B60B60B60B60Bp-13L,
-    0x8.888888888888889p-10L,
-    0xA.AAAAAAAAAAAAAABp-8L,
-    0xA.AAAAAAAAAAAAAABp-6L,
-    0x8.000000000000000p-4L,
+[[gnu::used]] extern const double x87_exp_series[6] = {
+    0x1.A01A01A01A01Ap-13,
+    0x1.6C16C16C16C17p-10,
+    0x1.1111111111111p-7,
+    0x1.5555555555555p-5,
+    0x1.5555555555555p-3,
+    0x1.0000000000000p-1,
 };
 
 // ln2/64 in two parts, the first of 43 bits

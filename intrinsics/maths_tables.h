@@ -18,7 +18,7 @@ extern const long double x87_atan_series[4];
 extern const long double x87_tanh_p[6];
 extern const long double x87_tanh_q[6];
 extern const x87_pair x87_exp2_table[64];
-extern const long double x87_exp_series[6];
+extern const double x87_exp_series[6];
 extern const long double x87_ln2_64[2];
 extern const long double x87_64_log2e[1];
 extern const float x87_log2_inverse[129];

@@ -353,9 +353,11 @@ X87_NAKED void xxxk()
 }
 
 // ---- Real ** real: x in ST1, y in ST0 -------------------------------------------
-// t = y*log2(x) carried to about 2^-80 relative, so that 2^t keeps its last
-// place however large |t| is: log2(x) as a pair from a table and the series
-// of ln(1 + r) (X87_LOG2_PAIR), the product with y exact from halves.
+// For the extended limit set t = y*log2(x) is carried to about 2^-80
+// relative, so that 2^t keeps its last place up to |t| = 16384: log2(x) as
+// a pair from a table and the series of ln(1 + r) (X87_LOG2_PAIR), the
+// product with y exact from halves. Within the double set's bound FYL2X's
+// t is close enough for a double result.
 
 // ST0 = x (positive, finite, normal) is replaced by L_hi and L_lo (ST0, ST1)
 // with log2 x = L_hi + L_lo: x = 2^k m, m = inv^-1 (1 + r) with r exact,
@@ -570,6 +572,8 @@ X87_NAKED void real_power_body()
         "fldl _x87_infinity\n\t"
         "fcomip %st(1), %st\n\t"
         "je 2f\n\t"                 // x = +inf: t by FYL2X
+        "testl %ecx, %ecx\n\t"
+        "jz 2f\n\t"                 // double limits: FYL2X is enough
         X87_LOG2_PAIR               // L_hi L_lo y
         "fld %st(2)\n\t"
         "fmul %st(1), %st\n\t"      // t_hi L_hi L_lo y

@@ -18,31 +18,30 @@
 // e^r * 2^(N/64) from r in ST0 (|r| <= ln2/128 and a little) and the
 // integer N in ST1 (|N| < 2^31), leaving the result alone: 2^(N/64) is
 // 2^(N>>6) times 2^(j/64), j = N & 63, from a table of pairs, and e^r is
-// 1 + p(r) by its series, so the result is T_hi + (T_lo + T_hi p(r)) to
+// 1 + p(r) by its series (in Estrin's order, which halves the chain of
+// dependent operations), so the result is T_hi + (T_lo + T_hi p(r)) to
 // about half a unit in the last place, then scaled (FSCALE). Keeps EAX (on
 // the stack meanwhile); uses two registers above its operands.
 #define X87_EXP_TABLE                                                          \
     "pushl %eax\n\t"                                                           \
     "fxch\n\t"                                                                 \
     "fistpl (%esp)\n\t"        /* r */                                         \
-    "fldt _x87_exp_series\n\t"                                                 \
-    "fmul %st(1), %st\n\t"                                                     \
-    "fldt _x87_exp_series+12\n\t"                                              \
+    "fld %st(0)\n\t"                                                           \
+    "fmul %st(0), %st\n\t"     /* r^2 r */                                     \
+    "fld %st(1)\n\t"                                                           \
+    "fmull _x87_exp_series\n\t"                                                \
+    "faddl _x87_exp_series+8\n\t"                                              \
+    "fmul %st(1), %st\n\t"     /* r^2 (c6 + c7 r), r^2 r */                    \
+    "fld %st(2)\n\t"                                                           \
+    "fmull _x87_exp_series+16\n\t"                                             \
+    "faddl _x87_exp_series+24\n\t"                                             \
     "faddp\n\t"                                                                \
     "fmul %st(1), %st\n\t"                                                     \
-    "fldt _x87_exp_series+24\n\t"                                              \
-    "faddp\n\t"                                                                \
-    "fmul %st(1), %st\n\t"                                                     \
-    "fldt _x87_exp_series+36\n\t"                                              \
-    "faddp\n\t"                                                                \
-    "fmul %st(1), %st\n\t"                                                     \
-    "fldt _x87_exp_series+48\n\t"                                              \
-    "faddp\n\t"                                                                \
-    "fmul %st(1), %st\n\t"                                                     \
-    "fldt _x87_exp_series+60\n\t"                                              \
-    "faddp\n\t"                /* q r: (e^r - 1 - r)/r^2 */                    \
-    "fmul %st(1), %st\n\t"                                                     \
-    "fmul %st(1), %st\n\t"                                                     \
+    "fld %st(2)\n\t"                                                           \
+    "fmull _x87_exp_series+32\n\t"                                             \
+    "faddl _x87_exp_series+40\n\t"                                             \
+    "faddp\n\t"                /* q r^2 r: q = (e^r - 1 - r)/r^2 */            \
+    "fmulp\n\t"                                                                \
     "faddp\n\t"                /* p = e^r - 1 */                               \
     "movl (%esp), %eax\n\t"                                                    \
     "andl $63, %eax\n\t"                                                       \

@@ -103,7 +103,8 @@ def main():
     # e^r = 1 + r + r^2 (1/2 + r/6 + ... + r^5/5040), the series cut after
     # r^7 (the rest is below 2^-74 for |r| <= ln2/128).
     pair_table(out, "x87_exp2_table", [mpf(2) ** (mpf(j) / 64) for j in range(64)], "2^(j/64), j = 0..63")
-    array(out, "long double", "x87_exp_series", [x87(mpf(1) / mp.factorial(k)) for k in range(7, 1, -1)],
+    # (Doubles: the term of r^k is below 2^(-7.4 (k - 1)) of the result.)
+    array(out, "double", "x87_exp_series", [double(mpf(1) / mp.factorial(k)) for k in range(7, 1, -1)],
           "1/7!, 1/6!, ..., 1/2! of the exponential's series")
     ln2_64 = log(2) / 64
     c1 = round_bits(ln2_64, 43)

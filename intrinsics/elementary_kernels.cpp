@@ -3,6 +3,9 @@
 // specific functions, the complex functions and the C maths functions.
 #include "x87.h"
 
+// One step of Horner's rule: ST0 = ST0 * ST(z) + the 80-bit coefficient at c.
+#define HORNER_STEP(c, z) "fmul %st(" z "), %st\n\tfldt " c "\n\tfaddp\n\t"
+
 extern "C" {
 
 // Constants the kernels load (asm names: _x87_...).
@@ -35,6 +38,7 @@ extern "C" {
 [[gnu::used]] extern const long double x87_2pi = 0x1.921fb54442d1846ap+2L;
 [[gnu::used]] extern const double x87_2p31 = 2147483648.0;
 [[gnu::used]] extern const double x87_2p63 = 9223372036854775808.0;
+[[gnu::used]] extern const double x87_atan_large = 0x1p80;
 
 // Error numbers handed to C_FAIL#.
 [[gnu::used]] extern const int x87_error_1 = 1;
@@ -108,72 +112,201 @@ LOG_KERNEL(alog_kernel, "fldln2")
 LOG_KERNEL(al10_kernel, "fldlg2")
 LOG_KERNEL(alg2_kernel, "fld1")
 
-// ---- Arc sine and arc cosine (one body; EAX 0 for ASIN, 1 for ACOS) -----------
+// ---- Arc sine, arc cosine, arc tangent -------------------------------------------
+// Each ends in B + s (H + L) with B and s from x87_arc_bases by the kernel,
+// the range g and the sign of x (a negative zero counts as not negative):
+// - ASIN and ACOS (EAX 0, 1), a = |x|: (H, L) = asin(w) = w + w z P(z)
+//   with w = a, z = a^2 up to 1/2 (g = 0) and z = (1 - a)/2, w = sqrt(z)
+//   beyond, so asin(x) = +-w(1 + zP) or +-(pi/2 - 2 asin(w)), acos(x) =
+//   pi/2 -+ asin(a) or 2 asin(w), pi - 2 asin(w); no division, and the
+//   choices by FCMOV, without branches.
+// - ATAN (EAX 2): (H, L) = atan(num/den) with num/den = min/max(a, 1),
+//   from a table; atan(x) = +-atan(a) up to 1 (g = 0), +-(pi/2 - atan(1/a))
+//   beyond.
+
+// B + s (H + L) from H in ST0 and L in ST1, EDX the entry's offset in
+// x87_arc_bases: s H (exact) + B in a compensated sum.
+#define ARC_RESULT                                                             \
+    "fmull _x87_arc_bases+24(%edx)\n\t"                                        \
+    "fxch\n\t"                                                                 \
+    "fmull _x87_arc_bases+24(%edx)\n\t"                                        \
+    "fxch\n\t"                 /* H' L': times s */                            \
+    "fldt _x87_arc_bases(%edx)\n\t"                                            \
+    "fld %st(0)\n\t"                                                           \
+    "fadd %st(2), %st\n\t"     /* B+H' B H' L' */                              \
+    "fxch\n\t"                                                                 \
+    "fsub %st(1), %st\n\t"                                                     \
+    "faddp %st, %st(2)\n\t"    /* B+H', its error, L' */                       \
+    "fxch\n\t"                                                                 \
+    "faddl _x87_arc_bases+16(%edx)\n\t"                                        \
+    "faddp %st, %st(2)\n\t"                                                    \
+    "faddp\n\t"
+
+// ST0 = ((c3 z + c2) z + c1) z + c0 for the four doubles at c, z in ST(zr)
+// (as seen after the first load).
+#define CUBIC_DOUBLES(c, zr)                                                   \
+    "fmull " c "\n\t"                                                          \
+    "faddl " c "+8\n\t"                                                        \
+    "fmul %st(" zr "), %st\n\t"                                                \
+    "faddl " c "+16\n\t"                                                       \
+    "fmul %st(" zr "), %st\n\t"                                                \
+    "faddl " c "+24\n\t"
+
 X87_NAKED void asin_kernel()
 {
     asm("xorl %eax, %eax\n\t"
-        "jmp _asin_acos_body");
+        "jmp _arc_body");
 }
 
 X87_NAKED void acos_kernel()
 {
     asm("movl $1, %eax\n\t"
-        "jmp _asin_acos_body");
+        "jmp _arc_body");
 }
 
-X87_NAKED void asin_acos_body()
+X87_NAKED void arc_body()
 {
     asm("fld %st(0)\n\t"
         "fabs\n\t"                  // a x
         "fld1\n\t"
-        "fcomi %st(1), %st\n\t"
-        "jb 9f\n\t"                 // a > 1
-        "fld %st(0)\n\t"
-        "fsub %st(2), %st\n\t"      // 1-a 1 a x
-        "fxch\n\t"
-        "fadd %st(2), %st\n\t"      // 1+a 1-a a x
-        "fmulp\n\t"
-        "fsqrt\n\t"                 // s a x: s = sqrt(1 - a*a), without cancellation
-        "testl %eax, %eax\n\t"
-        "jz 1f\n\t"
-        "fxch\n\t"                  // ACOS: arctan(s/a)
-        "1:\n\t"
-        "fpatan\n\t"                // r x
-        "fxch\n\t"
-        "fldz\n\t"
         "fcomip %st(1), %st\n\t"
-        "fstp %st(0)\n\t"           // r
-        "jbe 3f\n\t"                // x not negative
-        "testl %eax, %eax\n\t"
-        "jnz 2f\n\t"
-        "fchs\n\t"
-        "ret\n"
-        "2:\n\t"
-        "fldpi\n\t"
-        "fsubp\n\t"                 // pi - r
-        "3:\n\t"
+        "jb 9f\n\t"                 // a > 1
+        "xorl %ecx, %ecx\n\t"
+        "xorl %edx, %edx\n\t"
+        "fldz\n\t"
+        "fcomip %st(2), %st\n\t"
+        "seta %dl\n\t"              // x < 0
+        "fstp %st(1)\n\t"           // a
+        "fldl _x87_half\n\t"
+        "fcomi %st(1), %st\n\t"
+        "setb %cl\n\t"              // g: a > 1/2
+        "fld1\n\t"
+        "fsub %st(2), %st\n\t"
+        "fmulp\n\t"                 // (1-a)/2 a
+        "fld %st(1)\n\t"
+        "fmul %st(0), %st\n\t"
+        "fcmovb %st(1), %st\n\t"    // z (1-a)/2 a
+        "fxch\n\t"
+        "fsqrt\n\t"
+        "fxch %st(2)\n\t"
+        "fcmovb %st(2), %st\n\t"    // w z sqrt((1-a)/2)
+        "fstp %st(2)\n\t"           // z w
+        "leal (%edx,%ecx,2), %edx\n\t"
+        "leal (%edx,%eax,4), %edx\n\t"
+        "shll $5, %edx\n\t"
+        "fld %st(0)\n\t"
+        "fmul %st(0), %st\n\t"
+        "fmul %st(0), %st\n\t"      // z^4 z w
+        "fld %st(1)\n\t"
+        CUBIC_DOUBLES("_x87_asin_high", "2")
+        "fmul %st(1), %st\n\t"      // P3 z^4, z^4 z w
+        "fld %st(2)\n\t"
+        CUBIC_DOUBLES("_x87_asin_high+32", "3")
+        "faddp\n\t"
+        "fmul %st(1), %st\n\t"
+        "fld %st(2)\n\t"
+        CUBIC_DOUBLES("_x87_asin_high+64", "3")
+        "faddp\n\t"
+        "fmul %st(1), %st\n\t"
+        "fstp %st(1)\n\t"           // (...) z^4, z w
+        "fldt _x87_asin_low+36\n\t"
+        HORNER_STEP("_x87_asin_low+24", "2")
+        HORNER_STEP("_x87_asin_low+12", "2")
+        HORNER_STEP("_x87_asin_low", "2")
+        "faddp\n\t"                 // P z w
+        "fmulp\n\t"
+        "fmul %st(1), %st\n\t"
+        "fxch\n\t"                  // w, w z P
+        ARC_RESULT
         "ret\n"
         "9:\n\t"
-        "fstp %st(0)\n\t"
         "fstp %st(0)\n\t"
         "fstp %st(0)\n\t"
         X87_FAIL(26));
 }
 
-// ---- Arc tangent ---------------------------------------------------------------
+// The arc tangent of num/den from num in ST0 and den in ST1, 0 <= num <=
+// den, den finite and nonzero: j = 64 num/den rounded, c = j/64 and
+// u = (num - c den)/(den + c num) = tan(atan(num/den) - atan(c)), with c den
+// exact from den's halves, |u| <= 1/128 and a little; atan(u) = u + u^3
+// P(u^2). Leaves H = atan(c)_hi and L = atan(c)_lo + atan(u). Uses EAX;
+// three registers above its operands.
+#define ATAN_PAIR                                                              \
+    "fld %st(0)\n\t"                                                           \
+    "fdiv %st(2), %st\n\t"                                                     \
+    "fmull _x87_64\n\t"                                                        \
+    "frndint\n\t"                                                              \
+    "pushl %eax\n\t"                                                           \
+    "fistl (%esp)\n\t"                                                         \
+    "fmull _x87_1_64\n\t"      /* c num den */                                 \
+    "fld %st(2)\n\t"                                                           \
+    "fmull _x87_split\n\t"                                                     \
+    "fld %st(0)\n\t"                                                           \
+    "fsub %st(4), %st\n\t"                                                     \
+    "fsubrp\n\t"               /* den_hi c num den */                          \
+    "fld %st(3)\n\t"                                                           \
+    "fsub %st(1), %st\n\t"                                                     \
+    "fmul %st(2), %st\n\t"     /* c den_lo, den_hi c num den */                \
+    "fxch\n\t"                                                                 \
+    "fmul %st(2), %st\n\t"                                                     \
+    "fsubr %st(3), %st\n\t"    /* num - c den_hi (exact), c den_lo, c num den */ \
+    "fsubp\n\t"                /* n c num den */                               \
+    "fxch %st(2)\n\t"                                                          \
+    "fmulp\n\t"                                                                \
+    "faddp %st, %st(2)\n\t"    /* n d */                                       \
+    "fdivp\n\t"                /* u */                                         \
+    "fld %st(0)\n\t"                                                           \
+    "fmul %st(0), %st\n\t"                                                     \
+    "fld %st(0)\n\t"                                                           \
+    "fmull _x87_atan_series\n\t"                                               \
+    "faddl _x87_atan_series+8\n\t"                                             \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_atan_series+16\n\t"                                            \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_atan_series+24\n\t"                                            \
+    "fmulp\n\t"                                                                \
+    "fmul %st(1), %st\n\t"     /* u^3 P u */                                   \
+    "popl %eax\n\t"                                                            \
+    "leal (%eax,%eax,2), %eax\n\t"                                             \
+    "faddl _x87_atan_table+16(,%eax,8)\n\t"                                    \
+    "faddp\n\t"                /* L */                                         \
+    "fldt _x87_atan_table(,%eax,8)\n\t"  /* H L */
+
 X87_NAKED void atan_kernel()
 {
     asm("fld %st(0)\n\t"
         "fabs\n\t"
-        "fld1\n\t"
-        "fpatan\n\t"                // r x
-        "fxch\n\t"
+        "fldl _x87_atan_large\n\t"  // a beyond 2^80 as 2^80: the same result
+        "fcomi %st(1), %st\n\t"
+        "fcmovnb %st(1), %st\n\t"
+        "fstp %st(1)\n\t"           // a x
+        "fld1\n\t"                  // p a x
+        "jmp _arc_partner");
+}
+
+// ATAN from p = 1 over a and x: the result alone.
+X87_NAKED void arc_partner()
+{
+    asm("xorl %ecx, %ecx\n\t"
+        "xorl %edx, %edx\n\t"
+        "fcomi %st(1), %st\n\t"
+        "setb %cl\n\t"              // g: a > p
+        "fld %st(1)\n\t"
+        "fcmovb %st(1), %st\n\t"    // num p a x
+        "fxch %st(2)\n\t"
+        "fcmovnb %st(1), %st\n\t"   // den p num x
+        "fstp %st(1)\n\t"
+        "fxch\n\t"                  // num den x
         "fldz\n\t"
-        "fcomip %st(1), %st\n\t"
+        "fcomip %st(3), %st\n\t"
+        "seta %dl\n\t"              // x < 0
+        "fxch %st(2)\n\t"
         "fstp %st(0)\n\t"
-        "jbe 1f\n\t"
-        "fchs\n"
-        "1:\n\t"
+        "fxch\n\t"                  // num den
+        "leal 8(%edx,%ecx,2), %edx\n\t"
+        "shll $5, %edx\n\t"
+        ATAN_PAIR                   // H L
+        ARC_RESULT
         "ret");
 }
 
@@ -287,9 +420,6 @@ X87_NAKED void cosh_kernel()
         "fstp %st(0)\n\t"
         X87_FAIL(20));
 }
-
-// One step of Horner's rule: ST0 = ST0 * ST(z) + the 80-bit coefficient at c.
-#define HORNER_STEP(c, z) "fmul %st(" z "), %st\n\tfldt " c "\n\tfaddp\n\t"
 
 // TANH: below 1, a + a z R(z) with z = a^2 and R a rational
 // approximation of (tanh(a) - a)/a^3 (the correction is below a third of

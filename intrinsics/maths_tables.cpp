@@ -74,11 +74,51 @@ extern "C" {
 };
 
 // c9, c7, c5, c3 of the arc tangent's series
-[[gnu::used]] extern const long double x87_atan_series[4] = {
-    0xE.38E38E38E38E38Ep-7L,
-    -0x9.249249249249249p-6L,
-    0xC.CCCCCCCCCCCCCCDp-6L,
-    -0xA.AAAAAAAAAAAAAABp-5L,
+[[gnu::used]] extern const double x87_atan_series[4] = {
+    0x1.C71C71C71C71Cp-4,
+    -0x1.2492492492492p-3,
+    0x1.999999999999Ap-3,
+    -0x1.5555555555555p-2,
+};
+
+// c0 to c3 of P(z)
+[[gnu::used]] extern const long double x87_asin_low[4] = {
+    0xA.AAAAAAAAAAAAAAAp-6L,
+    0x9.999999999999D65p-7L,
+    0xB.6DB6DB6DB63A9C5p-8L,
+    0xF.8E38E38EE10B40Ep-9L,
+};
+
+// c15 down to c4 of P(z)
+[[gnu::used]] extern const double x87_asin_high[12] = {
+    0x1.06C051BE25377p-5,
+    -0x1.DFDD83264A978p-6,
+    0x1.B20B9DC229EB5p-6,
+    -0x1.641B6703BB104p-9,
+    0x1.1E6DAFEC868FCp-7,
+    0x1.C232290F7AE75p-8,
+    0x1.14F7EBCFFC822p-7,
+    0x1.3FA92E3923959p-7,
+    0x1.7A8B73DC1B007p-7,
+    0x1.C99964E8E2DE8p-7,
+    0x1.1C4EC5DFE81D9p-6,
+    0x1.6E8BA2E2F8089p-6,
+};
+
+// B (a pair) and s: ASIN, ACOS, ATAN; each g = 0, 1 for x >= 0, x < 0
+[[gnu::used]] extern const x87_arc_base x87_arc_bases[12] = {
+    {0.0L, 0.0, 1.0},
+    {0.0L, 0.0, -1.0},
+    {0xC.90FDAA22168C235p-3L, -0x1.D9CCEBA3F91F2p-66, -2.0},
+    {-0xC.90FDAA22168C235p-3L, 0x1.D9CCEBA3F91F2p-66, 2.0},
+    {0xC.90FDAA22168C235p-3L, -0x1.D9CCEBA3F91F2p-66, -1.0},
+    {0xC.90FDAA22168C235p-3L, -0x1.D9CCEBA3F91F2p-66, 1.0},
+    {0.0L, 0.0, 2.0},
+    {0xC.90FDAA22168C235p-2L, -0x1.D9CCEBA3F91F2p-65, -2.0},
+    {0.0L, 0.0, 1.0},
+    {0.0L, 0.0, -1.0},
+    {0xC.90FDAA22168C235p-3L, -0x1.D9CCEBA3F91F2p-66, -1.0},
+    {-0xC.90FDAA22168C235p-3L, 0x1.D9CCEBA3F91F2p-66, 1.0},
 };
 
 // P(z), highest power first

@@ -13,8 +13,22 @@ struct x87_pair {
 };
 static_assert(sizeof(x87_pair) == 24 && __builtin_offsetof(x87_pair, lo) == 16, "the kernels index the pairs by 24 bytes");
 
+// The offset and factor that turn an arc sine or arc tangent into the
+// result of ASIN, ACOS or ATAN: 32 bytes an entry, hi at 0, lo at 16,
+// the factor (+-1, +-2) at 24.
+struct x87_arc_base {
+    long double hi;
+    double lo;
+    double sign;
+};
+static_assert(sizeof(x87_arc_base) == 32 && __builtin_offsetof(x87_arc_base, sign) == 24,
+              "the kernels index the bases by 32 bytes");
+
 extern const x87_pair x87_atan_table[65];
-extern const long double x87_atan_series[4];
+extern const double x87_atan_series[4];
+extern const long double x87_asin_low[4];
+extern const double x87_asin_high[12];
+extern const x87_arc_base x87_arc_bases[12];
 extern const long double x87_tanh_p[6];
 extern const long double x87_tanh_q[6];
 extern const x87_pair x87_exp2_table[64];

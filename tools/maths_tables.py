@@ -84,9 +84,39 @@ def main():
     # u^9 (the rest is below 2^-70 relative).
     pair_table(out, "x87_atan_table", [atan(mpf(j) / 64) for j in range(65)],
                "atan(j/64), j = 0..64")
-    array(out, "long double", "x87_atan_series",
-          [x87(mpf((-1) ** k) / (2 * k + 1)) for k in (4, 3, 2, 1)],
+    # (Doubles: the term of u^(2k+1) is below 2^(-14 k) of the result.)
+    array(out, "double", "x87_atan_series",
+          [double(mpf((-1) ** k) / (2 * k + 1)) for k in (4, 3, 2, 1)],
           "c9, c7, c5, c3 of the arc tangent's series")
+    # Arc sine by its own series: asin(w) = w + w z P(z), z = w^2 <= 1/4, P
+    # the Chebyshev fit of degree 15 (relative error of asin below 2^-69);
+    # P's first four coefficients in 80 bits, the rest doubles (their terms
+    # are below 2^-15 of the result).
+    def asin_p(z):
+        if z == 0:
+            return mpf(1) / 6
+        w = mp.sqrt(z)
+        return (mp.asin(w) - w) / (z * w)
+    coefficients, _ = mp.chebyfit(asin_p, [mpf(0), mpf(1) / 4], 16, error=True)
+    low = list(reversed(coefficients))       # c0, c1, ..., c15
+    array(out, "long double", "x87_asin_low", [x87(c) for c in low[:4]], "c0 to c3 of P(z)")
+    array(out, "double", "x87_asin_high", [double(c) for c in reversed(low[4:])], "c15 down to c4 of P(z)")
+
+    # The arc kernels end in B + s (H + L): for ASIN and ACOS (H, L) is
+    # asin(w) with w = |x| up to 1/2 and sqrt((1 - |x|)/2) beyond; for ATAN
+    # the arc tangent of min/max(|x|, 1). B and s by kernel, by the range
+    # (g: |x| above 1/2 or 1) and the sign of x.
+    half_pi, pi = mp.pi / 2, mp.pi
+    bases = [(0, 1), (0, -1), (half_pi, -2), (-half_pi, 2),      # ASIN: g = 0, 0, 1, 1; x >= 0, < 0
+             (half_pi, -1), (half_pi, 1), (0, 2), (pi, -2),      # ACOS
+             (0, 1), (0, -1), (half_pi, -1), (-half_pi, 1)]      # ATAN
+    out.append("// B (a pair) and s: ASIN, ACOS, ATAN; each g = 0, 1 for x >= 0, x < 0")
+    out.append("[[gnu::used]] extern const x87_arc_base x87_arc_bases[12] = {")
+    for b, sign in bases:
+        hi, lo = pair(b)
+        out.append("    {%s, %s, %s}," % (hi, lo, "%.1f" % sign))
+    out.append("};")
+    out.append("")
 
     # Hyperbolic tangent below 1: tanh(a) = a + a z R(z), z = a^2, with R the
     # [5/5] Pade approximant of (tanh(a) - a)/a^3 (relative error below 2^-79

@@ -142,8 +142,9 @@ LOG_KERNEL(alg2_kernel, "fld1")
     "faddp %st, %st(2)\n\t"                                                    \
     "faddp\n\t"
 
-// ST0 = ((c3 z + c2) z + c1) z + c0 for the four doubles at c, z in ST(zr)
-// (as seen after the first load).
+// ST0 = ((c3 ST0 + c2) z + c1) z + c0 for the four doubles at c, z in
+// ST(zr); the arc sine's P(z) is (E0 + z^4 E1) + z^8 (E2 + z^4 E3) with
+// these cubics, so that its chain of dependent operations stays short.
 #define CUBIC_DOUBLES(c, zr)                                                   \
     "fmull " c "\n\t"                                                          \
     "faddl " c "+8\n\t"                                                        \
@@ -198,21 +199,22 @@ X87_NAKED void arc_body()
         "fmul %st(0), %st\n\t"
         "fmul %st(0), %st\n\t"      // z^4 z w
         "fld %st(1)\n\t"
-        CUBIC_DOUBLES("_x87_asin_high", "2")
-        "fmul %st(1), %st\n\t"      // P3 z^4, z^4 z w
-        "fld %st(2)\n\t"
-        CUBIC_DOUBLES("_x87_asin_high+32", "3")
-        "faddp\n\t"
-        "fmul %st(1), %st\n\t"
-        "fld %st(2)\n\t"
-        CUBIC_DOUBLES("_x87_asin_high+64", "3")
-        "faddp\n\t"
-        "fmul %st(1), %st\n\t"
-        "fstp %st(1)\n\t"           // (...) z^4, z w
+        CUBIC_DOUBLES("_x87_asin_high+64", "2")
+        "fmul %st(1), %st\n\t"      // E1 z^4, z^4 z w
         "fldt _x87_asin_low+36\n\t"
-        HORNER_STEP("_x87_asin_low+24", "2")
-        HORNER_STEP("_x87_asin_low+12", "2")
-        HORNER_STEP("_x87_asin_low", "2")
+        HORNER_STEP("_x87_asin_low+24", "3")
+        HORNER_STEP("_x87_asin_low+12", "3")
+        HORNER_STEP("_x87_asin_low", "3")
+        "faddp\n\t"                 // Q0 z^4 z w: E0 + z^4 E1
+        "fld %st(2)\n\t"
+        CUBIC_DOUBLES("_x87_asin_high", "3")
+        "fmul %st(2), %st\n\t"
+        "fld %st(3)\n\t"
+        CUBIC_DOUBLES("_x87_asin_high+32", "4")
+        "faddp\n\t"                 // Q1 Q0 z^4 z w: E2 + z^4 E3
+        "fxch %st(2)\n\t"
+        "fmul %st(0), %st\n\t"
+        "fmulp %st, %st(2)\n\t"     // Q0, z^8 Q1, z w
         "faddp\n\t"                 // P z w
         "fmulp\n\t"
         "fmul %st(1), %st\n\t"

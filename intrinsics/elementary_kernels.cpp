@@ -124,13 +124,9 @@ LOG_KERNEL(alg2_kernel, "fld1")
 //   from a table; atan(x) = +-atan(a) up to 1 (g = 0), +-(pi/2 - atan(1/a))
 //   beyond.
 
-// B + s (H + L) from H in ST0 and L in ST1, EDX the entry's offset in
-// x87_arc_bases: s H (exact) + B in a compensated sum.
-#define ARC_RESULT                                                             \
-    "fmull _x87_arc_bases+24(%edx)\n\t"                                        \
-    "fxch\n\t"                                                                 \
-    "fmull _x87_arc_bases+24(%edx)\n\t"                                        \
-    "fxch\n\t"                 /* H' L': times s */                            \
+// B + H' + L' from H' = s H in ST0 and L' = s L in ST1, EDX the entry's
+// offset in x87_arc_bases: B + H' in a compensated sum.
+#define ARC_SUM                                                                \
     "fldt _x87_arc_bases(%edx)\n\t"                                            \
     "fld %st(0)\n\t"                                                           \
     "fadd %st(2), %st\n\t"     /* B+H' B H' L' */                              \
@@ -195,9 +191,12 @@ X87_NAKED void arc_body()
         "leal (%edx,%ecx,2), %edx\n\t"
         "leal (%edx,%eax,4), %edx\n\t"
         "shll $5, %edx\n\t"
+        "fxch\n\t"
+        "fmull _x87_arc_bases+24(%edx)\n\t"
+        "fxch\n\t"                  // z w': w times s
         "fld %st(0)\n\t"
         "fmul %st(0), %st\n\t"
-        "fmul %st(0), %st\n\t"      // z^4 z w
+        "fmul %st(0), %st\n\t"      // z^4 z w'
         "fld %st(1)\n\t"
         CUBIC_DOUBLES("_x87_asin_high+64", "2")
         "fmul %st(1), %st\n\t"      // E1 z^4, z^4 z w
@@ -215,11 +214,11 @@ X87_NAKED void arc_body()
         "fxch %st(2)\n\t"
         "fmul %st(0), %st\n\t"
         "fmulp %st, %st(2)\n\t"     // Q0, z^8 Q1, z w
-        "faddp\n\t"                 // P z w
+        "faddp\n\t"                 // P z w'
         "fmulp\n\t"
         "fmul %st(1), %st\n\t"
-        "fxch\n\t"                  // w, w z P
-        ARC_RESULT
+        "fxch\n\t"                  // w', w' z P
+        ARC_SUM
         "ret\n"
         "9:\n\t"
         "fstp %st(0)\n\t"
@@ -308,7 +307,11 @@ X87_NAKED void arc_partner()
         "leal 8(%edx,%ecx,2), %edx\n\t"
         "shll $5, %edx\n\t"
         ATAN_PAIR                   // H L
-        ARC_RESULT
+        "fmull _x87_arc_bases+24(%edx)\n\t"
+        "fxch\n\t"
+        "fmull _x87_arc_bases+24(%edx)\n\t"
+        "fxch\n\t"                  // H' L': times s
+        ARC_SUM
         "ret");
 }
 

@@ -231,19 +231,34 @@ double hypot(double x, double y)
     return to_double(r);
 }
 
-double acos(double x)
-{
-    if (is_nan(x) || x > 1 || x < -1)
-        return fail(kDomainError, kHuge);
-    return to_double(x87::acos(x));
-}
+// acos and asin in assembler too: |x| above 1 or NaN (upper word of |x|
+// above 0x3FF00000, or equal with a nonzero lower word) is -1002 and 1e308.
+#define ARC_DOUBLE(name, kernel)                                               \
+    __attribute__((naked)) double name(double)                                 \
+    {                                                                          \
+        asm("movl 8(%esp), %eax\n\t"                                           \
+            "andl $0x7FFFFFFF, %eax\n\t"                                       \
+            "cmpl $0x3FF00000, %eax\n\t"                                       \
+            "ja 8f\n\t"                                                        \
+            "jb 1f\n\t"                                                        \
+            "cmpl $0, 4(%esp)\n\t"                                             \
+            "jne 8f\n"                                                          \
+            "1:\n\t"                                                           \
+            "fldl 4(%esp)\n\t"                                                 \
+            "call " kernel "\n\t"                                              \
+            "fstpl 4(%esp)\n\t"                                                \
+            "fldl 4(%esp)\n\t"                                                 \
+            "ret\n"                                                             \
+            "8:\n\t"                                                           \
+            "pushl $-1002\n\t"                                                 \
+            "call _set_errno\n\t"                                              \
+            "addl $4, %esp\n\t"                                                \
+            "fldl _maths_huge\n\t"                                             \
+            "ret");                                                            \
+    }
 
-double asin(double x)
-{
-    if (is_nan(x) || x > 1 || x < -1)
-        return fail(kDomainError, kHuge);
-    return to_double(x87::asin(x));
-}
+ARC_DOUBLE(acos, "_acos_kernel")
+ARC_DOUBLE(asin, "_asin_kernel")
 
 double atan(double x) { return to_double(x87::atan(x)); }
 long double atanl(long double x) { return x87::atan(x); }

@@ -39,6 +39,7 @@ extern "C" {
 [[gnu::used]] extern const double x87_2p31 = 2147483648.0;
 [[gnu::used]] extern const double x87_2p63 = 9223372036854775808.0;
 [[gnu::used]] extern const double x87_atan_large = 0x1p80;
+[[gnu::used]] extern const double x87_arc_tiny = 0x1p-40;
 
 // Error numbers handed to C_FAIL#.
 [[gnu::used]] extern const int x87_error_1 = 1;
@@ -174,14 +175,23 @@ X87_NAKED void arc_body()
         "fcomip %st(2), %st\n\t"
         "seta %dl\n\t"              // x < 0
         "fstp %st(1)\n\t"           // a
+        "fld %st(0)\n\t"
+        "fldl _x87_arc_tiny\n\t"
+        "fcomip %st(1), %st\n\t"
+        "jbe 1f\n\t"
+        "fstp %st(0)\n\t"           // a below 2^-40: z = 0 (a^2 could
+        "fldz\n\t"                  // leave the range)
+        "jmp 2f\n"
+        "1:\n\t"
+        "fmul %st(0), %st\n"         // a^2 a
+        "2:\n\t"
         "fldl _x87_half\n\t"
-        "fcomi %st(1), %st\n\t"
+        "fcomi %st(2), %st\n\t"
         "setb %cl\n\t"              // g: a > 1/2
         "fld1\n\t"
-        "fsub %st(2), %st\n\t"
-        "fmulp\n\t"                 // (1-a)/2 a
-        "fld %st(1)\n\t"
-        "fmul %st(0), %st\n\t"
+        "fsub %st(3), %st\n\t"
+        "fmulp\n\t"                 // (1-a)/2 a^2 a
+        "fxch\n\t"
         "fcmovb %st(1), %st\n\t"    // z (1-a)/2 a
         "fxch\n\t"
         "fsqrt\n\t"
@@ -230,11 +240,15 @@ X87_NAKED void arc_body()
 // den, den finite and nonzero: j = 64 num/den rounded, c = j/64 and
 // u = (num - c den)/(den + c num) = tan(atan(num/den) - atan(c)), with c den
 // exact from den's halves, |u| <= 1/128 and a little; atan(u) = u + u^3
-// P(u^2). Leaves H = atan(c)_hi and L = atan(c)_lo + atan(u). Uses EAX;
-// three registers above its operands.
+// P(u^2). Leaves H = atan(c)_hi and L = atan(c)_lo + atan(u), or 0 and
+// num/den below 2^-40 (where u^2 could leave the range). Uses EAX; three
+// registers above its operands.
 #define ATAN_PAIR                                                              \
     "fld %st(0)\n\t"                                                           \
-    "fdiv %st(2), %st\n\t"                                                     \
+    "fdiv %st(2), %st\n\t"     /* v = num/den */                               \
+    "fldl _x87_arc_tiny\n\t"                                                   \
+    "fcomip %st(1), %st\n\t"                                                   \
+    "ja 80f\n\t"                                                               \
     "fmull _x87_64\n\t"                                                        \
     "frndint\n\t"                                                              \
     "pushl %eax\n\t"                                                           \
@@ -271,7 +285,13 @@ X87_NAKED void arc_body()
     "leal (%eax,%eax,2), %eax\n\t"                                             \
     "faddl _x87_atan_table+16(,%eax,8)\n\t"                                    \
     "faddp\n\t"                /* L */                                         \
-    "fldt _x87_atan_table(,%eax,8)\n\t"  /* H L */
+    "fldt _x87_atan_table(,%eax,8)\n\t"  /* H L */                            \
+    "jmp 81f\n"                                                                 \
+    "80:\n\t"                  /* v below 2^-40: atan(v) = v to 80 bits */     \
+    "fstp %st(1)\n\t"                                                          \
+    "fstp %st(1)\n\t"                                                          \
+    "fldz\n"                    /* 0 v */                                       \
+    "81:\n\t"
 
 X87_NAKED void atan_kernel()
 {
@@ -316,6 +336,10 @@ X87_NAKED void arc_partner()
 }
 
 // ---- Two-argument arc tangent: y in ST1, x in ST0 ---------------------------
+// Zeros as the rules say; otherwise the arc tangent of min/max(|y|, |x|)
+// by the table, ending in B + s (H + L) by g = |y| > |x| and the signs
+// (pi/2 - r where g, pi - r for x < 0, -r for y < 0). An infinite operand
+// goes to FPATAN.
 X87_NAKED void dtn2_kernel()
 {
     asm("fldz\n\t"
@@ -348,7 +372,48 @@ X87_NAKED void dtn2_kernel()
         "fldpi\n"
         "3:\n\t"
         "ret\n"
-        "4:\n\t"
+        "4:\n\t"                    // y x, neither zero
+        "xorl %edx, %edx\n\t"
+        "xorl %ecx, %ecx\n\t"
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "seta %dl\n\t"              // y < 0
+        "fldz\n\t"
+        "fcomip %st(2), %st\n\t"
+        "seta %cl\n\t"              // x < 0
+        "leal (%edx,%ecx,2), %edx\n\t"
+        "xorl %ecx, %ecx\n\t"
+        "fld %st(1)\n\t"
+        "fabs\n\t"
+        "fld %st(1)\n\t"
+        "fabs\n\t"                  // ay ax y x
+        "fcomi %st(1), %st\n\t"
+        "seta %cl\n\t"              // g: ay > ax
+        "fld %st(1)\n\t"
+        "fcmovbe %st(1), %st\n\t"   // num ay ax y x
+        "fxch %st(2)\n\t"
+        "fcmovnbe %st(1), %st\n\t"  // den ay num y x
+        "fstp %st(1)\n\t"
+        "fldl _x87_infinity\n\t"
+        "fucomip %st(1), %st\n\t"
+        "je 7f\n\t"                 // an infinite operand: FPATAN
+        "fxch %st(2)\n\t"
+        "fstp %st(0)\n\t"
+        "fxch %st(2)\n\t"
+        "fstp %st(0)\n\t"
+        "fxch\n\t"                  // num den
+        "leal 12(%edx,%ecx,4), %edx\n\t"
+        "shll $5, %edx\n\t"
+        ATAN_PAIR                   // H L
+        "fmull _x87_arc_bases+24(%edx)\n\t"
+        "fxch\n\t"
+        "fmull _x87_arc_bases+24(%edx)\n\t"
+        "fxch\n\t"
+        ARC_SUM
+        "ret\n"
+        "7:\n\t"
+        "fstp %st(0)\n\t"
+        "fstp %st(0)\n\t"
         "fxch\n\t"                  // x y
         "fpatan\n\t"                // arctan(y/x) in the quadrant of (x, y)
         "ret\n"

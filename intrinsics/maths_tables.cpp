@@ -105,8 +105,9 @@ extern "C" {
     0x1.6E8BA2E2F8089p-6,
 };
 
-// B (a pair) and s: ASIN, ACOS, ATAN; each g = 0, 1 for x >= 0, x < 0
-[[gnu::used]] extern const x87_arc_base x87_arc_bases[12] = {
+// B (a pair) and s: ASIN, ACOS, ATAN, each g = 0, 1 for x >= 0, x < 0;
+// DTN2, g = 0, 1 for x >= 0, x < 0 for y >= 0, y < 0
+[[gnu::used]] extern const x87_arc_base x87_arc_bases[20] = {
     {0.0L, 0.0, 1.0},
     {0.0L, 0.0, -1.0},
     {0xC.90FDAA22168C235p-3L, -0x1.D9CCEBA3F91F2p-66, -2.0},
@@ -119,6 +120,14 @@ extern "C" {
     {0.0L, 0.0, -1.0},
     {0xC.90FDAA22168C235p-3L, -0x1.D9CCEBA3F91F2p-66, -1.0},
     {-0xC.90FDAA22168C235p-3L, 0x1.D9CCEBA3F91F2p-66, 1.0},
+    {0.0L, 0.0, 1.0},
+    {0.0L, 0.0, -1.0},
+    {0xC.90FDAA22168C235p-2L, -0x1.D9CCEBA3F91F2p-65, -1.0},
+    {-0xC.90FDAA22168C235p-2L, 0x1.D9CCEBA3F91F2p-65, 1.0},
+    {0xC.90FDAA22168C235p-3L, -0x1.D9CCEBA3F91F2p-66, -1.0},
+    {-0xC.90FDAA22168C235p-3L, 0x1.D9CCEBA3F91F2p-66, 1.0},
+    {0xC.90FDAA22168C235p-3L, -0x1.D9CCEBA3F91F2p-66, 1.0},
+    {-0xC.90FDAA22168C235p-3L, 0x1.D9CCEBA3F91F2p-66, -1.0},
 };
 
 // P(z), highest power first

@@ -28,7 +28,7 @@ extern const x87_pair x87_atan_table[65];
 extern const double x87_atan_series[4];
 extern const long double x87_asin_low[4];
 extern const double x87_asin_high[12];
-extern const x87_arc_base x87_arc_bases[12];
+extern const x87_arc_base x87_arc_bases[20];
 extern const long double x87_tanh_p[6];
 extern const long double x87_tanh_q[6];
 extern const x87_pair x87_exp2_table[64];

@@ -105,13 +105,18 @@ def main():
     # The arc kernels end in B + s (H + L): for ASIN and ACOS (H, L) is
     # asin(w) with w = |x| up to 1/2 and sqrt((1 - |x|)/2) beyond; for ATAN
     # the arc tangent of min/max(|x|, 1). B and s by kernel, by the range
-    # (g: |x| above 1/2 or 1) and the sign of x.
+    # (g: |x| above 1/2 or 1) and the sign of x; for DTN2 the arc tangent of
+    # min/max(|y|, |x|), by g = |y| > |x| and the signs of x and y.
     half_pi, pi = mp.pi / 2, mp.pi
     bases = [(0, 1), (0, -1), (half_pi, -2), (-half_pi, 2),      # ASIN: g = 0, 0, 1, 1; x >= 0, < 0
              (half_pi, -1), (half_pi, 1), (0, 2), (pi, -2),      # ACOS
-             (0, 1), (0, -1), (half_pi, -1), (-half_pi, 1)]      # ATAN
-    out.append("// B (a pair) and s: ASIN, ACOS, ATAN; each g = 0, 1 for x >= 0, x < 0")
-    out.append("[[gnu::used]] extern const x87_arc_base x87_arc_bases[12] = {")
+             (0, 1), (0, -1), (half_pi, -1), (-half_pi, 1),      # ATAN
+             # DTN2: g = |y| > |x|; x >= 0, < 0; y >= 0, < 0
+             (0, 1), (0, -1), (pi, -1), (-pi, 1),
+             (half_pi, -1), (-half_pi, 1), (half_pi, 1), (-half_pi, -1)]
+    out.append("// B (a pair) and s: ASIN, ACOS, ATAN, each g = 0, 1 for x >= 0, x < 0;")
+    out.append("// DTN2, g = 0, 1 for x >= 0, x < 0 for y >= 0, y < 0")
+    out.append("[[gnu::used]] extern const x87_arc_base x87_arc_bases[20] = {")
     for b, sign in bases:
         hi, lo = pair(b)
         out.append("    {%s, %s, %s}," % (hi, lo, "%.1f" % sign))

@@ -5,7 +5,7 @@
 extern "C" {
 
 // atan(j/64), j = 0..64
-[[gnu::used]] extern const x87_pair x87_atan_table[65] = {
+[[gnu::used]] alignas(64) extern const x87_pair x87_atan_table[65] = {
     {0.0L, 0.0},
     {0xF.FFAAADDDB94D5BCp-10L, -0x1.873A9BFEA08A0p-74},
     {0xF.FEAADDD4BB12542p-9L, 0x1.DE75DDB76A319p-71},
@@ -74,7 +74,7 @@ extern "C" {
 };
 
 // c9, c7, c5, c3 of the arc tangent's series
-[[gnu::used]] extern const double x87_atan_series[4] = {
+[[gnu::used]] alignas(64) extern const double x87_atan_series[4] = {
     0x1.C71C71C71C71Cp-4,
     -0x1.2492492492492p-3,
     0x1.999999999999Ap-3,
@@ -82,7 +82,7 @@ extern "C" {
 };
 
 // c0 to c3 of P(z)
-[[gnu::used]] extern const long double x87_asin_low[4] = {
+[[gnu::used]] alignas(64) extern const long double x87_asin_low[4] = {
     0xA.AAAAAAAAAAAAAAAp-6L,
     0x9.999999999999D65p-7L,
     0xB.6DB6DB6DB63A9C5p-8L,
@@ -90,7 +90,7 @@ extern "C" {
 };
 
 // c15 down to c4 of P(z)
-[[gnu::used]] extern const double x87_asin_high[12] = {
+[[gnu::used]] alignas(64) extern const double x87_asin_high[12] = {
     0x1.06C051BE25377p-5,
     -0x1.DFDD83264A978p-6,
     0x1.B20B9DC229EB5p-6,
@@ -107,7 +107,7 @@ extern "C" {
 
 // B (a pair) and s: ASIN, ACOS, ATAN, each g = 0, 1 for x >= 0, x < 0;
 // DTN2, g = 0, 1 for x >= 0, x < 0 for y >= 0, y < 0
-[[gnu::used]] extern const x87_arc_base x87_arc_bases[20] = {
+[[gnu::used]] alignas(64) extern const x87_arc_base x87_arc_bases[20] = {
     {0.0L, 0.0, 1.0},
     {0.0L, 0.0, -1.0},
     {0xC.90FDAA22168C235p-3L, -0x1.D9CCEBA3F91F2p-66, -2.0},
@@ -131,7 +131,7 @@ extern "C" {
 };
 
 // P(z), highest power first
-[[gnu::used]] extern const long double x87_tanh_p[6] = {
+[[gnu::used]] alignas(64) extern const long double x87_tanh_p[6] = {
     -0xD.7C72852248CBA8Ep-48L,
     -0xF.72F6A459154A259p-31L,
     -0xF.8AE8D5D7D2918BBp-22L,
@@ -141,7 +141,7 @@ extern "C" {
 };
 
 // Q(z), highest power first
-[[gnu::used]] extern const long double x87_tanh_q[6] = {
+[[gnu::used]] alignas(64) extern const long double x87_tanh_q[6] = {
     0xF.C2100E08F1E01C1p-31L,
     0x8.3387883EE400762p-21L,
     0x9.AC5AA6FD91AA588p-14L,
@@ -151,7 +151,7 @@ extern "C" {
 };
 
 // 2^(j/64), j = 0..63
-[[gnu::used]] extern const x87_pair x87_exp2_table[64] = {
+[[gnu::used]] alignas(64) extern const x87_pair x87_exp2_table[64] = {
     {0x8.000000000000000p-3L, 0.0},
     {0x8.164D1F3BC030773p-3L, 0x1.EF95949EF4538p-65},
     {0x8.2CD8698AC2BA1D7p-3L, 0x1.F1523ADA32906p-66},
@@ -219,7 +219,7 @@ extern "C" {
 };
 
 // 1/7!, 1/6!, ..., 1/2! of the exponential's series
-[[gnu::used]] extern const double x87_exp_series[6] = {
+[[gnu::used]] alignas(64) extern const double x87_exp_series[6] = {
     0x1.A01A01A01A01Ap-13,
     0x1.6C16C16C16C17p-10,
     0x1.1111111111111p-7,
@@ -229,18 +229,18 @@ extern "C" {
 };
 
 // ln2/64 in two parts, the first of 43 bits
-[[gnu::used]] extern const long double x87_ln2_64[2] = {
+[[gnu::used]] alignas(64) extern const long double x87_ln2_64[2] = {
     0xB.17217F7D1C00000p-10L,
     0xF.79ABC9E3B39803Fp-54L,
 };
 
 // 64/ln2
-[[gnu::used]] extern const long double x87_64_log2e[1] = {
+[[gnu::used]] alignas(64) extern const long double x87_64_log2e[1] = {
     0xB.8AA3B295C17F0BCp+3L,
 };
 
 // inv[i], reciprocals of the centres to 24 bits (exact as floats)
-[[gnu::used]] extern const float x87_log2_inverse[129] = {
+[[gnu::used]] alignas(64) extern const float x87_log2_inverse[129] = {
     1.000000000e+00f,
     9.922480583e-01f,
     9.846153855e-01f,
@@ -373,7 +373,7 @@ extern "C" {
 };
 
 // -log2(inv[i])
-[[gnu::used]] extern const x87_pair x87_log2_table[129] = {
+[[gnu::used]] alignas(64) extern const x87_pair x87_log2_table[129] = {
     {0.0L, 0.0},
     {0xB.7F28B7CCA1C0508p-10L, -0x1.FF82F44ADC2DBp-73},
     {0xB.73CB3756C562469p-9L, -0x1.48ED714CC4043p-71},
@@ -506,7 +506,7 @@ extern "C" {
 };
 
 // -1/10, 1/9, ..., -1/4, then 1/3 as hi and lo
-[[gnu::used]] extern const double x87_ln_series[9] = {
+[[gnu::used]] alignas(64) extern const double x87_ln_series[9] = {
     -0x1.999999999999Ap-4,
     0x1.C71C71C71C71Cp-4,
     -0x1.0000000000000p-3,
@@ -519,12 +519,12 @@ extern "C" {
 };
 
 // log2(e) to 64 bits
-[[gnu::used]] extern const long double x87_log2e[1] = {
+[[gnu::used]] alignas(64) extern const long double x87_log2e[1] = {
     0xB.8AA3B295C17F0BCp-3L,
 };
 
 // log2(e): the upper and lower 32 bits of those 64, the rest
-[[gnu::used]] extern const double x87_log2e_split[3] = {
+[[gnu::used]] alignas(64) extern const double x87_log2e_split[3] = {
     0x1.7154765200000p+0,
     0x1.705FC2F000000p-33,
     -0x1.05E004BE5B8B0p-65,

@@ -52,7 +52,7 @@ def pair(v):
 
 def array(out, kind, name, values, comment):
     out.append("// " + comment)
-    out.append("[[gnu::used]] extern const %s %s[%d] = {" % (kind, name, len(values)))
+    out.append("[[gnu::used]] alignas(64) extern const %s %s[%d] = {" % (kind, name, len(values)))
     for v in values:
         out.append("    %s," % v)
     out.append("};")
@@ -61,7 +61,7 @@ def array(out, kind, name, values, comment):
 
 def pair_table(out, name, values, comment):
     out.append("// " + comment)
-    out.append("[[gnu::used]] extern const x87_pair %s[%d] = {" % (name, len(values)))
+    out.append("[[gnu::used]] alignas(64) extern const x87_pair %s[%d] = {" % (name, len(values)))
     for v in values:
         hi, lo = pair(v)
         out.append("    {%s, %s}," % (hi, lo))
@@ -116,7 +116,7 @@ def main():
              (half_pi, -1), (-half_pi, 1), (half_pi, 1), (-half_pi, -1)]
     out.append("// B (a pair) and s: ASIN, ACOS, ATAN, each g = 0, 1 for x >= 0, x < 0;")
     out.append("// DTN2, g = 0, 1 for x >= 0, x < 0 for y >= 0, y < 0")
-    out.append("[[gnu::used]] extern const x87_arc_base x87_arc_bases[20] = {")
+    out.append("[[gnu::used]] alignas(64) extern const x87_arc_base x87_arc_bases[20] = {")
     for b, sign in bases:
         hi, lo = pair(b)
         out.append("    {%s, %s, %s}," % (hi, lo, "%.1f" % sign))

@@ -175,16 +175,10 @@ X87_NAKED void arc_body()
         "fcomip %st(2), %st\n\t"
         "seta %dl\n\t"              // x < 0
         "fstp %st(1)\n\t"           // a
-        "fld %st(0)\n\t"
         "fldl _x87_arc_tiny\n\t"
-        "fcomip %st(1), %st\n\t"
-        "jbe 1f\n\t"
-        "fstp %st(0)\n\t"           // a below 2^-40: z = 0 (a^2 could
-        "fldz\n\t"                  // leave the range)
-        "jmp 2f\n"
-        "1:\n\t"
-        "fmul %st(0), %st\n"         // a^2 a
-        "2:\n\t"
+        "fcomi %st(1), %st\n\t"
+        "fcmovb %st(1), %st\n\t"    // max(a, 2^-40): below, a^2 could leave
+        "fmul %st(0), %st\n\t"      // the range, and 2^-80 adds nothing
         "fldl _x87_half\n\t"
         "fcomi %st(2), %st\n\t"
         "setb %cl\n\t"              // g: a > 1/2

@@ -129,12 +129,8 @@ LOG_KERNEL(alg2_kernel, "fld1")
 // offset in x87_arc_bases: B + H' in a compensated sum.
 #define ARC_SUM                                                                \
     "fldt _x87_arc_bases(%edx)\n\t"                                            \
-    "fld %st(0)\n\t"                                                           \
-    "fadd %st(2), %st\n\t"     /* B+H' B H' L' */                              \
     "fxch\n\t"                                                                 \
-    "fsub %st(1), %st\n\t"                                                     \
-    "faddp %st, %st(2)\n\t"    /* B+H', its error, L' */                       \
-    "fxch\n\t"                                                                 \
+    X87_FAST_TWO_SUM           /* the error of B+H', B+H', L' */               \
     "faddl _x87_arc_bases+16(%edx)\n\t"                                        \
     "faddp %st, %st(2)\n\t"                                                    \
     "faddp\n\t"

@@ -402,13 +402,7 @@ X87_NAKED void xxxk()
     "fstpt 16(%esp)\n\t"                                                       \
     "fld %st(0)\n\t"                                                           \
     "fstpt 28(%esp)\n\t"       /* r_h; r_l at 16, r_h at 28 */                 \
-    "fld %st(0)\n\t"                                                           \
-    "fmull _x87_split\n\t"                                                     \
-    "fld %st(0)\n\t"                                                           \
-    "fsub %st(2), %st\n\t"                                                     \
-    "fsubrp\n\t"               /* a r_h: a = r_h's upper 32 bits */            \
-    "fld %st(1)\n\t"                                                           \
-    "fsub %st(1), %st\n\t"     /* b a r_h */                                   \
+    X87_SPLIT                  /* b a r_h: a = r_h's upper 32 bits */          \
     "fld %st(2)\n\t"                                                           \
     "fadd %st(2), %st\n\t"                                                     \
     "fmulp\n\t"                                                                \
@@ -450,13 +444,7 @@ X87_NAKED void xxxk()
     "fstp %st(1)\n\t"                                                          \
     "faddp\n\t"                /* tail S: ln(1 + r) = S + tail */              \
     "fstpt 16(%esp)\n\t"                                                       \
-    "fld %st(0)\n\t"                                                           \
-    "fmull _x87_split\n\t"                                                     \
-    "fld %st(0)\n\t"                                                           \
-    "fsub %st(2), %st\n\t"                                                     \
-    "fsubrp\n\t"               /* sa S */                                      \
-    "fld %st(1)\n\t"                                                           \
-    "fsub %st(1), %st\n\t"     /* sb sa S */                                   \
+    X87_SPLIT                  /* sb sa S */                                   \
     "fld %st(0)\n\t"                                                           \
     "fmull _x87_log2e_split+8\n\t"                                             \
     "fxch\n\t"                                                                 \
@@ -479,30 +467,15 @@ X87_NAKED void xxxk()
     "fstpt 16(%esp)\n\t"       /* Q_hi; the low parts at 16 */                 \
     "fildl 12(%esp)\n\t"                                                       \
     "fldt _x87_log2_table(,%eax,8)\n\t"  /* T k Q_hi */                        \
-    "fld %st(0)\n\t"                                                           \
-    "fadd %st(2), %st\n\t"     /* s1 T k Q_hi */                               \
-    "fxch %st(2)\n\t"                                                          \
-    "fsub %st(2), %st\n\t"                                                     \
-    "faddp\n\t"                /* s1's error, s1 Q_hi */                       \
+    X87_FAST_TWO_SUM           /* s1's error, s1 = k + T, Q_hi */              \
     "fldt 16(%esp)\n\t"                                                        \
     "faddp\n\t"                                                                \
-    "fstpt 16(%esp)\n\t"       /* s1 Q_hi */                                   \
-    "fld %st(0)\n\t"                                                           \
-    "fadd %st(2), %st\n\t"     /* s s1 Q_hi */                                 \
+    "fstpt 16(%esp)\n\t"       /* s1 Q_hi (|s1| >= |Q_hi| unless s1 = 0) */    \
     "fxch\n\t"                                                                 \
-    "fsubr %st(1), %st\n\t"    /* s-s1 s Q_hi */                               \
-    "fxch %st(2)\n\t"                                                          \
-    "fsub %st(2), %st\n\t"     /* s's error, s s-s1 */                         \
-    "fxch %st(2)\n\t"                                                          \
-    "fstp %st(0)\n\t"          /* s error */                                   \
-    "fxch\n\t"                                                                 \
+    X87_FAST_TWO_SUM           /* s's error, s */                              \
     "fldt 16(%esp)\n\t"                                                        \
     "faddp\n\t"                /* low s */                                     \
-    "fld %st(1)\n\t"                                                           \
-    "fadd %st(1), %st\n\t"     /* L_hi low s */                                \
-    "fxch %st(2)\n\t"                                                          \
-    "fsub %st(2), %st\n\t"                                                     \
-    "faddp\n\t"                /* low + (s - L_hi), L_hi */                    \
+    X87_FAST_TWO_SUM                                                           \
     "fxch\n\t"                 /* L_hi L_lo: the sum renormalised */           \
     "addl $40, %esp\n\t"                                                       \
     "popl %edx\n\t"

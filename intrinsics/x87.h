@@ -104,18 +104,33 @@
     "fsubrp\n\t"               /* r N */                                       \
     X87_EXP_TABLE
 
+// ST0 = v becomes lo hi v with hi the upper 32 bits of v's significand and
+// lo = v - hi (Dekker's split by 2^32 + 1), so that products of halves are
+// exact.
+#define X87_SPLIT                                                              \
+    "fld %st(0)\n\t"                                                           \
+    "fmull _x87_split\n\t"                                                     \
+    "fld %st(0)\n\t"                                                           \
+    "fsub %st(2), %st\n\t"                                                     \
+    "fsubrp\n\t"               /* hi v */                                      \
+    "fld %st(1)\n\t"                                                           \
+    "fsub %st(1), %st\n\t"     /* lo hi v */
+
+// ST0 = b over ST1 = a, |a| >= |b| or a = 0, become the error and the sum:
+// err s with s = a + b rounded and s + err = a + b exactly (Fast2Sum).
+#define X87_FAST_TWO_SUM                                                       \
+    "fld %st(0)\n\t"                                                           \
+    "fadd %st(2), %st\n\t"     /* s b a */                                     \
+    "fxch %st(2)\n\t"                                                          \
+    "fsub %st(2), %st\n\t"                                                     \
+    "faddp\n\t"                /* (a - s) + b, s */
+
 // e^a - 1 for ST0 = a with |a*log2(e)| <= 1, in place: F2XM1 on t, the
 // 80-bit product a*log2(e), then corrected by the part of the product that
 // its rounding dropped (a split in halves against log2(e) in two parts).
 // Uses four registers above its argument.
 #define X87_EXPM1                                                              \
-    "fld %st(0)\n\t"                                                          \
-    "fmull _x87_split\n\t"                                                    \
-    "fld %st(0)\n\t"                                                          \
-    "fsub %st(2), %st\n\t"                                                    \
-    "fsubrp\n\t"               /* ah a */                                     \
-    "fld %st(1)\n\t"                                                          \
-    "fsub %st(1), %st\n\t"     /* al ah a */                                  \
+    X87_SPLIT                  /* al ah a */                                  \
     "fxch\n\t"                                                                \
     "fldt _x87_log2e_1\n\t"                                                   \
     "fmulp\n\t"                /* ah*L1 al a */                               \

@@ -142,7 +142,7 @@ function(brox_program name)
     target_link_libraries(${name} PRIVATE brox_program_start_${kind})
   endif()
   # libgcc first: its __main (which gcc calls from main) registers with the library's atexit.
-  target_link_libraries(${name} PRIVATE ${P_LIBRARIES} gcc broxlibc kernel32 user32 gcc)
+  target_link_libraries(${name} PRIVATE ${P_LIBRARIES} gcc broxlibc kernel32 user32 gdi32 gcc)
   # Once the folder has added what it adds to the program (include folders, ...).
   # (EVAL fixes the name now: a deferred call reads its arguments when it runs.)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL brox_symbol_map [[${name}]])")

@@ -38,6 +38,21 @@ int wctomb(char *text, wchar_t wide);
 size_t mbstowcs(wchar_t *wide, const char *text, size_t count);
 size_t wcstombs(char *text, const wchar_t *wide, size_t count);
 
+/* On the Fortran library's generator: 0 to 2147483646. */
+int rand(void);
+void srand(unsigned seed);
+
+/* The MT19937 generator: 32-bit draws, seeding (0 is taken as 1; 54678665
+ * when never seeded), and scalings to [0, 1) from one or two draws. */
+unsigned __IRANDOM32(void);
+void __SET_RANDOM_SEED(unsigned seed);
+unsigned __GET_RANDOM_SEED(void);
+void __SET_DATE_TIME_SEED(void);
+float __RANDOM24(void);
+double __RANDOM32(void);
+double __RANDOM53(void);
+long double __RANDOM64(void);
+
 int atexit(void (*function)(void));
 BROX_NORETURN void exit(int code);
 BROX_NORETURN void abort(void);

@@ -13,6 +13,13 @@ extern "C" {
 extern int32_t power_report_word;
 extern int32_t power_option_word;
 
+// The library's random generator: RANDOM_ steps it and gives a REAL*8 in
+// [0, 1); SET_SEED# restarts it from a real seed. rand and srand use them.
+double random_next();
+void set_seed(const double *r);
+// The state the Fortran start-up sets: low word 45, high word 1.
+void reset_random_state();
+
 }
 
 namespace x87 {

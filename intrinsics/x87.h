@@ -187,3 +187,26 @@
 #define X87_ROUND_R10 "subl $12, %esp\n\tfstpt (%esp)\n\tfldt (%esp)\n\taddl $12, %esp\n\t"
 
 #define X87_NAKED extern "C" __attribute__((naked))
+
+// The same rounding stores for C++ callers: the value leaves the x87
+// register in the kind's format (a REAL*10 in its 10 bytes).
+namespace x87 {
+inline double round_r8(long double v)
+{
+    double d;
+    asm("fstpl %0" : "=m"(d) : "t"(v) : "st");
+    return d;
+}
+
+inline float round_r4(long double v)
+{
+    float f;
+    asm("fstps %0" : "=m"(f) : "t"(v) : "st");
+    return f;
+}
+
+inline void store_r10(void *at, long double v)
+{
+    asm("fstpt %0" : "=m"(*static_cast<char(*)[10]>(at)) : "t"(v) : "st");
+}
+}  // namespace x87

@@ -42,6 +42,12 @@ void reset_descriptor_table();
 void set_up_console_descriptors();
 void set_up_descriptor_flags();
 void mark_descriptor_stream_owned(int descriptor);
+// The flags byte of a descriptor number from 0 to 1023: 0x02 read, 0x04 write,
+// 0x08 append, 0x20 owned by a FILE, 0x40 binary.
+uint8_t &descriptor_flags(int descriptor);
+constexpr int kDescriptorCount = 1024;
+constexpr uint8_t kDescriptorRead = 0x02, kDescriptorWrite = 0x04, kDescriptorAppend = 0x08,
+                  kDescriptorStreamOwned = 0x20, kDescriptorBinary = 0x40;
 void reset_console_key_reader();
 
 // Console keys: a key code (see <brox/console.h>), 0 for none.
@@ -67,11 +73,27 @@ int format_bounded_args(char *buffer, size_t capacity, const char *format, ...);
 // scanf call; -1 when idle.
 extern int32_t format_argument_budget;
 
+// Integers to text, digits above 9 as upper-case letters (<brox/format.h>).
+char *utoa(unsigned value, char *buffer, int base);
+char *itoa(int value, char *buffer, int base);
+
+// A long double as it lies in its cdecl stack slot. The conversions read
+// its bits: the floating-point unit never loads it.
+struct long_double_slot {
+    unsigned char bytes[12];
+};
+// The stream-class conversions (the text of a value for ostream).
+void __kecvt(long_double_slot x, char *buffer, int ndig, int alt, int upper, int strip);
+void __kgcvt(long_double_slot x, char *buffer, int ndig, int upper, int width, int strip, int symmetric);
+
 // ---- Time ------------------------------------------------------------------------
 // Start-up: the library clock's reading from which clock() measures.
 void start_library_clock();
 // The library time value of a DOS date and time word; below 0.0 when the date is not valid.
 double time_of_dos_date_time(unsigned date, unsigned time);
+// ---- Random numbers: the MT19937 draws, seeding and scalings are in <stdlib.h>
+// (results in ST0; __RANDOM24 leaves the draw in EAX as well).
+
 // ---- Signals -------------------------------------------------------------------
 int raise(int signal);
 

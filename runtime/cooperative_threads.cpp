@@ -8,8 +8,6 @@
 
 #include <windows.h>
 
-extern "C" EXCEPTION_DISPOSITION __brox_exception_handler(EXCEPTION_RECORD *, void *, CONTEXT *, void *);
-
 namespace {
 
 constexpr DWORD kQuietInterval = 30;  // milliseconds; YIELD#(0) hands over at most this often

@@ -38,7 +38,7 @@ constexpr const char *kMnemonics[256] = {
     "-", "-", "-", "-", "AAM", "AAD", "-", "XLAT",
     "-", "-", "-", "-", "-", "-", "-", "-",
     "LOOPNE", "LOOPE", "LOOP", "JCXZ", "INB", "IN", "OUTB", "OUT",
-    "CALL", "JMP", "JMP", "JMP", "INB      AL,DX", "INH     AX,DX", "OUTB      DX,AL", "OUTB     DX,AX",
+    "CALL", "JMP", "JMP", "JMP", "INB      AL,DX", "IN", "OUTB      DX,AL", "OUT",
     "LOCK", "-", "REPNE", "REP", "HLT", "CMC", "-", "-",
     "CLC", "STC", "CLI", "STI", "CLD", "STD", "-", "-",
 };
@@ -48,7 +48,7 @@ enum class form : uint8_t {
     rm8_reg8, rm_reg, reg8_rm8, reg_rm, reg_rm16, al_imm8, eax_imm, eax_imm8,
     low_register, imm, imm8, reg_rm_imm, reg_rm_imm8, short_jump,
     group1_b, group1, group1_imm8, rm_sreg, sreg_rm, rm, far_pointer, moffs_load, moffs_store,
-    low_register8_imm8, low_register_imm, group2_b_imm8, group2_imm8, count16, rm8_imm8, rm_imm, enter,
+    low_register8_imm8, low_register_imm, eax_dx, dx_eax, group2_b_imm8, group2_imm8, count16, rm8_imm8, rm_imm, enter,
     group2_b_one, group2_one, group2_b_cl, group2_cl, x87, port_al, port_eax, near_call, near_jump,
     group3_b, group3, group4, group5, two_byte, segment_prefix, operand_prefix, address_prefix,
     sized_string, db,
@@ -94,12 +94,13 @@ constexpr form_range kFormRuns[] = {
     {form::low_register8_imm8, 0xB0, 0xB7}, {form::low_register_imm, 0xB8, 0xBF},
     {form::group2_b_imm8, 0xC0, 0xC0}, {form::group2_imm8, 0xC1, 0xC1}, {form::count16, 0xC2, 0xC2},
     {form::reg_rm, 0xC4, 0xC5}, {form::rm8_imm8, 0xC6, 0xC6}, {form::rm_imm, 0xC7, 0xC7}, {form::enter, 0xC8, 0xC8},
-    {form::count16, 0xCA, 0xCA}, {form::imm8, 0xCD, 0xCD},
+    {form::count16, 0xCA, 0xCA}, {form::imm8, 0xCD, 0xCD}, {form::imm8, 0xD4, 0xD5},
     {form::group2_b_one, 0xD0, 0xD0}, {form::group2_one, 0xD1, 0xD1},
     {form::group2_b_cl, 0xD2, 0xD2}, {form::group2_cl, 0xD3, 0xD3}, {form::db, 0xD6, 0xD6}, {form::x87, 0xD8, 0xDF},
     {form::short_jump, 0xE0, 0xE3}, {form::al_imm8, 0xE4, 0xE4}, {form::eax_imm8, 0xE5, 0xE5},
     {form::port_al, 0xE6, 0xE6}, {form::port_eax, 0xE7, 0xE7}, {form::near_call, 0xE8, 0xE8},
     {form::near_jump, 0xE9, 0xE9}, {form::far_pointer, 0xEA, 0xEA}, {form::short_jump, 0xEB, 0xEB},
+    {form::eax_dx, 0xED, 0xED}, {form::dx_eax, 0xEF, 0xEF},
     {form::db, 0xF1, 0xF1}, {form::group3_b, 0xF6, 0xF6}, {form::group3, 0xF7, 0xF7},
     {form::group4, 0xFE, 0xFE}, {form::group5, 0xFF, 0xFF},
 };
@@ -142,6 +143,8 @@ constexpr const char *kAddress16[8] = {"BX+SI", "BX+DI", "BP+SI", "BP+DI", "SI",
 
 // x87 escapes: the first row whose pattern matches (escape byte, ModRM byte)
 // under its mask. The prefix of a memory mnemonic names the operand type.
+// The register forms of subtraction and division have rows of their own for
+// D8 and DC: the same reg field is FSUB on one escape and FSUBR on the other.
 enum x87_kind : uint8_t {
     memory = 1,            // memory operand (mod not 3)
     one_register = 2,      // ST(i)
@@ -166,7 +169,7 @@ constexpr x87_row kX87[] = {
     {"FST", {0xD9, 0x10}, {0xFF, 0x38}, memory}, {"DFST", {0xDD, 0x10}, {0xFF, 0x38}, memory},
     {"FST", {0xDD, 0xD0}, {0xFF, 0xF8}, one_register}, {"FSTP", {0xD9, 0x18}, {0xFF, 0x38}, memory},
     {"DFSTP", {0xDD, 0x18}, {0xFF, 0x38}, memory}, {"QFSTP", {0xDB, 0x38}, {0xFF, 0x38}, memory},
-    {"FSTP", {0xDD, 0xC8}, {0xFF, 0xF8}, one_register}, {"FIST", {0xDF, 0x10}, {0xFF, 0x38}, memory_h32},
+    {"FSTP", {0xDD, 0xD8}, {0xFF, 0xF8}, one_register}, {"FIST", {0xDF, 0x10}, {0xFF, 0x38}, memory_h32},
     {"FIST", {0xDB, 0x10}, {0xFF, 0x38}, memory_h16}, {"FISTP", {0xDF, 0x18}, {0xFF, 0x38}, memory_h32},
     {"FISTP", {0xDB, 0x18}, {0xFF, 0x38}, memory_h16}, {"QFISTP", {0xDF, 0x38}, {0xFF, 0x38}, memory},
     {"FBSTP", {0xDF, 0x30}, {0xFF, 0x38}, memory}, {"FXCH", {0xD9, 0xC8}, {0xFF, 0xF8}, one_register},
@@ -176,7 +179,7 @@ constexpr x87_row kX87[] = {
     {"FCOMPP", {0xDE, 0xD9}, {0xFF, 0xFF}, no_operand}, {"FICOM", {0xDE, 0x10}, {0xFF, 0x38}, memory_h32},
     {"FICOM", {0xDA, 0x10}, {0xFF, 0x38}, memory_h16}, {"FICOMP", {0xDE, 0x18}, {0xFF, 0x38}, memory_h32},
     {"FICOMP", {0xDA, 0x18}, {0xFF, 0x38}, memory_h16}, {"FTST", {0xD9, 0xE4}, {0xFF, 0xFF}, no_operand},
-    {"FUCOM", {0xDD, 0xD0}, {0xFF, 0xF8}, one_register}, {"FUCOMP", {0xDD, 0xE8}, {0xFF, 0xFF}, no_operand},
+    {"FUCOM", {0xDD, 0xE0}, {0xFF, 0xF8}, one_register}, {"FUCOMP", {0xDD, 0xE8}, {0xFF, 0xF8}, one_register},
     {"FXAM", {0xD9, 0xE5}, {0xFF, 0xFF}, no_operand}, {"FLDZ", {0xD9, 0xEE}, {0xFF, 0xFF}, no_operand},
     {"FLD1", {0xD9, 0xE8}, {0xFF, 0xFF}, no_operand}, {"FLDPI", {0xD9, 0xEB}, {0xFF, 0xFF}, no_operand},
     {"FLDL2T", {0xD9, 0xE9}, {0xFF, 0xFF}, no_operand}, {"FLDL2E", {0xD9, 0xEA}, {0xFF, 0xFF}, no_operand},
@@ -184,15 +187,19 @@ constexpr x87_row kX87[] = {
     {"FADD", {0xD8, 0x00}, {0xFF, 0x38}, memory}, {"DFADD", {0xDC, 0x00}, {0xFF, 0x38}, memory},
     {"FADD", {0xD8, 0xC0}, {0xFB, 0xF8}, two_registers}, {"FADDP", {0xDE, 0xC0}, {0xFF, 0xF8}, one_register},
     {"FSUB", {0xD8, 0x20}, {0xFF, 0x38}, memory}, {"DFSUB", {0xDC, 0x20}, {0xFF, 0x38}, memory},
-    {"FSUB", {0xD8, 0xE8}, {0xFB, 0xF8}, two_registers}, {"FSUBP", {0xDE, 0xE8}, {0xFF, 0xF8}, two_registers},
-    {"FSUBP", {0xD8, 0x28}, {0xFF, 0x38}, memory}, {"DFSUBP", {0xDC, 0x28}, {0xFF, 0x38}, memory},
-    {"FSUBP", {0xD8, 0xE0}, {0xFB, 0xF8}, two_registers}, {"FSUBRP", {0xDE, 0xE0}, {0xFF, 0xF8}, two_registers},
+    {"FSUBR", {0xD8, 0xE8}, {0xFF, 0xF8}, two_registers}, {"FSUB", {0xDC, 0xE8}, {0xFF, 0xF8}, two_registers},
+    {"FSUBP", {0xDE, 0xE8}, {0xFF, 0xF8}, two_registers},
+    {"FSUBR", {0xD8, 0x28}, {0xFF, 0x38}, memory}, {"DFSUBR", {0xDC, 0x28}, {0xFF, 0x38}, memory},
+    {"FSUB", {0xD8, 0xE0}, {0xFF, 0xF8}, two_registers}, {"FSUBR", {0xDC, 0xE0}, {0xFF, 0xF8}, two_registers},
+    {"FSUBRP", {0xDE, 0xE0}, {0xFF, 0xF8}, two_registers},
     {"FMUL", {0xD8, 0x08}, {0xFF, 0x38}, memory}, {"DFMUL", {0xDC, 0x08}, {0xFF, 0x38}, memory},
     {"FMUL", {0xD8, 0xC8}, {0xFB, 0xF8}, two_registers}, {"FMULP", {0xDE, 0xC8}, {0xFF, 0xF8}, one_register},
     {"FDIV", {0xD8, 0x30}, {0xFF, 0x38}, memory}, {"DFDIV", {0xDC, 0x30}, {0xFF, 0x38}, memory},
-    {"FDIV", {0xD8, 0xF8}, {0xFB, 0xF8}, two_registers}, {"FDIVP", {0xDE, 0xF8}, {0xFF, 0xF8}, two_registers},
+    {"FDIVR", {0xD8, 0xF8}, {0xFF, 0xF8}, two_registers}, {"FDIV", {0xDC, 0xF8}, {0xFF, 0xF8}, two_registers},
+    {"FDIVP", {0xDE, 0xF8}, {0xFF, 0xF8}, two_registers},
     {"FDIVR", {0xD8, 0x38}, {0xFF, 0x38}, memory}, {"DFDIVR", {0xDC, 0x38}, {0xFF, 0x38}, memory},
-    {"FDIVR", {0xD8, 0xF0}, {0xFB, 0xF8}, two_registers}, {"FDIVRP", {0xDE, 0xF0}, {0xFF, 0xF8}, two_registers},
+    {"FDIV", {0xD8, 0xF0}, {0xFF, 0xF8}, two_registers}, {"FDIVR", {0xDC, 0xF0}, {0xFF, 0xF8}, two_registers},
+    {"FDIVRP", {0xDE, 0xF0}, {0xFF, 0xF8}, two_registers},
     {"FIADD", {0xDE, 0x00}, {0xFF, 0x38}, memory_h32}, {"FIADD", {0xDA, 0x00}, {0xFF, 0x38}, memory_h16},
     {"FISUB", {0xDE, 0x20}, {0xFF, 0x38}, memory_h32}, {"FISUB", {0xDA, 0x20}, {0xFF, 0x38}, memory_h16},
     {"FISUBR", {0xDE, 0x28}, {0xFF, 0x38}, memory_h32}, {"FISUBR", {0xDA, 0x28}, {0xFF, 0x38}, memory_h16},
@@ -215,7 +222,7 @@ constexpr x87_row kX87[] = {
     {"FINCSTP", {0xD9, 0xF7}, {0xFF, 0xFF}, no_operand}, {"FDECSTP", {0xD9, 0xF6}, {0xFF, 0xFF}, no_operand},
     {"FFREE", {0xDD, 0xC0}, {0xFF, 0xF8}, one_register}, {"FNOP", {0xD9, 0xD0}, {0xFF, 0xFF}, no_operand},
 };
-static_assert(sizeof kX87 / sizeof kX87[0] == 110);
+static_assert(sizeof kX87 / sizeof kX87[0] == 114);
 
 constexpr int kOperandColumn = 9;
 
@@ -223,16 +230,25 @@ constexpr int kOperandColumn = 9;
 
 class decoder {
 public:
-    decoder(code_reader read, uintptr_t address, char *text) : read_(read), start_(address), text_(text) {}
+    // Without a reader the code is read with plain loads.
+    decoder(code_reader read, uintptr_t address, char *text) : read_(read), start_(address), out_(text) {}
 
     int run();
 
 private:
     // Code bytes, relative to the instruction's start.
-    int8_t peek1(int at) const { return static_cast<int8_t>(read_(start_ + at, 1)); }
-    uint8_t peek1u(int at) const { return static_cast<uint8_t>(read_(start_ + at, 1)); }
-    int16_t peek2(int at) const { return static_cast<int16_t>(read_(start_ + at, 2)); }
-    uint32_t peek4(int at) const { return read_(start_ + at, 4); }
+    uint32_t fetch(int at, int size) const
+    {
+        if (read_)
+            return read_(start_ + at, size);
+        uint32_t value = 0;
+        __builtin_memcpy(&value, reinterpret_cast<const void *>(start_ + at), static_cast<size_t>(size));
+        return value;
+    }
+    int8_t peek1(int at) const { return static_cast<int8_t>(fetch(at, 1)); }
+    uint8_t peek1u(int at) const { return static_cast<uint8_t>(fetch(at, 1)); }
+    int16_t peek2(int at) const { return static_cast<int16_t>(fetch(at, 2)); }
+    uint32_t peek4(int at) const { return fetch(at, 4); }
 
     // ---- text
     void put(char c)
@@ -357,7 +373,8 @@ private:
 
     code_reader read_;
     uintptr_t start_;
-    char *text_;
+    char *out_;                   // the caller's buffer, which receives text_ at the end
+    char text_[kTextCapacity];    // built here, where its stores cannot alias the state
     size_t length_text_ = 0;
     int length_ = 0;            // bytes consumed
     int prefix_length_ = 0;
@@ -597,8 +614,9 @@ bool decoder::two_byte()
     }
     if (op >= 0x80 && op <= 0x8F) {
         mnemonic(kMnemonics[0x70 + (op - 0x80)]);
-        int32_t displacement = static_cast<int32_t>(peek4(at + 1));
-        length_ = at + 5;
+        // The displacement has the operand size, as for E8 and E9.
+        int32_t displacement = operand16_ ? peek2(at + 1) : static_cast<int32_t>(peek4(at + 1));
+        length_ = at + 1 + (operand16_ ? 2 : 4);
         put_hex(static_cast<uint32_t>(start_ + length_ + displacement), 1);
         return true;
     }
@@ -724,6 +742,8 @@ int decoder::run()
         break;
     }
     case form::low_register8_imm8: general_register(byte & 7, true); imm8(length_); break;
+    case form::eax_dx: general_register(0, false); operand_text("DX"); break;
+    case form::dx_eax: operand_text("DX"); general_register(0, false); break;
     case form::low_register_imm: general_register(byte & 7, false); imm(length_); break;
     case form::group2_b_imm8:
     case form::group2_imm8: {
@@ -825,6 +845,11 @@ int decoder::run()
     if (segment_)
         insert_in_front(segment_);
     text_[length_text_] = 0;
+    // Eight bytes at a time: the caller's buffer holds kTextCapacity.
+    char *out = out_;
+    const size_t end = length_text_;
+    for (size_t i = 0; i <= end; i += 8)
+        __builtin_memcpy(out + i, text_ + i, 8);
     return length_;
 }
 
@@ -833,6 +858,12 @@ int decoder::run()
 int decode(code_reader read, uintptr_t address, char *text)
 {
     decoder d(read, address, text);
+    return d.run();
+}
+
+int decode_local(uintptr_t address, char *text)
+{
+    decoder d(nullptr, address, text);
     return d.run();
 }
 

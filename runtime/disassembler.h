@@ -18,4 +18,8 @@ constexpr size_t kTextCapacity = 80;
 // the instruction's length, prefixes included.
 int decode(code_reader read, uintptr_t address, char *text);
 
+// The same for code of this process, read with plain loads: the caller has
+// made sure the bytes can be read.
+int decode_local(uintptr_t address, char *text);
+
 }  // namespace disassembler

@@ -1,13 +1,11 @@
-// Registration and installation of the library's structured-exception
-// handler, the exception and trap tables, and the handler itself.
-//
-// The handler here commits the pages of expanding regions on their first
-// touch, recognises the run-time error breakpoint, writes the report line to
-// standard output (with the traceback when reports go to the console) and
-// ends the process; every other exception goes on to the next handler. The
-// full handler with its traps and reports takes its place.
+// The library's structured-exception handler: for each exception it
+// continues at once (debugger print, first touch of an expanding region),
+// calls a user trap procedure, passes it on to an attached debugger, or
+// reports it and ends the process with exit code 1.
 #include "runtime.h"
+#include "exception_chain.h"
 #include "exception_table.h"
+#include "scoped_operations.h"
 #include "traceback.h"
 #include "../libc/libc.h"
 
@@ -15,117 +13,310 @@
 
 namespace {
 
-constexpr exception_table_row kRows[kExceptionRows] = {
-    {0xC0000005, "Access violation", 0, nullptr},
-    {0x80000002, "Data alignment", -1, nullptr},
-    {0x80000003, "Breakpoint", 9, nullptr},
-    {0x80000004, "Single step", 10, nullptr},
-    {0xC000008C, "Array bounds violation", -1, nullptr},
-    {0xC000008D, "Denormalised operand", 2, nullptr},
-    {0xC000008E, "Floating point divide by zero", 3, nullptr},
-    {0xC000008F, "Loss of precision", 6, nullptr},
-    {0xC0000090, "Invalid floating point operation", 1, nullptr},
-    {0xC0000091, "Floating point overflow", 4, nullptr},
-    {0xC0000092, "Floating point stack fault", 7, nullptr},
-    {0xC0000093, "Floating point underflow", 5, nullptr},
-    {0xC0000094, "Integer divide by zero", 14, nullptr},
-    {0xC0000095, "Integer overflow", 15, nullptr},
-    {0xC0000096, "Attempt to execute privileged instruction", 11, nullptr},
-    {0xC0000006, "Exception in page error", -1, nullptr},
-    {0xC000013A, "Control-C exit", 8, nullptr},
-    {0xC000001D, "Attempt to execute illegal instruction", -1, nullptr},
-    {0xC00000FD, "Stack overflow", 7, nullptr},
-    {0xC0000026, "Invalid disposition exception", -1, nullptr},
-};
-
+constexpr uint32_t kStackOverflow = 0xC00000FD;
 constexpr uint32_t kBreakpoint = 0x80000003;
 constexpr uint32_t kDebuggerPrint = 0x40010006;
-constexpr uint32_t kFreeSlotWord = 0xFFFFFFFF;
+constexpr uint32_t kUnderflow = 0xC0000093;
+constexpr uint32_t kDenormalOperand = 0xC000008D;
+constexpr uint32_t kNonContinuable = 0xC0000025;  // the code, and the flag bits tested
+constexpr uint32_t kUnwinding = EXCEPTION_UNWINDING | EXCEPTION_EXIT_UNWIND;
+constexpr DWORD kI386Context = 0x10000;
+// The report of the stack overflow runs this far above the fault's stack.
+constexpr uintptr_t kCommittedStackMargin = 0x2000;
 
-using handler_type = EXCEPTION_DISPOSITION (*)(EXCEPTION_RECORD *, void *, CONTEXT *, void *);
+const char kUnknownProcessor[] = "Brennox run-time library.\nUnknown processor type\n";
+const char kCannotContinue[] = "Brennox run-time library.\nCannot continue execution from this exception.\n";
 
-struct frame_record {
-    frame_record *link;
-    void *handler;
-    uint32_t *fourth_word;
-    frame_record *self;
-};
+// The report text of an exception no row names.
+char unknown_exception_text[1024 + kTracebackTextCapacity];
 
+// Where a report restarts after a fault inside it.
 struct {
-    uint32_t *slots;
-    int count;
-    void *handler;
-    bool registered;
-} registration;
+    jump_buffer_words jump;
+    frame_record *chain;  // the exception chain at the setjmp point
+    bool armed;           // a report is under way
+} restart_point;
 
-uint32_t last_exception_code;
-uint32_t saved_fp_status;
-void *saved_exception_address;
-int32_t repaired_underflow_count;
-uint8_t handler_state_bytes[2];
-void *machine_state_cell;
-int32_t single_step_state;
+bool debugger_attached() { return __debugged != 0; }
 
-frame_record *chain_head()
+bool no_traceback() { return traceback_settings.option_byte2 & kNoTraceback; }
+
+int end_process()
 {
-    frame_record *head;
-    asm volatile("movl %%fs:0, %0" : "=r"(head));
-    return head;
+    Zap_out();
+    return kContinueSearch;  // only while a debugger is attached
 }
 
-void set_chain_head(frame_record *head) { asm volatile("movl %0, %%fs:0" : : "r"(head) : "memory"); }
+bool arithmetic_trap(int trap) { return (trap >= 1 && trap <= 7) || trap == 14 || trap == 15; }
 
-uintptr_t thread_stack_base()
+bool non_continuable(const EXCEPTION_RECORD *record)
 {
-    uintptr_t base;
-    asm volatile("movl %%fs:4, %0" : "=r"(base));
-    return base;
+    return record->ExceptionCode == kNonContinuable || (record->ExceptionFlags & kNonContinuable);
 }
 
-// The array must be a variable on the caller's stack.
-bool on_caller_stack(uint32_t *slots, int count)
+void set_trap_context(CONTEXT *context, EXCEPTION_RECORD *record, int trap)
+{
+    trap_context = {context, record, &context->FloatSave, trap};
+}
+
+// A trap procedure starts with a clean x87 and the library's control word;
+// a fault inside it goes past the handler's own record to the next handler.
+int call_user_trap(int (*procedure)(), int trap, EXCEPTION_RECORD *record, frame_record *frame, CONTEXT *context)
+{
+    asm volatile("fnclex\n\tfninit\n\tfldcw %0" : : "m"(library_fp_block[0]));
+    set_trap_context(context, record, trap);
+    frame_record *head = chain_head();
+    if (frame)
+        set_chain_head(frame->link);
+    int result = procedure();
+    set_chain_head(head);
+    trap_context = {};
+    return result;
+}
+
+// An exception that arrived while a report was running goes back to the
+// report's start, without the stage that faulted; true when no report was
+// running. A stage that faults again after being skipped leaves nothing to
+// try: false, after the end.
+bool restart_running_report()
+{
+    if (report_guard.counter == 0 || !restart_point.armed)
+        return true;
+    int32_t stage = report_guard.stage ? report_guard.stage : kStageMain;
+    if (report_guard.skip_mask & stage) {
+        restart_point.armed = false;
+        end_process();
+        return false;
+    }
+    if (stage != kStageRegisterValue)
+        report_guard.counter = 0;
+    longjmp(&restart_point.jump, stage);
+}
+
+// Runs a report under the guard, with the trap context set. The jump back
+// restores the stack and frame pointers only: the clobbers make this routine
+// keep its caller's EBX, ESI and EDI in its frame, so that it returns them
+// whole after a restart.
+template <typename Report>
+[[gnu::noinline]] int guarded_report(CONTEXT *context, EXCEPTION_RECORD *record, Report report)
+{
+    asm volatile("" : : : "ebx", "esi", "edi", "memory");
+    restart_point.chain = chain_head();
+    if (int stage = setjmp(&restart_point.jump)) {
+        report_guard.skip_mask |= stage;
+        set_chain_head(restart_point.chain);
+    }
+    restart_point.armed = true;
+    set_trap_context(context, record, 0);
+    int result = report();
+    trap_context = {};
+    restart_point.armed = false;
+    return result;
+}
+
+// The breakpoint's instruction is one byte; execution goes on after it only
+// for an ordinary breakpoint.
+bool continue_after_breakpoint(const EXCEPTION_RECORD *record, CONTEXT *context)
+{
+    if (record->ExceptionCode != kBreakpoint)
+        return false;
+    context->Eip += 1;
+    break_message[0] = 0;
+    return last_error_number == 0;
+}
+
+int handled(EXCEPTION_RECORD *record, CONTEXT *context, int result)
+{
+    if (non_continuable(record)) {
+        if (debugger_attached())
+            return kContinueSearch;
+        end_with_fixed_text(kCannotContinue);
+        return kContinueSearch;
+    }
+    if (continue_after_breakpoint(record, context))
+        return kContinueExecution;
+    if (result >= -1)
+        return result;
+    ++report_guard.counter;
+    return end_process();
+}
+
+// An exception that no row names.
+int unhandled(EXCEPTION_RECORD *record, CONTEXT *context)
+{
+    if (debugger_attached())
+        return kContinueSearch;
+    if (!restart_running_report())
+        return kContinueSearch;
+    guarded_report(context, record, [&] {
+        char *text = unknown_exception_text;
+        const size_t capacity = sizeof unknown_exception_text;
+        auto address = reinterpret_cast<uintptr_t>(record->ExceptionAddress);
+        ++report_guard.counter;
+        report_guard.stage = kStageMain;
+        text[0] = 0;
+        if (exception_message[0])
+            append_report_text(text, capacity, "%s\n", exception_message);
+        append_report_text(text, capacity, "Cannot process exception %8x\n", record->ExceptionCode);
+        append_report_text(text, capacity, "At address %08x\n", address);
+        if (!(report_guard.skip_mask & kStageMain))
+            Add_Traceback_routine(text, address, context->Ebp);
+        show_report(text, address);
+        --report_guard.counter;
+        return 0;
+    });
+    if (continue_after_breakpoint(record, context))
+        return kContinueExecution;
+    return end_process();
+}
+
+// The exception of a table row: passed on to a debugger, or reported.
+int report(EXCEPTION_RECORD *record, CONTEXT *context, int row)
+{
+    uint32_t code = record->ExceptionCode;
+    if (debugger_attached() && code != kUnderflow && code != kDenormalOperand)
+        return kContinueSearch;
+    if (!restart_running_report())
+        return kContinueSearch;
+    int result = guarded_report(context, record, [&] {
+        if (verbose_exception_flag) {
+            char line[160];
+            int n = format_bounded_args(line, sizeof line, "%s at address %08x\n", exception_table[row].text,
+                                        reinterpret_cast<uintptr_t>(record->ExceptionAddress));
+            __write(1, line, static_cast<unsigned>(n));
+        }
+        if (auto routine = exception_table[row].handler)
+            return routine(context, record, row);
+        if (no_traceback())
+            return end_process();
+        return GenericExceptionHandler(context, record, row);
+    });
+    return handled(record, context, result);
+}
+
+// A trap procedure's result: 0 handled, -2 the end, any other the report.
+int after_trap(int result, EXCEPTION_RECORD *record, CONTEXT *context, int row)
+{
+    if (result == kContinueExecution)
+        return handled(record, context, kContinueExecution);
+    if (result == kEndProcess)
+        return end_process();
+    return row >= 0 ? report(record, context, row) : unhandled(record, context);
+}
+
+int dispatch(EXCEPTION_RECORD *record, frame_record *frame, CONTEXT *context)
+{
+    if (record->ExceptionFlags & kUnwinding)
+        return kContinueSearch;
+    if (win9x_cell)
+        traceback_settings.option_byte |= kOldDialog;
+    const uint32_t code = record->ExceptionCode;
+    last_exception_code = code;
+    if (!(context->ContextFlags & kI386Context)) {
+        if (debugger_attached())
+            return kContinueSearch;
+        end_with_fixed_text(kUnknownProcessor);
+        return kContinueSearch;
+    }
+    if (code == kDebuggerPrint)
+        return kContinueExecution;
+    if (code == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
+        switch (commit_on_first_touch(record->ExceptionInformation[1], low_memory_wording::library_handler)) {
+        case first_touch::committed:
+            return kContinueExecution;
+        case first_touch::refused:
+            return end_process();
+        case first_touch::not_in_region:
+            break;
+        }
+    }
+
+    const int row = find_exception_row(code);
+    if (trap_is_set(user_trap_table[kEveryExceptionTrap]) || trap_is_set(user_trap_table[kArithmeticTrap])) {
+        int trap = row >= 0 ? exception_table[row].trap : -1;
+        auto procedure = user_trap_table[kEveryExceptionTrap];
+        if (!trap_is_set(procedure))
+            procedure = arithmetic_trap(trap) ? user_trap_table[kArithmeticTrap] : nullptr;
+        if (procedure) {
+            int result = call_user_trap(procedure, trap, record, frame, context);
+            if (non_continuable(record))
+                return end_process();
+            return after_trap(result, record, context, row);
+        }
+    }
+    if (row < 0)
+        return unhandled(record, context);
+    int trap = exception_table[row].trap;
+    if (trap >= 0 && trap_is_set(user_trap_table[trap]))
+        return after_trap(call_user_trap(user_trap_table[trap], trap, record, frame, context), record, context, row);
+    return report(record, context, row);
+}
+
+// Calls the stack-overflow report on the stack `stack_pointer`, above the
+// fault's, which is committed: the frames there are given up, so this never
+// returns.
+__attribute__((naked, noreturn)) void stack_failure_report_at(uintptr_t, uintptr_t, uintptr_t, uintptr_t)
+{
+    asm volatile(
+        "movl 4(%esp), %eax\n\t"
+        "movl 8(%esp), %ecx\n\t"
+        "movl 12(%esp), %edx\n\t"
+        "movl 16(%esp), %esp\n\t"
+        "pushl %edx\n\t"
+        "pushl %ecx\n\t"
+        "pushl %eax\n\t"
+        "call _disp_stack_failure\n\t"
+        "call _Zap_out\n\t"
+        "pushl $1\n\t"
+        "call _ExitProcess@4");
+}
+
+// The first frame of the chain from `frame` that lies at or above `limit`:
+// the report's own frames will overwrite those below it.
+uintptr_t first_frame_above(uintptr_t frame, uintptr_t limit)
+{
+    const uintptr_t base = thread_stack_base();
+    while (frame < limit) {
+        auto *words = reinterpret_cast<uintptr_t *>(frame);
+        if (!memory_readable(words, 8) || words[0] <= frame || words[0] >= base)
+            return frame;
+        frame = words[0];
+    }
+    return frame;
+}
+
+[[noreturn]] void report_stack_overflow(const EXCEPTION_RECORD *record, const CONTEXT *context)
 {
     uintptr_t stack_pointer;
     asm volatile("movl %%esp, %0" : "=r"(stack_pointer));
-    auto last_word = reinterpret_cast<uintptr_t>(slots + (count - 1));
-    return count > 0 && last_word >= stack_pointer && last_word < thread_stack_base();
-}
-
-[[noreturn]] void fail_with_text(const char *text)
-{
-    strcpy(fatal_message_buffer, text);
-    runtime_error<359>();
-}
-
-bool is_runtime_error_breakpoint(const CONTEXT *context)
-{
-    return context->Eax == kRuntimeErrorTagEax && context->Ebx == kRuntimeErrorTagEbx;
-}
-
-// The report of a run-time error: its line, and in console mode the traceback.
-void report_runtime_error(const EXCEPTION_RECORD *record, const CONTEXT *context)
-{
-    static char text[sizeof fatal_message_buffer + kTracebackTextCapacity];
-    strcpy(text, fatal_message_buffer);
-    if (traceback_settings.option_byte & kConsoleReport) {
-        runtime_error_flag = 1;
-        Add_Traceback_routine(text, reinterpret_cast<uintptr_t>(record->ExceptionAddress), context->Ebp);
-    }
-    __write(1, text, static_cast<unsigned>(strlen(text)));
+    // A stack overflow raised near the stack's base keeps the stack it has.
+    if (stack_pointer + kCommittedStackMargin + 0x100 < thread_stack_base())
+        stack_pointer += kCommittedStackMargin;
+    stack_pointer &= ~static_cast<uintptr_t>(15);
+    uintptr_t frame = context->Ebp;
+    if (frame < stack_pointer)
+        frame = first_frame_above(frame, stack_pointer);
+    stack_failure_report_at(reinterpret_cast<uintptr_t>(record->ExceptionAddress), frame, context->Esp,
+                            stack_pointer);
 }
 
 }  // namespace
 
 extern "C" {
 
-exception_table_row exception_table[kExceptionRows] = {kRows[0]};
-int (*user_trap_table[kUserTraps])();
+trap_context_block trap_context;
+report_guard_block report_guard;
+char exception_message[100];
+char break_message[100];
+int32_t verbose_exception_flag;
+uint32_t last_exception_code;
 
-void exception_table_initialiser()
-{
-    for (int row = 1; row < kExceptionRows; ++row)
-        exception_table[row] = kRows[row];
-}
+// Start-up state of the handler that other parts read.
+uint32_t saved_fp_status;
+void *saved_exception_address;
+int32_t repaired_underflow_count;
+uint8_t handler_state_bytes[2];
+int32_t single_step_state;
 
 void reset_exception_state()
 {
@@ -134,6 +325,8 @@ void reset_exception_state()
     repaired_underflow_count = 0;
     for (auto &trap : user_trap_table)
         trap = nullptr;
+    report_guard = {};
+    restart_point.armed = false;
 }
 
 void clear_handler_state_bytes()
@@ -142,158 +335,53 @@ void clear_handler_state_bytes()
     handler_state_bytes[1] = 0;
 }
 
-void clear_machine_state_cell() { machine_state_cell = nullptr; }
+void clear_machine_state_cell() { trap_context = {}; }
 void clear_single_step_state() { single_step_state = 0; }
 
-// Unlinks the head of the thread's exception chain when its handler is a
-// user-space address.
-void unlink_top_exception_record()
+int __brox_exception_handler2(void *record, void *frame, void *context, void *)
 {
-    frame_record *head = chain_head();
-    if (reinterpret_cast<intptr_t>(head) != -1 && reinterpret_cast<intptr_t>(head->handler) > 0)
-        set_chain_head(head->link);
+    return dispatch(static_cast<EXCEPTION_RECORD *>(record), static_cast<frame_record *>(frame),
+                    static_cast<CONTEXT *>(context));
 }
 
-int Zap_out()
+int __brox_exception_handler(void *exception_record, void *frame, void *context, void *dispatcher)
 {
-    if (__debugged)
-        return 1;
-    traceback_settings.option_byte |= kExiting;
-    unlink_top_exception_record();
-    ExitProcess(1);
-}
-
-EXCEPTION_DISPOSITION __brox_exception_handler(EXCEPTION_RECORD *record, void *, CONTEXT *context, void *)
-{
-    last_exception_code = record->ExceptionCode;
-    if (record->ExceptionCode == kDebuggerPrint)
-        return ExceptionContinueExecution;
-    if (record->ExceptionCode == EXCEPTION_ACCESS_VIOLATION && record->NumberParameters >= 2) {
-        switch (commit_on_first_touch(record->ExceptionInformation[1], low_memory_wording::library_handler)) {
-        case first_touch::committed:
-            return ExceptionContinueExecution;
-        case first_touch::refused:
-            Zap_out();
-            return ExceptionContinueSearch;
-        case first_touch::not_in_region:
-            break;
-        }
+    auto *record = static_cast<EXCEPTION_RECORD *>(exception_record);
+    if (record->ExceptionFlags & kUnwinding)
+        return kContinueSearch;
+    if (record->ExceptionCode == kStackOverflow) {
+        if (debugger_attached())
+            return kContinueSearch;
+        report_stack_overflow(record, static_cast<CONTEXT *>(context));
     }
-    if (record->ExceptionCode == kBreakpoint && is_runtime_error_breakpoint(context) && last_error_number != 0) {
-        if (__debugged)
-            return ExceptionContinueSearch;
-        if (!(traceback_settings.option_byte2 & kNoTraceback))
-            report_runtime_error(record, context);
-        Zap_out();
-    }
-    return ExceptionContinueSearch;
-}
-
-void *__register_brennox_handler(void *handler, uint32_t *slots, int count)
-{
-    registration.slots = slots;
-    registration.count = count;
-    registration.handler = handler;
-    if (!on_caller_stack(slots, count))
-        fail_with_text("Brennox Exception handler expects the first argument to be a stack variable\n");
-    for (int i = 0; i < count; ++i)
-        slots[i] = kFreeSlotWord;
-    registration.registered = true;
-    return handler;
-}
-
-// Takes the highest free four-word slot and links it at the head of the chain.
-void __install_brox_exception_handler(void *handler, uint32_t *slots, int count)
-{
-    if (!on_caller_stack(slots, count))
-        fail_with_text("Brennox Exception handler requires that the second argument is a stack variable\n");
-    for (int top = count - 4; top >= 0; top -= 4) {
-        uint32_t *slot = slots + top;
-        if (slot[2] != kFreeSlotWord || slot[3] != kFreeSlotWord)
-            continue;
-        auto *frame = reinterpret_cast<frame_record *>(slot);
-        frame->link = chain_head();
-        frame->handler = handler;
-        frame->fourth_word = slot + 3;
-        frame->self = frame;
-        set_chain_head(frame);
-        return;
-    }
-    fail_with_text("Out of stack space, cannot install exception handler.\nIncrease EXCEPTION_STACKSIZE.\n");
-}
-
-void __remove_exception_handler(void *handler)
-{
-    if (handler == reinterpret_cast<void *>(kFreeSlotWord))
-        return;
-    frame_record *previous = nullptr;
-    for (frame_record *r = chain_head();
-         reinterpret_cast<intptr_t>(r) >= 0x401000 && reinterpret_cast<uintptr_t>(r) != kFreeSlotWord;
-         previous = r, r = r->link) {
-        if (r->handler != handler)
-            continue;
-        if (previous)
-            previous->link = r->link;
-        else
-            set_chain_head(r->link);
-        auto *words = reinterpret_cast<uint32_t *>(r);
-        for (int i = 0; i < 4; ++i)
-            words[i] = kFreeSlotWord;
-        return;
-    }
-}
-
-void *__stdcall register_brox_exception_handler(uint32_t *slots, int count)
-{
-    return __register_brennox_handler(reinterpret_cast<void *>(__brox_exception_handler), slots, count);
-}
-
-void *__stdcall install_brox_exception_handler()
-{
-    if (!registration.registered) {
-        const char text[] = "Brennox Exception handler has not been registerd\n";
-        __F2_FAIL(text, sizeof text - 1);
-    }
-    __install_brox_exception_handler(registration.handler, registration.slots, registration.count);
-    return registration.handler;
-}
-
-void __stdcall remove_brox_handler()
-{
-    if (!registration.registered) {
-        const char text[] = "Brennox Exception handler has not been registered\n";
-        __F2_FAIL(text, sizeof text - 1);
-    }
-    if (registration.handler == reinterpret_cast<void *>(__brox_exception_handler)) {
-        __remove_exception_handler(registration.handler);
-        return;
-    }
-    mprintf("Unable to remove unknown handler 0x%08x 0x%08x\n", reinterpret_cast<uintptr_t>(registration.handler),
-            *static_cast<uint32_t *>(registration.handler));
-    exit(1);
-}
-
-int (*__set_exception_trap(int trap, int (*procedure)()))()
-{
-    if (trap < 0 || trap >= kUserTraps)
-        return nullptr;
-    auto previous = user_trap_table[trap];
-    user_trap_table[trap] = procedure;
-    return previous;
-}
-
-void __reset_exception(int trap)
-{
-    if (trap >= 0 && trap < kUserTraps)
-        user_trap_table[trap] = nullptr;
+    return __brox_exception_handler2(record, frame, context, dispatcher);
 }
 
 }  // extern "C"
 
-int find_exception_row(uint32_t code)
+void append_report_text(char *text, size_t capacity, const char *format, ...)
 {
-    for (int row = 0; row < kExceptionRows; ++row)
-        if (exception_table[row].code == code)
-            return row;
-    return -1;
+    size_t used = strlen(text);
+    va_list arguments;
+    va_start(arguments, format);
+    format_bounded(text + used, capacity - used, format, arguments);
+    va_end(arguments);
+}
+
+bool is_runtime_error_breakpoint(const CONTEXT *context)
+{
+    return context->Eax == kRuntimeErrorTagEax && context->Ebx == kRuntimeErrorTagEbx;
+}
+
+// Exiting already: at once. Console reports: the text on standard output.
+void end_with_fixed_text(const char *text)
+{
+    const uint8_t options = traceback_settings.option_byte;
+    if (!(options & kExiting)) {
+        if (options & kConsoleReport)
+            __write(1, text, static_cast<unsigned>(strlen(text)));
+        else
+            mprintf0(text);
+    }
+    Zap_out();
 }

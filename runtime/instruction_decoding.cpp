@@ -7,13 +7,6 @@
 
 namespace {
 
-uint32_t read_own(uintptr_t address, int size)
-{
-    uint32_t value = 0;
-    memcpy(&value, reinterpret_cast<const void *>(address), static_cast<size_t>(size));
-    return value;
-}
-
 HANDLE remote_process;
 
 // A read that fails gives 0.
@@ -35,7 +28,7 @@ extern "C" {
 // the instruction.
 char *decode_instruction(char *text, uintptr_t *address)
 {
-    *address += static_cast<uintptr_t>(disassembler::decode(read_own, *address, text));
+    *address += static_cast<uintptr_t>(disassembler::decode_local(*address, text));
     return text;
 }
 

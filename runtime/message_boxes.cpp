@@ -67,6 +67,15 @@ extern "C" {
 
 const char *__get_title() { return title_override[0] ? title_override : program_name_buffer; }
 
+// The title of the library's message boxes: the first 99 characters of
+// text; a null or empty text goes back to the program name.
+void __Put_exception_title(const char *text)
+{
+    title_override[0] = 0;
+    if (text)
+        strncat(title_override, text, sizeof title_override - 1);
+}
+
 int mprintf0(const char *text) { return MessageBoxA(nullptr, text, __get_title(), kStopStyle); }
 
 // Texts longer than the 300-byte buffer are cut.

@@ -116,6 +116,8 @@ void reset_allocator_debugging();
 void reset_allocator_release_errors();
 void (*install_new_handler(void (*handler)()))();   // set_new_handler
 void __initialise_brennox_critical_sections();
+// operator delete as exported; it begins with push ebx, as __virtual_delete expects.
+void operator_delete_entry(void *block);
 
 // ---- C++ support ---------------------------------------------------------
 extern void *__throw_temporary_ptr;

@@ -21,6 +21,10 @@ extern "C" {
 // Runs and unlinks every record above target (0: the whole chain); each
 // record is the head while it runs. The target becomes the head.
 void run_records_down_to(scoped_record *target);
+
+// setjmp and longjmp over this chain, for the library's own use.
+int setjmp(jump_buffer_words *buffer) __attribute__((returns_twice));
+[[noreturn]] void longjmp(jump_buffer_words *buffer, int value);
 }
 
 // Continues at eip with the given stack and frame pointers and EAX, first

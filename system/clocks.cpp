@@ -48,6 +48,38 @@ bool time_zone_bias(int *minutes)
     return true;
 }
 
+bool time_zone_offset_now(int *minutes)
+{
+    TIME_ZONE_INFORMATION zone;
+    DWORD which = GetTimeZoneInformation(&zone);
+    if (which == TIME_ZONE_ID_INVALID)
+        return false;
+    LONG bias = zone.Bias;
+    if (which == TIME_ZONE_ID_DAYLIGHT)
+        bias += zone.DaylightBias;
+    else if (which == TIME_ZONE_ID_STANDARD)
+        bias += zone.StandardBias;
+    *minutes = -static_cast<int>(bias);
+    return true;
+}
+
+char *TIME(char *result, int length)
+{
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    const int fields[3] = {t.wHour, t.wMinute, t.wSecond};
+    char text[8];
+    for (int i = 0; i < 3; ++i) {
+        text[3 * i] = static_cast<char>('0' + fields[i] / 10);
+        text[3 * i + 1] = static_cast<char>('0' + fields[i] % 10);
+        if (i < 2)
+            text[3 * i + 2] = ':';
+    }
+    for (int i = 0; i < length; ++i)
+        result[i] = i < 8 ? text[i] : ' ';
+    return result;
+}
+
 void reset_library_clock()
 {
     clock_start.day = 0;
@@ -76,6 +108,13 @@ void c_dclock_at(double *elapsed)
     }
     int days = day > clock_start.day ? day - clock_start.day : day == clock_start.day ? 0 : day + 365 - clock_start.day;
     *elapsed = days * 86400.0 + seconds - clock_start.seconds;
+}
+
+void CLOCK(float *elapsed)
+{
+    double seconds;
+    c_dclock_at(&seconds);
+    *elapsed = static_cast<float>(seconds);
 }
 
 // Every fourth year counts as a leap year.

@@ -19,10 +19,19 @@ struct local_date_time {
 void read_local_date_time(local_date_time *now);
 // The zone bias in minutes (UTC = local + bias); false when the system cannot say.
 bool time_zone_bias(int *minutes);
+// Local time minus UTC in minutes as it is now, daylight saving included;
+// false when the system cannot say.
+bool time_zone_offset_now(int *minutes);
+
+// TIME# (TIME_): the local time of day "HH:MM:SS" as a CHARACTER function,
+// assigned to the result (cut or blank-filled).
+char *TIME(char *result, int length);
 
 // The library clock: wall-clock seconds since its first reading.
 void reset_library_clock();
 void c_dclock_at(double *elapsed);
+// CLOCK#: the library clock as REAL*4.
+void CLOCK(float *elapsed);
 uint32_t milliseconds_after_midnight();
 
 // Seconds from 1 January 1900 to a local date and time (month 1-12).
@@ -31,6 +40,9 @@ void SECONDS_SINCE_1900(double *seconds, const int16_t *second, const int16_t *m
 
 // A free name "F$nnnnn.TMP" in the current directory; status 0, or 2 when none is free.
 void temp_file_at(char *name, int16_t *status);
+// TEMP_PATH#: the full name of a new temporary file, blank-padded into the
+// CHARACTER name of `length` characters; status 0 on success.
+void TEMP_PATH(char *name, int16_t *status, int length);
 
 // Directory listing of the utility library: the C-callable search routines and FILES#.
 int __get_first_filename(const char *pattern, char *full_name, int16_t *attributes, int16_t *date,

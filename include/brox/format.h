@@ -44,6 +44,8 @@ int sscanf__C(const char *s, const char *format, ...);
 /* ---- Number to text ------------------------------------------------------- */
 char *utoa(unsigned value, char *buffer, int base);
 char *itoa(int value, char *buffer, int base);
+char *ltoa(long value, char *buffer, int base);      /* itoa: long is 32 bits */
+char *ultoa(unsigned long value, char *buffer, int base);  /* utoa */
 void btoa(unsigned long value, char *buffer, unsigned base, int negative);
 char *itoam(int value, char *buffer, unsigned base);
 char *ltoam(long value, char *buffer, unsigned base);

@@ -162,8 +162,30 @@ void *BROX_STDCALL REGISTER_BROX_EXCEPTION_HANDLER(unsigned *slots, int count)
     BROX_NAME("REGISTER_BROX_EXCEPTION_HANDLER@8");
 void *BROX_STDCALL INSTALL_BROX_EXCEPTION_HANDLER(void)
     BROX_NAME("INSTALL_BROX_EXCEPTION_HANDLER@0");
+void *BROX_STDCALL REGISTER_BROX_VIRTUAL_HANDLER(unsigned *slots, int count)
+    BROX_NAME("REGISTER_BROX_VIRTUAL_HANDLER@8");
+void *BROX_STDCALL INSTALL_BROX_VIRTUAL_HANDLER(void)
+    BROX_NAME("INSTALL_BROX_VIRTUAL_HANDLER@0");
 void BROX_STDCALL REMOVE_BROX_HANDLER(void) BROX_NAME("REMOVE_BROX_HANDLER@0");
 int Zap_out(void);
+
+/* The handler itself, with the system's handler signature: 0 continue
+ * execution, 1 continue search. */
+int __brox_exception_handler(void *record, void *frame, void *context, void *dispatcher);
+int __brox_exception_handler2(void *record, void *frame, void *context, void *dispatcher);
+
+/* User trap procedures by trap number (0-16): 0 access violation, 1 invalid
+ * floating-point operation, 2 denormal operand, 3 floating-point divide by
+ * zero, 4 overflow, 5 underflow, 6 loss of precision, 7 floating-point stack
+ * fault and stack overflow, 8 Control-C exit, 9 breakpoint, 10 single step,
+ * 11 privileged instruction, 12 every exception, 13 every arithmetic
+ * exception, 14 integer divide by zero, 15 integer overflow, 16 low memory.
+ * A procedure returns 0 (continue), -2 (end the program) or any other value
+ * (report the exception). Each returns the previous procedure. */
+typedef int (*brox_trap_procedure)(void);
+brox_trap_procedure __set_exception_trap(int trap, brox_trap_procedure procedure);
+brox_trap_procedure set_exception_trap(int trap, brox_trap_procedure procedure);
+void __reset_exception(int trap);
 
 /* ---- Symbol maps and tracebacks --------------------------------------------- */
 
@@ -204,6 +226,7 @@ int is_validcoffheader(const unsigned char *first_bytes, int kind);
 /* ---- Message boxes and process information ------------------------------- */
 
 const char *__get_title(void);
+void __Put_exception_title(const char *text);
 int mprintf(const char *format, ...);
 int mprintf0(const char *text);
 int __get_os_info(void *record);

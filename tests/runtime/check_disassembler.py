@@ -5,10 +5,9 @@ library at the same place, and the lengths must agree.
 
   check_disassembler.py --objdump OBJDUMP --wine WINE --dll DLL --decoder DECODE_AT.EXE
 
-By design the decoder differs from objdump in a few ways, which are allowed:
+By design the decoder differs from objdump in two ways, which are allowed:
 - LOCK, REPNE and REP (F0, F2, F3) are instructions of their own, so the
   decoder's length there is 1 and the rest is decoded as the next instruction;
-- AAM and AAD (D4, D5) have length 1;
 - opcodes outside its tables give a "DB" line of one byte: only the
   instructions listed in UNKNOWN may do that.
 """
@@ -20,9 +19,9 @@ import sys
 import tempfile
 
 # objdump mnemonics of instructions the decoder's tables do not cover.
-UNKNOWN = {'nop', 'nopw', 'nopl', 'ud2', 'rdtsc', 'cpuid', 'xadd', 'cmpxchg', 'bswap', 'fucomi', 'fucomip',
-           'fcomi', 'fcomip', 'fcmovb', 'fcmove', 'fcmovbe', 'fcmovu', 'fcmovnb', 'fcmovne', 'fcmovnbe',
-           'fcmovnu', 'fisttp', 'fucompp', 'fnstsw', 'fstp', 'fld', 'fxch', 'ffreep', 'fnclex', 'fninit'}
+UNKNOWN = {'nopw', 'nopl', 'ud2', 'rdtsc', 'cpuid', 'xadd', 'cmpxchg', 'bswap', 'fucomi', 'fucomip', 'fcomi',
+           'fcomip', 'fcmovb', 'fcmove', 'fcmovbe', 'fcmovu', 'fcmovnb', 'fcmovne', 'fcmovnbe', 'fcmovnu', 'fisttp',
+           'fucompp', 'ffreep'}
 
 
 def objdump_instructions(objdump, dll):
@@ -63,17 +62,19 @@ def main():
         decoded[int(offset, 16)] = (int(length), text)
     failures = []
     counts = {'same': 0, 'prefix': 0, 'unknown': 0}
+    seen_unknown = {}
     for offset, length, mnemonic in instructions:
         ours_length, text = decoded.get(offset, (None, ''))
         if ours_length == length:
             counts['same'] += 1
-        elif text.split()[0] in ('LOCK', 'REPNE', 'REP', 'AAM', 'AAD') and ours_length == 1:
+        elif text.split()[0] in ('LOCK', 'REPNE', 'REP') and ours_length == 1:
             counts['prefix'] += 1
         elif text.startswith('DB ') and mnemonic in UNKNOWN:
             counts['unknown'] += 1
+            seen_unknown[mnemonic] = seen_unknown.get(mnemonic, 0) + 1
         else:
             failures.append(f'{offset:08x}: objdump {mnemonic} length {length}, decoder {ours_length} {text!r}')
-    print(f'{len(instructions)} instructions: {counts}')
+    print(f'{len(instructions)} instructions: {counts} {seen_unknown}')
     for failure in failures[:40]:
         print(failure)
     return 1 if failures or not instructions else 0

@@ -105,7 +105,31 @@ TEST(Disassembler, TextDialect)
         {{0xE7, 0x40}, "OUT      40,EAX", 2},
         {{0x67, 0x8B, 0x47, 0x02}, "MOV      EAX,[BX+0x2]", 4},
         {{0x67, 0x8B, 0x06, 0x34, 0x12}, "MOV      EAX,[ 1234]", 5},
-        {{0xD4, 0x0A}, "AAM      ", 1},
+        // AAM and AAD carry their base; IN and OUT through DX with EAX.
+        {{0xD4, 0x0A}, "AAM      0xA", 2},
+        {{0xD5, 0x10}, "AAD      0x10", 2},
+        {{0xED}, "IN       EAX,DX", 1},
+        {{0x66, 0xED}, "INH      AX,DX", 2},
+        {{0xEF}, "OUT      DX,EAX", 1},
+        {{0x66, 0xEF}, "OUTH     DX,AX", 2},
+        // x87 register forms named as the processor names them.
+        {{0xDD, 0xD1}, "FST      ST(1)", 2},
+        {{0xDD, 0xD9}, "FSTP     ST(1)", 2},
+        {{0xDD, 0xE1}, "FUCOM    ST(1)", 2},
+        {{0xDD, 0xE9}, "FUCOMP   ST(1)", 2},
+        {{0xD8, 0xE1}, "FSUB     ST(0),ST(1)", 2},
+        {{0xD8, 0xE9}, "FSUBR    ST(0),ST(1)", 2},
+        {{0xDC, 0xE1}, "FSUBR    ST(1),ST(0)", 2},
+        {{0xDC, 0xE9}, "FSUB     ST(1),ST(0)", 2},
+        {{0xD8, 0xF1}, "FDIV     ST(0),ST(1)", 2},
+        {{0xD8, 0xF9}, "FDIVR    ST(0),ST(1)", 2},
+        {{0xDC, 0xF1}, "FDIVR    ST(1),ST(0)", 2},
+        {{0xDC, 0xF9}, "FDIV     ST(1),ST(0)", 2},
+        {{0xDE, 0xE9}, "FSUBP    ST(1),ST(0)", 2},
+        {{0xDE, 0xE1}, "FSUBRP   ST(1),ST(0)", 2},
+        {{0xD8, 0x2D, 0x00, 0x10, 0x40, 0x00}, "FSUBR    [00401000]", 6},
+        {{0xDC, 0x6D, 0xF8}, "DFSUBR   [EBP-0x8]", 3},
+        {{0xD8, 0x65, 0xF8}, "FSUB     [EBP-0x8]", 3},
     };
     for (const auto &c : cases) {
         decoded d = decode(c.bytes);
@@ -131,6 +155,13 @@ TEST(Disassembler, BranchTargets)
     EXPECT_EQ(decode_at(&code[2]).text, "CALL     " + hex(base + 7 + 0x10, "%8.8X"));
     EXPECT_EQ(decode_at(&code[7]).text, "JNE      " + hex(base + 13 - 0x10, "%X"));
     EXPECT_EQ(decode_at(&code[13]).text, "JMP      " + hex(base + 18 + 1, "%X"));
+
+    // With 16-bit operands a conditional jump's displacement has 16 bits.
+    std::vector<unsigned char> jump16 = {0x66, 0x0F, 0x84, 0x10, 0x00, 0x90, 0x90, 0x90};
+    base = reinterpret_cast<uintptr_t>(jump16.data());
+    decoded d = decode_at(jump16.data());
+    EXPECT_EQ(d.text, "JE       " + hex(base + 5 + 0x10, "%X"));
+    EXPECT_EQ(d.length, 5u);
 }
 
 TEST(Disassembler, AnotherProcess)

@@ -163,6 +163,22 @@ TEST(ExceptionHandler, TrapNumbersOutsideTheTableAreRefused)
     EXPECT_EQ(set(13, nullptr), trap);
 }
 
+TEST(ExceptionHandler, OneTrapTableUnderBothNamesAndTheReset)
+{
+    using procedure = int (*)();
+    using set_fn = procedure (*)(int, procedure);
+    auto set = brox::exported<set_fn>("__set_exception_trap");
+    auto set_cxx = brox::exported<set_fn>("set_exception_trap");
+    auto reset = brox::exported<void (*)(int)>("__reset_exception");
+    procedure first = [] { return 0; }, second = [] { return 1; };
+    EXPECT_EQ(set(16, first), nullptr);
+    EXPECT_EQ(set_cxx(16, second), first);
+    reset(16);
+    EXPECT_EQ(set(16, nullptr), nullptr);
+    reset(17);  // ignored
+    reset(-1);
+}
+
 TEST(ProcessInformation, OsInfoRecord)
 {
     unsigned char record[24];

@@ -64,6 +64,10 @@ static void alternate(void)
     spawn(routine_b);
     while (finished < 2)
         YIELD(&kForce);
+    /* Let the two threads get past their last hand-over and end: under load,
+     * the host's teardown of a process whose threads are still ending has
+     * been seen to crash the process itself. */
+    Sleep(200);
     int a = 0, b = 0, changes = 0;
     for (int i = 0; i < turn_count; ++i) {
         a += turns[i] == 'A';

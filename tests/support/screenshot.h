@@ -1,0 +1,18 @@
+/* Screenshots of windows a GUI test opens, for a person to look at: the
+ * window's rectangle as it stands on the screen, written as a 24-bit BMP
+ * to <BROX_SCREENSHOT_DIR>/<name>.bmp. */
+#ifndef BROX_TEST_SCREENSHOT_H
+#define BROX_TEST_SCREENSHOT_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* 1 when the file was written; 0 when the window or the folder is missing. */
+int brox_screenshot(void *window, const char *name);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -91,7 +91,7 @@ double frexp(double x, int *e)
         return 0.0;
     }
     long double m, k;
-    asm("fxtract" : "=t"(m), "=u"(k) : "0"(static_cast<long double>(x)));
+    asm(".p2align 4\n\tfxtract" : "=t"(m), "=u"(k) : "0"(static_cast<long double>(x)));   // see round_integral
     int exponent;
     asm("fistpl %0" : "=m"(exponent) : "t"(k) : "st");
     *e = exponent + 1;

@@ -102,6 +102,7 @@ X87_NAKED void exp_body()
             "jae 1f\n\t"                                                       \
             constant "\n\t"                                                    \
             "fxch\n\t"                                                         \
+            X87_ALIGNED                                                        \
             "fyl2x\n\t"                                                        \
             "ret\n"                                                            \
             "1:\n\t"                                                           \

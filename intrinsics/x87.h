@@ -12,6 +12,12 @@
 #define X87_DOWN "fldcw _library_fp_block+4\n\t"
 #define X87_UP "fldcw _library_fp_block+6\n\t"
 
+// Placed before a microcoded instruction (FYL2X, FSCALE, FXTRACT, the
+// control-word loads): some processors run such an instruction several
+// times slower at a few offsets of each 128 bytes of code (FLDCW about 0x32
+// to 0x39); starting a 16-byte block keeps it out of them.
+#define X87_ALIGNED ".p2align 4\n\t"
+
 // Raises run-time error N through C_FAIL#; never returns.
 #define X87_FAIL(n) "pushl $_x87_error_" #n "\n\tcall _c_fail\n\t"
 
@@ -56,6 +62,7 @@
     "movl %eax, (%esp)\n\t"                                                    \
     "fildl (%esp)\n\t"                                                         \
     "fxch\n\t"                                                                 \
+    X87_ALIGNED                                                                \
     "fscale\n\t"                                                               \
     "fstp %st(1)\n\t"                                                          \
     "popl %eax\n\t"

@@ -73,6 +73,10 @@ int format_bounded_args(char *buffer, size_t capacity, const char *format, ...);
 // scanf call; -1 when idle.
 extern int32_t format_argument_budget;
 
+// invalid_double (<brox/format.h>) given the double's bits, which it reads as
+// two stack words: a signalling NaN is never loaded on the x87 on the way.
+int invalid_double_of_bits(uint64_t bits) __asm__("_invalid_double");
+
 // Integers to text, digits above 9 as upper-case letters (<brox/format.h>).
 char *utoa(unsigned value, char *buffer, int base);
 char *itoa(int value, char *buffer, int base);

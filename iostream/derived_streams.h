@@ -10,6 +10,7 @@
 #pragma once
 
 #include "stream_classes.h"
+#include "buffer_classes.h"
 
 namespace streams {
 

@@ -49,19 +49,22 @@ inline extended extended_from(bool negative, int exponent_field, uint64_t fracti
     return make_extended(negative, static_cast<uint32_t>(exponent + 16383), mantissa);
 }
 
-inline extended extended_from_double(double d)
+inline extended extended_from_double_bits(uint64_t bits)
 {
-    uint64_t bits;
-    memcpy(&bits, &d, 8);
     return extended_from(bits >> 63, static_cast<int>(bits >> 52 & 0x7FF), bits & ((1ull << 52) - 1), 52, 1023,
                          0x7FF);
 }
 
-inline extended extended_from_float(float f)
+inline extended extended_from_float_bits(uint32_t bits)
 {
-    uint32_t bits;
-    memcpy(&bits, &f, 4);
     return extended_from(bits >> 31, static_cast<int>(bits >> 23 & 0xFF), bits & ((1u << 23) - 1), 23, 127, 0xFF);
+}
+
+inline extended extended_from_double(double d)
+{
+    uint64_t bits;
+    memcpy(&bits, &d, 8);
+    return extended_from_double_bits(bits);
 }
 
 // The float nearest a double (ties to even). A value whose float would be

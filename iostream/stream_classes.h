@@ -87,8 +87,19 @@ istream *istream_seekg(istream *self, long position);
 long istream_tellg(istream *self);
 void istream_status(istream *self);
 
-// ---- iostream ---------------------------------------------------------------------
+// ---- iostream and the _withassign classes -------------------------------------------
 void iostream_construct(iostream *self);
 void iostream_destroy(iostream *self);
+ostream_withassign *ostream_withassign_assign_buffer(ostream_withassign *self, streambuf *buffer);
+istream_withassign *istream_withassign_assign_buffer(istream_withassign *self, streambuf *buffer);
+void ostream_withassign_construct_buffer(ostream_withassign *self, streambuf *buffer);
+void istream_withassign_construct_buffer(istream_withassign *self, streambuf *buffer);
+void ostream_withassign_destroy(ostream_withassign *self);
+void istream_withassign_destroy(istream_withassign *self);
+
+// ---- the standard streams ------------------------------------------------------------
+void _oinit(ostream_withassign *target, int descriptor);
+void _iinit(istream_withassign *target, int descriptor);
+void ios_sync_with_stdio();
 
 }

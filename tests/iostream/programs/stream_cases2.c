@@ -127,6 +127,18 @@ static void standard_streams(void)
     ostream_insert_string(cerr_stream(), "end\n");
 }
 
+/* A prompt without a newline, then input: the prompt must reach the pipe
+ * before the program waits for its answer. */
+static void prompt(void)
+{
+    char name[32];
+    ostream_insert_string(cout_stream(), "Name? ");
+    istream_extract_string(cin_stream(), name);
+    ostream_insert_string(cout_stream(), "Hello, ");
+    ostream_insert_string(cout_stream(), name);
+    manipulator_endl(cout_stream());
+}
+
 /* Status dumps of the new classes. */
 static void dumps(void)
 {
@@ -154,6 +166,7 @@ static const struct {
     {"assign_null_buffer", assign_null_buffer},
     {"sync_with_stdio", sync_with_stdio},
     {"standard_streams", standard_streams},
+    {"prompt", prompt},
     {"dumps", dumps},
 };
 

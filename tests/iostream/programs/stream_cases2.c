@@ -139,6 +139,38 @@ static void prompt(void)
     manipulator_endl(cout_stream());
 }
 
+/* Number extraction over the lines of a file: "i TEXT" or "f TEXT" each
+ * give "VALUE STATE" (the double's bits in hexadecimal for f), one line per
+ * case, for a host-side comparison with the C library's conversions. */
+static void extract_table(void)
+{
+    FILE *cases = fopen("cases.txt", "r");
+    char line[512];
+    while (cases && fgets(line, sizeof line, cases)) {
+        size_t n = strlen(line);
+        if (n && line[n - 1] == '\n')
+            line[--n] = 0;
+        static strstreambuf b;
+        static istream in;
+        strstreambuf_construct_array(&b, line + 2, (int)(n - 2), NULL);
+        set_construction_flag();
+        istream_construct_buffer(&in, &b.streambuf_part);
+        if (line[0] == 'i') {
+            int v = 0;
+            istream_extract_int(&in, &v);
+            printf("%d %u\n", v, in.ios_part.state);
+        } else {
+            double d = 0;
+            unsigned words[2];
+            istream_extract_double(&in, &d);
+            memcpy(words, &d, sizeof words);
+            printf("%08X%08X %u\n", words[1], words[0], in.ios_part.state);
+        }
+        istream_destroy(&in);
+        strstreambuf_destroy(&b);
+    }
+}
+
 /* Status dumps of the new classes. */
 static void dumps(void)
 {
@@ -167,6 +199,7 @@ static const struct {
     {"sync_with_stdio", sync_with_stdio},
     {"standard_streams", standard_streams},
     {"prompt", prompt},
+    {"extract_table", extract_table},
     {"dumps", dumps},
 };
 

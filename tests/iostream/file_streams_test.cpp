@@ -215,3 +215,28 @@ TEST(Stdiobuf, BufferedReadsAndSeeksThroughTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+// Through the table of either side, as `delete` through a base pointer
+// calls it: the whole object goes, its ios part once.
+TEST(FileStreams, DestroyedThroughEitherSideOfAnFstream)
+{
+    for (bool through_ostream : {false, true}) {
+        SCOPED_TRACE(through_ostream);
+        fstream s;
+        set_construction_flag();
+        member<void>("fstream::#fstream", &s);
+        void *part = through_ostream ? static_cast<void *>(&s.iostream_side.ostream_side)
+                                     : static_cast<void *>(&s.iostream_side.istream_side);
+        const vtable_slot *table = through_ostream ? s.iostream_side.ostream_side.vptr : s.iostream_side.istream_side.vptr;
+        virtual_call<void>(part, table, STREAM_DESTRUCTOR);
+        EXPECT_EQ(s.ios_part.live_mark, 0);
+        EXPECT_EQ(s.ios_part.buffer, nullptr);
+        auto vd = brox::call<virtual_delete_record *>("__vd_info_address");
+        EXPECT_EQ(vd->object, &s);
+        EXPECT_EQ(vd->size, sizeof(fstream));
+    }
+}
+
+}  // namespace

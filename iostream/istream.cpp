@@ -2,6 +2,7 @@
 // back, positioning and the copy into another buffer. The scanners and the
 // extractors are in istream_extraction.cpp.
 #include "input_reader.h"
+#include "base_streams.h"
 #include "../include/stdio.h"
 
 using namespace streams;
@@ -18,23 +19,13 @@ STREAM_TABLE ios_part_table<istream> istream_ios_vtable = {
     kTag, sizeof(istream), {{istream_destroy, -kIosOffset}, {istream_status, -kIosOffset}}, kEnd,
     IOS_PART_FIXUPS(istream_ios_vtable), kEnd};
 
-void store_tables(istream *self)
-{
-    ios *i = ios_of(self);
-    self->vptr = istream_vtable.first_slot();
-    i->vptr = istream_ios_vtable.first_slot();
-    fix_tables(self, i, kIosOffset, &self->vptr, &i->vptr);
-}
+using protocol = base_stream<istream, istream_vtable, istream_ios_vtable>;
 
 ios *begin_construction(istream *self)
 {
-    if (take_construction_flag()) {
-        self->ios_offset = kIosOffset;
-        ios_construct(ios_of(self));
-    }
-    store_tables(self);
+    ios *i = protocol::begin(self);
     self->gcount = 0;
-    return ios_of(self);
+    return i;
 }
 
 void end_construction(istream *self) { ios_of(self)->class_bits |= IOS_CLASS_ISTREAM; }
@@ -168,14 +159,7 @@ void istream_construct_copy(istream *self, const istream *other)
     end_construction(self);
 }
 
-void istream_destroy(istream *self)
-{
-    bool whole = !take_construction_flag();
-    store_tables(self);
-    if (whole)
-        ios_destroy(ios_of(self));
-    leave_virtual_delete(self, sizeof(istream));
-}
+void istream_destroy(istream *self) { protocol::destroy(self); }
 
 istream *istream_assign_buffer(istream *self, streambuf *buffer)
 {

@@ -85,16 +85,24 @@ bool take_sign(number_text &t, int &c)
 
 enum class ending { valid, invalid };
 
+// Steps 1 to 3 of both scanners: EOF at the end of input, 0 for a sign
+// without a digit after it, 1 with c the character after the sign.
+int begin_number(istream *self, number_text &t, int &c)
+{
+    if (at_end(self, t.r))
+        return EOF;
+    self->gcount = 0;
+    c = t.r.peek();
+    return take_sign(t, c) ? 1 : 0;
+}
+
 int scan_integer(istream *self, char *area)
 {
     reader r(ios_of(self)->buffer);
-    if (at_end(self, r))
-        return EOF;
-    self->gcount = 0;
     number_text t{self, r, area};
-    int c = r.peek();
-    if (!take_sign(t, c))
-        return 0;
+    int c;
+    if (int begun = begin_number(self, t, c); begun != 1)
+        return begun;
     int base = 10;
     if (c == '0') {
         c = t.accept(c);
@@ -134,13 +142,10 @@ enum class phase { integer, fraction, exponent_sign, exponent };
 int scan_floating(istream *self, char *area)
 {
     reader r(ios_of(self)->buffer);
-    if (at_end(self, r))
-        return EOF;
-    self->gcount = 0;
     number_text t{self, r, area};
-    int c = r.peek();
-    if (!take_sign(t, c))
-        return 0;
+    int c;
+    if (int begun = begin_number(self, t, c); begun != 1)
+        return begun;
     phase p = phase::integer;
     ending how = ending::valid;
     for (;;) {

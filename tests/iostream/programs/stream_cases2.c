@@ -181,10 +181,7 @@ static void dumps(void)
     ostream_withassign_status((ostream_withassign *)cout_stream());
 }
 
-static const struct {
-    const char *name;
-    void (*run)(void);
-} cases[] = {
+static const struct named_case cases[] = {
     {"strstreambuf_negative_size", strstreambuf_negative_size},
     {"strstreambuf_null_array", strstreambuf_null_array},
     {"strstreambuf_empty_string", strstreambuf_empty_string},
@@ -203,13 +200,4 @@ static const struct {
     {"dumps", dumps},
 };
 
-int main(int argc, char **argv)
-{
-    for (unsigned i = 0; argc > 1 && i < sizeof cases / sizeof cases[0]; ++i)
-        if (strcmp(argv[1], cases[i].name) == 0) {
-            cases[i].run();
-            return 0;
-        }
-    put_text("unknown case\n");
-    return 2;
-}
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

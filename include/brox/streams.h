@@ -11,12 +11,17 @@
  * "enum seek_modes". Each blank is the byte 0xC4 and each '=' 0xCD.
  *
  * Objects: call the constructor on storage of the record's size. For a
- * complete stream object (ios, ostream) set the construction flag first:
+ * complete stream object (ios, ostream, istream, the file, string and
+ * _withassign streams, ...) set the construction flag first:
  *     *__special_flags_address() |= BROX_CONSTRUCTION_FLAG;
  *     ostream_construct_buffer(&out, &buffer.streambuf_part);
  * A buffer is destroyed through its table (slot STREAMBUF_DESTRUCTOR), a
  * stream through the table of its ios part, then __virtual_delete frees an
- * object that came from operator new. */
+ * object that came from operator new. The members of istream and ostream
+ * take the istream or ostream part of a derived object (in an iostream
+ * record, istream_side or ostream_side), the members of ios its ios part.
+ * The standard streams: __cout_address() and __cerr_address() give an
+ * ostream_withassign, __cin_address() an istream_withassign. */
 #ifndef BROX_STREAMS_H
 #define BROX_STREAMS_H
 

@@ -98,6 +98,7 @@ TEST(IntegerExtraction, TheBaseComesFromTheTextAndTheRestStays)
         {"0777", 511, 0, ""},
         {"09", 9, 0, ""},
         {"\xFF" "1", 0, kFail, "\xFF" "1"},
+        {"12\xFF" "3", 12, 0, "\xFF" "3"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -206,6 +207,7 @@ TEST(FloatingExtraction, TheCharactersOfANumber)
         {"1e400", 0.0L, kFail, ""},
         {"", 0.0L, kEof | kFail, ""},
         {"3.e2", 300.0L, 0, ""},
+        {"2.5\xFF", 0.0L, kFail, "2.5\xFF"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);

@@ -165,9 +165,7 @@ istream *input_side(R *self)
 template <typename R>
 ostream *output_side(R *self)
 {
-    if constexpr (output_shape<R>)
-        return reinterpret_cast<ostream *>(self);
-    else if constexpr (inout_shape<R>)
+    if constexpr (inout_shape<R>)
         return reinterpret_cast<ostream *>(&self->iostream_side.ostream_side);
     else
         return reinterpret_cast<ostream *>(&self->ostream_side);

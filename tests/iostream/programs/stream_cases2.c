@@ -179,6 +179,10 @@ static void dumps(void)
     ostrstream_construct(&s);
     ostrstream_status(&s);
     ostream_withassign_status((ostream_withassign *)cout_stream());
+    static istream_withassign unbound;
+    set_construction_flag();
+    istream_withassign_construct(&unbound);
+    istream_withassign_status(&unbound);
 }
 
 static const struct named_case cases[] = {

@@ -87,18 +87,27 @@ BOOL WINAPI __trap0_handler(DWORD)
     return TRUE;
 }
 
+// The exception handler's trap procedures: execution continues.
 template <int Kind>
-int __trap_handler()
+int trap_interlude()
 {
     run_trap_signal(Kind);
     return 0;
 }
 
+constexpr int (*__trap1_handler)() = trap_interlude<1>;
+constexpr int (*__trap2_handler)() = trap_interlude<2>;
+constexpr int (*__trap3_handler)() = trap_interlude<3>;
+constexpr int (*__trap4_handler)() = trap_interlude<4>;
+constexpr int (*__trap5_handler)() = trap_interlude<5>;
+constexpr int (*__trap6_handler)() = trap_interlude<6>;
+constexpr int (*__trap7_handler)() = trap_interlude<7>;
+
 void *const kInterludes[kTrapSignals] = {
-    reinterpret_cast<void *>(__trap0_handler),     reinterpret_cast<void *>(__trap_handler<1>),
-    reinterpret_cast<void *>(__trap_handler<2>),   reinterpret_cast<void *>(__trap_handler<3>),
-    reinterpret_cast<void *>(__trap_handler<4>),   reinterpret_cast<void *>(__trap_handler<5>),
-    reinterpret_cast<void *>(__trap_handler<6>),   reinterpret_cast<void *>(__trap_handler<7>),
+    reinterpret_cast<void *>(__trap0_handler), reinterpret_cast<void *>(__trap1_handler),
+    reinterpret_cast<void *>(__trap2_handler), reinterpret_cast<void *>(__trap3_handler),
+    reinterpret_cast<void *>(__trap4_handler), reinterpret_cast<void *>(__trap5_handler),
+    reinterpret_cast<void *>(__trap6_handler), reinterpret_cast<void *>(__trap7_handler),
 };
 
 // The table is allocated on the first call of signal or set_trap.
@@ -112,8 +121,7 @@ constexpr int kRepeatsBeforeReport = 100;
 struct fault_snapshot {
     DWORD code;
     void *address;
-    DWORD registers[10];  // EDI, ESI, EBX, EDX, ECX, EAX, EBP, EIP, CS, EFLAGS
-    DWORD esp;
+    DWORD registers[11];  // EDI, ESI, EBX, EDX, ECX, EAX, EBP, EIP, CS, EFLAGS, ESP
 };
 
 fault_snapshot last_ignored;
@@ -125,7 +133,7 @@ bool same_fault_again()
     auto *record = static_cast<EXCEPTION_RECORD *>(__get_exception_info());
     if (!context || !record)
         return false;
-    fault_snapshot now{record->ExceptionCode, record->ExceptionAddress, {}, context->Esp};
+    fault_snapshot now{record->ExceptionCode, record->ExceptionAddress, {}};
     memcpy(now.registers, &context->Edi, sizeof now.registers);
     bool same = !memcmp(&now, &last_ignored, sizeof now);
     last_ignored = now;

@@ -2,7 +2,7 @@
 // alone: the system's console-event routine runs on a new thread of this
 // process, as the system starts it for an event typed at the console, where
 // an event for console process group 0 would reach every process sharing the
-// console.
+// console. A process without a console gets no event, as from the console.
 #include "runtime.h"
 
 #include <windows.h>
@@ -23,10 +23,18 @@ event_routine console_event_routine()
     return nullptr;
 }
 
+bool has_console()
+{
+    DWORD process;
+    return GetConsoleProcessList(&process, 1) != 0;
+}
+
 }  // namespace
 
 bool send_console_event_to_self(unsigned event)
 {
+    if (!has_console())
+        return true;
     event_routine routine = console_event_routine();
     if (!routine)
         return false;

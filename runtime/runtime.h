@@ -178,8 +178,8 @@ void *load_system_library(const char *name);
 
 // Runs this process's console control handlers for the event (CTRL_C_EVENT,
 // CTRL_BREAK_EVENT) on a new thread, as the system runs them for an event
-// typed at the console, and returns at once; false when the system offers no
-// way to reach this process alone.
+// typed at the console, and returns at once; a process without a console gets
+// none. False when the system offers no way to reach this process alone.
 bool send_console_event_to_self(unsigned event);
 
 // Readability and writability of memory without touching it.

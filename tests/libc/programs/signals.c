@@ -188,6 +188,25 @@ static void unsupported_kinds(void)
     put_int_line("set_trap kind -1", set_trap((void *)say, -1));
 }
 
+static int marker_trap(void) { return 0; }
+
+/* set_trap binds kinds 1, 5, 6 and 7 to traps 13, 16, 0 and 11; null clears. */
+static void kind_table(void)
+{
+    static const int kinds[][2] = {{1, 13}, {5, 16}, {6, 0}, {7, 11}};
+    for (unsigned i = 0; i < 4; ++i) {
+        const int kind = kinds[i][0], trap = kinds[i][1];
+        int bound = i % 2 ? SET_TRAP((void *)marker_trap, &kind) : set_trap((void *)marker_trap, kind);
+        int found = __set_exception_trap(trap, marker_trap) == marker_trap;
+        int cleared = set_trap(0, kind) && __set_exception_trap(trap, 0) == 0;
+        put_text("kind ");
+        put_int(kind);
+        put_text(bound && found ? " binds trap " : " does not bind trap ");
+        put_int(trap);
+        put_text(cleared ? ", null clears it\n" : ", null leaves it\n");
+    }
+}
+
 /* Signal 101 binds trap 13: a floating-point divide by zero, then an integer
  * one; each time the handler runs once and the signal is back at its default. */
 static void floating_point_fault(void)
@@ -315,11 +334,16 @@ static void control_c_to_self(void)
     put_yes_no("the other process of the console got it", code != 100);
 }
 
-/* With no handler at all the Ctrl-C ends the process as the system does. */
-static void control_c_unhandled(void)
+/* With no handler at all the Ctrl-C ends the process as the system does;
+ * without a console there is no event. */
+static void control_c_unhandled(int with_console)
 {
+    if (with_console) {
+        FreeConsole();
+        AllocConsole();
+    }
     put_int_line("raise(100)", raise(100));
-    Sleep(5000);
+    Sleep(2000);
     put_text("still running\n");
 }
 
@@ -346,6 +370,8 @@ int main(int argc, char **argv)
         software_ignored();
     else if (!strcmp(how, "trap_signal_raised"))
         trap_signal_raised();
+    else if (!strcmp(how, "kind_table"))
+        kind_table();
     else if (!strcmp(how, "unsupported_kinds"))
         unsupported_kinds();
     else if (!strcmp(how, "floating_point_fault"))
@@ -365,7 +391,9 @@ int main(int argc, char **argv)
     else if (!strcmp(how, "control_c_to_self"))
         control_c_to_self();
     else if (!strcmp(how, "control_c_unhandled"))
-        control_c_unhandled();
+        control_c_unhandled(1);
+    else if (!strcmp(how, "control_c_without_console"))
+        control_c_unhandled(0);
     else if (!strcmp(how, "library_handlers"))
         library_handlers();
     return 0;

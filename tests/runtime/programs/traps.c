@@ -12,6 +12,7 @@ char *decode_instruction(char *text, unsigned *address);
 
 enum { kNonContinuable = 1 };
 enum { kStatusWord = 1, kEflags = 41, kTrapFlag = 0x100, kX87Exceptions = 0x80FF };
+enum { kRegisterArea = 28 };   /* bytes: ST(0) to ST(7), ten bytes each */
 
 /* ---- Code that faults ------------------------------------------------------ */
 
@@ -240,12 +241,29 @@ static int skip_the_fdiv(void)
     return 0;
 }
 
+/* Trap 3 again, with ST(0) replaced in the machine state: the store after
+ * the fdiv writes the new value. */
+static int replace_st0(void)
+{
+    static const unsigned char seven[10] = {0, 0, 0, 0, 0, 0, 0, 0xE0, 0x01, 0x40};
+    unsigned state[BROX_MACHINE_STATE_WORDS];
+    unsigned address = get_exception_address();
+    get_machine_state(state);
+    memcpy((char *)state + kRegisterArea, seven, sizeof seven);
+    state[BROX_MACHINE_STATE_EIP] = address + length_at(address);
+    state[kStatusWord] &= ~kX87Exceptions;
+    set_machine_state(state);
+    return 0;
+}
+
 static void resume_after_fdiv(void)
 {
     __set_exception_trap(3, skip_the_fdiv);
     double result = float_divide(3.0, 0.0);
     put_int_line("resumed after the fdiv, the dividend stored", (int)result);
     put_int_line("x87 exceptions pending", _status87() & 0x3F);
+    __set_exception_trap(3, replace_st0);
+    put_int_line("with ST(0) replaced the store gives", (int)float_divide(3.0, 0.0));
 }
 
 static void access_kind(void)

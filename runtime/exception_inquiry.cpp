@@ -10,7 +10,11 @@
 
 namespace {
 
-constexpr int kMachineStateWords = 44;
+// The machine state: the context from its floating-point save area through SS.
+constexpr int kMachineStateWords = 44, kFloatSaveWords = 28;
+static_assert(sizeof(FLOATING_SAVE_AREA) == kFloatSaveWords * 4);
+static_assert(offsetof(CONTEXT, SegGs) == offsetof(CONTEXT, FloatSave) + kFloatSaveWords * 4);
+static_assert(offsetof(CONTEXT, SegSs) + 4 == offsetof(CONTEXT, FloatSave) + kMachineStateWords * 4);
 constexpr int kListingDefault = 5, kListingMost = 20;
 
 // The FXSAVE image of the context, from which the x87 state is restored on
@@ -132,15 +136,13 @@ int get_machine_state(uint32_t *buffer)
 // resumes with it too.
 int set_machine_state(const uint32_t *buffer)
 {
-    if (!buffer || !trap_context.machine_state)
-        return 0;
     CONTEXT *context = current_context();
+    if (!buffer || !trap_context.machine_state || !context)
+        return 0;
     FLOATING_SAVE_AREA float_save;
     memcpy(&float_save, buffer, sizeof float_save);
     store_saved_fp_state(context, &float_save);
-    const size_t rest = kMachineStateWords * 4 - sizeof float_save;
-    memcpy(reinterpret_cast<char *>(trap_context.machine_state) + sizeof float_save,
-           reinterpret_cast<const char *>(buffer) + sizeof float_save, rest);
+    memcpy(&context->SegGs, buffer + kFloatSaveWords, (kMachineStateWords - kFloatSaveWords) * 4);
     return 1;
 }
 
@@ -188,7 +190,6 @@ brox_trap_procedure trap_exception_fortran(const int *trap, brox_trap_procedure 
 }
 
 void restore_default_handler_fortran(const int *trap) { __reset_exception(*trap); }
-
 
 int underflow_count_fortran(int *n)
 {

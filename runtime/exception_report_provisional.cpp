@@ -66,6 +66,9 @@ int GenericExceptionHandler(CONTEXT *context, EXCEPTION_RECORD *record, int row)
     return last_error_number == 0 ? kContinueExecution : kEndProcess;
 }
 
+// Until the underflow repair is built, nothing is repaired.
+int RecoverFromUnderflow(uintptr_t, void *) { return 0; }
+
 int disp_stack_failure(uintptr_t address, uintptr_t frame_pointer, uintptr_t stack_pointer)
 {
     if (__debugged)

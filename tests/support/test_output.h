@@ -66,22 +66,43 @@ static inline unsigned short x87_control_word(void)
     return (unsigned short)(word & ~0x40);
 }
 
-/* A program of cases, one per argument: runs the case named by argv[1]
- * and returns 0, or says so and returns 2 for an unknown name. */
+/* A program of cases: a table of {name, function}. A case runs (`run`), or
+ * gives the program's exit code (`status`, written `{"name", .status = f}`). */
 struct named_case {
     const char *name;
     void (*run)(void);
+    int (*status)(void);
 };
 
-static inline int run_named_case(int argc, char **argv, const struct named_case *cases, unsigned count)
+/* Runs the case called `name` and returns its exit code (0 for a case that
+ * only runs), or says so and returns 2 for a name not in the table.
+ * Inlined even unoptimised, so that the case is called from the caller's
+ * own frame: a traceback goes from the case straight to main. */
+static inline __attribute__((always_inline)) int run_case_called(const char *name, const struct named_case *cases,
+                                                                 unsigned count)
 {
-    for (unsigned i = 0; argc > 1 && i < count; ++i)
-        if (strcmp(argv[1], cases[i].name) == 0) {
+    for (unsigned i = 0; name && i < count; ++i)
+        if (strcmp(name, cases[i].name) == 0) {
+            if (cases[i].status)
+                return cases[i].status();
             cases[i].run();
             return 0;
         }
     put_text("unknown case\n");
     return 2;
+}
+
+/* The program's arguments, for cases that take more than their name. */
+static int case_argc;
+static char **case_argv;
+
+/* A program of cases, one per argument: runs the case named by argv[1]. */
+static inline __attribute__((always_inline)) int run_named_case(int argc, char **argv, const struct named_case *cases,
+                                                                unsigned count)
+{
+    case_argc = argc;
+    case_argv = argv;
+    return run_case_called(argc > 1 ? argv[1] : "", cases, count);
 }
 
 #endif

@@ -57,14 +57,17 @@ static inline void put_hex(unsigned value)
     put_unsigned(value, 16, 8);
 }
 
-/* The x87 control word as loaded: bit 6 is reserved and some processors
- * store it as 1 whatever was loaded, so it is left out. */
-static inline unsigned short x87_control_word(void)
+/* The x87 control word as the processor stores it. */
+static inline unsigned short x87_raw_control_word(void)
 {
     unsigned short word;
     __asm__ volatile("fnstcw %0" : "=m"(word));
-    return (unsigned short)(word & ~0x40);
+    return word;
 }
+
+/* The x87 control word as loaded: bit 6 is reserved and some processors
+ * store it as 1 whatever was loaded, so it is left out. */
+static inline unsigned short x87_control_word(void) { return (unsigned short)(x87_raw_control_word() & ~0x40); }
 
 /* A program of cases: a table of {name, function}. A case runs (`run`), or
  * gives the program's exit code (`status`, written `{"name", .status = f}`). */

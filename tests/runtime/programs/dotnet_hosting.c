@@ -13,17 +13,10 @@ void *WINAPI LoadLibraryA(const char *name);
 void *WINAPI GlobalHandle(const void *memory);
 unsigned long WINAPI GlobalSize(void *memory);
 
-static unsigned short raw_control_word(void)
-{
-    unsigned short word;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
 static void put_control_word(void)
 {
     put_text("control word ");
-    put_unsigned(raw_control_word(), 16, 4);
+    put_unsigned(x87_raw_control_word(), 16, 4);
     put_text("\n");
 }
 

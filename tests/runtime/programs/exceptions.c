@@ -301,13 +301,17 @@ static const struct named_case cases[] = {
 
 int main(int argc, char **argv)
 {
-    /* Exceptions raised from main itself, as their reports' tracebacks show. */
+    /* Raised from main itself: their reports' tracebacks end here. */
     const char *how = argc > 1 ? argv[1] : "";
     seh_record own;
     if (!strcmp(how, "access_violation_above_own_handler")) {
         handler_below_the_library(&own);
         read_address(0x10);
-    } else if (!strcmp(how, "unknown_code"))
+        return 0;
+    }
+    if (!strcmp(how, "unknown_code")) {
         RaiseException(0x00C0FFEE, 0, 0, 0);
+        return 0;
+    }
     return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]);
 }

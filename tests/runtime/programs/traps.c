@@ -209,8 +209,7 @@ static const struct trap_case kTrapCases[] = {
  * resumed past the exception through the machine state. */
 static void every_trap(void)
 {
-    unsigned short library_word;
-    __asm__ volatile("fnstcw %0" : "=m"(library_word));
+    unsigned short library_word = x87_raw_control_word();
     for (unsigned i = 0; i < sizeof kTrapCases / sizeof kTrapCases[0]; ++i) {
         const struct trap_case *c = &kTrapCases[i];
         resume_how = c->resume;

@@ -8,20 +8,28 @@
 
 static inline void put_text(const char *text) { write(1, text, (unsigned)strlen(text)); }
 
-static inline void put_unsigned(unsigned value, unsigned base, int width)
+/* `value` in `base`, at least `width` digits (at most 16), written at
+ * `text` without a terminator; returns the end. */
+static inline char *format_unsigned(char *text, unsigned value, unsigned base, int width, int upper_case)
 {
+    const char *letters = upper_case ? "0123456789ABCDEF" : "0123456789abcdef";
     char digits[16];
     int n = 0;
     do {
-        digits[n++] = "0123456789abcdef"[value % base];
+        digits[n++] = letters[value % base];
         value /= base;
     } while (value);
     while (n < width)
         digits[n++] = '0';
+    while (n)
+        *text++ = digits[--n];
+    return text;
+}
+
+static inline void put_unsigned(unsigned value, unsigned base, int width)
+{
     char text[16];
-    for (int i = 0; i < n; ++i)
-        text[i] = digits[n - 1 - i];
-    write(1, text, (unsigned)n);
+    write(1, text, (unsigned)(format_unsigned(text, value, base, width, 0) - text));
 }
 
 static inline void put_int(int value)

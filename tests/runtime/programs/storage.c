@@ -381,18 +381,7 @@ static void breaks(void)
     put_text("\n");
 }
 
-static char *append_hex(char *out, unsigned value)
-{
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = "0123456789abcdef"[value % 16];
-        value /= 16;
-    } while (value);
-    while (n)
-        *out++ = digits[--n];
-    return out;
-}
+static char *append_hex(char *out, unsigned value) { return format_unsigned(out, value, 16, 1, 0); }
 
 static char *append(char *out, const char *text)
 {

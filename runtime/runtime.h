@@ -103,6 +103,15 @@ void clear_handler_state_bytes();
 void clear_machine_state_cell();
 void *__get_exception_context();   // the CONTEXT of the exception being handled, or null
 
+// ---- Abnormal endings ------------------------------------------------------
+[[noreturn]] void __abort_with_break();   // the end of abort
+void Break_out();                         // the console break of a console report
+// Fatal-message boxes (OK and Cancel); on the console in console-report mode.
+int mprintfk(const char *text);
+int mprintfc(const char *title, const char *text);
+void __add_cleanup_routine(void (*routine)());
+void display_ex_message(int flag);
+
 // ---- Message boxes, title, process information ---------------------------
 extern char title_override[100];
 const char *__get_title();

@@ -3,13 +3,13 @@
 disassembly: routine starts and call sites as objdump gives them.
 
   expected_traceback.py --objdump OBJDUMP --exe PROGRAM --output FILE
-                        [--head TEXT] LINE...
+                        [--head TEXT] [--tail TEXT] LINE...
 
 Each LINE is ROUTINE:CALLEE:FORM[:RECURSION]: the traceback line of ROUTINE
 at its call of CALLEE, FORM 'return' (the offset of the return address, as
 the innermost line shows it) or 'call' (the offset of the call instruction,
 as outer lines show it) or 'caller' (the line "caller_ROUTINE +0x%08x" with
-the return offset, as the test program prints it). TEXT comes first, with '\\n' for line ends.
+the return offset, as the test program prints it). The head TEXT comes first and the tail TEXT last, with '\\n' for line ends.
 """
 import argparse
 import re
@@ -41,6 +41,7 @@ def main():
     p.add_argument('--exe', required=True)
     p.add_argument('--output', required=True)
     p.add_argument('--head', default='')
+    p.add_argument('--tail', default='')
     p.add_argument('lines', nargs='*')
     args = p.parse_args()
     routines = disassembly(args.objdump, args.exe)
@@ -57,6 +58,7 @@ def main():
         if recursion:
             out += f' [recur={int(recursion[0]):3d}] '
         out += '\r\n'
+    out += args.tail.replace('\\n', '\n')
     with open(args.output, 'w', newline='') as f:
         f.write(out)
 

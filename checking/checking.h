@@ -22,6 +22,11 @@ const char *__validate_string(const char *text);
 void __add_sai_entry(void *address, uint32_t length, int kind);
 // Marks the area holding address as freed; nothing outside checking mode.
 void __invalidate_data_block(void *address);
+// Removes the area holding address from the table; nothing outside checking mode.
+void __remove_data_block(void *address);
+
+// Stands in the pure virtual slots of a virtual-table record: run-time error 312.
+[[noreturn]] void __bad_vf_call();
 
 }
 

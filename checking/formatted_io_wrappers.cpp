@@ -1,9 +1,9 @@
-// Check-mode twins of the formatted I/O functions that take their arguments
-// from the caller's stack. Each finds how many argument bytes its caller
-// pushed from the "add esp, imm32" (81 C4) that follows the call, leaves the
-// bytes after its fixed arguments in format_argument_budget for the engine,
-// validates its pointers and jumps to the plain function with the caller's
-// arguments untouched.
+// Check-mode twins of the formatted I/O functions (and of the stream.h
+// form) that take their arguments from the caller's stack. Each finds how
+// many argument bytes its caller pushed from the "add esp, imm32" (81 C4)
+// that follows the call, leaves the bytes after its fixed arguments in
+// format_argument_budget for the engine, validates its pointers and jumps to
+// the plain function with the caller's arguments untouched.
 #include "checking.h"
 #include "../libc/libc.h"
 #include "../runtime/runtime.h"
@@ -67,5 +67,6 @@ FORMATTED_WRAPPER(sprintf__C, sprintf, 8, 1)
 FORMATTED_WRAPPER(scanf__C, scanf, 4, 0)
 FORMATTED_WRAPPER(fscanf__C, fscanf, 8, 3)
 FORMATTED_WRAPPER(sscanf__C, sscanf, 8, 2)
+FORMATTED_WRAPPER(form__C, form, 4, 0)
 
 }

@@ -8,4 +8,6 @@ void __add_sai_entry(void *, uint32_t, int) {}
 
 void __invalidate_data_block(void *) {}
 
+void __remove_data_block(void *) {}
+
 }

@@ -19,13 +19,15 @@ void write_text(const char *text, int n)
 
 }  // namespace
 
+// A last line without a line feed is a record too; only an input that has
+// ended before the line's first byte is the end of input.
 int sys_consoleRead(char *dest, int n)
 {
     int stored = 0;
-    for (;;) {
+    for (bool started = false;; started = true) {
         char c;
         if (__read(0, &c, 1) <= 0)
-            return -1;
+            return started ? stored : -1;
         if (c == '\n')
             return stored;
         if (c != '\r' && stored < n)

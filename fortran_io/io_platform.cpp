@@ -3,6 +3,8 @@
 #include "io_platform.h"
 #include "../runtime/runtime.h"
 #include "../include/stdio.h"
+#include "../gui/controls/gui_controls.h"
+#include "../gui/core/gui_core.h"
 
 #include <windows.h>
 
@@ -54,4 +56,16 @@ void exitProgram(int code) { exit(code); }
 
 void io_print_text(const char *text) { fputs(text, stdout); }
 
+void io_at_exit(void (*routine)()) { atexit(routine); }
+
 }  // extern "C"
+
+void io_window_write(void *window, const char *text, int n) { __win_coua(window, text, n); }
+
+void io_window_no_final_update() { __win_coua_f(); }
+
+void io_edit_box_append(void *editInfo, const char *text)
+{
+    __edit_move_bof(editInfo);
+    __insert_edit_string(editInfo, text);
+}

@@ -47,7 +47,49 @@ int getNTWindowsMode();
 
 // Text for standard output as printf writes it (the diagnostics' dumps).
 void io_print_text(const char *text);
+// Runs `routine` when the program ends normally (atexit).
+void io_at_exit(void (*routine)());
 }
+
+// ---- System file handles: the file layer's only way to the system ----------
+// Each call answers 0 or the system's error code. Access, sharing, creation
+// and origin values are the system's own.
+namespace os_file {
+constexpr uint32_t kGenericRead = 0x80000000u;
+constexpr uint32_t kGenericWrite = 0x40000000u;
+constexpr uint32_t kShareRead = 1, kShareWrite = 2;
+enum Creation : int { CreateAlways = 2, OpenExisting = 3, OpenAlways = 4 };
+enum Origin : int { FromStart = 0, FromCurrent = 1, FromEnd = 2 };
+constexpr uint32_t kNoAttributes = 0xFFFFFFFFu;
+constexpr uint32_t kDirectoryAttribute = 0x10;
+}
+int os_file_open(const char *name, uint32_t access, uint32_t share, int creation, void **handle);
+int os_file_close(void *handle);
+int os_file_read(void *handle, void *dest, int n, int *got);
+int os_file_write(void *handle, const void *data, int n, int *written);
+int os_file_seek(void *handle, int64_t distance, int origin, int64_t *reached);
+int os_file_set_end(void *handle);
+// The handle is a disk file (not a pipe, a console or a device).
+bool os_file_is_disk(void *handle);
+// Writes the system's own buffers of the file to disk.
+int os_file_flush(void *handle);
+// The full path of `name` into `full` (`size` bytes); `length` its length.
+int os_full_path_name(const char *name, char *full, int size, int *length);
+int os_delete_file(const char *name);
+int os_move_file(const char *from, const char *to);
+uint32_t os_file_attributes(const char *name);
+// TEMP_PATH# of the utility library: a new temporary file name in the
+// CHARACTER `name` of `length` characters; status 0 on success.
+void os_temp_path(char *name, int16_t *status, int length);
+
+// ---- Windows and edit boxes of the GUI library ---------------------------------
+// Appends text to a text window's current line (__win_coua).
+void io_window_write(void *window, const char *text, int n);
+// The next window write leaves out its final update when the text does not
+// end with a line feed (__win_coua_f).
+void io_window_no_final_update();
+// Appends a NUL-ended text to the end of an edit box's text.
+void io_edit_box_append(void *editInfo, const char *text);
 
 // ---- Console lines (descriptors 0 and 1, or the default text window) --------
 int sys_consoleRead(char *dest, int n);

@@ -1,6 +1,6 @@
-// Provisional BACKSPACE, REWIND and ENDFILE, until units can be connected
-// to files: the checks of the three statements and their effect on units
-// without a file (the console).
+// Provisional BACKSPACE, REWIND and ENDFILE, until those statements are
+// built: the checks of the three statements and their effect on units
+// without a file (the console); REWIND also moves a disk file to its start.
 #include "error_handler.h"
 #include "io_errors.h"
 #include "io_platform.h"
@@ -35,6 +35,20 @@ void IO_rewind()
     Unit &unit = positioned_unit();
     if (is_device_kind(unit.kind))
         IO_error(io_error::Incompatible);
+    if (unit_kind::is_disk(unit.kind) && unit.handle) {
+        int err = 0;
+        if (unit.kind == unit_kind::PrinterDisk && unit.status[IOStatus::PrinterLineFeed]) {
+            sys_fileWrite(&unit, "\n", 1, err);
+            unit.status[IOStatus::PrinterLineFeed] = 0;
+        }
+        if (!err)
+            IO_write_flush();
+        int64_t reached = 0;
+        if (!err)
+            sys_fileSeek(&unit, 0, reached, err);
+        if (err)
+            IO_system_error(err, "IO_rewind");
+    }
     unit.record = 0;
     unit.status[IOStatus::AtEndOfFile] = 0;
     unit.status[IOStatus::LastRead] = 0;

@@ -131,12 +131,16 @@ void IO_write_flush()
     WSF3__();
 }
 
+// Output records are filled from their prepared end on, so that a field
+// placed beyond it never leaves unfilled bytes before it; PAD= concerns
+// input only.
 void IO_spacefill_buffer(int n)
 {
     IO_type &b = *io.current;
     const Unit *unit = b.unit;
+    const bool write = action_has(action_is_write, b.action);
     b.spaceFilled = 1;
-    if (unit && unit->status[IOStatus::Formatted] && unit->status[IOStatus::PadNo]) {
+    if (!write && unit && unit->status[IOStatus::Formatted] && unit->status[IOStatus::PadNo]) {
         if (b.nonAdvancing)
             IO_end_of_record();
         IO_error(io_error::RecordTooShort);
@@ -148,9 +152,12 @@ void IO_spacefill_buffer(int n)
             IO_error(io_error::CharacterBuffer);
         IO_error(io_error::RecordLength);
     }
-    if (b.recordPos > b.filledTo)
-        b.filledTo = b.recordPos - 1;
     int64_t count = n > kMinimumPadding ? n : kMinimumPadding;
+    if (!write && b.recordPos > b.filledTo)
+        b.filledTo = b.recordPos - 1;
+    const int64_t missing = (b.recordPos + n - 1) - b.filledTo;
+    if (count < missing)
+        count = missing;
     const int64_t room = b.recordLast - b.filledTo;
     if (count > room)
         count = room;

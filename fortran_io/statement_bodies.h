@@ -2,6 +2,7 @@
 // points call, and the file layer routines the engine itself uses.
 #pragma once
 
+#include "file_layer.h"
 #include "unit.h"
 
 #include <cstdint>
@@ -35,7 +36,25 @@ void RSF1__(char *advance, int advanceGiven, int advanceLength);
 void WSF2__();
 void RSF3__();
 void WSF3__();
+[[noreturn]] void RSF1_error(int code);
 void IO_update_size_count(int n);
+
+// ---- The format interpreter ------------------------------------------------------
+// The next data descriptor for the item waiting (or, at the end of the
+// statement, the control descriptors after the last one), the record made
+// ready for its field.
+void IO_process_format();
+// Ends the current record and begins the next.
+void IO_process_format_reversion();
+void do_formatted_io_initialisation();
+void IO_initialise_formatted_io();
+void process_trailing_slash(int count);
+// Lets an internal record grow to hold a field of `width`: 1, or 0 when it
+// may not.
+int Fix_buffer_end_pointer(int width);
+// Compiles a NUL-ended format text into `words`; non-zero on success.
+int IO_parse_format_string(const char *text, uint16_t *words);
+void IO_rtf();
 
 // Item editors: the I, L and R editors take the element count by value and
 // read the element width from the block's item size.
@@ -65,7 +84,3 @@ void RNML__();
 void WNML__();
 }
 
-// ---- The file layer (system error codes through `err`, 0 for success) ----------
-void sys_fileSeekToEOF(Unit *unit, int64_t &pos, int &err);
-void sys_fileSeek(Unit *unit, int64_t pos, int64_t &newPos, int &err);
-void sys_fileWrite(Unit *unit, const char *data, int n, int &err);

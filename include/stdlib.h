@@ -12,14 +12,19 @@ void free(void *block);
 void *calloc(size_t count, size_t size);
 void *realloc(void *block, size_t size);
 
-typedef struct div_t {
+/* The system's own headers, which the library's code also reads, define the
+ * same two records under the same guard. */
+#ifndef _DIV_T_DEFINED
+#define _DIV_T_DEFINED
+typedef struct _div_t {
     int quot;
     int rem;
 } div_t;
-typedef struct ldiv_t {
+typedef struct _ldiv_t {
     long quot;
     long rem;
 } ldiv_t;
+#endif
 
 int abs(int value);
 long labs(long value);

@@ -3,14 +3,16 @@
 // specific functions, the complex functions and the C maths functions.
 #include "x87.h"
 
+// One step of Horner's rule: ST0 = ST0 * ST(z) + the 80-bit coefficient at c.
+#define HORNER_STEP(c, z) "fmul %st(" z "), %st\n\tfldt " c "\n\tfaddp\n\t"
+
 extern "C" {
 
 // Constants the kernels load (asm names: _x87_...).
 [[gnu::used]] extern const double x87_half = 0.5;
-[[gnu::used]] extern const long double x87_sqrt2 = 0x1.6a09e667f3bcc908p+0L;
+[[gnu::used]] extern const double x87_64 = 64.0;
+[[gnu::used]] extern const double x87_1_64 = 1.0 / 64;
 [[gnu::used]] extern const long double x87_pi_2 = 0x1.921fb54442d1846ap+0L;
-[[gnu::used]] extern const long double x87_ln2_hi = 0x1.62e42fefa39ep-1L;        // 48 bits: n*hi is exact
-[[gnu::used]] extern const long double x87_ln2_lo = 0x1.e6af278ece600fccp-50L;
 [[gnu::used]] extern const long double x87_sinh_limit = 11356.523406294144L;
 [[gnu::used]] extern const double x87_cosh_limit = 710.0;
 [[gnu::used]] extern const double x87_two = 2.0;
@@ -23,6 +25,8 @@ extern "C" {
 [[gnu::used]] extern const double x87_exp_limits[2] = {708.25048828125, 709.5};
 [[gnu::used]] extern const double x87_expl_limits[2] = {11355.0078125, 11356.5};
 [[gnu::used]] extern const double x87_tanh_limits[2] = {708.25, 709.5};
+[[gnu::used]] extern const double x87_tanh_rational_limit = 1.0;
+[[gnu::used]] extern const double x87_tanh_tiny = 0x1p-40;
 
 // Trigonometric reduction: pi/2 in three parts (33, 33 and 64 bits), so that
 // n*p1 and n*p2 are exact for |x| below 2^31.
@@ -34,6 +38,8 @@ extern "C" {
 [[gnu::used]] extern const long double x87_2pi = 0x1.921fb54442d1846ap+2L;
 [[gnu::used]] extern const double x87_2p31 = 2147483648.0;
 [[gnu::used]] extern const double x87_2p63 = 9223372036854775808.0;
+[[gnu::used]] extern const double x87_atan_large = 0x1p80;
+[[gnu::used]] extern const double x87_arc_tiny = 0x1p-40;
 
 // Error numbers handed to C_FAIL#.
 [[gnu::used]] extern const int x87_error_1 = 1;
@@ -83,7 +89,7 @@ X87_NAKED void exp_body()
         "fldz\n\t"
         "ret\n"
         "2:\n\t"
-        X87_EXP_CORE(X87_DOWN)
+        X87_EXP_CORE
         "ret");
 }
 
@@ -96,6 +102,7 @@ X87_NAKED void exp_body()
             "jae 1f\n\t"                                                       \
             constant "\n\t"                                                    \
             "fxch\n\t"                                                         \
+            X87_ALIGNED                                                        \
             "fyl2x\n\t"                                                        \
             "ret\n"                                                            \
             "1:\n\t"                                                           \
@@ -107,76 +114,223 @@ LOG_KERNEL(alog_kernel, "fldln2")
 LOG_KERNEL(al10_kernel, "fldlg2")
 LOG_KERNEL(alg2_kernel, "fld1")
 
-// ---- Arc sine and arc cosine (one body; EAX 0 for ASIN, 1 for ACOS) -----------
+// ---- Arc sine, arc cosine, arc tangent -------------------------------------------
+// Each ends in B + s (H + L) with B and s from x87_arc_bases by the kernel,
+// the range g and the sign of x (a negative zero counts as not negative):
+// - ASIN and ACOS (EAX 0, 1), a = |x|: (H, L) = asin(w) = w + w z P(z)
+//   with w = a, z = a^2 up to 1/2 (g = 0) and z = (1 - a)/2, w = sqrt(z)
+//   beyond, so asin(x) = +-w(1 + zP) or +-(pi/2 - 2 asin(w)), acos(x) =
+//   pi/2 -+ asin(a) or 2 asin(w), pi - 2 asin(w); no division, and the
+//   choices by FCMOV, without branches.
+// - ATAN (EAX 2): (H, L) = atan(num/den) with num/den = min/max(a, 1),
+//   from a table; atan(x) = +-atan(a) up to 1 (g = 0), +-(pi/2 - atan(1/a))
+//   beyond.
+
+// B + H' + L' from H' = s H in ST0 and L' = s L in ST1, EDX the entry's
+// offset in x87_arc_bases: B + H' in a compensated sum.
+#define ARC_SUM                                                                \
+    "fldt _x87_arc_bases(%edx)\n\t"                                            \
+    "fxch\n\t"                                                                 \
+    X87_FAST_TWO_SUM           /* the error of B+H', B+H', L' */               \
+    "faddl _x87_arc_bases+16(%edx)\n\t"                                        \
+    "faddp %st, %st(2)\n\t"                                                    \
+    "faddp\n\t"
+
+// ST0 = ((c3 ST0 + c2) z + c1) z + c0 for the four doubles at c, z in
+// ST(zr); the arc sine's P(z) is (E0 + z^4 E1) + z^8 (E2 + z^4 E3) with
+// these cubics, so that its chain of dependent operations stays short.
+#define CUBIC_DOUBLES(c, zr)                                                   \
+    "fmull " c "\n\t"                                                          \
+    "faddl " c "+8\n\t"                                                        \
+    "fmul %st(" zr "), %st\n\t"                                                \
+    "faddl " c "+16\n\t"                                                       \
+    "fmul %st(" zr "), %st\n\t"                                                \
+    "faddl " c "+24\n\t"
+
 X87_NAKED void asin_kernel()
 {
     asm("xorl %eax, %eax\n\t"
-        "jmp _asin_acos_body");
+        "jmp _arc_body");
 }
 
 X87_NAKED void acos_kernel()
 {
     asm("movl $1, %eax\n\t"
-        "jmp _asin_acos_body");
+        "jmp _arc_body");
 }
 
-X87_NAKED void asin_acos_body()
+X87_NAKED void arc_body()
 {
     asm("fld %st(0)\n\t"
         "fabs\n\t"                  // a x
         "fld1\n\t"
-        "fcomi %st(1), %st\n\t"
-        "jb 9f\n\t"                 // a > 1
-        "fld %st(0)\n\t"
-        "fsub %st(2), %st\n\t"      // 1-a 1 a x
-        "fxch\n\t"
-        "fadd %st(2), %st\n\t"      // 1+a 1-a a x
-        "fmulp\n\t"
-        "fsqrt\n\t"                 // s a x: s = sqrt(1 - a*a), without cancellation
-        "testl %eax, %eax\n\t"
-        "jz 1f\n\t"
-        "fxch\n\t"                  // ACOS: arctan(s/a)
-        "1:\n\t"
-        "fpatan\n\t"                // r x
-        "fxch\n\t"
-        "fldz\n\t"
         "fcomip %st(1), %st\n\t"
-        "fstp %st(0)\n\t"           // r
-        "jbe 3f\n\t"                // x not negative
-        "testl %eax, %eax\n\t"
-        "jnz 2f\n\t"
-        "fchs\n\t"
-        "ret\n"
-        "2:\n\t"
-        "fldpi\n\t"
-        "fsubp\n\t"                 // pi - r
-        "3:\n\t"
+        "jb 9f\n\t"                 // a > 1
+        "xorl %ecx, %ecx\n\t"
+        "xorl %edx, %edx\n\t"
+        "fldz\n\t"
+        "fcomip %st(2), %st\n\t"
+        "seta %dl\n\t"              // x < 0
+        "fstp %st(1)\n\t"           // a
+        "fldl _x87_arc_tiny\n\t"
+        "fcomi %st(1), %st\n\t"
+        "fcmovb %st(1), %st\n\t"    // max(a, 2^-40): below, a^2 could leave
+        "fmul %st(0), %st\n\t"      // the range, and 2^-80 adds nothing
+        "fldl _x87_half\n\t"
+        "fcomi %st(2), %st\n\t"
+        "setb %cl\n\t"              // g: a > 1/2
+        "fld1\n\t"
+        "fsub %st(3), %st\n\t"
+        "fmulp\n\t"                 // (1-a)/2 a^2 a
+        "fxch\n\t"
+        "fcmovb %st(1), %st\n\t"    // z (1-a)/2 a
+        "fxch\n\t"
+        "fsqrt\n\t"
+        "fxch %st(2)\n\t"
+        "fcmovb %st(2), %st\n\t"    // w z sqrt((1-a)/2)
+        "fstp %st(2)\n\t"           // z w
+        "leal (%edx,%ecx,2), %edx\n\t"
+        "leal (%edx,%eax,4), %edx\n\t"
+        "shll $5, %edx\n\t"
+        "fxch\n\t"
+        "fmull _x87_arc_bases+24(%edx)\n\t"
+        "fxch\n\t"                  // z w': w times s
+        "fld %st(0)\n\t"
+        "fmul %st(0), %st\n\t"
+        "fmul %st(0), %st\n\t"      // z^4 z w'
+        "fld %st(1)\n\t"
+        CUBIC_DOUBLES("_x87_asin_high+64", "2")
+        "fmul %st(1), %st\n\t"      // E1 z^4, z^4 z w
+        "fldt _x87_asin_low+36\n\t"
+        HORNER_STEP("_x87_asin_low+24", "3")
+        HORNER_STEP("_x87_asin_low+12", "3")
+        HORNER_STEP("_x87_asin_low", "3")
+        "faddp\n\t"                 // Q0 z^4 z w: E0 + z^4 E1
+        "fld %st(2)\n\t"
+        CUBIC_DOUBLES("_x87_asin_high", "3")
+        "fmul %st(2), %st\n\t"
+        "fld %st(3)\n\t"
+        CUBIC_DOUBLES("_x87_asin_high+32", "4")
+        "faddp\n\t"                 // Q1 Q0 z^4 z w: E2 + z^4 E3
+        "fxch %st(2)\n\t"
+        "fmul %st(0), %st\n\t"
+        "fmulp %st, %st(2)\n\t"     // Q0, z^8 Q1, z w
+        "faddp\n\t"                 // P z w'
+        "fmulp\n\t"
+        "fmul %st(1), %st\n\t"
+        "fxch\n\t"                  // w', w' z P
+        ARC_SUM
         "ret\n"
         "9:\n\t"
-        "fstp %st(0)\n\t"
         "fstp %st(0)\n\t"
         "fstp %st(0)\n\t"
         X87_FAIL(26));
 }
 
-// ---- Arc tangent ---------------------------------------------------------------
+// The arc tangent of num/den from num in ST0 and den in ST1, 0 <= num <=
+// den, den finite and nonzero: j = 64 num/den rounded, c = j/64 and
+// u = (num - c den)/(den + c num) = tan(atan(num/den) - atan(c)), with c den
+// exact from den's halves, |u| <= 1/128 and a little; atan(u) = u + u^3
+// P(u^2). Leaves H = atan(c)_hi and L = atan(c)_lo + atan(u), or 0 and
+// num/den below 2^-40 (where u^2 could leave the range). Uses EAX; three
+// registers above its operands.
+#define ATAN_PAIR                                                              \
+    "fld %st(0)\n\t"                                                           \
+    "fdiv %st(2), %st\n\t"     /* v = num/den */                               \
+    "fldl _x87_arc_tiny\n\t"                                                   \
+    "fcomip %st(1), %st\n\t"                                                   \
+    "ja 80f\n\t"                                                               \
+    "fmull _x87_64\n\t"                                                        \
+    "frndint\n\t"                                                              \
+    "pushl %eax\n\t"                                                           \
+    "fistl (%esp)\n\t"                                                         \
+    "fmull _x87_1_64\n\t"      /* c num den */                                 \
+    "fld %st(2)\n\t"                                                           \
+    "fmull _x87_split\n\t"                                                     \
+    "fld %st(0)\n\t"                                                           \
+    "fsub %st(4), %st\n\t"                                                     \
+    "fsubrp\n\t"               /* den_hi c num den */                          \
+    "fld %st(3)\n\t"                                                           \
+    "fsub %st(1), %st\n\t"                                                     \
+    "fmul %st(2), %st\n\t"     /* c den_lo, den_hi c num den */                \
+    "fxch\n\t"                                                                 \
+    "fmul %st(2), %st\n\t"                                                     \
+    "fsubr %st(3), %st\n\t"    /* num - c den_hi (exact), c den_lo, c num den */ \
+    "fsubp\n\t"                /* n c num den */                               \
+    "fxch %st(2)\n\t"                                                          \
+    "fmulp\n\t"                                                                \
+    "faddp %st, %st(2)\n\t"    /* n d */                                       \
+    "fdivp\n\t"                /* u */                                         \
+    "fld %st(0)\n\t"                                                           \
+    "fmul %st(0), %st\n\t"                                                     \
+    "fld %st(0)\n\t"                                                           \
+    "fmull _x87_atan_series\n\t"                                               \
+    "faddl _x87_atan_series+8\n\t"                                             \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_atan_series+16\n\t"                                            \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_atan_series+24\n\t"                                            \
+    "fmulp\n\t"                                                                \
+    "fmul %st(1), %st\n\t"     /* u^3 P u */                                   \
+    "popl %eax\n\t"                                                            \
+    "leal (%eax,%eax,2), %eax\n\t"                                             \
+    "faddl _x87_atan_table+16(,%eax,8)\n\t"                                    \
+    "faddp\n\t"                /* L */                                         \
+    "fldt _x87_atan_table(,%eax,8)\n\t"  /* H L */                            \
+    "jmp 81f\n"                                                                 \
+    "80:\n\t"                  /* v below 2^-40: atan(v) = v to 80 bits */     \
+    "fstp %st(1)\n\t"                                                          \
+    "fstp %st(1)\n\t"                                                          \
+    "fldz\n"                    /* 0 v */                                       \
+    "81:\n\t"
+
 X87_NAKED void atan_kernel()
 {
     asm("fld %st(0)\n\t"
         "fabs\n\t"
-        "fld1\n\t"
-        "fpatan\n\t"                // r x
-        "fxch\n\t"
+        "fldl _x87_atan_large\n\t"  // a beyond 2^80 as 2^80: the same result
+        "fcomi %st(1), %st\n\t"
+        "fcmovnb %st(1), %st\n\t"
+        "fstp %st(1)\n\t"           // a x
+        "fld1\n\t"                  // p a x
+        "jmp _arc_partner");
+}
+
+// ATAN from p = 1 over a and x: the result alone.
+X87_NAKED void arc_partner()
+{
+    asm("xorl %ecx, %ecx\n\t"
+        "xorl %edx, %edx\n\t"
+        "fcomi %st(1), %st\n\t"
+        "setb %cl\n\t"              // g: a > p
+        "fld %st(1)\n\t"
+        "fcmovb %st(1), %st\n\t"    // num p a x
+        "fxch %st(2)\n\t"
+        "fcmovnb %st(1), %st\n\t"   // den p num x
+        "fstp %st(1)\n\t"
+        "fxch\n\t"                  // num den x
         "fldz\n\t"
-        "fcomip %st(1), %st\n\t"
+        "fcomip %st(3), %st\n\t"
+        "seta %dl\n\t"              // x < 0
+        "fxch %st(2)\n\t"
         "fstp %st(0)\n\t"
-        "jbe 1f\n\t"
-        "fchs\n"
-        "1:\n\t"
+        "fxch\n\t"                  // num den
+        "leal 8(%edx,%ecx,2), %edx\n\t"
+        "shll $5, %edx\n\t"
+        ATAN_PAIR                   // H L
+        "fmull _x87_arc_bases+24(%edx)\n\t"
+        "fxch\n\t"
+        "fmull _x87_arc_bases+24(%edx)\n\t"
+        "fxch\n\t"                  // H' L': times s
+        ARC_SUM
         "ret");
 }
 
 // ---- Two-argument arc tangent: y in ST1, x in ST0 ---------------------------
+// Zeros as the rules say; otherwise the arc tangent of min/max(|y|, |x|)
+// by the table, ending in B + s (H + L) by g = |y| > |x| and the signs
+// (pi/2 - r where g, pi - r for x < 0, -r for y < 0). An infinite operand
+// goes to FPATAN.
 X87_NAKED void dtn2_kernel()
 {
     asm("fldz\n\t"
@@ -209,7 +363,48 @@ X87_NAKED void dtn2_kernel()
         "fldpi\n"
         "3:\n\t"
         "ret\n"
-        "4:\n\t"
+        "4:\n\t"                    // y x, neither zero
+        "xorl %edx, %edx\n\t"
+        "xorl %ecx, %ecx\n\t"
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "seta %dl\n\t"              // y < 0
+        "fldz\n\t"
+        "fcomip %st(2), %st\n\t"
+        "seta %cl\n\t"              // x < 0
+        "leal (%edx,%ecx,2), %edx\n\t"
+        "xorl %ecx, %ecx\n\t"
+        "fld %st(1)\n\t"
+        "fabs\n\t"
+        "fld %st(1)\n\t"
+        "fabs\n\t"                  // ay ax y x
+        "fcomi %st(1), %st\n\t"
+        "seta %cl\n\t"              // g: ay > ax
+        "fld %st(1)\n\t"
+        "fcmovbe %st(1), %st\n\t"   // num ay ax y x
+        "fxch %st(2)\n\t"
+        "fcmovnbe %st(1), %st\n\t"  // den ay num y x
+        "fstp %st(1)\n\t"
+        "fldl _x87_infinity\n\t"
+        "fucomip %st(1), %st\n\t"
+        "je 7f\n\t"                 // an infinite operand: FPATAN
+        "fxch %st(2)\n\t"
+        "fstp %st(0)\n\t"
+        "fxch %st(2)\n\t"
+        "fstp %st(0)\n\t"
+        "fxch\n\t"                  // num den
+        "leal 12(%edx,%ecx,4), %edx\n\t"
+        "shll $5, %edx\n\t"
+        ATAN_PAIR                   // H L
+        "fmull _x87_arc_bases+24(%edx)\n\t"
+        "fxch\n\t"
+        "fmull _x87_arc_bases+24(%edx)\n\t"
+        "fxch\n\t"
+        ARC_SUM
+        "ret\n"
+        "7:\n\t"
+        "fstp %st(0)\n\t"
+        "fstp %st(0)\n\t"
         "fxch\n\t"                  // x y
         "fpatan\n\t"                // arctan(y/x) in the quadrant of (x, y)
         "ret\n"
@@ -246,7 +441,7 @@ X87_NAKED void sinh_kernel()
         "fmull _x87_half\n\t"
         "jmp 6f\n"
         "5:\n\t"
-        X87_EXP_CORE(X87_DOWN)      // E x
+        X87_EXP_CORE      // E x
         "fldl _x87_hyperbolic_large\n\t"
         "fcomip %st(1), %st\n\t"
         "jb 4f\n\t"
@@ -276,7 +471,7 @@ X87_NAKED void cosh_kernel()
         "fldl _x87_cosh_limit\n\t"
         "fcomip %st(1), %st\n\t"
         "jb 9f\n\t"
-        X87_EXP_CORE(X87_TRUNCATE)  // E
+        X87_EXP_CORE  // E
         "fld1\n\t"
         "fdiv %st(1), %st\n\t"
         "faddp\n\t"
@@ -287,8 +482,10 @@ X87_NAKED void cosh_kernel()
         X87_FAIL(20));
 }
 
-// TANH: w = e^(2|x|) - 1 and w/(w+2), by F2XM1 while 2|t| <= 1; beyond,
-// 1 - 2/(e^(2|x|) + 1); +-1 outside the limits.
+// TANH: below 1, a + a z R(z) with z = a^2 and R a rational
+// approximation of (tanh(a) - a)/a^3 (the correction is below a third of
+// the result, so its rounding errors stay far below the last place; a below
+// 2^-40 is its own tanh); beyond, 1 - 2/(e^(2a) + 1); +-1 outside the limits.
 X87_NAKED void tanh_kernel()
 {
     asm("fld %st(0)\n\t"
@@ -301,7 +498,7 @@ X87_NAKED void tanh_kernel()
         "ja 1f\n\t"                 // x < 0: -1
         "fldl _x87_tanh_limits+8\n\t"
         "fcomip %st(2), %st\n\t"
-        "ja 2f\n\t"                 // 708.25 < x < 709.5: computed
+        "ja 5f\n\t"                 // 708.25 < x < 709.5: computed
         "fstp %st(0)\n\t"
         "fstp %st(0)\n\t"
         "fld1\n\t"
@@ -313,29 +510,36 @@ X87_NAKED void tanh_kernel()
         "fchs\n\t"
         "ret\n"
         "2:\n\t"
-        "fadd %st(0), %st\n\t"      // 2a x
-        "fld %st(0)\n\t"
-        "fldl2e\n\t"
-        "fmulp\n\t"                 // 2|t| 2a x
-        "fld1\n\t"
+        "fldl _x87_tanh_rational_limit\n\t"
         "fcomip %st(1), %st\n\t"
-        "fstp %st(0)\n\t"           // 2a x
-        "jb 5f\n\t"
-        X87_EXPM1                   // w x: e^(2a) - 1
+        "jbe 5f\n\t"
+        "fldl _x87_tanh_tiny\n\t"
+        "fcomip %st(1), %st\n\t"
+        "ja 6f\n\t"                 // a itself
         "fld %st(0)\n\t"
-        "faddl _x87_two\n\t"        // D w x: w+2 rounded
-        "fld %st(0)\n\t"
-        "fsubl _x87_two\n\t"
-        "fsubr %st(2), %st\n\t"     // w+2-D D w x: what the rounding dropped
-        "fdiv %st(1), %st\n\t"
+        "fmul %st(0), %st\n\t"      // z a x
+        "fldt _x87_tanh_p\n\t"
+        HORNER_STEP("_x87_tanh_p+12", "1")
+        HORNER_STEP("_x87_tanh_p+24", "1")
+        HORNER_STEP("_x87_tanh_p+36", "1")
+        HORNER_STEP("_x87_tanh_p+48", "1")
+        HORNER_STEP("_x87_tanh_p+60", "1")   // P z a x
+        "fldt _x87_tanh_q\n\t"
+        HORNER_STEP("_x87_tanh_q+12", "2")
+        HORNER_STEP("_x87_tanh_q+24", "2")
+        HORNER_STEP("_x87_tanh_q+36", "2")
+        HORNER_STEP("_x87_tanh_q+48", "2")
+        "fmul %st(2), %st\n\t"
         "fld1\n\t"
-        "fsubp\n\t"                 // k D w x
-        "fxch %st(2)\n\t"
-        "fdivp\n\t"                 // w/D k x
-        "fmulp\n\t"                 // w/(w+2) x
+        "faddp\n\t"                 // Q P z a x
+        "fdivrp\n\t"                // R z a x
+        "fmulp\n\t"
+        "fmul %st(1), %st\n\t"      // a z R, a x
+        "faddp\n\t"                 // r x
         "jmp 6f\n"
         "5:\n\t"
-        X87_EXP_CORE(X87_DOWN)      // E2 x
+        "fadd %st(0), %st\n\t"      // 2a x
+        X87_EXP_CORE      // E2 x
         "fld1\n\t"
         "faddp\n\t"
         "fdivrl _x87_two\n\t"       // 2/(E2+1) x

@@ -15,6 +15,7 @@ int32_t power_option_word;
 [[gnu::used]] extern const double x87_double_min = 2.2250738585072014e-308;
 [[gnu::used]] extern const double x87_int64_limit = 9223372036854775808.0;
 [[gnu::used]] extern const double x87_2p32 = 4294967296.0;
+[[gnu::used]] extern const double x87_infinity = __builtin_inf();
 [[gnu::used]] extern const uint16_t x87_int64_store_word = 0x0360;
 
 // ---- Integer ** integer ---------------------------------------------------------
@@ -352,6 +353,171 @@ X87_NAKED void xxxk()
 }
 
 // ---- Real ** real: x in ST1, y in ST0 -------------------------------------------
+// For the extended limit set t = y*log2(x) is carried to about 2^-80
+// relative, so that 2^t keeps its last place up to |t| = 16384: log2(x) as
+// a pair from a table and the series of ln(1 + r) (X87_LOG2_PAIR), the
+// product with y exact from halves. Within the double set's bound FYL2X's
+// t is close enough for a double result.
+
+// ST0 = x (positive, finite, normal) is replaced by L_hi and L_lo (ST0, ST1)
+// with log2 x = L_hi + L_lo: x = 2^k m, m = inv^-1 (1 + r) with r exact,
+// ln(1 + r) = r - r^2/2 + r^3 P(r) with r^2/2 from r's halves, times log2(e)
+// as an exact product of halves, then k + T + that in compensated sums.
+// Uses EAX; keeps EDX (on the stack); two registers above its own.
+#define X87_LOG2_PAIR                                                          \
+    "pushl %edx\n\t"                                                           \
+    "subl $40, %esp\n\t"       /* 0 x, 12 k, 16 and 28 80-bit cells */         \
+    "fstpt (%esp)\n\t"                                                         \
+    "movl 4(%esp), %eax\n\t"                                                   \
+    "shrl $23, %eax\n\t"                                                       \
+    "incl %eax\n\t"                                                            \
+    "shrl $1, %eax\n\t"                                                        \
+    "subl $128, %eax\n\t"      /* i: m's nearest 1/128, from 0 to 128 */       \
+    "movzwl 8(%esp), %edx\n\t"                                                 \
+    "subl $16383, %edx\n\t"    /* k */                                         \
+    "movw $16383, 8(%esp)\n\t"                                                 \
+    "cmpl $53, %eax\n\t"                                                       \
+    "jb 90f\n\t"                                                               \
+    "incl %edx\n\t"            /* m from sqrt 2 up: m/2 and k + 1 */           \
+    "movw $16382, 8(%esp)\n"                                                   \
+    "90:\n\t"                                                                  \
+    "movl %edx, 12(%esp)\n\t"                                                  \
+    "fldt (%esp)\n\t"          /* m */                                         \
+    "movl $0, (%esp)\n\t"                                                      \
+    "fldt (%esp)\n\t"          /* m_hi m: the upper 32 bits */                 \
+    "fxch\n\t"                                                                 \
+    "fsub %st(1), %st\n\t"     /* m_lo m_hi */                                 \
+    "flds _x87_log2_inverse(,%eax,4)\n\t"                                      \
+    "fmul %st, %st(1)\n\t"     /* inv r2 m_hi: r2 = m_lo inv, exact */         \
+    "fmulp %st, %st(2)\n\t"    /* r2 m_hi*inv (exact) */                       \
+    "fxch\n\t"                                                                 \
+    "fld1\n\t"                                                                 \
+    "fsubrp\n\t"               /* r1 r2: r = r1 + r2 exactly */                \
+    "fld %st(0)\n\t"                                                           \
+    "fadd %st(2), %st\n\t"     /* r_h r1 r2 */                                 \
+    "fxch\n\t"                                                                 \
+    "fsub %st(1), %st\n\t"                                                     \
+    "faddp %st, %st(2)\n\t"    /* r_h r_l */                                   \
+    "fxch\n\t"                                                                 \
+    "fstpt 16(%esp)\n\t"                                                       \
+    "fld %st(0)\n\t"                                                           \
+    "fstpt 28(%esp)\n\t"       /* r_h; r_l at 16, r_h at 28 */                 \
+    X87_SPLIT                  /* b a r_h: a = r_h's upper 32 bits */          \
+    "fld %st(2)\n\t"                                                           \
+    "fadd %st(2), %st\n\t"                                                     \
+    "fmulp\n\t"                                                                \
+    "fmull _x87_half\n\t"      /* w a r_h: w = r_h^2/2 - a^2/2 */              \
+    "fxch\n\t"                                                                 \
+    "fmul %st(0), %st\n\t"                                                     \
+    "fmull _x87_half\n\t"      /* a^2/2 (exact) w r_h */                       \
+    "fld %st(2)\n\t"                                                           \
+    "fsub %st(1), %st\n\t"     /* S a^2/2 w r_h */                             \
+    "fxch %st(3)\n\t"                                                          \
+    "fsub %st(3), %st\n\t"                                                     \
+    "fsubp\n\t"                /* S's error, w S */                            \
+    "fsubp\n\t"                /* tail S */                                    \
+    "fldt 16(%esp)\n\t"                                                        \
+    "fld %st(0)\n\t"                                                           \
+    "fmul %st(3), %st\n\t"                                                     \
+    "fsubrp\n\t"               /* r_l - r_h r_l (as S r_l), tail S */          \
+    "faddp\n\t"                                                                \
+    "fldt 28(%esp)\n\t"        /* r_h tail S */                                \
+    "fldl _x87_ln_series\n\t"                                                  \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_ln_series+8\n\t"                                               \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_ln_series+16\n\t"                                              \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_ln_series+24\n\t"                                              \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_ln_series+32\n\t"                                              \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_ln_series+40\n\t"                                              \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_ln_series+48\n\t"                                              \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddl _x87_ln_series+56\n\t"                                              \
+    "faddl _x87_ln_series+64\n\t"  /* P r_h tail S */                          \
+    "fmul %st(1), %st\n\t"                                                     \
+    "fmul %st(1), %st\n\t"                                                     \
+    "fmul %st(1), %st\n\t"                                                     \
+    "fstp %st(1)\n\t"                                                          \
+    "faddp\n\t"                /* tail S: ln(1 + r) = S + tail */              \
+    "fstpt 16(%esp)\n\t"                                                       \
+    X87_SPLIT                  /* sb sa S */                                   \
+    "fld %st(0)\n\t"                                                           \
+    "fmull _x87_log2e_split+8\n\t"                                             \
+    "fxch\n\t"                                                                 \
+    "fmull _x87_log2e_split\n\t"                                               \
+    "faddp\n\t"                                                                \
+    "fld %st(1)\n\t"                                                           \
+    "fmull _x87_log2e_split+8\n\t"                                             \
+    "faddp\n\t"                /* the cross and low products, sa S */          \
+    "fxch\n\t"                                                                 \
+    "fmull _x87_log2e_split\n\t"   /* Q_hi (exact) low S */                    \
+    "fxch %st(2)\n\t"                                                          \
+    "fmull _x87_log2e_split+16\n\t"                                            \
+    "faddp\n\t"                                                                \
+    "fldt 16(%esp)\n\t"                                                        \
+    "fldt _x87_log2e\n\t"                                                      \
+    "fmulp\n\t"                                                                \
+    "faddp\n\t"                /* Q_lo Q_hi: log2(e) ln(1 + r) */              \
+    "leal (%eax,%eax,2), %eax\n\t"                                             \
+    "faddl _x87_log2_table+16(,%eax,8)\n\t"                                    \
+    "fstpt 16(%esp)\n\t"       /* Q_hi; the low parts at 16 */                 \
+    "fildl 12(%esp)\n\t"                                                       \
+    "fldt _x87_log2_table(,%eax,8)\n\t"  /* T k Q_hi */                        \
+    X87_FAST_TWO_SUM           /* s1's error, s1 = k + T, Q_hi */              \
+    "fldt 16(%esp)\n\t"                                                        \
+    "faddp\n\t"                                                                \
+    "fstpt 16(%esp)\n\t"       /* s1 Q_hi (|s1| >= |Q_hi| unless s1 = 0) */    \
+    "fxch\n\t"                                                                 \
+    X87_FAST_TWO_SUM           /* s's error, s */                              \
+    "fldt 16(%esp)\n\t"                                                        \
+    "faddp\n\t"                /* low s */                                     \
+    X87_FAST_TWO_SUM                                                           \
+    "fxch\n\t"                 /* L_hi L_lo: the sum renormalised */           \
+    "addl $40, %esp\n\t"                                                       \
+    "popl %edx\n\t"
+
+// With t_hi = y L_hi in ST0 over L_hi, L_lo, y: t_hi and t_lo (ST0, ST1)
+// with t_hi + t_lo = y (L_hi + L_lo), the product y L_hi exact from the
+// halves of y and L_hi.
+#define X87_POWER_PRODUCT                                                      \
+    "subl $32, %esp\n\t"                                                       \
+    "fxch %st(2)\n\t"                                                          \
+    "fstpt (%esp)\n\t"         /* L_hi t_hi y; L_lo at 0 */                    \
+    "fld %st(0)\n\t"                                                           \
+    "fmull _x87_split\n\t"                                                     \
+    "fld %st(0)\n\t"                                                           \
+    "fsub %st(2), %st\n\t"                                                     \
+    "fsubrp\n\t"               /* La L_hi t_hi y */                            \
+    "fxch\n\t"                                                                 \
+    "fsub %st(1), %st\n\t"                                                     \
+    "fstpt 16(%esp)\n\t"       /* La t_hi y; Lb at 16 */                       \
+    "fld %st(2)\n\t"                                                           \
+    "fmull _x87_split\n\t"                                                     \
+    "fld %st(0)\n\t"                                                           \
+    "fsub %st(4), %st\n\t"                                                     \
+    "fsubrp\n\t"               /* ya La t_hi y */                              \
+    "fxch %st(3)\n\t"                                                          \
+    "fsub %st(3), %st\n\t"     /* yb La t_hi ya */                             \
+    "fld %st(0)\n\t"                                                           \
+    "fmul %st(2), %st\n\t"     /* yb La, yb La t_hi ya */                      \
+    "fxch %st(2)\n\t"                                                          \
+    "fmul %st(4), %st\n\t"                                                     \
+    "fsub %st(3), %st\n\t"     /* ya La - t_hi (exact), yb, yb La, t_hi ya */  \
+    "faddp %st, %st(2)\n\t"                                                    \
+    "faddp %st, %st(3)\n\t"    /* e t_hi y */                                  \
+    "fxch %st(2)\n\t"                                                          \
+    "fldt 16(%esp)\n\t"                                                        \
+    "fmul %st(1), %st\n\t"                                                     \
+    "faddp %st, %st(3)\n\t"    /* y t_hi e */                                  \
+    "fldt (%esp)\n\t"                                                          \
+    "fmulp\n\t"                                                                \
+    "faddp %st, %st(2)\n\t"    /* t_hi t_lo */                                 \
+    "addl $32, %esp\n\t"
+
 // ECX selects the limit set (0 double, 1 extended), EDX the mode (0 Fortran:
 // errors are fatal; 1 C: the status goes to power_report_word, unless bit 1
 // of power_option_word asks for the Fortran errors).
@@ -376,13 +542,33 @@ X87_NAKED void real_power_body()
         "fldz\n\t"
         "ret\n"
         "3:\n\t"
+        "fldl _x87_infinity\n\t"
+        "fcomip %st(1), %st\n\t"
+        "je 2f\n\t"                 // x = +inf: t by FYL2X
+        "testl %ecx, %ecx\n\t"
+        "jz 2f\n\t"                 // double limits: FYL2X is enough
+        X87_LOG2_PAIR               // L_hi L_lo y
+        "fld %st(2)\n\t"
+        "fmul %st(1), %st\n\t"      // t_hi L_hi L_lo y
+        "fld %st(0)\n\t"
+        "fabs\n\t"
+        "fcompl _x87_power_bounds(,%ecx,8)\n\t"
+        "fnstsw %ax\n\t"
+        "sahf\n\t"
+        "jbe 4f\n\t"
+        "fstp %st(1)\n\t"
+        "fstp %st(1)\n\t"
+        "fstp %st(1)\n\t"
+        "jmp 41f\n"
+        "2:\n\t"
         "fyl2x\n\t"                 // t = y*log2(x)
         "fld %st(0)\n\t"
         "fabs\n\t"
         "fldl _x87_power_bounds(,%ecx,8)\n\t"
         "fcomip %st(1), %st\n\t"
         "fstp %st(0)\n\t"
-        "jae 4f\n\t"
+        "jae 42f\n"
+        "41:\n\t"
         "fldz\n\t"                  // beyond the bound
         "fcomip %st(1), %st\n\t"
         "jb 6f\n\t"                 // t > 0: overflow
@@ -390,7 +576,12 @@ X87_NAKED void real_power_body()
         "fldz\n\t"
         "ret\n"
         "4:\n\t"
-        X87_EXP2_CORE               // r
+        X87_POWER_PRODUCT           // t_hi t_lo
+        X87_EXP2_PAIR               // r
+        "jmp 43f\n"
+        "42:\n\t"
+        X87_EXP2_CORE
+        "43:\n\t"
         "testl %ecx, %ecx\n\t"
         "jnz 5f\n\t"
         "fldl _x87_double_max\n\t"

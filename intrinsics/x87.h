@@ -12,75 +12,132 @@
 #define X87_DOWN "fldcw _library_fp_block+4\n\t"
 #define X87_UP "fldcw _library_fp_block+6\n\t"
 
+// Placed before a microcoded instruction (FYL2X, FSCALE, FXTRACT, the
+// control-word loads): some processors run such an instruction several
+// times slower at a few offsets of each 128 bytes of code (FLDCW about 0x32
+// to 0x39); starting a 16-byte block keeps it out of them.
+#define X87_ALIGNED ".p2align 4\n\t"
+
 // Raises run-time error N through C_FAIL#; never returns.
 #define X87_FAIL(n) "pushl $_x87_error_" #n "\n\tcall _c_fail\n\t"
 
-// 2^f * 2^n from f in ST0 and the integer n in ST1, leaving the result alone:
-// F2XM1 on at most 0.5, the square root of 2 covering the upper half, FSCALE.
-#define X87_EXP2_FRACTION                                                      \
-    "fldl _x87_half\n\t"                                                       \
-    "fcomip %st(1), %st\n\t"                                                   \
-    "jae 81f\n\t"                                                              \
-    "fsubl _x87_half\n\t"                                                      \
-    "f2xm1\n\t"                /* u n: 2^(f-0.5) - 1 */                        \
-    "fldt _x87_sqrt2\n\t"                                                      \
-    "fmul %st, %st(1)\n\t"                                                     \
-    "faddp\n\t"                /* sqrt2*(u+1) n */                             \
-    "jmp 82f\n"                                                                \
-    "81:\n\t"                                                                  \
-    "f2xm1\n\t"                                                                \
-    "fld1\n\t"                                                                 \
-    "faddp\n"                  /* 2^f n */                                     \
-    "82:\n\t"                                                                  \
-    "fscale\n\t"                                                               \
-    "fstp %st(1)\n\t"
-
-// 2 to the power ST0, in place: n = t rounded down, f = t - n (exact).
-#define X87_EXP2_CORE                                                          \
-    "fld %st(0)\n\t"                                                           \
-    X87_DOWN                                                                   \
-    "frndint\n\t"              /* n t */                                       \
-    X87_NORMAL                                                                 \
-    "fsubr %st, %st(1)\n\t"    /* n t-n */                                     \
+// e^r * 2^(N/64) from r in ST0 (|r| <= ln2/128 and a little) and the
+// integer N in ST1 (|N| < 2^31), leaving the result alone: 2^(N/64) is
+// 2^(N>>6) times 2^(j/64), j = N & 63, from a table of pairs, and e^r is
+// 1 + p(r) by its series (in Estrin's order, which halves the chain of
+// dependent operations), so the result is T_hi + (T_lo + T_hi p(r)) to
+// about half a unit in the last place, then scaled (FSCALE). Keeps EAX (on
+// the stack meanwhile); uses two registers above its operands.
+#define X87_EXP_TABLE                                                          \
+    "pushl %eax\n\t"                                                           \
     "fxch\n\t"                                                                 \
-    X87_EXP2_FRACTION
+    "fistpl (%esp)\n\t"        /* r */                                         \
+    "fld %st(0)\n\t"                                                           \
+    "fmul %st(0), %st\n\t"     /* r^2 r */                                     \
+    "fld %st(1)\n\t"                                                           \
+    "fmull _x87_exp_series\n\t"                                                \
+    "faddl _x87_exp_series+8\n\t"                                              \
+    "fmul %st(1), %st\n\t"     /* r^2 (c6 + c7 r), r^2 r */                    \
+    "fld %st(2)\n\t"                                                           \
+    "fmull _x87_exp_series+16\n\t"                                             \
+    "faddl _x87_exp_series+24\n\t"                                             \
+    "faddp\n\t"                                                                \
+    "fmul %st(1), %st\n\t"                                                     \
+    "fld %st(2)\n\t"                                                           \
+    "fmull _x87_exp_series+32\n\t"                                             \
+    "faddl _x87_exp_series+40\n\t"                                             \
+    "faddp\n\t"                /* q r^2 r: q = (e^r - 1 - r)/r^2 */            \
+    "fmulp\n\t"                                                                \
+    "faddp\n\t"                /* p = e^r - 1 */                               \
+    "movl (%esp), %eax\n\t"                                                    \
+    "andl $63, %eax\n\t"                                                       \
+    "leal (%eax,%eax,2), %eax\n\t"                                             \
+    "fldt _x87_exp2_table(,%eax,8)\n\t"                                        \
+    "fmul %st, %st(1)\n\t"     /* T T*p */                                     \
+    "fxch\n\t"                                                                 \
+    "faddl _x87_exp2_table+16(,%eax,8)\n\t"                                    \
+    "faddp\n\t"                /* 2^(j/64) e^r */                              \
+    "movl (%esp), %eax\n\t"                                                    \
+    "sarl $6, %eax\n\t"                                                        \
+    "movl %eax, (%esp)\n\t"                                                    \
+    "fildl (%esp)\n\t"                                                         \
+    "fxch\n\t"                                                                 \
+    X87_ALIGNED                                                                \
+    "fscale\n\t"                                                               \
+    "fstp %st(1)\n\t"                                                          \
+    "popl %eax\n\t"
 
-// e to the power ST0, in place; SPLIT is the control word that rounds
-// t = x*log2(e) to the integer n. The fraction is formed from x with ln 2
-// in two parts, so it carries no error of t's rounding. Uses three
-// registers above its argument.
-#define X87_EXP_CORE(SPLIT)                                                    \
+// 2 to the power t = ST0 + ST1 (ST1 the low part, much smaller), in place:
+// N = 64 t rounded to nearest, r = ((t_hi - N/64) + t_lo) ln2 (the first
+// difference exact).
+#define X87_EXP2_PAIR                                                          \
+    "fld %st(0)\n\t"                                                           \
+    "fmull _x87_64\n\t"                                                        \
+    "frndint\n\t"              /* N t_hi t_lo */                               \
+    "fld %st(0)\n\t"                                                           \
+    "fmull _x87_1_64\n\t"     /* N/64 N t_hi t_lo */                          \
+    "fxch %st(2)\n\t"                                                          \
+    "fsub %st(2), %st\n\t"    /* t_hi-N/64 N N/64 t_lo */                     \
+    "fxch %st(2)\n\t"                                                          \
+    "fstp %st(0)\n\t"                                                          \
+    "fxch %st(2)\n\t"                                                          \
+    "faddp\n\t"                /* g N */                                       \
+    "fldln2\n\t"                                                               \
+    "fmulp\n\t"                /* r N */                                       \
+    X87_EXP_TABLE
+
+// 2 to the power ST0, in place.
+#define X87_EXP2_CORE                                                          \
+    "fldz\n\t"                                                                 \
+    "fxch\n\t"                                                                 \
+    X87_EXP2_PAIR
+
+// e to the power ST0, in place: N = 64 x/ln2 rounded to nearest and
+// r = x - N ln2/64 with ln2/64 in two parts (N times the first exact).
+// Uses three registers above its argument.
+#define X87_EXP_CORE                                                           \
     "fld %st(0)\n\t"           /* x x */                                       \
-    "fldl2e\n\t"                                                               \
-    "fmulp\n\t"                /* t x */                                       \
-    SPLIT                                                                      \
-    "frndint\n\t"              /* n x */                                       \
-    X87_NORMAL                                                                 \
-    "fxch\n\t"                 /* x n */                                       \
+    "fldt _x87_64_log2e\n\t"                                                   \
+    "fmulp\n\t"                                                                \
+    "frndint\n\t"              /* N x */                                       \
+    "fxch\n\t"                 /* x N */                                       \
     "fld %st(1)\n\t"                                                           \
-    "fldt _x87_ln2_hi\n\t"                                                     \
-    "fmulp\n\t"                /* n*hi x n */                                  \
-    "fsubrp\n\t"               /* x-n*hi n */                                  \
+    "fldt _x87_ln2_64\n\t"                                                     \
+    "fmulp\n\t"                /* N*hi x N */                                  \
+    "fsubrp\n\t"               /* x-N*hi N */                                  \
     "fld %st(1)\n\t"                                                           \
-    "fldt _x87_ln2_lo\n\t"                                                     \
-    "fmulp\n\t"                /* n*lo d n */                                  \
-    "fsubrp\n\t"               /* r n */                                       \
-    "fldl2e\n\t"                                                               \
-    "fmulp\n\t"                /* f n */                                       \
-    X87_EXP2_FRACTION
+    "fldt _x87_ln2_64+12\n\t"                                                  \
+    "fmulp\n\t"                /* N*lo d N */                                  \
+    "fsubrp\n\t"               /* r N */                                       \
+    X87_EXP_TABLE
+
+// ST0 = v becomes lo hi v with hi the upper 32 bits of v's significand and
+// lo = v - hi (Dekker's split by 2^32 + 1), so that products of halves are
+// exact.
+#define X87_SPLIT                                                              \
+    "fld %st(0)\n\t"                                                           \
+    "fmull _x87_split\n\t"                                                     \
+    "fld %st(0)\n\t"                                                           \
+    "fsub %st(2), %st\n\t"                                                     \
+    "fsubrp\n\t"               /* hi v */                                      \
+    "fld %st(1)\n\t"                                                           \
+    "fsub %st(1), %st\n\t"     /* lo hi v */
+
+// ST0 = b over ST1 = a, |a| >= |b| or a = 0, become the error and the sum:
+// err s with s = a + b rounded and s + err = a + b exactly (Fast2Sum).
+#define X87_FAST_TWO_SUM                                                       \
+    "fld %st(0)\n\t"                                                           \
+    "fadd %st(2), %st\n\t"     /* s b a */                                     \
+    "fxch %st(2)\n\t"                                                          \
+    "fsub %st(2), %st\n\t"                                                     \
+    "faddp\n\t"                /* (a - s) + b, s */
 
 // e^a - 1 for ST0 = a with |a*log2(e)| <= 1, in place: F2XM1 on t, the
 // 80-bit product a*log2(e), then corrected by the part of the product that
 // its rounding dropped (a split in halves against log2(e) in two parts).
 // Uses four registers above its argument.
 #define X87_EXPM1                                                              \
-    "fld %st(0)\n\t"                                                          \
-    "fmull _x87_split\n\t"                                                    \
-    "fld %st(0)\n\t"                                                          \
-    "fsub %st(2), %st\n\t"                                                    \
-    "fsubrp\n\t"               /* ah a */                                     \
-    "fld %st(1)\n\t"                                                          \
-    "fsub %st(1), %st\n\t"     /* al ah a */                                  \
+    X87_SPLIT                  /* al ah a */                                  \
     "fxch\n\t"                                                                \
     "fldt _x87_log2e_1\n\t"                                                   \
     "fmulp\n\t"                /* ah*L1 al a */                               \

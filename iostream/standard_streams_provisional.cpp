@@ -1,4 +1,4 @@
-// Provisional storage for cout, cin and cerr: the stream classes replace it
+// Provisional storage for cout, cin and cerr: the standard streams replace it
 // with the real objects and their _oinit/_iinit set-up.
 #include "iostream.h"
 
@@ -10,6 +10,5 @@ alignas(8) unsigned char cerr_object[256];
 
 void reset_sync_with_stdio_state() {}
 void build_standard_stream_objects() {}
-void reset_stream_h_buffer() {}
 
 }

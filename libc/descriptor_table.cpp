@@ -163,4 +163,6 @@ void set_up_descriptor_flags()
 
 void mark_descriptor_stream_owned(int number) { flags[number] |= kStreamOwned; }
 
+uint8_t &descriptor_flags(int number) { return flags[number]; }
+
 }

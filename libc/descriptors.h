@@ -5,15 +5,15 @@
 
 namespace descriptors {
 
-constexpr int kCount = 1024;
+constexpr int kCount = kDescriptorCount;
 
 // Descriptor flag bits.
-constexpr uint8_t kRead = 0x02;
-constexpr uint8_t kWrite = 0x04;
-constexpr uint8_t kAppend = 0x08;
+constexpr uint8_t kRead = kDescriptorRead;
+constexpr uint8_t kWrite = kDescriptorWrite;
+constexpr uint8_t kAppend = kDescriptorAppend;
 constexpr uint8_t kSeekEndPending = 0x10;
-constexpr uint8_t kStreamOwned = 0x20;
-constexpr uint8_t kBinary = 0x40;
+constexpr uint8_t kStreamOwned = kDescriptorStreamOwned;
+constexpr uint8_t kBinary = kDescriptorBinary;
 
 struct file_handle_entry {
     void *handle;  // -1 once released, 0 never used

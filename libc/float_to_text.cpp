@@ -9,9 +9,7 @@
 namespace {
 
 // The stack slots of the floating arguments (cdecl: 12, 8 and 4 bytes).
-struct extended_slot {
-    unsigned char bytes[12];
-};
+using extended_slot = long_double_slot;
 struct double_slot {
     uint32_t low, high;
 };

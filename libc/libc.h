@@ -42,6 +42,12 @@ void reset_descriptor_table();
 void set_up_console_descriptors();
 void set_up_descriptor_flags();
 void mark_descriptor_stream_owned(int descriptor);
+// The flags byte of a descriptor number from 0 to 1023: 0x02 read, 0x04 write,
+// 0x08 append, 0x20 owned by a FILE, 0x40 binary.
+uint8_t &descriptor_flags(int descriptor);
+constexpr int kDescriptorCount = 1024;
+constexpr uint8_t kDescriptorRead = 0x02, kDescriptorWrite = 0x04, kDescriptorAppend = 0x08,
+                  kDescriptorStreamOwned = 0x20, kDescriptorBinary = 0x40;
 void reset_console_key_reader();
 
 // Console keys: a key code (see <brox/console.h>), 0 for none.
@@ -66,6 +72,23 @@ int format_bounded_args(char *buffer, size_t capacity, const char *format, ...);
 // The argument budget a check-mode wrapper leaves for the next printf or
 // scanf call; -1 when idle.
 extern int32_t format_argument_budget;
+
+// invalid_double (<brox/format.h>) given the double's bits, which it reads as
+// two stack words: a signalling NaN is never loaded on the x87 on the way.
+int invalid_double_of_bits(uint64_t bits) __asm__("_invalid_double");
+
+// Integers to text, digits above 9 as upper-case letters (<brox/format.h>).
+char *utoa(unsigned value, char *buffer, int base);
+char *itoa(int value, char *buffer, int base);
+
+// A long double as it lies in its cdecl stack slot. The conversions read
+// its bits: the floating-point unit never loads it.
+struct long_double_slot {
+    unsigned char bytes[12];
+};
+// The stream-class conversions (the text of a value for ostream).
+void __kecvt(long_double_slot x, char *buffer, int ndig, int alt, int upper, int strip);
+void __kgcvt(long_double_slot x, char *buffer, int ndig, int upper, int width, int strip, int symmetric);
 
 // ---- Time ------------------------------------------------------------------------
 // Start-up: the library clock's reading from which clock() measures.

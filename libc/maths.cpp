@@ -91,7 +91,7 @@ double frexp(double x, int *e)
         return 0.0;
     }
     long double m, k;
-    asm("fxtract" : "=t"(m), "=u"(k) : "0"(static_cast<long double>(x)));
+    asm(".p2align 4\n\tfxtract" : "=t"(m), "=u"(k) : "0"(static_cast<long double>(x)));   // see round_integral
     int exponent;
     asm("fistpl %0" : "=m"(exponent) : "t"(k) : "st");
     *e = exponent + 1;
@@ -124,28 +124,28 @@ extern const double maths_huge = 1e308, maths_minus_huge = -1e308;
     "fldl _maths_minus_huge\n\t"                                               \
     "ret\n\t"
 
-// The double at 4(%esp): sign set and not -0, or NaN, to 8; +-0 to 9.
+// The double at 4(%esp): in range when its bits less one, as a 64-bit
+// number, lie below those of +inf (so +0 < x <= +inf, in one branch);
+// otherwise +-0 to 9, a set sign or NaN to 8.
 #define LOG_DOUBLE(name, kernel)                                               \
     __attribute__((naked)) double name(double)                                 \
     {                                                                          \
         asm("movl 8(%esp), %eax\n\t"                                           \
-            "movl %eax, %edx\n\t"                                              \
-            "andl $0x7FFFFFFF, %edx\n\t"                                       \
-            "orl 4(%esp), %edx\n\t"                                            \
-            "jz 9f\n\t"                                                        \
-            "testl %eax, %eax\n\t"                                             \
-            "js 8f\n\t"                                                        \
+            "cmpl $1, 4(%esp)\n\t"                                             \
+            "sbbl $0, %eax\n\t"                                                \
             "cmpl $0x7FF00000, %eax\n\t"                                       \
-            "ja 8f\n\t"                                                        \
-            "jb 1f\n\t"                                                        \
-            "cmpl $0, 4(%esp)\n\t"                                             \
-            "jne 8f\n"                                                         \
-            "1:\n\t"                                                           \
+            "jae 7f\n\t"                                                       \
             "fldl 4(%esp)\n\t"                                                 \
             "call " kernel "\n\t"                                              \
             "fstpl 4(%esp)\n\t"                                                \
             "fldl 4(%esp)\n\t"                                                 \
             "ret\n"                                                            \
+            "7:\n\t"                                                           \
+            "movl 8(%esp), %eax\n\t"                                           \
+            "andl $0x7FFFFFFF, %eax\n\t"                                       \
+            "orl 4(%esp), %eax\n\t"                                            \
+            "jz 9f\n\t"                                                        \
+            "jmp 8f\n"                                                         \
             LOG_ERRORS);                                                       \
     }
 
@@ -231,19 +231,31 @@ double hypot(double x, double y)
     return to_double(r);
 }
 
-double acos(double x)
-{
-    if (is_nan(x) || x > 1 || x < -1)
-        return fail(kDomainError, kHuge);
-    return to_double(x87::acos(x));
-}
+// acos and asin in assembler too: |x| above 1 or NaN (|x|'s bits from
+// 0x3FF00000_00000001 on, one 64-bit comparison) is -1002 and 1e308.
+#define ARC_DOUBLE(name, kernel)                                               \
+    __attribute__((naked)) double name(double)                                 \
+    {                                                                          \
+        asm("movl 8(%esp), %eax\n\t"                                           \
+            "andl $0x7FFFFFFF, %eax\n\t"                                       \
+            "cmpl $1, 4(%esp)\n\t"                                             \
+            "sbbl $0x3FF00000, %eax\n\t"                                       \
+            "jns 8f\n\t"                                                       \
+            "fldl 4(%esp)\n\t"                                                 \
+            "call " kernel "\n\t"                                              \
+            "fstpl 4(%esp)\n\t"                                                \
+            "fldl 4(%esp)\n\t"                                                 \
+            "ret\n"                                                            \
+            "8:\n\t"                                                           \
+            "pushl $-1002\n\t"                                                 \
+            "call _set_errno\n\t"                                              \
+            "addl $4, %esp\n\t"                                                \
+            "fldl _maths_huge\n\t"                                             \
+            "ret");                                                            \
+    }
 
-double asin(double x)
-{
-    if (is_nan(x) || x > 1 || x < -1)
-        return fail(kDomainError, kHuge);
-    return to_double(x87::asin(x));
-}
+ARC_DOUBLE(acos, "_acos_kernel")
+ARC_DOUBLE(asin, "_asin_kernel")
 
 double atan(double x) { return to_double(x87::atan(x)); }
 long double atanl(long double x) { return x87::atan(x); }

@@ -13,7 +13,7 @@ long double frexpl(long double x, int *e)
         return 0.0L;
     }
     long double m, k;
-    asm("fxtract" : "=t"(m), "=u"(k) : "0"(x));
+    asm(".p2align 4\n\tfxtract" : "=t"(m), "=u"(k) : "0"(x));   // see round_integral
     int exponent;
     asm("fistpl %0" : "=m"(exponent) : "t"(k) : "st");
     *e = exponent + 1;

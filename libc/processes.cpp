@@ -44,6 +44,15 @@ bool append(char *line, size_t &length, const char *text)
     return true;
 }
 
+// Runs a built command line: -1 when it is empty or the process cannot start.
+int spawn(int mode, char *line, size_t length, bool exit_code)
+{
+    PROCESS_INFORMATION process;
+    if (length == 0 || !start_process(line, process))
+        return -1;
+    return finish(mode, process, exit_code);
+}
+
 const char *shell() { return __get_os_info(nullptr) == 2 ? "cmd /c" : "command.com /c"; }
 
 }  // namespace
@@ -62,12 +71,7 @@ int _spawns(int mode, const char *program, const char *arguments)
         if (arguments && (!append(line, length, " ") || !append(line, length, arguments)))
             return -1;
     }
-    if (length == 0)
-        return -1;
-    PROCESS_INFORMATION process;
-    if (!start_process(line, process))
-        return -1;
-    return finish(mode, process, true);
+    return spawn(mode, line, length, true);
 }
 
 int _spawnv(int mode, const char *program, char *const *arguments)
@@ -81,12 +85,7 @@ int _spawnv(int mode, const char *program, char *const *arguments)
     for (char *const *argument = arguments + 1; *argument; ++argument)
         if (!append(line, length, " ") || !append(line, length, *argument))
             return -1;
-    if (length == 0)
-        return -1;
-    PROCESS_INFORMATION process;
-    if (!start_process(line, process))
-        return -1;
-    return finish(mode, process, false);
+    return spawn(mode, line, length, false);
 }
 
 // "exit" ends the program through the normal end. A NULL command asks

@@ -131,7 +131,7 @@ void build_window(HWND window)
     HMENU menu = GetSystemMenu(window, FALSE);
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, kCopyCommand, "Copy to Cli&pboard");
-    diagnostic.rich_edit = LoadLibraryA("RICHED32.DLL");
+    diagnostic.rich_edit = static_cast<HMODULE>(load_system_library("RICHED32.DLL"));
     char caption[sizeof program_name_buffer + 16];
     format_bounded_args(caption, sizeof caption, "Exception: %s", upper_program_name());
     SetWindowTextA(window, caption);

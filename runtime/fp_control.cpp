@@ -8,6 +8,8 @@ using block = uint16_t[8];
 
 constexpr block kUnderflowTrapping = {0x0320, 0x0F20, 0x0720, 0x0B20, 0x0320, 0x0F20, 0x0720, 0x0B20};
 constexpr block kUnderflowMasked = {0x0332, 0x0F32, 0x0732, 0x0B32, 0x0332, 0x0F32, 0x0732, 0x0B32};
+// Everything masked; 53-bit precision in the first four words.
+constexpr block kDotnetDefaults = {0x027F, 0x0E7F, 0x067F, 0x0A7F, 0x037F, 0x0F7F, 0x077F, 0x0B7F};
 
 constexpr int kMaxModules = 100;
 fp_control_block *module_fp_table[kMaxModules];
@@ -63,6 +65,7 @@ void fp_add_module_block(fp_control_block *block)
         module_fp_table[module_fp_count++] = block;
 }
 
+void fp_use_dotnet_defaults() { copy_defaults(kDotnetDefaults); }
 void ___mask_underflow() { copy_defaults(kUnderflowMasked); }
 void __set_default_control_word() { copy_defaults(kUnderflowTrapping); }
 void ___unmask_underflow() __attribute__((alias("__set_default_control_word")));

@@ -2,6 +2,7 @@
 // the report may have interrupted the library's allocator, whose lock would
 // never be given back. The dialog library is loaded when first needed.
 #include "diagnostic_window.h"
+#include "runtime.h"
 #include "../gui/core/gui_core.h"
 #include "../libc/libc.h"
 
@@ -17,7 +18,7 @@ using open_file_name = BOOL(WINAPI *)(OPENFILENAMEA *);
 
 open_file_name file_dialog()
 {
-    static HMODULE library = LoadLibraryA("comdlg32.dll");
+    static auto library = static_cast<HMODULE>(load_system_library("comdlg32.dll"));
     return library ? reinterpret_cast<open_file_name>(
                          reinterpret_cast<void *>(GetProcAddress(library, "GetOpenFileNameA")))
                    : nullptr;

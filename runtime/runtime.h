@@ -78,6 +78,8 @@ extern uint16_t library_fp_block[8];
 void fp_reset_module_table();
 void fp_add_module_block(fp_control_block *block);
 int fp_module_block_count();
+// Every block becomes a copy of the .NET defaults; word 1 is loaded.
+void fp_use_dotnet_defaults();
 
 // ---- Run-time errors and the fatal path ----------------------------------
 extern uint32_t exception_mode_word;
@@ -91,6 +93,24 @@ extern int (*dotnet_failure_hook)(int, const char *);
 [[noreturn]] void __f90_failure(const char *text);
 void *__check_stack_at(void *frame);
 void reset_fatal_path_state();
+
+// ---- .NET hosting hooks ---------------------------------------------------
+// Set by the managed side after start-up, null until then. The error hook is
+// dotnet_failure_hook above.
+extern int (*dotnet_callback_hook)(void *callback);            // runs razad call-backs
+extern void (*dotnet_open_to_window_hook)(void *, void *);     // binds a unit's output to a window
+// A razad call-back's result: in .NET mode the call-back hook runs it and its
+// result stands for the call-back's; otherwise it is called directly.
+int run_razad_callback(int (*callback)());
+// The text with each byte widened to a 16-bit character, in one shared
+// buffer that the next call reuses; null when it cannot be allocated.
+wchar_t *unicode(const char *text);
+
+// ---- Load-on-first-call resolution ----------------------------------------
+// Binds one function of a load-on-first-call table; its thunk calls it. The
+// stubs through which the library calls the optional DLLs are declared in
+// dynamic_link.h, which brings the Windows headers with it.
+void __snapDynt(const char *function, const char *dll, void **slot);
 
 // ---- Exception handler ---------------------------------------------------
 constexpr uint32_t kRuntimeErrorTagEax = 0x4B534C31;
@@ -125,6 +145,8 @@ void reset_allocator_debugging();
 void reset_allocator_release_errors();
 void (*install_new_handler(void (*handler)()))();   // set_new_handler
 void __initialise_brennox_critical_sections();
+// operator delete as exported; it begins with push ebx, as __virtual_delete expects.
+void operator_delete_entry(void *block);
 
 // ---- C++ support ---------------------------------------------------------
 extern void *__throw_temporary_ptr;
@@ -154,6 +176,10 @@ template <int N>
 
 // Symbol maps: start address of the routine containing `address`, 0 when unknown.
 uintptr_t routine_start_of(uintptr_t address);
+
+// A system DLL by its bare name, loaded from the system directory only;
+// null when it cannot be loaded.
+void *load_system_library(const char *name);
 
 // Readability and writability of memory without touching it.
 bool memory_readable(const void *address, size_t length);

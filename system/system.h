@@ -40,6 +40,9 @@ void SECONDS_SINCE_1900(double *seconds, const int16_t *second, const int16_t *m
 
 // A free name "F$nnnnn.TMP" in the current directory; status 0, or 2 when none is free.
 void temp_file_at(char *name, int16_t *status);
+// TEMP_PATH#: the full name of a new temporary file, blank-padded into the
+// CHARACTER name of `length` characters; status 0 on success.
+void TEMP_PATH(char *name, int16_t *status, int length);
 
 // Directory listing of the utility library: the C-callable search routines and FILES#.
 int __get_first_filename(const char *pattern, char *full_name, int16_t *attributes, int16_t *date,

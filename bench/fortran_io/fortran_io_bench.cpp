@@ -2,10 +2,15 @@
 // formatted WRITE to an internal file beside msvcrt's sprintf of the same
 // text, an array item of 1000 characters in one call beside sprintf of it,
 // and an item call after a routed condition (which takes no lock) beside a
-// bare EnterCriticalSection/LeaveCriticalSection pair.
+// bare EnterCriticalSection/LeaveCriticalSection pair. Then 1,000,000
+// formatted records of a literal to a disk file, one WRITE statement each,
+// beside the same program built with the mingw Fortran compiler.
 #include "bench.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,7 +25,76 @@ constexpr unsigned code(int iocode, int type) { return unsigned(iocode) | unsign
 constexpr int kIostat = 11, kInternal = 27, kFormatText = 31, kInternalRecords = 34;
 constexpr int kCharacter = 9, kInteger4 = 2;
 
-char format_a[] = "(A)";
+char format_a[] = "(A)", format_1000a[] = "(1000A)";
+
+constexpr long kRecords = 1000000;
+const char kRecordText[] = "A formatted record of literal text";
+constexpr int kCompiledFormat = 60, kUnit = 22, kFile = 7, kStatus = 20;
+
+// ('A formatted record of literal text') as the compiler emits it: the word
+// count, then the words.
+std::vector<uint16_t> literal_format(const char *text)
+{
+    const int n = static_cast<int>(strlen(text));
+    std::vector<uint16_t> w = {0, 0x00D9, 0, 1, static_cast<uint16_t>(((n + 1) / 2 + 2) << 6 | 13),
+                               static_cast<uint16_t>(n)};
+    for (int i = 0; i < n; i += 2)
+        w.push_back(static_cast<uint16_t>(static_cast<unsigned char>(text[i]) |
+                                          (i + 1 < n ? static_cast<unsigned char>(text[i + 1]) << 8 : 0)));
+    const uint16_t end = static_cast<uint16_t>(w.size() - 1);
+    w.push_back(0x0097);
+    w.push_back(end);
+    w[0] = static_cast<uint16_t>(w.size() - 1);
+    return w;
+}
+
+std::string temporary_name(const char *leaf)
+{
+    char folder[MAX_PATH];
+    DWORD n = GetTempPathA(sizeof folder, folder);
+    return std::string(folder, n) + leaf;
+}
+
+// Nanoseconds per record of the peer program, or a negative value when it
+// cannot be run.
+double peer_records_ns(const std::string &file)
+{
+    char self[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string program(self, n);
+    program = program.substr(0, program.find_last_of("\\/") + 1) + "fortran_records_gfortran.exe";
+    if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return -1;
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd, writeEnd;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return -1;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process;
+    std::string command = "\"" + program + "\" \"" + file + "\"";
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(readEnd);
+        CloseHandle(writeEnd);
+        return -1;
+    }
+    CloseHandle(writeEnd);
+    std::string output;
+    char chunk[256];
+    DWORD got;
+    while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        output.append(chunk, got);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(readEnd);
+    return output.empty() ? -1 : std::strtod(output.c_str(), nullptr);
+}
 
 }  // namespace
 
@@ -38,7 +112,10 @@ int main()
 
     // The internal record is as long as the text, as sprintf's is.
     auto write_statement = [&](int count, int length) {
-        ini(code(kFormatText, kCharacter), format_a, 3);
+        if (count == 1)
+            ini(code(kFormatText, kCharacter), format_a, 3);
+        else
+            ini(code(kFormatText, kCharacter), format_1000a, 7);
         ini(code(kInternal, kCharacter) | kLast, record, count * length);
         item(text, &count, length);
         end();
@@ -80,5 +157,29 @@ int main()
         LeaveCriticalSection(&section);
     });
     bench::report("item call after a routed condition", ours, "Enter/LeaveCriticalSection", peer);
+
+    // OPEN (10, FILE=name); 1,000,000 x WRITE (10, '(...)'); CLOSE (10, STATUS='DELETE')
+    auto specifier = bench::exported<Specifier>("_IniWrSeqFrm");
+    auto open = bench::exported<SpecifierC>("_OpenC");
+    auto close = bench::exported<SpecifierC>("_CloseC");
+    std::vector<uint16_t> format = literal_format(kRecordText);
+    const std::string file = temporary_name("broxlibc_records.txt");
+    int unit = 10;
+    double start = bench::now_seconds();
+    open(code(kFile, kCharacter), const_cast<char *>(file.c_str()), static_cast<int>(file.size()));
+    open(code(kUnit, kInteger4) | kLast, &unit, 0);
+    for (long i = 0; i < kRecords; ++i) {
+        specifier(code(kCompiledFormat, 0), format.data());
+        specifier(code(kUnit, kInteger4) | kLast, &unit);
+        end();
+    }
+    close(code(kStatus, kCharacter), const_cast<char *>("DELETE"), 6);
+    close(code(kUnit, kInteger4) | kLast, &unit, 0);
+    ours = (bench::now_seconds() - start) * 1e9 / kRecords;
+    peer = peer_records_ns(temporary_name("gfortran_records.txt"));
+    if (peer > 0)
+        bench::report("formatted record to a disk file, one WRITE each", ours, "gfortran (mingw) under Wine", peer);
+    else
+        std::printf("formatted record to a disk file, one WRITE each: %.1f ns (no gfortran peer built)\n", ours);
     return ios == -1 ? 0 : 1;
 }

@@ -29,6 +29,9 @@ void *__set_default_window(void **cell);
 void *__create_window(const char *title, int x, int y, int width, int height);
 // Writes count characters (LF ends a line, CR is ignored); takes them all.
 void __win_coua(void *window, const char *text, int count);
+// The next __win_coua leaves out its final window update when its text does
+// not end with a line feed (a one-shot flag).
+void __win_coua_f();
 // One character typed into the window (Return gives LF); 0 on a menu
 // command or close request.
 int __win_getchar(void *window);

@@ -26,6 +26,10 @@ struct provisional_window {
 provisional_window windows[kWindows];
 int window_count;
 
+// Set by __win_coua_f for the next __win_coua only. No window is drawn
+// here, so it has no final update to leave out.
+bool no_final_update;
+
 HANDLE log_file = INVALID_HANDLE_VALUE;
 bool log_checked;
 
@@ -146,8 +150,11 @@ void *__create_window(const char *title, int x, int y, int width, int height)
     return window;
 }
 
+void __win_coua_f() { no_final_update = true; }
+
 void __win_coua(void *window, const char *text, int count)
 {
+    no_final_update = false;
     int index = index_of(window);
     if (index < 0) {
         log_window(window);

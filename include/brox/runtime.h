@@ -156,6 +156,14 @@ BROX_NORETURN void __F2_FAIL(const char *text, int length);
 void *__check_stack_at(void *frame);
 /* INTERRUPT7F# takes the error number in EAX; see brox_interrupt7f below. */
 
+/* ---- Load-on-first-call resolution ------------------------------------------ */
+
+/* Binds one function of an image's load-on-first-call table: loads the DLL
+ * when it is not loaded yet and stores the function's address in the slot,
+ * 0 when the DLL has no such function. A DLL that cannot be loaded, or a
+ * name or slot that cannot be read, ends the program with a run-time error. */
+void __snapDynt(const char *function, const char *dll, void **slot);
+
 /* ---- Structured-exception handler registration --------------------------- */
 
 void *BROX_STDCALL REGISTER_BROX_EXCEPTION_HANDLER(unsigned *slots, int count)

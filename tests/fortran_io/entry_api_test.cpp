@@ -3,6 +3,7 @@
 // outcome word, the calls that follow them, and the lock and registers
 // around a routed return.
 #include "brox_test.h"
+#include "entry_calls.h"
 
 #include <cstdint>
 #include <cstring>
@@ -10,55 +11,18 @@
 
 namespace {
 
-constexpr unsigned kReturnOnError = 0x20000000, kLast = 0x80000000;
-constexpr unsigned code(int iocode, int type) { return unsigned(iocode) | unsigned(type) << 8; }
-
-enum { T_I2 = 1, T_I4 = 2, T_CHAR = 9, T_I1 = 10, T_I8 = 15 };
-enum {
-    IO_ACCESS = 1, IO_BLANK = 2, IO_FORM = 9, IO_IOSTAT = 11, IO_STATUS = 20, IO_UNIT = 22, IO_FILETYPE = 23,
-    IO_INTERNAL = 27, IO_ENCODE = 30, IO_FORMAT_TEXT = 31, IO_INTERNAL_RECORDS = 34, IO_NAMELIST = 41,
-    IO_SHARE = 43, IO_POSITION = 44, IO_ACTION = 45, IO_DELIM = 46, IO_PAD = 47, IO_ADVANCE = 48,
-    IO_OUTCOME_END = 57, IO_OUTCOME_ERR = 59
-};
-
-using Specifier = void (*)(unsigned, void *);
-using SpecifierC = void (*)(unsigned, void *, int);
-using Item = void (*)(void *, int *);
-using ItemCH = void (*)(char *, int *, int);
-using End = void (*)();
-
-template <typename F, typename... Args>
-void io_call(const char *name, Args... args)
-{
-    brox::fpu_guard guard;
-    brox::exported<F>(name)(args...);
-}
-
-void specifier(const char *name, unsigned c, const void *value)
-{
-    io_call<Specifier>(name, c, const_cast<void *>(value));
-}
-void specifier_c(const char *name, unsigned c, const void *value, int length)
-{
-    io_call<SpecifierC>(name, c, const_cast<void *>(value), length);
-}
-void item_ch(const char *name, const char *item, int count, int length)
-{
-    io_call<ItemCH>(name, const_cast<char *>(item), &count, length);
-}
-void end(const char *name) { io_call<End>(name); }
-
-char format_a[] = "(A)";
+char format_a[] = "(A)", format_3a[] = "(3A)";
 int unit6 = 6, bad_unit = -3;
 
 // WRITE (internal, '(A)') text ... : the last specifier is the internal file.
-void begin_internal_write(char *record, int length, const int32_t *ios = nullptr, int32_t *outcome = nullptr)
+void begin_internal_write(char *record, int length, const int32_t *ios = nullptr, int32_t *outcome = nullptr,
+                          char *format = format_a)
 {
     if (ios)
         specifier_c("_IniWrSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, ios, 0);
     if (outcome)
         specifier_c("_IniWrSeqFrmC", code(IO_OUTCOME_ERR, T_I4) | kReturnOnError, outcome, 0);
-    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format, static_cast<int>(strlen(format)));
     specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, record, length);
 }
 
@@ -216,7 +180,7 @@ TEST(EntryApi, WholeArraysAndNamelistEnds)
 {
     char record[8];
     memset(record, '#', sizeof record);
-    begin_internal_write(record, 8);
+    begin_internal_write(record, 8, nullptr, nullptr, format_3a);
     item_ch("_WrSeqFrmCH", "abcdef", 2, 3);
     io_call<End>("_EndWrNml");   // does nothing, at any time
     io_call<End>("_EndRdNml");
@@ -362,7 +326,7 @@ TEST(EntryApi, ReentrantIoAndTheSameUnit)
     io_call<void (*)(int *)>("ENABLE_REENTRANT_IO#", &anything);
     char outer[8], inner[8];
     memset(outer, '#', 8);
-    begin_internal_write(outer, 8);
+    begin_internal_write(outer, 8, nullptr, nullptr, format_3a);
     item_ch("_WrSeqFrmCH", "out", 1, 3);
     begin_internal_write(inner, 8);   // nested: both are internal files
     item_ch("_WrSeqFrmCH", "in", 1, 2);

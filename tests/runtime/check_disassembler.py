@@ -21,7 +21,7 @@ import tempfile
 # objdump mnemonics of instructions the decoder's tables do not cover.
 UNKNOWN = {'nopw', 'nopl', 'ud2', 'rdtsc', 'cpuid', 'xadd', 'cmpxchg', 'bswap', 'fucomi', 'fucomip', 'fcomi',
            'fcomip', 'fcmovb', 'fcmove', 'fcmovbe', 'fcmovu', 'fcmovnb', 'fcmovne', 'fcmovnbe', 'fcmovnu', 'fisttp',
-           'fucompp', 'ffreep'}
+           'fucompp', 'ffreep', 'movups'}
 
 
 def objdump_instructions(objdump, dll):

@@ -43,6 +43,13 @@ static inline void put_int_line(const char *label, int value)
     put_text("\n");
 }
 
+/* "label yes\n" or "label no\n" */
+static inline void put_yes_no(const char *label, int yes)
+{
+    put_text(label);
+    put_text(yes ? " yes\n" : " no\n");
+}
+
 /* "0x" and eight lower-case hexadecimal digits. */
 static inline void put_hex(unsigned value)
 {

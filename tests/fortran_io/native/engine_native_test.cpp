@@ -4,6 +4,7 @@
 #include "error_handler.h"
 #include "fake_platform.h"
 #include "fortran_io.h"
+#include "native_check.h"
 #include "statement_bodies.h"
 
 #include <cstdio>
@@ -11,28 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 int failures;
 
-#define CHECK_EQ(actual, expected)                                                               \
-    do {                                                                                         \
-        auto a_ = (actual);                                                                      \
-        auto e_ = (expected);                                                                    \
-        if (!(a_ == e_)) {                                                                       \
-            ++failures;                                                                          \
-            std::printf("%s:%d: %s is %lld, expected %lld\n", __FILE__, __LINE__, #actual,      \
-                        static_cast<long long>(a_), static_cast<long long>(e_));                 \
-        }                                                                                        \
-    } while (0)
-
-#define CHECK(condition)                                                                         \
-    do {                                                                                         \
-        if (!(condition)) {                                                                      \
-            ++failures;                                                                          \
-            std::printf("%s:%d: %s\n", __FILE__, __LINE__, #condition);                          \
-        }                                                                                        \
-    } while (0)
+namespace {
 
 using fake::Ending;
 using O = InitialOptions;
@@ -321,13 +303,13 @@ void statement_checks()
     EnableReentrantIO(0);
 }
 
-// WRITE (6, '(A)') begun.
-void begin_console_write()
+// WRITE (6, format) begun.
+void begin_console_write(const char *format = "(A)")
 {
-    static char format[] = "(A)";
     fake::fresh_io();
     beginIO(WSF);
-    setOption(io_code::FormatText, type_code::Character, format, 3);
+    setOption(io_code::FormatText, type_code::Character, const_cast<char *>(format),
+              static_cast<int>(strlen(format)));
     setOption(io_code::Unit, type_code::Integer4, as_value(&unit_number), 0);
     doIO();
 }
@@ -336,7 +318,7 @@ void begin_console_write()
 
 void spare_block_keeps_the_transfer()
 {
-    begin_console_write();
+    begin_console_write("(2A)");
     IO_type *transfer = io.current;
     char text[] = "abc";
     int three = 1;
@@ -635,19 +617,25 @@ void routing()
 
 // ---- Direct-access positioning ----------------------------------------------------------------
 
+// A direct statement on unit 20, unbuffered, whose file holds `recordCount`
+// records of 'r'.
 void direct_statement(int action, int recl, int rec, int recordCount)
 {
     fake::fresh_io();
+    const int size = recl + (action == WDF || action == RDF ? 2 : 0);
+    fake::files["direct.dat"].assign(static_cast<size_t>(recordCount) * size, 'r');
     beginIO(action);
     IO_type &b = *io.current;
     Unit *unit = Unit::create(20, false);
+    int err = 0;
+    sys_fileOpen(unit, "direct.dat", 10, open_mode::ReadWrite, err, false);
+    CHECK_EQ(err, 0);
     unit->recl = recl;
     unit->recordCount = recordCount;
     b.unit = b.statementUnit = unit;
     b.rec = rec;
     b.recordStart = b.dataStart;
     b.recordLast = b.dataStart - 1;
-    fake::file.assign(static_cast<size_t>(recordCount) * (recl + (action == WDF || action == RDF ? 2 : 0)), 'r');
 }
 
 void direct_access_positioning()
@@ -655,29 +643,29 @@ void direct_access_positioning()
     direct_statement(WDF, 10, 5, 0);
     IO_direct_access_position();
     std::string filler = "          \r\n";
-    CHECK(fake::file == filler + filler + filler + filler + filler);
-    CHECK_EQ(fake::filePosition, 48);
+    CHECK(fake::files["direct.dat"] == filler + filler + filler + filler + filler);
+    CHECK_EQ(fake::position_of(io.current->statementUnit), 48);
     CHECK_EQ(io.current->statementUnit->record, 5);
     CHECK_EQ(io.current->statementUnit->recordCount, 5);
     CHECK(io.current->dataStart[0] == 0);   // the filler is cleared from the buffer
 
     direct_statement(WDU, 4, 3, 0);
     IO_direct_access_position();
-    CHECK(fake::file == std::string(12, '\x80'));
-    CHECK_EQ(fake::filePosition, 8);
+    CHECK(fake::files["direct.dat"] == std::string(12, '\x80'));
+    CHECK_EQ(fake::position_of(io.current->statementUnit), 8);
     CHECK(io.current->recordLast == io.current->dataStart + 3);
 
     // The record right after the last one: no filler.
     direct_statement(WDU, 4, 3, 2);
     IO_direct_access_position();
-    CHECK(fake::file == std::string(8, 'r'));
-    CHECK_EQ(fake::filePosition, 8);
+    CHECK(fake::files["direct.dat"] == std::string(8, 'r'));
+    CHECK_EQ(fake::position_of(io.current->statementUnit), 8);
     CHECK_EQ(io.current->statementUnit->recordCount, 3);
 
     // Within the file: positioned, the count kept.
     direct_statement(RDF, 10, 2, 4);
     IO_direct_access_position();
-    CHECK_EQ(fake::filePosition, 12);
+    CHECK_EQ(fake::position_of(io.current->statementUnit), 12);
     CHECK_EQ(io.current->statementUnit->recordCount, 4);
 
     // A READ beyond the last record: error 95.
@@ -719,6 +707,7 @@ void services()
 
 int main()
 {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     keyword_lists();
     start_state_and_units();
     specifiers();
@@ -731,6 +720,9 @@ int main()
     routing();
     direct_access_positioning();
     services();
+    file_layer_tests();
+    format_interpreter_tests();
+    record_route_tests();
     if (failures)
         std::printf("%d failures\n", failures);
     else

@@ -4,21 +4,48 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace fake {
 
 std::jmp_buf *landing;
 Outcome last;
-std::string console, consoleInput, printed, file;
-int64_t filePosition;
+std::string console, consoleInput, printed;
+std::map<std::string, std::string> files;
+std::map<std::string, bool> directories;
+int64_t diskLimit = -1;
+int systemReads, systemSeeks;
+std::string windowText, editBoxText;
+int windowNoUpdates;
+void *lastWindow, *lastEditBox;
 int lockDepth;
+
+struct Handle {
+    std::string name;
+    int64_t position;
+    bool open;
+};
+std::vector<Handle> handles;
+
+Handle *handle_of(void *h)
+{
+    size_t index = reinterpret_cast<uintptr_t>(h);
+    return index >= 1 && index <= handles.size() && handles[index - 1].open ? &handles[index - 1] : nullptr;
+}
+
+int64_t position_of(const Unit *unit)
+{
+    Handle *h = handle_of(unit->handle);
+    return h ? h->position : -1;
+}
 int exitCode = -1;
 
 [[noreturn]] void land(const Outcome &outcome)
 {
     last = outcome;
     if (!landing) {
-        std::fprintf(stderr, "unexpected ending outside GUARDED\n");
+        std::fprintf(stderr, "unexpected ending outside GUARDED: error %d %s\n", outcome.fatalNumber,
+                     outcome.fatalText.c_str());
         std::abort();
     }
     std::longjmp(*landing, 1);
@@ -31,8 +58,15 @@ void fresh_io()
     console.clear();
     consoleInput.clear();
     printed.clear();
-    file.clear();
-    filePosition = 0;
+    files.clear();
+    directories.clear();
+    handles.clear();
+    diskLimit = -1;
+    systemReads = systemSeeks = 0;
+    windowText.clear();
+    editBoxText.clear();
+    windowNoUpdates = 0;
+    lastWindow = lastEditBox = nullptr;
     lockDepth = 0;
 }
 
@@ -78,6 +112,7 @@ void exitProgram(int code)
     land({Ending::Fatal, nullptr, -code, "exit"});
 }
 void io_print_text(const char *text) { printed += text; }
+void io_at_exit(void (*)()) {}
 
 }  // extern "C"
 
@@ -100,25 +135,165 @@ void sys_consoleWriteLine() { console += "\r\n"; }
 void sys_consoleWriteLine(const char *text) { console += text, console += "\r\n"; }
 void sys_consoleWriteLine(const char *text, int n) { console.append(text, static_cast<size_t>(n)), console += "\r\n"; }
 
-// One file for every unit, positioned like a system file.
-void sys_fileSeekToEOF(Unit *, int64_t &pos, int &err)
+namespace {
+// The file system's names: a full path in the working folder is its name.
+std::string fs_name(const char *name)
 {
-    pos = filePosition = static_cast<int64_t>(file.size());
-    err = 0;
+    std::string n = name;
+    const std::string folder = "C:\\work\\";
+    return n.compare(0, folder.size(), folder) == 0 ? n.substr(folder.size()) : n;
+}
+}  // namespace
+
+// The file system in memory, with the system's error codes.
+int os_file_open(const char *path, uint32_t, uint32_t, int creation, void **handle)
+{
+    const std::string name = fs_name(path);
+    const bool exists = files.count(name) != 0;
+    if (directories.count(name))
+        return 5;
+    if (!exists && creation == os_file::OpenExisting)
+        return 2;
+    if (!exists || creation == os_file::CreateAlways)
+        files[name].clear();
+    handles.push_back({name, 0, true});
+    *handle = reinterpret_cast<void *>(static_cast<uintptr_t>(handles.size()));
+    return 0;
 }
 
-void sys_fileSeek(Unit *, int64_t pos, int64_t &newPos, int &err)
+int os_file_close(void *handle)
 {
-    newPos = pos;
-    filePosition = pos < static_cast<int64_t>(file.size()) ? pos : static_cast<int64_t>(file.size());
-    err = 0;
+    Handle *h = handle_of(handle);
+    if (!h)
+        return 6;
+    h->open = false;
+    return 0;
 }
 
-void sys_fileWrite(Unit *, const char *data, int n, int &err)
+int os_file_read(void *handle, void *dest, int n, int *got)
 {
-    if (static_cast<int64_t>(file.size()) < filePosition + n)
-        file.resize(static_cast<size_t>(filePosition + n));
-    file.replace(static_cast<size_t>(filePosition), static_cast<size_t>(n), data, static_cast<size_t>(n));
-    filePosition += n;
-    err = 0;
+    Handle *h = handle_of(handle);
+    if (!h)
+        return 6;
+    ++systemReads;
+    const std::string &f = files[h->name];
+    int64_t available = static_cast<int64_t>(f.size()) - h->position;
+    int count = available <= 0 ? 0 : available < n ? static_cast<int>(available) : n;
+    if (count > 0)
+        memcpy(dest, f.data() + h->position, static_cast<size_t>(count));
+    h->position += count;
+    *got = count;
+    return 0;
+}
+
+int os_file_write(void *handle, const void *data, int n, int *written)
+{
+    Handle *h = handle_of(handle);
+    if (!h)
+        return 6;
+    std::string &f = files[h->name];
+    int count = n;
+    if (diskLimit >= 0 && h->position + count > diskLimit)
+        count = h->position >= diskLimit ? 0 : static_cast<int>(diskLimit - h->position);
+    if (static_cast<int64_t>(f.size()) < h->position + count)
+        f.resize(static_cast<size_t>(h->position + count));
+    f.replace(static_cast<size_t>(h->position), static_cast<size_t>(count), static_cast<const char *>(data),
+              static_cast<size_t>(count));
+    h->position += count;
+    *written = count;
+    return 0;
+}
+
+int os_file_seek(void *handle, int64_t distance, int origin, int64_t *reached)
+{
+    Handle *h = handle_of(handle);
+    if (!h)
+        return 6;
+    ++systemSeeks;
+    int64_t base = origin == os_file::FromStart ? 0
+                   : origin == os_file::FromCurrent ? h->position
+                                                    : static_cast<int64_t>(files[h->name].size());
+    if (base + distance < 0)
+        return 131;   // a negative seek
+    h->position = *reached = base + distance;
+    return 0;
+}
+
+int os_file_set_end(void *handle)
+{
+    Handle *h = handle_of(handle);
+    if (!h)
+        return 6;
+    files[h->name].resize(static_cast<size_t>(h->position));
+    return 0;
+}
+
+bool os_file_is_disk(void *) { return true; }
+int os_file_flush(void *) { return 0; }
+
+int os_full_path_name(const char *name, char *full, int size, int *length)
+{
+    std::string path = std::string("C:\\work\\") + name;
+    *length = static_cast<int>(path.size());
+    if (*length < size)
+        memcpy(full, path.c_str(), path.size() + 1);
+    else
+        *length += 1;
+    return 0;
+}
+
+int os_delete_file(const char *path)
+{
+    const std::string name = fs_name(path);
+    if (!files.erase(name))
+        return 2;
+    return 0;
+}
+
+int os_move_file(const char *fromPath, const char *toPath)
+{
+    const std::string from = fs_name(fromPath), to = fs_name(toPath);
+    if (files.count(to))
+        return 183;
+    auto found = files.find(from);
+    if (found == files.end())
+        return 2;
+    files[to] = found->second;
+    files.erase(from);
+    return 0;
+}
+
+uint32_t os_file_attributes(const char *path)
+{
+    const std::string name = fs_name(path);
+    if (directories.count(name))
+        return os_file::kDirectoryAttribute;
+    return files.count(name) ? 0x20 : os_file::kNoAttributes;
+}
+
+void os_temp_path(char *name, int16_t *status, int length)
+{
+    static int counter;
+    std::string path = "F$" + std::to_string(1000000 + ++counter).substr(1) + ".tmp";
+    if (static_cast<int>(path.size()) > length) {
+        *status = 2;
+        return;
+    }
+    memcpy(name, path.data(), path.size());
+    memset(name + path.size(), ' ', static_cast<size_t>(length) - path.size());
+    *status = 0;
+}
+
+void io_window_write(void *window, const char *text, int n)
+{
+    lastWindow = window;
+    windowText.append(text, static_cast<size_t>(n));
+}
+
+void io_window_no_final_update() { ++windowNoUpdates; }
+
+void io_edit_box_append(void *editInfo, const char *text)
+{
+    lastEditBox = editInfo;
+    editBoxText += text;
 }

@@ -6,6 +6,7 @@
 #include "statement_block.h"
 
 #include <csetjmp>
+#include <map>
 #include <string>
 
 namespace fake {
@@ -28,9 +29,22 @@ extern std::string printed;        // io_print_text
 extern int lockDepth;
 extern int exitCode;
 
-// The in-memory file of every unit.
-extern std::string file;
-extern int64_t filePosition;
+// The file system: files by name, and the names that are directories.
+extern std::map<std::string, std::string> files;
+extern std::map<std::string, bool> directories;
+// Where the system pointer of the handle of `unit` is.
+int64_t position_of(const Unit *unit);
+// A write that would pass this many bytes of a file writes only up to it
+// (a full disk); negative: no limit.
+extern int64_t diskLimit;
+// System calls made: reads and seeks of file handles.
+extern int systemReads, systemSeeks;
+
+// What went to text windows and edit boxes.
+extern std::string windowText;
+extern int windowNoUpdates;        // io_window_no_final_update calls
+extern std::string editBoxText;
+extern void *lastWindow, *lastEditBox;
 
 // A fresh I/O system: every test starts from I/O start.
 void fresh_io();

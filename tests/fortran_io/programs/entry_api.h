@@ -14,7 +14,8 @@ enum { T_I2 = 1, T_I4 = 2, T_CHAR = 9, T_I1 = 10, T_I8 = 15 };
 enum {
     IO_FILE = 7, IO_IOSTAT = 11, IO_UNIT = 22, IO_FILETYPE = 23, IO_INTERNAL = 27, IO_ENCODE = 30,
     IO_FORMAT_TEXT = 31, IO_INTERNAL_RECORDS = 34, IO_ACCESS = 1, IO_STATUS = 20, IO_ADVANCE = 48,
-    IO_SIZE = 49, IO_OUTCOME_END = 57, IO_OUTCOME_EOR = 58, IO_OUTCOME_ERR = 59
+    IO_SIZE = 49, IO_OUTCOME_END = 57, IO_OUTCOME_EOR = 58, IO_OUTCOME_ERR = 59, IO_FORM = 9, IO_REC = 17,
+    IO_RECL = 18, IO_POSITION = 44, IO_ACTION = 45, IO_COMPILED_FORMAT = 60
 };
 
 void Rewind(unsigned code, void *value) BROX_NAME("_Rewind");
@@ -29,6 +30,12 @@ void IniRdSeqFrm(unsigned code, void *value) BROX_NAME("_IniRdSeqFrm");
 void IniRdSeqFrmC(unsigned code, void *value, int length) BROX_NAME("_IniRdSeqFrmC");
 void RdSeqFrmCH(char *item, int *count, int length) BROX_NAME("_RdSeqFrmCH");
 void EndRdSeqFrm(void) BROX_NAME("_EndRdSeqFrm");
+void IniWrDirFrm(unsigned code, void *value) BROX_NAME("_IniWrDirFrm");
+void WrDirFrmCH(char *item, int *count, int length) BROX_NAME("_WrDirFrmCH");
+void EndWrDirFrm(void) BROX_NAME("_EndWrDirFrm");
+void IniRdDirFrm(unsigned code, void *value) BROX_NAME("_IniRdDirFrm");
+void RdDirFrmCH(char *item, int *count, int length) BROX_NAME("_RdDirFrmCH");
+void EndRdDirFrm(void) BROX_NAME("_EndRdDirFrm");
 void EnableReentrantIO(int on);
 int GET_LAST_IO_ERROR(void) BROX_NAME("GET_LAST_IO_ERROR#");
 void __show_unit_list(void);

@@ -8,7 +8,7 @@
 
 static int one = 1;
 static int unit2 = 2, unit5 = 5, unit6 = 6, unit7 = 7, bad_unit = -3;
-static char format_a[] = "(A)";
+static char format_a[] = "(A)", format_2a[] = "(2A)";
 
 static void put_value(const char *label, int value)
 {
@@ -140,7 +140,7 @@ static void nested_abandoned(void)
     int ios = 0;
     memset(wide, 'w', sizeof wide);
     EnableReentrantIO(1);
-    IniWrSeqFrmC(ENTRY_CODE(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    IniWrSeqFrmC(ENTRY_CODE(IO_FORMAT_TEXT, T_CHAR), format_2a, 4);
     IniWrSeqFrmC(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit6, 0);
     WrSeqFrmCH("outer ", &one, 6);
     /* WRITE (2, *, IOSTAT=ios) wide, 'lost': the list-directed record holds 120 */
@@ -168,7 +168,7 @@ static void return_on_error_per_statement(void)
 
 static void write_console(void)
 {
-    IniWrSeqFrmC(ENTRY_CODE(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    IniWrSeqFrmC(ENTRY_CODE(IO_FORMAT_TEXT, T_CHAR), format_2a, 4);
     IniWrSeqFrmC(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit6, 0);
     WrSeqFrmCH("Hello, ", &one, 7);
     WrSeqFrmCH("world", &one, 5);

@@ -64,6 +64,7 @@ long double ulp(long double v, bool extended)
 
 struct accuracy {
     double worst_true = 0, worst_glibc = 0;
+    double glibc_itself = 0;   // glibc's own distance from the true value
     long double at_x = 0, at_y = 0;
 };
 
@@ -92,9 +93,13 @@ accuracy measure(const char *name, bool extended, Call call)
         }
         if (from_glibc > a.worst_glibc)
             a.worst_glibc = from_glibc;
+        double glibc_itself = static_cast<double>(fabsl((r.glibc - r.hi) - r.lo) / ulp(r.hi, extended));
+        if (glibc_itself > a.glibc_itself)
+            a.glibc_itself = glibc_itself;
     }
-    std::printf("%-8s worst %.3f ulp from the true value, %.3f ulp from glibc (at %.21Lg, %.21Lg)\n", name,
-                a.worst_true, a.worst_glibc, a.at_x, a.at_y);
+    std::printf("%-8s worst %.3f ulp from the true value, %.3f ulp from glibc (itself %.3f from the true value; "
+                "at %.21Lg, %.21Lg)\n",
+                name, a.worst_true, a.worst_glibc, a.glibc_itself, a.at_x, a.at_y);
     std::fflush(stdout);
     return a;
 }
@@ -105,7 +110,9 @@ struct function {
     double bound;   // ulp, from the true value and from glibc
 };
 
-// Double results within 1 ulp; 80-bit results within 2 ulp (tanhl: 3).
+// Double results within 1 ulp; 80-bit results within 2 ulp. From glibc the
+// bound grows by glibc's own worst distance from the true value (its tanhl is
+// more than 2 ulp off in places).
 const function kDouble[] = {
     {"exp", 1, 1}, {"log", 1, 1}, {"log10", 1, 1}, {"sqrt", 1, 1}, {"atan", 1, 1}, {"asin", 1, 1},
     {"acos", 1, 1}, {"sinh", 1, 1}, {"cosh", 1, 1}, {"tanh", 1, 1}, {"sin", 1, 1}, {"cos", 1, 1},
@@ -113,12 +120,8 @@ const function kDouble[] = {
 };
 const function kExtended[] = {
     {"expl", 1, 2}, {"logl", 1, 2}, {"log10l", 1, 2}, {"sqrtl", 1, 2}, {"atanl", 1, 2}, {"asinl", 1, 2},
-    {"acosl", 1, 2}, {"sinhl", 1, 2}, {"coshl", 1, 2},
-    // tanhl: w/(w+2) with w = e^(2x) - 1 carries F2XM1's error in w, which
-    // lands in the result's last place doubled where w and tanh(x) sit at
-    // opposite ends of their binades: up to 2.7 ulp.
-    {"tanhl", 1, 3}, {"sinl", 1, 2}, {"cosl", 1, 2},
-    {"tanl", 1, 2}, {"atan2l", 2, 2},
+    {"acosl", 1, 2}, {"sinhl", 1, 2}, {"coshl", 1, 2}, {"tanhl", 1, 2}, {"sinl", 1, 2}, {"cosl", 1, 2},
+    {"tanl", 1, 2}, {"atan2l", 2, 2}, {"powl", 2, 2},
 };
 
 TEST(Accuracy, DoubleFunctionsWithinOneUlp)
@@ -137,7 +140,7 @@ TEST(Accuracy, DoubleFunctionsWithinOneUlp)
             });
         }
         EXPECT_LE(a.worst_true, f.bound) << f.name;
-        EXPECT_LE(a.worst_glibc, f.bound) << f.name;
+        EXPECT_LE(a.worst_glibc, f.bound + a.glibc_itself) << f.name;
     }
 }
 
@@ -149,37 +152,13 @@ TEST(Accuracy, LongDoubleFunctionsWithinTwoUlp)
             auto fn = brox::exported<long double (*)(long double)>(f.name);
             a = measure(f.name, true, [&](const record &r) { return fn(r.x); });
         } else {
+            bool atan2 = !strcmp(f.name, "atan2l");
             auto fn = brox::exported<long double (*)(long double, long double)>(f.name);
-            a = measure(f.name, true, [&](const record &r) { return fn(r.y, r.x); });
+            a = measure(f.name, true, [&](const record &r) { return atan2 ? fn(r.y, r.x) : fn(r.x, r.y); });
         }
         EXPECT_LE(a.worst_true, f.bound) << f.name;
-        EXPECT_LE(a.worst_glibc, f.bound) << f.name;
+        EXPECT_LE(a.worst_glibc, f.bound + a.glibc_itself) << f.name;
     }
-}
-
-// powl computes 2^(y log2 x) with an 80-bit t = y log2 x: the rounding of t
-// carries into the result, relatively, as |t| times 2^-64.
-TEST(Accuracy, LongDoublePowerWithinItsMethod)
-{
-    auto fn = brox::exported<long double (*)(long double, long double)>("powl");
-    double worst_scaled = 0;
-    for (const record &r : read_cases("powl")) {
-        volatile long double result;
-        {
-            brox::fpu_guard guard;
-            static const unsigned short normal = 0x0320;
-            asm volatile("fnclex\n\tfldcw %0" : : "m"(normal));
-            result = fn(r.x, r.y);
-        }
-        long double ours = result;
-        long double t = fabsl(r.y * log2l(r.x));
-        double error = static_cast<double>(fabsl((ours - r.hi) - r.lo) / ulp(r.hi, true));
-        double scaled = error / static_cast<double>(2 + t);
-        if (scaled > worst_scaled)
-            worst_scaled = scaled;
-    }
-    std::printf("powl     worst error %.3f ulp per unit of 2 + |y log2 x|\n", worst_scaled);
-    EXPECT_LE(worst_scaled, 1.0);
 }
 
 }  // namespace

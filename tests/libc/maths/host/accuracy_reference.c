@@ -97,7 +97,12 @@ static void argument(const function *f, long double *x, long double *y)
     case ASIN: *x = w ? wide_uniform(-1, 1) : uniform(-1, 1); break;
     case SINH: *x = w ? wide_uniform(-708, 708) : uniform(-708, 708); break;
     case COSH: *x = w ? wide_uniform(-710, 710) : uniform(-710, 710); break;
-    case TANH: *x = w ? wide_uniform(-24, 24) : uniform(-24, 24); break;
+    case TANH:   /* half below 24, half below 2, where the methods meet */
+        if (next() & 1)
+            *x = w ? wide_uniform(-24, 24) : uniform(-24, 24);
+        else
+            *x = w ? wide_uniform(-2, 2) : uniform(-2, 2);
+        break;
     case TRIG:   /* half below 2^20, half below 8 */
         if (next() & 1)
             *x = w ? wide_uniform(-0x1p20L, 0x1p20L) : uniform(-0x1p20L, 0x1p20L);
@@ -105,10 +110,20 @@ static void argument(const function *f, long double *x, long double *y)
             *x = w ? wide_uniform(-8, 8) : uniform(-8, 8);
         break;
     case ATAN2: *y = signed_log_uniform(-30, 30, w); *x = signed_log_uniform(-30, 30, w); break;
-    case POW: {  /* |y log2 x| below 1000 */
-        *x = log_uniform(-40, 40, w);
+    case POW: {  /* |y log2 x| below 1000; for powl a third of the cases
+                    anywhere in range, a third with x near 1 */
+        long double limit = 1000;
+        int kind = w ? (int)(next() % 3) : 0;
+        if (kind == 0)
+            *x = log_uniform(-40, 40, w);
+        else if (kind == 1)
+            *x = log_uniform(-16000, 16000, 1);
+        else
+            *x = 1 + signed_log_uniform(-63, -2, 1);
+        if (kind)
+            limit = 16000;
         long double l = fabsl(log2l(*x));
-        long double bound = l > 5 ? 1000 / l : 200;
+        long double bound = l > 5 ? limit / l : kind ? limit / l : 200;
         *y = w ? wide_uniform(-bound, bound) : uniform(-bound, bound);
         break;
     }

@@ -1,0 +1,18 @@
+// Format-driven dialog builder as the rest of the library sees it.
+#pragma once
+
+extern "C" {
+
+// Finds the module by name (already loaded, else loaded now; a bare name from
+// the system directory only), retrying with "32" appended to the name, and
+// stores the procedure's address in *result, null when it cannot be found.
+// Returns the address stored.
+void *get_proc_address(const char *procedure, const char *module, void **result);
+
+// The C razad entry: a descriptor of the arguments' types (its first group
+// describes the format), the format, the arguments. A format ending in '&'
+// continues the window in the next call (result -1); otherwise the window is
+// shown and the call returns its result when it closes.
+int __razad__(const char *descriptor, const char *format, ...);
+
+}

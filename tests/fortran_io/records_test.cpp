@@ -1,0 +1,181 @@
+// Formatted records on disk files through the exports, as compiled code
+// makes them: direct-access records, OPEN's checks of existing and missing
+// files, long records, and the utility library's temporary names.
+#include "entry_calls.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string temporary(const char *leaf)
+{
+    char folder[MAX_PATH];
+    DWORD n = GetTempPathA(sizeof folder, folder);
+    return std::string(folder, n) + leaf;
+}
+
+std::string contents(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// (A) as the compiler emits it: the word count, then the words.
+uint16_t format_a[] = {8, 0x00D9, 0, 1, 0x00C1, 0, 0, 0x0097, 6};
+
+// One statement: its specifiers in order, the last one performs it.
+struct SpecifierValue {
+    unsigned code;
+    const void *value;
+    int length;
+};
+void statement(const char *call, std::initializer_list<SpecifierValue> values)
+{
+    size_t i = 0;
+    for (const SpecifierValue &s : values) {
+        const unsigned last = ++i == values.size() ? kLast : 0;
+        specifier_c(call, s.code | last, s.value, s.length);
+    }
+}
+
+int32_t ios;
+const SpecifierValue kIostat{code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0};
+
+SpecifierValue file_specifier(const std::string &path) { return {code(IO_FILE, T_CHAR), path.c_str(), static_cast<int>(path.size())}; }
+SpecifierValue unit_specifier(const int &unit) { return {code(IO_UNIT, T_I4), &unit, 0}; }
+
+// WRITE or READ (unit, '(A)', IOSTAT=ios [, REC=rec]) begun.
+void begin_transfer(const char *call, const int &unit, const int32_t *rec)
+{
+    ios = -7;
+    if (rec)
+        statement(call, {kIostat, {code(IO_COMPILED_FORMAT, 0), format_a, 0}, {code(IO_REC, T_I4), rec, 0},
+                         unit_specifier(unit)});
+    else
+        statement(call, {kIostat, {code(IO_COMPILED_FORMAT, 0), format_a, 0}, unit_specifier(unit)});
+}
+
+void write_record(const char *call, const int &unit, const std::string &text, const int32_t *rec = nullptr)
+{
+    begin_transfer(call, unit, rec);
+    item_ch(strstr(call, "Dir") ? "_WrDirFrmCH" : "_WrSeqFrmCH", text.c_str(), 1, static_cast<int>(text.size()));
+    end(strstr(call, "Dir") ? "_EndWrDirFrm" : "_EndWrSeqFrm");
+}
+
+std::string read_record(const char *call, const int &unit, int length, const int32_t *rec = nullptr)
+{
+    std::string item(static_cast<size_t>(length), '=');
+    begin_transfer(call, unit, rec);
+    item_ch(strstr(call, "Dir") ? "_RdDirFrmCH" : "_RdSeqFrmCH", item.data(), 1, length);
+    end(strstr(call, "Dir") ? "_EndRdDirFrm" : "_EndRdSeqFrm");
+    return item;
+}
+
+void close_unit(const int &unit, const char *status = nullptr)
+{
+    if (status)
+        statement("_CloseC", {{code(IO_STATUS, T_CHAR), status, static_cast<int>(strlen(status))}, unit_specifier(unit)});
+    else
+        statement("_CloseC", {unit_specifier(unit)});
+}
+
+TEST(Records, DirectAccessRecordsWithFillers)
+{
+    const std::string path = temporary("brox_direct.txt");
+    DeleteFileA(path.c_str());
+    const int unit = 61;
+    const int32_t recl = 6, two = 2, five = 5;
+    statement("_OpenC", {kIostat, {code(IO_ACCESS, T_CHAR), "DIRECT", 6}, {code(IO_FORM, T_CHAR), "FORMATTED", 9},
+                         {code(IO_RECL, T_I4), &recl, 0}, file_specifier(path), unit_specifier(unit)});
+    ASSERT_EQ(ios, 0);
+    write_record("_IniWrDirFrmC", unit, "abc", &two);
+    EXPECT_EQ(ios, 0);
+    EXPECT_EQ(read_record("_IniRdDirFrmC", unit, 6, &two), "abc   ");
+    read_record("_IniRdDirFrmC", unit, 6, &five);
+    EXPECT_EQ(ios, 95);   // beyond the last record
+    close_unit(unit);
+    EXPECT_EQ(contents(path), "      \r\nabc   \r\n");
+    DeleteFileA(path.c_str());
+}
+
+TEST(Records, OpenOfExistingAndMissingFiles)
+{
+    const std::string path = temporary("brox_status.txt");
+    DeleteFileA(path.c_str());
+    const int unit = 62;
+    statement("_OpenC", {kIostat, {code(IO_STATUS, T_CHAR), "OLD", 3}, file_specifier(path), unit_specifier(unit)});
+    EXPECT_EQ(ios, 128);
+    statement("_OpenC", {kIostat, {code(IO_STATUS, T_CHAR), "NEW", 3}, file_specifier(path), unit_specifier(unit)});
+    EXPECT_EQ(ios, 0);
+    write_record("_IniWrSeqFrmC", unit, "kept");
+    close_unit(unit);
+    statement("_OpenC", {kIostat, {code(IO_STATUS, T_CHAR), "NEW", 3}, file_specifier(path), unit_specifier(unit)});
+    EXPECT_EQ(ios, 107);
+    EXPECT_EQ(contents(path), "kept\r\n");
+
+    // ACTION='READ' refuses a WRITE (error 139); after ACTION='WRITE', which
+    // marks the last operation a write, a READ reaches the file, whose
+    // handle refuses it (system error 5).
+    statement("_OpenC", {kIostat, {code(IO_ACTION, T_CHAR), "READ", 4}, file_specifier(path), unit_specifier(unit)});
+    write_record("_IniWrSeqFrmC", unit, "lost");
+    EXPECT_EQ(ios, 139);
+    EXPECT_EQ(read_record("_IniRdSeqFrmC", unit, 4), "kept");
+    close_unit(unit);
+    statement("_OpenC", {kIostat, {code(IO_ACTION, T_CHAR), "WRITE", 5}, file_specifier(path), unit_specifier(unit)});
+    read_record("_IniRdSeqFrmC", unit, 4);
+    EXPECT_EQ(ios, 10005);
+    close_unit(unit, "DELETE");
+    EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Records longer than the file layer's buffer go to the file directly and
+// come back whole.
+TEST(Records, LongRecordsRoundTrip)
+{
+    const std::string path = temporary("brox_long.txt");
+    const int unit = 63;
+    std::string record(20000, 'x');
+    for (size_t i = 0; i < record.size(); i += 97)
+        record[i] = static_cast<char>('a' + i % 26);
+    statement("_OpenC", {kIostat, {code(IO_STATUS, T_CHAR), "REPLACE", 7}, file_specifier(path), unit_specifier(unit)});
+    ASSERT_EQ(ios, 0);
+    write_record("_IniWrSeqFrmC", unit, "short");
+    write_record("_IniWrSeqFrmC", unit, record);
+    write_record("_IniWrSeqFrmC", unit, "last");
+    close_unit(unit);
+    EXPECT_EQ(contents(path), "short\r\n" + record + "\r\nlast\r\n");
+    statement("_OpenC", {file_specifier(path), unit_specifier(unit)});
+    EXPECT_EQ(read_record("_IniRdSeqFrmC", unit, 5), "short");
+    EXPECT_EQ(read_record("_IniRdSeqFrmC", unit, 20000), record);
+    EXPECT_EQ(read_record("_IniRdSeqFrmC", unit, 6), "last  ");
+    read_record("_IniRdSeqFrmC", unit, 6);
+    EXPECT_EQ(ios, -1);
+    close_unit(unit, "DELETE");
+}
+
+TEST(Records, TemporaryNamesAndTheEmptyEntry)
+{
+    char name[200];
+    int16_t status = 7;
+    io_call<void (*)(char *, int16_t *, int)>("TEMP_PATH#", name, &status, 200);
+    ASSERT_EQ(status, 0);
+    std::string text(name, 200);
+    const std::string folder = temporary("");
+    EXPECT_EQ(text.compare(0, folder.size(), folder), 0) << text;
+    const size_t end = text.find_last_not_of(' ');
+    EXPECT_EQ(text.substr(end - 3, 4), ".tmp");
+    EXPECT_EQ(text.substr(folder.size(), 2), "F$");
+    EXPECT_EQ(GetFileAttributesA(text.substr(0, end + 1).c_str()), INVALID_FILE_ATTRIBUTES);
+    char second[200];
+    io_call<void (*)(char *, int16_t *, int)>("TEMP_PATH#", second, &status, 200);
+    EXPECT_NE(std::string(second, 200), text);
+    io_call<void (*)()>("RTF#");
+}
+
+}  // namespace

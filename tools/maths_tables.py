@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Writes intrinsics/maths_tables.cpp: the constants and tables of the x87
+kernels that work by table and polynomial (arc tangent, hyperbolic tangent,
+the accurate base-2 logarithm and exponential of the real power), each value
+rounded to the 80-bit format (64-bit significand), a pair where a value needs
+more: hi in 80 bits and lo = the rest rounded to a double.
+
+  maths_tables.py OUTPUT          (needs mpmath)
+"""
+import sys
+
+from mpmath import mp, mpf, atan, tanh, taylor, pade, log, exp, ldexp, frexp, floor, nint
+
+mp.dps = 80
+
+
+def round_bits(v, bits):
+    """v rounded to nearest with a `bits`-bit significand."""
+    v = mpf(v)
+    if v == 0:
+        return mpf(0)
+    m, e = frexp(v)                     # v = m * 2^e, 0.5 <= |m| < 1
+    return ldexp(nint(ldexp(m, bits)), e - bits)
+
+
+def x87(v):
+    """A long double literal holding v rounded to 64 bits, exactly."""
+    v = round_bits(v, 64)
+    if v == 0:
+        return "0.0L"
+    sign = "-" if v < 0 else ""
+    m, e = frexp(abs(v))                # m in [0.5, 1): 64 bits
+    n = int(ldexp(m, 64))               # 2^63 <= n < 2^64
+    digits = "%016X" % n                # first digit 8..F
+    return "%s0x%s.%sp%+dL" % (sign, digits[0], digits[1:], e - 4)
+
+
+def double(v):
+    v = round_bits(v, 53)
+    if v == 0:
+        return "0.0"
+    sign = "-" if v < 0 else ""
+    m, e = frexp(abs(v))
+    n = int(ldexp(m, 53))               # 2^52 <= n < 2^53
+    return "%s0x1.%013Xp%+d" % (sign, n - (1 << 52), e - 1)
+
+
+def pair(v):
+    hi = round_bits(v, 64)
+    return x87(hi), double(v - hi)
+
+
+def array(out, kind, name, values, comment):
+    out.append("// " + comment)
+    out.append("[[gnu::used]] alignas(64) extern const %s %s[%d] = {" % (kind, name, len(values)))
+    for v in values:
+        out.append("    %s," % v)
+    out.append("};")
+    out.append("")
+
+
+def pair_table(out, name, values, comment):
+    out.append("// " + comment)
+    out.append("[[gnu::used]] alignas(64) extern const x87_pair %s[%d] = {" % (name, len(values)))
+    for v in values:
+        hi, lo = pair(v)
+        out.append("    {%s, %s}," % (hi, lo))
+    out.append("};")
+    out.append("")
+
+
+def main():
+    out = [
+        "// Tables and coefficients of the x87 kernels that work by table and",
+        "// polynomial. Written by tools/maths_tables.py: change that, not this.",
+        '#include "maths_tables.h"',
+        "",
+        'extern "C" {',
+        "",
+    ]
+
+    # Arc tangent: atan(x) = atan(j/64) + atan(u), |u| <= 1/128 and a little;
+    # atan(u) = u + u^3 (c3 + c5 u^2 + c7 u^4 + c9 u^6), the series cut after
+    # u^9 (the rest is below 2^-70 relative).
+    pair_table(out, "x87_atan_table", [atan(mpf(j) / 64) for j in range(65)],
+               "atan(j/64), j = 0..64")
+    # (Doubles: the term of u^(2k+1) is below 2^(-14 k) of the result.)
+    array(out, "double", "x87_atan_series",
+          [double(mpf((-1) ** k) / (2 * k + 1)) for k in (4, 3, 2, 1)],
+          "c9, c7, c5, c3 of the arc tangent's series")
+    # Arc sine by its own series: asin(w) = w + w z P(z), z = w^2 <= 1/4, P
+    # the Chebyshev fit of degree 15 (relative error of asin below 2^-69);
+    # P's first four coefficients in 80 bits, the rest doubles (their terms
+    # are below 2^-15 of the result).
+    def asin_p(z):
+        if z == 0:
+            return mpf(1) / 6
+        w = mp.sqrt(z)
+        return (mp.asin(w) - w) / (z * w)
+    coefficients, _ = mp.chebyfit(asin_p, [mpf(0), mpf(1) / 4], 16, error=True)
+    low = list(reversed(coefficients))       # c0, c1, ..., c15
+    array(out, "long double", "x87_asin_low", [x87(c) for c in low[:4]], "c0 to c3 of P(z)")
+    array(out, "double", "x87_asin_high", [double(c) for c in reversed(low[4:])], "c15 down to c4 of P(z)")
+
+    # The arc kernels end in B + s (H + L): for ASIN and ACOS (H, L) is
+    # asin(w) with w = |x| up to 1/2 and sqrt((1 - |x|)/2) beyond; for ATAN
+    # the arc tangent of min/max(|x|, 1). B and s by kernel, by the range
+    # (g: |x| above 1/2 or 1) and the sign of x; for DTN2 the arc tangent of
+    # min/max(|y|, |x|), by g = |y| > |x| and the signs of x and y.
+    half_pi, pi = mp.pi / 2, mp.pi
+    bases = [(0, 1), (0, -1), (half_pi, -2), (-half_pi, 2),      # ASIN: g = 0, 0, 1, 1; x >= 0, < 0
+             (half_pi, -1), (half_pi, 1), (0, 2), (pi, -2),      # ACOS
+             (0, 1), (0, -1), (half_pi, -1), (-half_pi, 1),      # ATAN
+             # DTN2: g = |y| > |x|; x >= 0, < 0; y >= 0, < 0
+             (0, 1), (0, -1), (pi, -1), (-pi, 1),
+             (half_pi, -1), (-half_pi, 1), (half_pi, 1), (-half_pi, -1)]
+    out.append("// B (a pair) and s: ASIN, ACOS, ATAN, each g = 0, 1 for x >= 0, x < 0;")
+    out.append("// DTN2, g = 0, 1 for x >= 0, x < 0 for y >= 0, y < 0")
+    out.append("[[gnu::used]] alignas(64) extern const x87_arc_base x87_arc_bases[20] = {")
+    for b, sign in bases:
+        hi, lo = pair(b)
+        out.append("    {%s, %s, %s}," % (hi, lo, "%.1f" % sign))
+    out.append("};")
+    out.append("")
+
+    # Hyperbolic tangent below 1: tanh(a) = a + a z R(z), z = a^2, with R the
+    # [5/5] Pade approximant of (tanh(a) - a)/a^3 (relative error below 2^-79
+    # there).
+    series = taylor(tanh, 0, 61)
+    r = [series[2 * k + 3] for k in range(29)]
+    p, q = pade(r, 5, 5)
+    array(out, "long double", "x87_tanh_p", [x87(c) for c in reversed(p)], "P(z), highest power first")
+    array(out, "long double", "x87_tanh_q", [x87(c) for c in reversed(q)], "Q(z), highest power first")
+
+    # Exponential: e^x = 2^(N/64) e^r with N = x 64/ln2 rounded to nearest and
+    # r = x - N ln2/64 (ln2/64 in two parts, the first of 43 bits so that N
+    # times it is exact for |N| < 2^21); 2^(N/64) = 2^(N>>6) T[N & 63] and
+    # e^r = 1 + r + r^2 (1/2 + r/6 + ... + r^5/5040), the series cut after
+    # r^7 (the rest is below 2^-74 for |r| <= ln2/128).
+    pair_table(out, "x87_exp2_table", [mpf(2) ** (mpf(j) / 64) for j in range(64)], "2^(j/64), j = 0..63")
+    # (Doubles: the term of r^k is below 2^(-7.4 (k - 1)) of the result.)
+    array(out, "double", "x87_exp_series", [double(mpf(1) / mp.factorial(k)) for k in range(7, 1, -1)],
+          "1/7!, 1/6!, ..., 1/2! of the exponential's series")
+    ln2_64 = log(2) / 64
+    c1 = round_bits(ln2_64, 43)
+    array(out, "long double", "x87_ln2_64", [x87(c1), x87(ln2_64 - c1)], "ln2/64 in two parts, the first of 43 bits")
+    array(out, "long double", "x87_64_log2e", [x87(64 / log(2))], "64/ln2")
+
+    # Base-2 logarithm to about 2^-80 relative: x = 2^k m; i = the nearest
+    # multiple of 1/128 to m in [1, 2], less 1, times 128; from i = 53 on
+    # (m near sqrt 2 and above) m is halved and k raised by one, so that x
+    # near 1 meets k = 0 and a centre of 1. With inv = the centre's reciprocal
+    # to 24 bits, r = m inv - 1 is exact from m in two halves, |r| <= 2^-8,
+    # and log2 x = k - log2(inv) + log2(e) ln(1 + r).
+    inverses, logs = [], []
+    for i in range(129):
+        centre = mpf(128 + i) / (128 if i < 53 else 256)
+        inv = round_bits(1 / centre, 24)
+        inverses.append(inv)
+        logs.append(-log(inv, 2))
+    array(out, "float", "x87_log2_inverse", ["%.9ef" % float(v) for v in inverses],
+          "inv[i], reciprocals of the centres to 24 bits (exact as floats)")
+    pair_table(out, "x87_log2_table", logs, "-log2(inv[i])")
+    # ln(1 + r) = r - r^2/2 + r^3 P(r), P(r) = 1/3 - r/4 + ... - r^7/10 (the
+    # rest is below 2^-83 relative); 1/3 as two doubles, the others doubles.
+    third = mpf(1) / 3
+    third_hi = round_bits(third, 53)
+    array(out, "double", "x87_ln_series",
+          [double(mpf((-1) ** (k + 1)) / k) for k in range(10, 3, -1)] + [double(third_hi), double(third - third_hi)],
+          "-1/10, 1/9, ..., -1/4, then 1/3 as hi and lo")
+    log2e = 1 / log(2)
+    e1 = round_bits(log2e, 64)
+    e1a = round_bits(e1, 32)
+    array(out, "long double", "x87_log2e", [x87(e1)], "log2(e) to 64 bits")
+    array(out, "double", "x87_log2e_split", [double(e1a), double(e1 - e1a), double(log2e - e1)],
+          "log2(e): the upper and lower 32 bits of those 64, the rest")
+
+    out.append('}  // extern "C"')
+    with open(sys.argv[1], "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()

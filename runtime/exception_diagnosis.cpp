@@ -16,7 +16,6 @@
 #include <windows.h>
 
 extern "C" {
-extern int32_t repaired_underflow_count;  // underflow and denormal exceptions seen
 extern int32_t single_step_state;         // single steps counted in debugger mode
 int __showExceptiondlg(const char *text, uintptr_t address);
 }

@@ -69,6 +69,8 @@ extern int32_t verbose_exception_flag;
 
 // The last exception code the handler saw.
 extern uint32_t last_exception_code;
+// Underflow and denormal exceptions seen by the floating-point report.
+extern int32_t repaired_underflow_count;
 
 // The report routines, returning 0 continue execution, 1 pass on, -1 or -2
 // end the process.
@@ -78,6 +80,9 @@ int SingleStep(_CONTEXT *context, _EXCEPTION_RECORD *record, int row);
 int FloatingPointException(_CONTEXT *context, _EXCEPTION_RECORD *record, int row);
 // The stack-overflow report; ends the process (returns 1 while a debugger is attached).
 int disp_stack_failure(uintptr_t address, uintptr_t frame_pointer, uintptr_t stack_pointer);
+// Puts +0.0 where the underflowed result of the x87 instruction at `address`
+// went, in the context's floating-point save area; 1 when repaired.
+int RecoverFromUnderflow(uintptr_t address, void *save_area);
 
 }
 

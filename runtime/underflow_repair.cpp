@@ -214,9 +214,9 @@ bool decode_operation(x87_saved::images saved)
 
 extern "C" {
 
-int RecoverFromUnderflow(uintptr_t address, FLOATING_SAVE_AREA *area)
+int RecoverFromUnderflow(uintptr_t address, void *save_area)
 {
-    return recover_from_underflow(address, images_of_area(area));
+    return recover_from_underflow(address, images_of_area(static_cast<FLOATING_SAVE_AREA *>(save_area)));
 }
 
 int DecodeOperation(uintptr_t, FLOATING_SAVE_AREA *area) { return decode_operation(images_of_area(area)); }

@@ -89,9 +89,9 @@ HWND DisplayDumpWnd(HWND parent)
     add_close_button(window, 464, 321);
     const char *text_class = diagnostic.rich_edit ? "RICHEDIT" : "EDIT";
     HWND dump = add_fixed_text(window, text_class, "", 4, 36, 530, 276, kReadOnlyText, WS_EX_CLIENTEDGE);
-    if (diagnostic.rich_edit)
-        colour_listing(dump);
     DumpText(dump, last_instruction_pointer);
+    if (diagnostic.rich_edit)
+        colour_listing(dump);  // after the text: setting it resets the format
     add_fixed_text(window, "STATIC", "address:", 20, 10, 60, 18, kChild | SS_LEFT);
     char address[16];
     format_bounded_args(address, sizeof address, "%08x", last_instruction_pointer);

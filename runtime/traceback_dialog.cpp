@@ -13,7 +13,8 @@ constexpr size_t kListingHeadCapacity = 200;
 
 void end_dialog(HWND dialog) { EndDialog(dialog, 1); }
 
-// Writes text as a text stream would: each line feed as CR LF.
+// Writes text as a text stream would: each line feed as CR LF. The panes'
+// own CR LF line ends are line ends too, not a carriage return of their own.
 class report_file {
 public:
     explicit report_file(const char *name)
@@ -44,7 +45,7 @@ private:
             const char *end = p;
             while (*end && *end != '\n')
                 ++end;
-            write(p, static_cast<DWORD>(end - p));
+            write(p, static_cast<DWORD>(end > p && end[-1] == '\r' && *end ? end - p - 1 : end - p));
             if (*end == '\n') {
                 write("\r\n", 2);
                 ++end;

@@ -10,7 +10,7 @@
 
 enum {
     kSaveAs = 1, kClose = 2, kTraceback = 402, kDetails = 403, kMessage = 404, kTitle = 405,
-    kCopy = 110, kBack = 141, kFloatingPoint = 145, kDump = 143, kDumpAddress = 146,
+    kCopy = 110, kBack = 141, kOld = 142, kFloatingPoint = 145, kDump = 143, kDumpAddress = 146,
 };
 
 static const char *scenario;
@@ -263,10 +263,13 @@ static void details(HWND dialog, const char *ending)
     CloseClipboard();
     command(window, kCopy);
     say_clipboard();
-    if (!strcmp(ending, "exit"))
+    if (!strcmp(ending, "exit")) {
         command(window, kClose);
-    else
+    } else {
+        command(window, kOld);
+        Sleep(300);
         PostMessageA(window, WM_CLOSE, 0, 0);
+    }
 }
 
 static DWORD WINAPI drive(void *unused)
@@ -297,8 +300,28 @@ static DWORD WINAPI drive(void *unused)
     return 0;
 }
 
+/* The suite's IDE runs (a window of its class) and its setting asks for no
+ * report windows. */
+static void suppress_by_the_ide(void)
+{
+    WNDCLASSA c = {0};
+    c.lpfnWndProc = DefWindowProcA;
+    c.lpszClassName = "ORQ32";
+    RegisterClassA(&c);
+    CreateWindowExA(0, "ORQ32", "IDE", WS_POPUP, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+    HKEY key;
+    DWORD one = 1;
+    RegCreateKeyA(HKEY_CURRENT_USER, "Software\\Brennox\\Qelto\\2.00\\Settings", &key);
+    RegSetValueExA(key, "SuppressBROXLIBCExceptionHandler", 0, REG_DWORD, (const BYTE *)&one, sizeof one);
+    RegCloseKey(key);
+}
+
 void report_driver_start(const char *how)
 {
     scenario = how;
+    if (!strcmp(how, "suppressed")) {
+        suppress_by_the_ide();
+        return;
+    }
     CloseHandle(CreateThread(NULL, 0, drive, NULL, 0, NULL));
 }

@@ -57,22 +57,16 @@ void begin_report()
 
 void end_report() { --report_guard.counter; }
 
-void append(const char *format, ...)
+template <typename... Arguments>
+void append(const char *format, Arguments... arguments)
 {
-    size_t used = strlen(report_text);
-    va_list arguments;
-    va_start(arguments, format);
-    format_bounded(report_text + used, sizeof report_text - used, format, arguments);
-    va_end(arguments);
+    append_report_text(report_text, sizeof report_text, format, arguments...);
 }
 
-void append_short(const char *format, ...)
+template <typename... Arguments>
+void append_short(const char *format, Arguments... arguments)
 {
-    size_t used = strlen(short_message);
-    va_list arguments;
-    va_start(arguments, format);
-    format_bounded(short_message + used, sizeof short_message - used, format, arguments);
-    va_end(arguments);
+    append_report_text(short_message, sizeof short_message, format, arguments...);
 }
 
 void set_title(const char *title) { set_pane(report_panes.title, title); }

@@ -32,16 +32,7 @@ bool has(const CONTEXT &context, DWORD part) { return (context.ContextFlags & pa
 constexpr size_t kPieceCapacity = 1024;
 constexpr size_t kListingLineCapacity = 12 + disassembler::kTextCapacity;
 
-void append(char *text, size_t capacity, const char *format, ...)
-{
-    size_t used = strlen(text);
-    if (used + 1 >= capacity)
-        return;
-    va_list arguments;
-    va_start(arguments, format);
-    format_bounded(text + used, capacity - used, format, arguments);
-    va_end(arguments);
-}
+constexpr auto append = append_report_text;
 
 // The flag letters after the flags word: the first text when the bit is set.
 struct flag_letters {

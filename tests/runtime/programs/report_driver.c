@@ -3,6 +3,7 @@
  * windows it opens. Each step is photographed and what the windows show is
  * written to standard output, so the test reads it there. */
 #include "report_driver.h"
+#include "gui_driver.h"
 #include "screenshot.h"
 
 #include <windows.h>
@@ -43,40 +44,14 @@ static void fail(const char *why)
     TerminateProcess(GetCurrentProcess(), 4);
 }
 
-struct wanted {
-    const char *window_class, *caption_start;
-    HWND found;
-};
-
-static BOOL CALLBACK match(HWND window, LPARAM parameter)
-{
-    struct wanted *w = (struct wanted *)parameter;
-    char kind[64], caption[256];
-    DWORD process;
-    GetWindowThreadProcessId(window, &process);
-    if (process != GetCurrentProcessId() || !IsWindowVisible(window))
-        return TRUE;
-    GetClassNameA(window, kind, sizeof kind);
-    GetWindowTextA(window, caption, sizeof caption);
-    if (strcmp(kind, w->window_class) || strncmp(caption, w->caption_start, strlen(w->caption_start)))
-        return TRUE;
-    w->found = window;
-    return FALSE;
-}
-
-/* This program's visible top-level window of the class whose caption
- * starts so; waits up to 10 s, then lets it paint. */
+/* Waits for the window, then lets it paint. */
 static HWND wait_for(const char *window_class, const char *caption_start)
 {
-    struct wanted w = {window_class, caption_start, NULL};
-    for (int i = 0; i < 500 && !w.found; ++i) {
-        Sleep(20);
-        EnumWindows(match, (LPARAM)&w);
-    }
-    if (!w.found)
+    HWND window = gui_driver_find(window_class, caption_start);
+    if (!window)
         fail(caption_start);
     Sleep(300);
-    return w.found;
+    return window;
 }
 
 static void wait_gone(HWND window)

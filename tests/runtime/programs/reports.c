@@ -67,6 +67,15 @@ __attribute__((noinline)) static void divide_by_zero(void)
     __asm__ volatile("fld1\n\tfldz\n\tfdivrp\n\tfstpl %0\n\tfwait" : "=m"(result));
 }
 
+/* The square root of -1 with invalid operations unmasked; the wait right
+ * after it marks a square root the program asked for. */
+__attribute__((noinline)) static void negative_square_root(void)
+{
+    static const unsigned short invalid_unmasked = 0x033E;
+    double result;
+    __asm__ volatile("fldcw %1\n\tfld1\n\tfchs\n\tfsqrt\n\tfwait\n\tfstpl %0" : "=m"(result) : "m"(invalid_unmasked));
+}
+
 static void say_exit(void) { put_text("atexit ran\n"); }
 
 int __stdcall VirtualProtect(void *address, unsigned long size, unsigned protect, unsigned *old);
@@ -97,7 +106,9 @@ int main(int argc, char **argv)
         __add_cleanup_routine(first_cleanup);
         __add_cleanup_routine(second_cleanup);
         divide_by_zero();
-    } else if (!strcmp(how, "abort"))
+    } else if (!strcmp(how, "square_root"))
+        negative_square_root();
+    else if (!strcmp(how, "abort"))
         abort();
     else if (!strcmp(how, "mprintfk"))
         put_int_line("mprintfk returned", mprintfk("fatal text"));

@@ -3,7 +3,8 @@
  *     [MessageBox] title
  *     text
  *     [end]
- * and answered with IDOK. The library's modal dialogs (the traceback dialog
+ * and answered with IDOK, or with the digits of BROX_MSGBOX_ANSWERS in turn
+ * ("12": OK, then Cancel, then OK again for every later box). The library's modal dialogs (the traceback dialog
  * of a fatal report) are made with their own procedure but never shown:
  * the text of their message control goes to standard output, as a console
  * report would put it, and they are answered with Close. With
@@ -56,6 +57,10 @@ static int WINAPI caught_message_box(HWND owner, const char *text, const char *t
     append_to_file("BROX_MSGBOX_LOG", "\n", 1, STD_ERROR_HANDLE);
     append_to_file("BROX_MSGBOX_LOG", text ? text : "", text ? text_length(text) : 0, STD_ERROR_HANDLE);
     append_to_file("BROX_MSGBOX_LOG", tail, sizeof tail - 1, STD_ERROR_HANDLE);
+    char answers[32];
+    DWORD count = GetEnvironmentVariableA("BROX_MSGBOX_ANSWERS", answers, sizeof answers);
+    if (count < sizeof answers && (DWORD)message_boxes <= count)
+        return answers[message_boxes - 1] - '0';
     return IDOK;
 }
 

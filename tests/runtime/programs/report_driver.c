@@ -236,10 +236,16 @@ static void details(HWND dialog, const char *ending)
     OpenClipboard(NULL);
     EmptyClipboard();
     CloseClipboard();
-    command(window, kCopy);
+    const int keys = !strcmp(ending, "keys");
+    if (keys)
+        PostMessageA(window, WM_CHAR, 'c', 0);
+    else
+        command(window, kCopy);
     say_clipboard();
     if (!strcmp(ending, "exit")) {
         command(window, kClose);
+    } else if (keys) {
+        PostMessageA(window, WM_CHAR, 'X', 0);
     } else {
         command(window, kOld);
         Sleep(300);

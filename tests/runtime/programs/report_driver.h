@@ -2,7 +2,8 @@
 #ifndef REPORT_DRIVER_H
 #define REPORT_DRIVER_H
 
-/* "save", "cancel", "no_details", "details_exit" or "details_close". */
+/* "save", "cancel", "no_details", "suppressed", or "details_" and how the
+ * diagnostic window ends: "exit", "close" or "keys" ("c" copies, "X" closes). */
 void report_driver_start(const char *scenario);
 
 #endif

@@ -9,10 +9,10 @@
 namespace {
 
 // The rich-edit control's messages and character format used here.
-constexpr UINT kSetBackgroundColour = WM_USER + 67;  // kSetBackgroundColour
+constexpr UINT kSetBackgroundColour = WM_USER + 67;  // EM_SETBKGNDCOLOR
 constexpr UINT kSetCharacterFormat = WM_USER + 68;   // EM_SETCHARFORMAT
-constexpr WPARAM kSelection = 1, kAllText = 4;       // kSelection, kAllText
-constexpr DWORD kColourField = 0x40000000, kSizeField = 0x80000000;
+constexpr WPARAM kSelection = 1, kAllText = 4;       // SCF_SELECTION, SCF_ALL
+constexpr DWORD kColourField = 0x40000000, kSizeField = 0x80000000;  // CFM_COLOR, CFM_SIZE
 struct character_format {
     UINT size;
     DWORD mask;

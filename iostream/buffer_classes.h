@@ -39,6 +39,7 @@ inline int virtual_xsgetn(streambuf *b, char *s, int n) { return call(virtuals(b
 inline int virtual_overflow(streambuf *b, int c) { return call(virtuals(b).overflow, b, c); }
 inline int virtual_underflow(streambuf *b) { return call(virtuals(b).underflow, b); }
 inline int virtual_pbackfail(streambuf *b, int c) { return call(virtuals(b).pbackfail, b, c); }
+inline void virtual_status(streambuf *b) { call(virtuals(b).status, b); }
 
 // Derived quantities.
 inline int blen(const streambuf *b) { return b->ebuf > b->base ? static_cast<int>(b->ebuf - b->base) : 0; }
@@ -60,6 +61,9 @@ inline void get_forward(streambuf *b, int n)
 inline filebuf *as_filebuf(streambuf *b) { return reinterpret_cast<filebuf *>(b); }
 
 constexpr int kReserveSize = 512;  // what doallocate and filebuf::open allocate
+
+// The mode word of a FILE's flags: text or binary bit and the open-mode bits.
+unsigned mode_of_file(const void *file);
 
 }  // namespace streams
 
@@ -129,5 +133,32 @@ void filebuf_status(streambuf *self);
 filebuf *_create_filebuf(char **buffer, int *length, int want_buffer);
 int _write_txt(int descriptor, const char *s, int n);
 int _read_txt(int descriptor, char *d, int n, int *raw);
+
+// ---- strstreambuf ---------------------------------------------------------------
+void strstreambuf_construct(strstreambuf *self);
+void strstreambuf_construct_size(strstreambuf *self, int hint);
+void strstreambuf_construct_array(strstreambuf *self, char *p, int n, char *pstart);
+void strstreambuf_construct_unsigned(strstreambuf *self, unsigned char *p, int n, unsigned char *pstart);
+void strstreambuf_construct_functions(strstreambuf *self, void *(*alloc_fn)(long), void (*free_fn)(void *));
+void strstreambuf_destroy(streambuf *self);
+char *strstreambuf_str(strstreambuf *self);
+void strstreambuf_freeze(strstreambuf *self, int n);
+int strstreambuf_doallocate(streambuf *self);
+streambuf *strstreambuf_setbuf(streambuf *self, char *p, int length);
+int strstreambuf_sync(streambuf *self);
+long strstreambuf_seekoff(streambuf *self, long offset, int direction, int mode);
+int strstreambuf_overflow(streambuf *self, int c);
+int strstreambuf_underflow(streambuf *self);
+void strstreambuf_status(streambuf *self);
+
+// ---- stdiobuf --------------------------------------------------------------------
+void stdiobuf_construct(stdiobuf *self, void *file);
+void stdiobuf_destroy(streambuf *self);
+int stdiobuf_overflow(streambuf *self, int c);
+int stdiobuf_underflow(streambuf *self);
+int stdiobuf_pbackfail(streambuf *self, int c);
+int stdiobuf_sync(streambuf *self);
+long stdiobuf_seekoff(streambuf *self, long offset, int direction, int mode);
+void stdiobuf_status(streambuf *self);
 
 }

@@ -4,7 +4,7 @@
 // the descriptor moves for output unread input is given back. In text mode
 // the translation is _write_txt's and _read_txt's, and the file position of
 // a stretch of the buffer counts every '\n' as two bytes (its raw length).
-#include "buffer_classes.h"
+#include "buffer_positioning.h"
 #include "../libc/libc.h"
 #include "../include/stdio.h"
 
@@ -43,46 +43,16 @@ bool text_mode(const filebuf *fb) { return fb->_mode & BROX_FILEBUF_TEXT; }
 bool buffered(const streambuf *b) { return !b->unbuffered; }
 bool writes(const filebuf *fb) { return fb->_mode & (IOS_OUT | IOS_APP); }
 
-// The file bytes that the characters [from, to) stand for.
-long raw_length(const filebuf *fb, const char *from, const char *to)
-{
-    if (to <= from)
-        return 0;
-    long n = to - from;
-    if (text_mode(fb))
-        for (const char *p = from; p < to; ++p)
-            n += *p == '\n';
-    return n;
-}
-
-// The character at which the stretch starting at `from` (file position
-// `position`) reaches file position `target`: in text mode a target between
-// the CR and the LF of a '\n' stops before that '\n'.
-char *place_of(const filebuf *fb, char *from, long position, long target)
-{
-    if (!text_mode(fb))
-        return from + (target - position);
-    char *p = from;
-    while (position < target) {
-        long step = *p == '\n' ? 2 : 1;
-        if (position + step > target)
-            break;
-        position += step;
-        ++p;
-    }
-    return p;
-}
-
 void empty_get_area(streambuf *b) { b->gptr = b->egptr = b->eback; }
 
-// Gives the unread input back to the file; returns the new position.
-long give_back_input(filebuf *fb)
+long seek_descriptor(void *fd, long offset, int whence)
 {
-    streambuf *b = &fb->streambuf_part;
-    long r = raw_length(fb, b->gptr, b->egptr);
-    long position = lseek(fb->_fds, -r, 1);
-    empty_get_area(b);
-    return position;
+    return lseek(static_cast<int>(reinterpret_cast<intptr_t>(fd)), offset, whence);
+}
+
+file_position position_of(const filebuf *fb)
+{
+    return {seek_descriptor, reinterpret_cast<void *>(static_cast<intptr_t>(fb->_fds))};
 }
 
 // _sopen's flags for the open modes.
@@ -313,7 +283,7 @@ int filebuf_sync(streambuf *self)
     if (in_avail(self)) {
         if (fb->_fds == -1)
             return EOF;
-        give_back_input(fb);
+        give_back_input(self, text_mode(fb), position_of(fb));
     }
     if (out_waiting(self) && virtual_overflow(self, EOF) == 0)
         return EOF;
@@ -325,61 +295,9 @@ int filebuf_sync(streambuf *self)
 long filebuf_seekoff(streambuf *self, long offset, int direction, int mode)
 {
     filebuf *fb = as_filebuf(self);
-    const int fd = fb->_fds;
-    if (fd == -1)
+    if (fb->_fds == -1)
         runtime_error<324>();
-    long position = lseek(fd, 0, 1);
-    const bool output = mode & (IOS_OUT | IOS_APP);
-    long lo, hi, current;
-    if (output) {
-        if (in_avail(self))
-            position = give_back_input(fb);
-        lo = position;
-        current = hi = lo + raw_length(fb, self->base, self->pptr);
-    } else if (mode & IOS_IN) {
-        if (out_waiting(self)) {
-            virtual_overflow(self, EOF);
-            position = lseek(fd, 0, 1);
-        }
-        hi = position;
-        lo = hi - raw_length(fb, self->eback, self->egptr);
-        current = lo + raw_length(fb, self->eback, self->gptr);
-    } else {
-        runtime_error<332>();
-    }
-    long target;
-    switch (direction) {
-    case IOS_BEG: target = offset; break;
-    case IOS_CUR: target = current + offset; break;
-    case IOS_END: {
-        long end = lseek(fd, 0, 2);
-        lseek(fd, position, 0);
-        target = (end > hi ? end : hi) + offset;
-        break;
-    }
-    default: runtime_error<333>();
-    }
-    if (!buffered(self))
-        return lseek(fd, target, 0);
-    if (target < lo || target > hi) {
-        if (output && out_waiting(self) && virtual_overflow(self, EOF) == 0)
-            return EOF;
-        long r = lseek(fd, target, 0);
-        if (output)
-            self->pptr = self->pbase;
-        else
-            empty_get_area(self);
-        return r;
-    }
-    if (output) {
-        char *p = place_of(fb, self->base, lo, target);
-        if (mode & IOS_APP)
-            self->pbase = p;
-        self->pptr = p;
-    } else {
-        self->gptr = place_of(fb, self->eback, lo, target);
-    }
-    return target;
+    return seek_in_file(self, text_mode(fb), position_of(fb), offset, direction, mode);
 }
 
 void filebuf_status(streambuf *self)

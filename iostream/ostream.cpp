@@ -2,6 +2,7 @@
 // output, positioning and the copy from another buffer. Formatted insertion
 // is in ostream_insertion.cpp.
 #include "ostream_output.h"
+#include "base_streams.h"
 #include "../include/stdio.h"
 
 using namespace streams;
@@ -18,25 +19,9 @@ STREAM_TABLE ios_part_table<ostream> ostream_ios_vtable = {
     kTag, sizeof(ostream), {{ostream_destroy, -kIosOffset}, {ostream_status, -kIosOffset}}, kEnd,
     IOS_PART_FIXUPS(ostream_ios_vtable), kEnd};
 
-void store_tables(ostream *self)
-{
-    ios *i = ios_of(self);
-    self->vptr = ostream_vtable.first_slot();
-    i->vptr = ostream_ios_vtable.first_slot();
-    fix_tables(self, i, kIosOffset, &self->vptr, &i->vptr);
-}
+using protocol = base_stream<ostream, ostream_vtable, ostream_ios_vtable>;
 
-// The constructor protocol: as the most-derived class, place and build the
-// ios part; then the tables; the caller's own work; then the class bit.
-ios *begin_construction(ostream *self)
-{
-    if (take_construction_flag()) {
-        self->ios_offset = kIosOffset;
-        ios_construct(ios_of(self));
-    }
-    store_tables(self);
-    return ios_of(self);
-}
+ios *begin_construction(ostream *self) { return protocol::begin(self); }
 
 void end_construction(ostream *self) { ios_of(self)->class_bits |= IOS_CLASS_OSTREAM; }
 
@@ -89,16 +74,7 @@ void ostream_construct_copy(ostream *self, const ostream *other)
     end_construction(self);
 }
 
-// The most-derived destructor (the construction flag clear) also destroys
-// the ios part.
-void ostream_destroy(ostream *self)
-{
-    bool whole = !take_construction_flag();
-    store_tables(self);
-    if (whole)
-        ios_destroy(ios_of(self));
-    leave_virtual_delete(self, sizeof(ostream));
-}
+void ostream_destroy(ostream *self) { protocol::destroy(self); }
 
 ostream *ostream_assign_buffer(ostream *self, streambuf *buffer)
 {

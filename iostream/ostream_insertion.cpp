@@ -132,7 +132,10 @@ void format_and_write(ostream *self, oflag kind, int value, long_double_slot rea
             runtime_error<199>();
     }
     compose(out, t, padding, i->fill, adjustment_of(i->flags));
-    streambuf_sputn(i->buffer, out, field);
+    // A buffer that refuses the text (a full array that cannot grow) fails
+    // the stream, as for write: the text is lost otherwise unreported.
+    if (streambuf_sputn(i->buffer, out, field) != field)
+        i->state |= IOS_FAILBIT;
     if (out != composition)
         free(out);
     i->width = 0;

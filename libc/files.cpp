@@ -18,11 +18,14 @@ constexpr size_t kPatternCapacity = 131;
 constexpr size_t kSearchPathCapacity = 136;
 
 // The search of findfirst and findnext: one open search handle, its pattern and mask.
-struct {
-    HANDLE handle = INVALID_HANDLE_VALUE;
+// No search is open while the handle is null (at load: a constant, so the
+// record needs no constructor) or INVALID_HANDLE_VALUE.
+struct find_search {
+    HANDLE handle;
     char pattern[kPatternCapacity + 1];
     int mask;
-} search;
+};
+constinit find_search search = {};
 
 char tmpnam_buffer[40];
 char searchpath_buffer[kSearchPathCapacity];
@@ -42,11 +45,13 @@ void upper_case(char *text)
         *text = static_cast<char>(upper_case_table.bytes[static_cast<unsigned char>(*text)]);
 }
 
+bool search_open() { return search.handle && search.handle != INVALID_HANDLE_VALUE; }
+
 // The next entry of the open search (starting it when none is open) that the mask lets through.
 bool next_entry(WIN32_FIND_DATAA &entry)
 {
     for (;;) {
-        if (search.handle != INVALID_HANDLE_VALUE) {
+        if (search_open()) {
             if (!FindNextFileA(search.handle, &entry))
                 return false;
         } else {
@@ -172,7 +177,7 @@ int findfirst(const char *pattern, find_record *record, int mask)
         }
         lstrcpynA(search.pattern, pattern, sizeof search.pattern);
         search.mask = mask;
-        if (search.handle != INVALID_HANDLE_VALUE)
+        if (search_open())
             FindClose(search.handle);
         search.handle = INVALID_HANDLE_VALUE;
     }

@@ -11,21 +11,11 @@ namespace {
 
 CONTEXT *exception_context() { return static_cast<CONTEXT *>(__get_exception_context()); }
 
-// The FXSAVE image: status word at byte 2, the abridged tag byte at 4 (1 = in use).
-constexpr int kFxStatus = 2, kFxTag = 4;
-
-bool has_fxsave(const CONTEXT *context)
-{
-    return (context->ContextFlags & CONTEXT_EXTENDED_REGISTERS) == CONTEXT_EXTENDED_REGISTERS;
-}
-
 void set_saved_status(CONTEXT *context, uint32_t status)
 {
-    context->FloatSave.StatusWord = status;
-    if (has_fxsave(context)) {
-        uint16_t low = static_cast<uint16_t>(status);
-        memcpy(context->ExtendedRegisters + kFxStatus, &low, 2);
-    }
+    FLOATING_SAVE_AREA state = context->FloatSave;
+    state.StatusWord = status;
+    store_saved_fp_state(context, &state);
 }
 
 uint16_t read_status()
@@ -60,10 +50,10 @@ void _fpreset()
     asm volatile("fninit\n\tfldcw %0" : : "m"(library_fp_block[0]));
     uint16_t status = read_status();
     if (CONTEXT *context = exception_context()) {
-        set_saved_status(context, (context->FloatSave.StatusWord & 0xFFFF0000u) | status);
-        context->FloatSave.TagWord |= 0xFFFF;
-        if (has_fxsave(context))
-            context->ExtendedRegisters[kFxTag] = 0;
+        FLOATING_SAVE_AREA state = context->FloatSave;
+        state.StatusWord = (state.StatusWord & 0xFFFF0000u) | status;
+        state.TagWord |= 0xFFFF;
+        store_saved_fp_state(context, &state);
     }
 }
 

@@ -2,15 +2,10 @@
 // console report, the fatal-message boxes mprintfk and mprintfc, the cleanup
 // routines run before a floating-point report, and the verbose switch.
 //
-// The console break. A Ctrl-Break event goes to a console process group;
-// group 0 would reach every process sharing the console, the shell that
-// started the program and its neighbours in a pipeline among them. A running
-// process cannot be given a group of its own, so the break is raised only
-// when the process already leads one (it was started as a new process
-// group): the event then reaches the process and the processes it started,
-// nobody else. Otherwise the program ends without it. While the break is
-// delivered the process itself takes it, so that it still ends with exit
-// code 1.
+// The console break goes to this process alone, never to console process
+// group 0, which would reach every process sharing the console (the shell
+// that started the program among them). The process takes the break itself,
+// so that it still ends with exit code 1.
 #include "runtime.h"
 #include "exception_table.h"
 #include "../libc/libc.h"
@@ -31,25 +26,6 @@ struct cleanup_node {
 
 cleanup_node *cleanup_list;
 
-// The console process group of the process, from its start-up parameters
-// (the group id follows the drive directories there); 0 when not recorded.
-DWORD process_group_id()
-{
-    constexpr size_t kParametersInPeb = 0x10, kLengthField = 4, kGroupField = 0x29C;
-    const uint8_t *peb;
-    asm("movl %%fs:0x30, %0" : "=r"(peb));
-    const uint8_t *parameters;
-    memcpy(&parameters, peb + kParametersInPeb, sizeof parameters);
-    if (!parameters)
-        return 0;
-    uint32_t length, group;
-    memcpy(&length, parameters + kLengthField, 4);
-    if (length < kGroupField + 4)
-        return 0;
-    memcpy(&group, parameters + kGroupField, 4);
-    return group;
-}
-
 BOOL WINAPI take_own_break(DWORD event) { return event == CTRL_BREAK_EVENT; }
 
 void wait_for_break()
@@ -58,14 +34,11 @@ void wait_for_break()
         asm volatile("");
 }
 
-// The console break of an abnormal ending, to the process's own group only.
+// The console break of an abnormal ending.
 void raise_own_break()
 {
-    DWORD self = GetCurrentProcessId();
-    if (process_group_id() != self)
-        return;
     SetConsoleCtrlHandler(take_own_break, TRUE);
-    if (GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, self))
+    if (send_console_event_to_self(CTRL_BREAK_EVENT))
         wait_for_break();
 }
 

@@ -14,7 +14,6 @@ extern "C" {
 char coprocessor_text[kCoprocessorTextCapacity];
 uintptr_t last_instruction_pointer;
 int32_t disassembly_instruction_count;
-uint8_t listing_code_bytes_flag;
 
 }
 
@@ -353,7 +352,7 @@ char *show_assembler(uintptr_t *address, char *text)
             char instruction[disassembler::kTextCapacity];
             int length = decode_lower(at, instruction);
             append(text, capacity, "\n%08x      ", at);
-            if (listing_code_bytes_flag) {
+            if (code_bytes_flag) {
                 append(text, capacity, "%-*s", static_cast<int>(kBytesColumn), instruction);
                 for (int b = 0; b < length; ++b)
                     append(text, capacity, "%02x", reinterpret_cast<const uint8_t *>(at)[b]);

@@ -16,10 +16,8 @@ extern "C" {
 extern char coprocessor_text[kCoprocessorTextCapacity];
 // EIP of the last integer registers formatted; the memory dump starts there.
 extern uintptr_t last_instruction_pointer;
-// Instructions in a report's listing (1 to 20, 5 after start-up), and
-// whether the exception listing shows each instruction's bytes.
+// Instructions in a report's listing (1 to 20, 5 after start-up).
 extern int32_t disassembly_instruction_count;
-extern uint8_t listing_code_bytes_flag;
 
 // The exported forms: each appends to text, which has room for what it adds.
 void IntegerRegisters(CONTEXT *context, char *text, void *unused);

@@ -122,6 +122,9 @@ void reset_exception_state();
 void clear_handler_state_bytes();
 void clear_machine_state_cell();
 void *__get_exception_context();   // the CONTEXT of the exception being handled, or null
+// Writes a floating-point save area (FLOATING_SAVE_AREA) into a CONTEXT, and
+// each changed field into its FXSAVE image too: the x87 resumes from that.
+void store_saved_fp_state(void *context, const void *float_save);
 
 // ---- Abnormal endings ------------------------------------------------------
 [[noreturn]] void __abort_with_break();   // the end of abort
@@ -160,7 +163,8 @@ void __finish_scoped_operations();
 void KRX77INIT_();
 
 // ---- Other cells start-up sets --------------------------------------------
-extern int32_t disassembly_instruction_count;
+extern int32_t disassembly_instruction_count;   // instructions in a report's listing
+extern uint8_t code_bytes_flag;                  // the listing shows instruction bytes
 void reset_loaded_module_list();
 void add_expanding_region_version(int16_t version);
 }
@@ -180,6 +184,12 @@ uintptr_t routine_start_of(uintptr_t address);
 // A system DLL by its bare name, loaded from the system directory only;
 // null when it cannot be loaded.
 void *load_system_library(const char *name);
+
+// Runs this process's console control handlers for the event (CTRL_C_EVENT,
+// CTRL_BREAK_EVENT) on a new thread, as the system runs them for an event
+// typed at the console, and returns at once; a process without a console gets
+// none. False when the system offers no way to reach this process alone.
+bool send_console_event_to_self(unsigned event);
 
 // Readability and writability of memory without touching it.
 bool memory_readable(const void *address, size_t length);

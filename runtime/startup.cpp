@@ -56,9 +56,9 @@ void point_data_cells()
     p.stdin_cell = &exported_data.stdin_record;
     p.stdout_cell = &exported_data.stdout_record;
     p.stderr_cell = &exported_data.stderr_record;
-    p.cout_cell = cout_object;
-    p.cin_cell = cin_object;
-    p.cerr_cell = cerr_object;
+    p.cout_cell = &cout_object;
+    p.cin_cell = &cin_object;
+    p.cerr_cell = &cerr_object;
     p.console_stdin_cell = &exported_data.console_descriptor[0];
     p.console_stdout_cell = &exported_data.console_descriptor[1];
     p.console_stderr_cell = &exported_data.console_descriptor[2];

@@ -64,6 +64,10 @@ struct stream_members {
     void (*destroy_ostream)(ostream *) = member<void (*)(ostream *)>("ostream::~ostream");
     ostream *(*insert_int)(ostream *, int) = member<ostream *(*)(ostream *, int)>("ostream::operator <<(int)");
     ostream *(*put)(ostream *, char) = member<ostream *(*)(ostream *, char)>("ostream::put(char)");
+    void (*construct_istream)(istream *, streambuf *) =
+        member<void (*)(istream *, streambuf *)>("istream::#istream(<ptr>struct streambuf)");
+    void (*destroy_istream)(istream *) = member<void (*)(istream *)>("istream::~istream");
+    istream *(*extract_int)(istream *, int *) = member<istream *(*)(istream *, int *)>("istream::operator >>(<ref>int)");
     unsigned *special_flags = bench::exported<unsigned *(*)()>("__special_flags_address")();
 };
 
@@ -75,6 +79,7 @@ struct c_streams {
     int (*fgetc)(void *) = theirs<int (*)(void *)>("fgetc");
     size_t (*fwrite)(const void *, size_t, size_t, void *) = theirs<size_t (*)(const void *, size_t, size_t, void *)>("fwrite");
     int (*fprintf)(void *, const char *, ...) = theirs<int (*)(void *, const char *, ...)>("fprintf");
+    int (*fscanf)(void *, const char *, ...) = theirs<int (*)(void *, const char *, ...)>("fscanf");
 };
 
 }  // namespace
@@ -161,6 +166,34 @@ int main()
         });
     });
     bench::report("ostream << int, then put, per value", ours / kValues, "fprintf", peer / kValues);
+
+    // The values just written, read back.
+    long long sum_ours = 0, sum_peer = 0;
+    ours = best_of_three([&] {
+        sum_ours = 0;
+        with_filebuf(IOS_IN, [&](filebuf *f) {
+            istream in;
+            *s.special_flags |= BROX_CONSTRUCTION_FLAG;
+            s.construct_istream(&in, &f->streambuf_part);
+            for (int i = 0, v = 0; i < kValues; ++i) {
+                s.extract_int(&in, &v);
+                sum_ours += v;
+            }
+            s.destroy_istream(&in);
+        });
+    });
+    peer = best_of_three([&] {
+        sum_peer = 0;
+        with_file("r", [&](void *f) {
+            for (int i = 0, v = 0; i < kValues; ++i) {
+                c.fscanf(f, "%d", &v);
+                sum_peer += v;
+            }
+        });
+    });
+    if (sum_ours != sum_peer)
+        std::fprintf(stderr, "istream >> int read %lld, fscanf %lld\n", sum_ours, sum_peer);
+    bench::report("istream >> int, per value", ours / kValues, "fscanf", peer / kValues);
 
     DeleteFileA(ours_file);
     DeleteFileA(peer_file);

@@ -195,6 +195,45 @@ brox_trap_procedure __set_exception_trap(int trap, brox_trap_procedure procedure
 brox_trap_procedure set_exception_trap(int trap, brox_trap_procedure procedure);
 void __reset_exception(int trap);
 
+/* ---- Inside a trap procedure: the exception being handled ------------------
+ * Valid while a trap procedure (or a report) runs; outside, each inquiry
+ * gives 0 or null. The machine state is 44 words of the CONTEXT: the 28-word
+ * floating-point save area, GS, FS, ES, DS, EDI, ESI, EBX, EDX, ECX, EAX,
+ * EBP, EIP (word 39), CS, EFLAGS, ESP, SS. A trap procedure that returns 0
+ * resumes with the machine state as set_machine_state left it. */
+enum { BROX_MACHINE_STATE_WORDS = 44, BROX_MACHINE_STATE_EIP = 39 };
+int get_machine_state(unsigned *buffer);          /* 1, or 0 with no trap active */
+int set_machine_state(const unsigned *buffer);    /* 1, or 0 with no trap active */
+unsigned get_exception_address(void);
+/* For an access violation: the address, the kind (0 read, else write) and
+ * status 0; otherwise status 1 and both values 0. */
+void get_access_details(unsigned *address, int *kind, short *status);
+void *__get_exception_context(void);              /* the CONTEXT */
+void *__get_exception_info(void);                 /* the EXCEPTION_RECORD */
+int __exception_caught(void);                     /* the trap number; 0 outside a trap */
+int clear_flt_underflow(void);                    /* 1 when an underflow was repaired */
+
+/* ---- Report texts and settings --------------------------------------------- */
+void __Put_exception_message(const char *text);   /* at the head of every report; 99 characters */
+void __At_Breakpoint(const char *text);           /* a breakpoint whose report shows text */
+void __set_underflow_flag(int flag);              /* 0: underflows unmasked and reported */
+void __set_neg_sqrt_recovery(int flag);
+int __get_underflow_count(void);
+void __set_disassamble_inst(int n);               /* listing length: 1-20; 5 for n <= 0 */
+void __display_codebytes(int flag);
+
+/* Fortran forms: arguments by reference. */
+brox_trap_procedure TRAP_EXCEPTION(const int *trap, brox_trap_procedure procedure) BROX_NAME("TRAP_EXCEPTION#");
+void RESTORE_DEFAULT_HANDLER(const int *trap) BROX_NAME("RESTORE_DEFAULT_HANDLER#");
+int CLEAR_FLT_UNDERFLOW(void) BROX_NAME("CLEAR_FLT_UNDERFLOW#");
+unsigned EXCEPTION_ADDRESS(void) BROX_NAME("EXCEPTION_ADDRESS#");
+void ACCESS_DETAILS(unsigned *address, int *kind, short *status) BROX_NAME("ACCESS_DETAILS#");
+void *MACHINE_STATE(void) BROX_NAME("MACHINE_STATE#");
+void *EXCEPTION_INFORMATION(void) BROX_NAME("EXCEPTION_INFORMATION#");
+int EXCEPTION_TRAPPED(void) BROX_NAME("EXCEPTION_TRAPPED#");
+int UNDERFLOW_COUNT(int *n) BROX_NAME("UNDERFLOW_COUNT#");
+void PERMIT_UNDERFLOW(const short *flag) BROX_NAME("PERMIT_UNDERFLOW#");
+
 /* ---- Abnormal endings ------------------------------------------------------ */
 
 /* Fatal-message boxes (OK and Cancel, the second the default); in

@@ -67,6 +67,33 @@ typedef struct filebuf {
     const vtable_slot *vptr;  /* the same table as the streambuf part's */
 } filebuf;
 
+/* ---- strstreambuf -------------------------------------------------------------
+ * strmode: bit 1 a dynamic array, bit 2 frozen or the caller's array, bit 4
+ * the caller's array without a bound; the array is grown and released by the
+ * buffer only while neither bit 2 nor bit 4 is set. */
+#define BROX_STRSTREAM_DYNAMIC 1
+#define BROX_STRSTREAM_FROZEN 2
+#define BROX_STRSTREAM_UNBOUNDED 4
+
+typedef struct strstreambuf {
+    streambuf streambuf_part;
+    short strmode;
+    int alloc_size;           /* length of the current array */
+    short user_functions;     /* an allocation or release function was given */
+    void *(*alloc_fn)(long);  /* null: operator new */
+    void (*free_fn)(void *);  /* null: operator delete */
+    const vtable_slot *vptr;  /* the same table as the streambuf part's */
+} strstreambuf;
+
+/* ---- stdiobuf ------------------------------------------------------------------ */
+typedef struct stdiobuf {
+    streambuf streambuf_part;
+    void *file;               /* the C stream: a FILE* (<stdio.h>) */
+    unsigned _mode;           /* BROX_FILEBUF_TEXT or _BINARY, plus the open-mode bits */
+    unsigned text_bit;        /* always BROX_FILEBUF_TEXT */
+    const vtable_slot *vptr;  /* the same table as the streambuf part's */
+} stdiobuf;
+
 /* ---- ios ------------------------------------------------------------------- */
 #define BROX_IOS_LIVE 1
 
@@ -99,12 +126,79 @@ typedef struct ostream {
     ios ios_part;           /* where it lies in a complete ostream */
 } ostream;
 
+/* ---- istream ----------------------------------------------------------------
+ * gcount: the characters taken by the last unformatted input. */
+typedef struct istream {
+    int ios_offset;
+    int gcount;
+    const vtable_slot *vptr;
+    ios ios_part;           /* where it lies in a complete istream */
+} istream;
+
+/* The istream and ostream parts of a derived object (the ios part lies
+ * after all of a derived object's own parts). */
+typedef struct istream_part {
+    int ios_offset;
+    int gcount;
+    const vtable_slot *vptr;
+} istream_part;
+
+typedef struct ostream_part {
+    int ios_offset;
+    const vtable_slot *vptr;
+} ostream_part;
+
+/* ---- iostream: one ios part shared by its input and output sides -------------
+ * Its own table holds the two slots for the istream side, then the two for
+ * the ostream side. */
+typedef struct iostream_part {
+    istream_part istream_side;
+    ostream_part ostream_side;
+    const vtable_slot *vptr;
+} iostream_part;
+
+typedef struct iostream {
+    istream_part istream_side;
+    ostream_part ostream_side;
+    const vtable_slot *vptr;
+    ios ios_part;
+} iostream;
+
+/* ---- Classes derived from istream, ostream and iostream ------------------------
+ * The base part, the class's own table pointer, the ios part. */
+#define BROX_INPUT_STREAM_RECORD(name) \
+    typedef struct name { istream_part istream_side; const vtable_slot *vptr; ios ios_part; } name
+#define BROX_OUTPUT_STREAM_RECORD(name) \
+    typedef struct name { ostream_part ostream_side; const vtable_slot *vptr; ios ios_part; } name
+#define BROX_INOUT_STREAM_RECORD(name) \
+    typedef struct name { iostream_part iostream_side; const vtable_slot *vptr; ios ios_part; } name
+
+BROX_INPUT_STREAM_RECORD(istream_withassign);  /* cin */
+BROX_OUTPUT_STREAM_RECORD(ostream_withassign); /* cout, cerr */
+BROX_INPUT_STREAM_RECORD(ifstream);
+BROX_OUTPUT_STREAM_RECORD(ofstream);
+BROX_INOUT_STREAM_RECORD(fstream);
+BROX_INPUT_STREAM_RECORD(istrstream);
+BROX_OUTPUT_STREAM_RECORD(ostrstream);
+BROX_INOUT_STREAM_RECORD(strstream);
+BROX_INOUT_STREAM_RECORD(stdiostream);
+
 /* ---- Values ---------------------------------------------------------------- */
 
 /* class_bits of the ios part */
 #define IOS_CLASS_IOS 0x1
 #define IOS_CLASS_ISTREAM 0x2
 #define IOS_CLASS_OSTREAM 0x4
+#define IOS_CLASS_ISTRSTREAM 0x8
+#define IOS_CLASS_ISTREAM_WITHASSIGN 0x10
+#define IOS_CLASS_IFSTREAM 0x20
+#define IOS_CLASS_OFSTREAM 0x40
+#define IOS_CLASS_OSTREAM_WITHASSIGN 0x80
+#define IOS_CLASS_OSTRSTREAM 0x100
+#define IOS_CLASS_IOSTREAM 0x200
+#define IOS_CLASS_FSTREAM 0x400
+#define IOS_CLASS_STRSTREAM 0x800
+#define IOS_CLASS_STDIOSTREAM 0x1000
 
 /* state */
 #define IOS_EOFBIT 0x1

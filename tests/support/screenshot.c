@@ -27,11 +27,13 @@ int brox_screenshot(void *window, const char *name)
     int width = r.right - r.left, height = r.bottom - r.top;
     int stride = (width * 3 + 3) & ~3;
     DWORD pixels_size = (DWORD)stride * (DWORD)height;
-    HDC screen = GetDC(NULL);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    /* The window's own pixels, frame included: what it painted, whether or
+     * not the display has shown it yet or another window covers it. */
+    HDC source = GetWindowDC((HWND)window);
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP bitmap = CreateCompatibleBitmap(source, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);
+    BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
     SelectObject(memory, old);
 
     BITMAPINFOHEADER info = {sizeof info, width, height, 1, 24, BI_RGB, pixels_size, 0, 0, 0, 0};
@@ -48,6 +50,6 @@ int brox_screenshot(void *window, const char *name)
     if (pixels) HeapFree(GetProcessHeap(), 0, pixels);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(NULL, screen);
+    ReleaseDC((HWND)window, source);
     return ok;
 }

@@ -1,5 +1,5 @@
 /* Screenshots of windows a GUI test opens, for a person to look at: the
- * window's rectangle as it stands on the screen, written as a 24-bit BMP
+ * window with its frame as it has painted itself, written as a 24-bit BMP
  * to <BROX_SCREENSHOT_DIR>/<name>.bmp. */
 #ifndef BROX_TEST_SCREENSHOT_H
 #define BROX_TEST_SCREENSHOT_H

@@ -66,4 +66,22 @@ static inline unsigned short x87_control_word(void)
     return (unsigned short)(word & ~0x40);
 }
 
+/* A program of cases, one per argument: runs the case named by argv[1]
+ * and returns 0, or says so and returns 2 for an unknown name. */
+struct named_case {
+    const char *name;
+    void (*run)(void);
+};
+
+static inline int run_named_case(int argc, char **argv, const struct named_case *cases, unsigned count)
+{
+    for (unsigned i = 0; argc > 1 && i < count; ++i)
+        if (strcmp(argv[1], cases[i].name) == 0) {
+            cases[i].run();
+            return 0;
+        }
+    put_text("unknown case\n");
+    return 2;
+}
+
 #endif

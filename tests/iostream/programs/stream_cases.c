@@ -221,10 +221,7 @@ static void dumps(void)
     streambuf_status(&buffer);
 }
 
-static const struct {
-    const char *name;
-    void (*run)(void);
-} cases[] = {
+static const struct named_case cases[] = {
     {"pure_overflow", pure_overflow},
     {"pure_underflow", pure_underflow},
     {"seekoff_mode", seekoff_mode},
@@ -246,13 +243,4 @@ static const struct {
     {"dumps", dumps},
 };
 
-int main(int argc, char **argv)
-{
-    for (unsigned i = 0; argc > 1 && i < sizeof cases / sizeof cases[0]; ++i)
-        if (strcmp(argv[1], cases[i].name) == 0) {
-            cases[i].run();
-            return 0;
-        }
-    put_text("unknown case\n");
-    return 2;
-}
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -197,6 +197,32 @@ TEST(MachineState, ExceptionListingAdvancesTheAddress)
     EXPECT_STREQ(text, "Invalid instruction address = 00000010\n");
 }
 
+// With code bytes each instruction's text is padded to 34 columns and
+// followed by its bytes in lower case; a length above 8 is lowered to 8.
+TEST(MachineState, ExceptionListingWithCodeBytesAndAtMostEightLines)
+{
+    uintptr_t address = reinterpret_cast<uintptr_t>(kCode);
+    brox::call<void>("__display_codebytes", 1);
+    char text[4096] = "";
+    uintptr_t at = address;
+    brox::call<char *>("show_assembler", &at, text);
+    uintptr_t second = address;
+    std::string first_text = lower(decoded(second));
+    char line[128];
+    std::snprintf(line, sizeof line, "\n%s      %-34s8b4508\n", hex8(address).c_str(), first_text.c_str());
+    EXPECT_EQ(std::string(text).substr(0, std::strlen(line)), line);
+    brox::call<void>("__display_codebytes", 0);
+
+    brox::call<void>("__set_disassamble_inst", 20);
+    at = address;
+    brox::call<char *>("show_assembler", &at, text);
+    int lines = 0;
+    for (const char *p = text; *p; ++p)
+        lines += *p == '\n';
+    EXPECT_EQ(lines, 8);
+    brox::call<void>("__set_disassamble_inst", 5);
+}
+
 // ---- x87 repairs ----------------------------------------------------------
 
 constexpr WORD kUnderflow = 0x10, kDenormal = 0x02, kSummary = 0x80;

@@ -289,13 +289,15 @@ int FloatingPointException(CONTEXT *context, EXCEPTION_RECORD *record, int row)
         end_with_fixed_text("Floating point exception.\nFloating point coprocessor area is not available\n");
         return -1;
     }
-    x87_saved::images saved = x87_saved::of(*context);
-    const uint32_t status = context->FloatSave.StatusWord;
+    // Repairs are made on a copy that goes back into the context.
+    FLOATING_SAVE_AREA saved = context->FloatSave;
+    const uint32_t status = saved.StatusWord;
     if (status & 0x12) {
         ++repaired_underflow_count;
         if (underflow_permit_cell && recover_from_underflow(address, saved)) {
             x87_saved::clear_exceptions(saved);
-            context->FloatSave.Cr0NpxState = 0;
+            saved.Cr0NpxState = 0;
+            store_saved_fp_state(context, &saved);
             end_report();
             return kContinueExecution;
         }
@@ -329,6 +331,7 @@ int FloatingPointException(CONTEXT *context, EXCEPTION_RECORD *record, int row)
             continue;
         if (!k.text) {
             if (decode_operation(saved)) {
+                store_saved_fp_state(context, &saved);
                 end_report();
                 return kContinueExecution;
             }

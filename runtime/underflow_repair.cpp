@@ -9,7 +9,7 @@
 // happened yet, so the repair also does the instruction's push or pop.
 #include "runtime.h"
 #include "exception_table.h"
-#include "x87_saved_state.h"
+#include "underflow_repair.h"
 #include "../libc/libc.h"
 
 #include <windows.h>
@@ -96,52 +96,59 @@ const repair_row *find_repair(uint8_t escape, uint8_t modrm)
     return nullptr;
 }
 
-bool repair_result(x87_saved::images saved, int st_after, int st_before, int pops, bool ran)
+bool repair_result(FLOATING_SAVE_AREA &area, int st_after, int st_before, int pops, bool ran)
 {
     if (ran) {
-        x87_saved::set_zero(saved, st_after);
+        x87_saved::set_zero(area, st_after);
         return true;
     }
     if (st_before < 0)
         return false;
-    x87_saved::set_zero(saved, st_before);
+    x87_saved::set_zero(area, st_before);
     if (pops)
-        x87_saved::pop(saved);
+        x87_saved::pop(area);
     return true;
 }
 
 // The result in ST(i) of DC and DD register forms, ST(i-1) (ST(i) before
 // the pop) of DE register forms; DE C0 and DE C8 name no such register.
-bool repair_register_form(x87_saved::images saved, uint8_t escape, uint8_t modrm, bool ran)
+bool repair_register_form(FLOATING_SAVE_AREA &area, uint8_t escape, uint8_t modrm, bool ran)
 {
     int i = modrm & kRmField;
     if (escape == 0xDC || escape == 0xDD)
-        return repair_result(saved, i, i, 0, ran);
+        return repair_result(area, i, i, 0, ran);
     if (escape == 0xDE && i != 0)
-        return repair_result(saved, i - 1, i, 1, ran);
+        return repair_result(area, i - 1, i, 1, ran);
     return false;
 }
 
-bool store_zeros(x87_saved::images saved, int bytes, bool pops)
+bool store_zeros(FLOATING_SAVE_AREA &area, int bytes, bool pops)
 {
-    auto *target = reinterpret_cast<void *>(static_cast<uintptr_t>(saved.area.DataOffset));
+    auto *target = reinterpret_cast<void *>(static_cast<uintptr_t>(area.DataOffset));
     if (!memory_writable(target, static_cast<size_t>(bytes)))
         return false;
     memset(target, 0, static_cast<size_t>(bytes));
     if (pops)
-        x87_saved::pop(saved);
+        x87_saved::pop(area);
     return true;
 }
 
-// The saved state a caller's save area belongs to: the current exception's
-// context, with its FXSAVE image, when the area is that context's.
-x87_saved::images images_of_area(FLOATING_SAVE_AREA *area)
+// A repair of the current exception's own save area goes back into its
+// context (and from there into the image the processor resumes from).
+int repair_area(FLOATING_SAVE_AREA *area, bool (*repair)(FLOATING_SAVE_AREA &, uintptr_t), uintptr_t address)
 {
-    auto *context = trap_context.context;
-    if (context && &context->FloatSave == area)
-        return x87_saved::of(*context);
-    return {*area, nullptr};
+    CONTEXT *context = trap_context.context;
+    if (!context || &context->FloatSave != area)
+        return repair(*area, address);
+    FLOATING_SAVE_AREA edited = *area;
+    if (!repair(edited, address))
+        return 0;
+    store_saved_fp_state(context, &edited);
+    return 1;
 }
+
+bool underflow_at(FLOATING_SAVE_AREA &area, uintptr_t address) { return recover_from_underflow(address, area); }
+bool invalid_operation(FLOATING_SAVE_AREA &area, uintptr_t) { return decode_operation(area); }
 
 void say_fixed_text(const char *text)
 {
@@ -154,13 +161,13 @@ void say_fixed_text(const char *text)
 }  // namespace
 
 // The saved status flags and offsets are cleared once a repair is made.
-bool recover_from_underflow(uintptr_t address, x87_saved::images saved)
+bool recover_from_underflow(uintptr_t address, FLOATING_SAVE_AREA &area)
 {
     const auto *code = reinterpret_cast<const uint8_t *>(address);
     if (!memory_readable(code, 4))
         return false;
     const uint8_t escape = code[0], modrm = code[1];
-    const uint32_t status = saved.area.StatusWord;
+    const uint32_t status = area.StatusWord;
     const bool ran = (status & kUnderflowFlag) || !(status & kDenormalFlag);
     bool repaired = false;
     if (const repair_row *row = find_repair(escape, modrm)) {
@@ -168,30 +175,30 @@ bool recover_from_underflow(uintptr_t address, x87_saved::images saved)
         case action::none:
             break;
         case action::result:
-            repaired = repair_result(saved, row->st_after, row->st_before, row->pops_or_bytes, ran);
+            repaired = repair_result(area, row->st_after, row->st_before, row->pops_or_bytes, ran);
             break;
         case action::load:
             if (ran)
-                x87_saved::set_zero(saved, 0);
+                x87_saved::set_zero(area, 0);
             else
-                x87_saved::push_zero(saved);
+                x87_saved::push_zero(area);
             repaired = true;
             break;
         case action::store:
-            repaired = store_zeros(saved, row->pops_or_bytes, row->store_pops);
+            repaired = store_zeros(area, row->pops_or_bytes, row->store_pops);
             break;
         }
     } else if (modrm >= 0xC0) {
-        repaired = repair_register_form(saved, escape, modrm, ran);
+        repaired = repair_register_form(area, escape, modrm, ran);
     }
     if (repaired)
-        x87_saved::clear_exceptions(saved);
+        x87_saved::clear_exceptions(area);
     return repaired;
 }
 
-bool decode_operation(x87_saved::images saved)
+bool decode_operation(FLOATING_SAVE_AREA &area)
 {
-    const auto *code = reinterpret_cast<const uint8_t *>(static_cast<uintptr_t>(saved.area.ErrorOffset));
+    const auto *code = reinterpret_cast<const uint8_t *>(static_cast<uintptr_t>(area.ErrorOffset));
     if (!memory_readable(code, 3))
         return false;
     const uint8_t escape = code[0], modrm = code[1];
@@ -201,9 +208,9 @@ bool decode_operation(x87_saved::images saved)
         return false;
     }
     if (escape == 0xD9 && modrm == 0xF4) {
-        x87_saved::clear_exceptions(saved);
-        x87_saved::pop(saved);
-        x87_saved::push_zero(saved);
+        x87_saved::clear_exceptions(area);
+        x87_saved::pop(area);
+        x87_saved::push_zero(area);
         return true;
     }
     int reg = (modrm & kRegField) >> 3;
@@ -216,9 +223,9 @@ extern "C" {
 
 int RecoverFromUnderflow(uintptr_t address, void *save_area)
 {
-    return recover_from_underflow(address, images_of_area(static_cast<FLOATING_SAVE_AREA *>(save_area)));
+    return repair_area(static_cast<FLOATING_SAVE_AREA *>(save_area), underflow_at, address);
 }
 
-int DecodeOperation(uintptr_t, FLOATING_SAVE_AREA *area) { return decode_operation(images_of_area(area)); }
+int DecodeOperation(uintptr_t, FLOATING_SAVE_AREA *area) { return repair_area(area, invalid_operation, 0); }
 
 }  // extern "C"

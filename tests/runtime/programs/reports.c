@@ -76,6 +76,13 @@ __attribute__((noinline)) static void negative_square_root(void)
     __asm__ volatile("fldcw %1\n\tfld1\n\tfchs\n\tfsqrt\n\tfwait\n\tfstpl %0" : "=m"(result) : "m"(invalid_unmasked));
 }
 
+/* Trap 5: the underflow repaired from inside the trap procedure. */
+static int repair_in_trap(void)
+{
+    put_int_line("clear_flt_underflow", clear_flt_underflow());
+    return 0;
+}
+
 static void say_exit(void) { put_text("atexit ran\n"); }
 
 int __stdcall VirtualProtect(void *address, unsigned long size, unsigned protect, unsigned *old);
@@ -94,6 +101,13 @@ int main(int argc, char **argv)
         put_text(result == 0.0L ? "result 0.0\n" : "result not zero\n");
         result = underflowing_multiply();
         put_text(result == 0.0L ? "again 0.0\n" : "again not zero\n");
+    } else if (!strcmp(how, "underflow_count")) {
+        underflowing_multiply();
+        underflowing_multiply();
+        put_int_line("underflows", __get_underflow_count());
+    } else if (!strcmp(how, "underflow_trap")) {
+        __set_exception_trap(5, repair_in_trap);
+        put_text(underflowing_multiply() == 0.0L ? "result 0.0\n" : "result not zero\n");
     } else if (!strcmp(how, "undefined_argument"))
         argument_probe(0x80808080u);
     else if (!strcmp(how, "constant_argument"))

@@ -10,7 +10,8 @@
  * report would put it, and they are answered with Close. With
  * BROX_DIALOG_TEXTS=1 the title line and the traceback come too:
  *     title\n message traceback
- * BROX_SHOW_DIALOGS=1 leaves them to run for a GUI test. Debugger-output lines are kept in memory
+ * BROX_SHOW_DIALOGS=1 leaves them to run for a GUI test; BROX_DIALOG_FAILS=1
+ * makes them fail as a dialog that cannot be made. Debugger-output lines are kept in memory
  * and, when BROX_DEBUG_LOG names a file, appended to it. */
 #include "program_catchers.h"
 #include "iat_hook.h"
@@ -84,6 +85,8 @@ static void put_control_text(HWND dialog, int control, const char *after)
 static INT_PTR WINAPI caught_dialog(HINSTANCE instance, const char *name, HWND owner, DLGPROC procedure,
                                     LPARAM parameter)
 {
+    if (switched_on("BROX_DIALOG_FAILS"))
+        return -1;
     HWND dialog = CreateDialogParamA(instance, name, owner, procedure, parameter);
     if (!dialog)
         return -1;

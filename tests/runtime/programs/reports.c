@@ -85,6 +85,8 @@ static int repair_in_trap(void)
 
 static void say_exit(void) { put_text("atexit ran\n"); }
 
+void __stdcall RaiseException(unsigned code, unsigned flags, unsigned count, const unsigned *arguments);
+void __debugger_mode(void);
 int __stdcall VirtualProtect(void *address, unsigned long size, unsigned protect, unsigned *old);
 
 int main(int argc, char **argv)
@@ -114,6 +116,11 @@ int main(int argc, char **argv)
         argument_probe(0x10u);
     else if (!strcmp(how, "single_step"))
         single_step();
+    else if (!strcmp(how, "single_step_counted")) {
+        __debugger_mode();
+        single_step();
+    } else if (!strcmp(how, "control_c_exit"))
+        RaiseException(0xC000013A, 0, 0, 0);
     else if (!strcmp(how, "deep"))
         a_routine_with_a_rather_long_name_01(0);
     else if (!strcmp(how, "cleanup")) {

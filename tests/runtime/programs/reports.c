@@ -119,6 +119,9 @@ int main(int argc, char **argv)
     else if (!strcmp(how, "single_step_counted")) {
         __debugger_mode();
         single_step();
+    } else if (!strcmp(how, "illegal_location")) {
+        static const unsigned write_to_nowhere[2] = {1, 0xFFFFFFFFu};
+        RaiseException(0xC0000005, 0, 2, write_to_nowhere);
     } else if (!strcmp(how, "control_c_exit"))
         RaiseException(0xC000013A, 0, 0, 0);
     else if (!strcmp(how, "deep"))

@@ -209,8 +209,13 @@ static void details(HWND dialog, const char *ending)
 
     for (int i = 0; i < 5; ++i)
         command(window, kBack);
-    Sleep(500);
-    GetWindowTextA(rich, listing, sizeof listing);
+    /* Each step redoes the lines of the one before: wait for the fifth. */
+    for (int i = 0; i < 100; ++i) {
+        Sleep(50);
+        GetWindowTextA(rich, listing, sizeof listing);
+        if (hex_at(listing) == fault - 5)
+            break;
+    }
     say(hex_at(listing) == fault - 5 ? "back five bytes\n" : "back elsewhere\n");
     if (photographs)
         brox_screenshot(window, "diagnostic_window_back");

@@ -103,10 +103,7 @@ int __showExceptiondlg(const char *text, uintptr_t address)
     if (traceback_settings.option_byte & kConsoleReport) {
         __write(1, text, static_cast<unsigned>(strlen(text)));
         __write(1, "\n", 1);
-        if (win9x_cell) {
-            unlink_top_exception_record();
-            ExitProcess(1);
-        }
+        Break_out();  // on the Windows 9x family it ends the process itself
         Zap_out();
     } else {
         set_pane(diagnostic.full_text, sizeof diagnostic.full_text, text);

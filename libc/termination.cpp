@@ -82,11 +82,10 @@ void __dotnetexit()
     unlink_top_exception_record();
 }
 
-// Provisional: the abnormal-ending report replaces the plain end here.
 [[noreturn]] void abort()
 {
     unlink_top_exception_record();
-    end_process((traceback_settings.option_byte2 & kNoTraceback) ? 0 : 1);
+    __abort_with_break();
 }
 
 [[noreturn]] void __dbg_exitprogram()

@@ -28,7 +28,7 @@ const char kUnknownProcessor[] = "Brennox run-time library.\nUnknown processor t
 const char kCannotContinue[] = "Brennox run-time library.\nCannot continue execution from this exception.\n";
 
 // The report text of an exception no row names.
-char unknown_exception_text[1024 + kTracebackTextCapacity];
+char unknown_exception_text[8192 + kTracebackTextCapacity];
 
 // Where a report restarts after a fault inside it.
 struct {
@@ -159,8 +159,7 @@ int unhandled(EXCEPTION_RECORD *record, CONTEXT *context)
             append_report_text(text, capacity, "%s\n", exception_message);
         append_report_text(text, capacity, "Cannot process exception %8x\n", record->ExceptionCode);
         append_report_text(text, capacity, "At address %08x\n", address);
-        if (!(report_guard.skip_mask & kStageMain))
-            Add_Traceback_routine(text, address, context->Ebp);
+        report_unknown_exception(*context, *record, text, capacity);
         show_report(text, address);
         --report_guard.counter;
         return 0;
@@ -373,15 +372,18 @@ bool is_runtime_error_breakpoint(const CONTEXT *context)
     return context->Eax == kRuntimeErrorTagEax && context->Ebx == kRuntimeErrorTagEbx;
 }
 
-// Exiting already: at once. Console reports: the text on standard output.
+// Exiting already: at once. Console reports: the text on standard output
+// and the console break.
 void end_with_fixed_text(const char *text)
 {
     const uint8_t options = traceback_settings.option_byte;
     if (!(options & kExiting)) {
-        if (options & kConsoleReport)
+        if (options & kConsoleReport) {
             __write(1, text, static_cast<unsigned>(strlen(text)));
-        else
+            Break_out();
+        } else {
             mprintf0(text);
+        }
     }
     Zap_out();
 }

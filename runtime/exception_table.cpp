@@ -5,29 +5,27 @@
 
 namespace {
 
-// The report routines of the access-violation, single-step and
-// floating-point rows join the table with the full exception diagnosis;
-// until then those rows take the generic report.
+// Rows without a report routine take the generic report.
 constexpr exception_table_row kRows[kExceptionRows] = {
-    {0xC0000005, "Access violation", 0, nullptr},
+    {0xC0000005, "Access violation", 0, AccessViolation},
     {0x80000002, "Data alignment", -1, nullptr},
     {0x80000003, "Breakpoint", 9, nullptr},
-    {0x80000004, "Single step", 10, nullptr},
+    {0x80000004, "Single step", 10, SingleStep},
     {0xC000008C, "Array bounds violation", -1, nullptr},
-    {0xC000008D, "Denormalised operand", 2, nullptr},
-    {0xC000008E, "Floating point divide by zero", 3, nullptr},
+    {0xC000008D, "Denormalised operand", 2, FloatingPointException},
+    {0xC000008E, "Floating point divide by zero", 3, FloatingPointException},
     {0xC000008F, "Loss of precision", 6, nullptr},
-    {0xC0000090, "Invalid floating point operation", 1, nullptr},
-    {0xC0000091, "Floating point overflow", 4, nullptr},
+    {0xC0000090, "Invalid floating point operation", 1, FloatingPointException},
+    {0xC0000091, "Floating point overflow", 4, FloatingPointException},
     {0xC0000092, "Floating point stack fault", 7, nullptr},
-    {0xC0000093, "Floating point underflow", 5, nullptr},
+    {0xC0000093, "Floating point underflow", 5, FloatingPointException},
     {0xC0000094, "Integer divide by zero", 14, nullptr},
     {0xC0000095, "Integer overflow", 15, nullptr},
     {0xC0000096, "Attempt to execute privileged instruction", 11, nullptr},
     {0xC0000006, "Exception in page error", -1, nullptr},
     {0xC000013A, "Control-C exit", 8, nullptr},
     {0xC000001D, "Attempt to execute illegal instruction", -1, nullptr},
-    {0xC00000FD, "Stack overflow", 7, nullptr},
+    {0xC00000FD, "Stack overflow", 7, FloatingPointException},
     {0xC0000026, "Invalid disposition exception", -1, nullptr},
 };
 

@@ -72,9 +72,12 @@ extern uint32_t last_exception_code;
 // Underflow and denormal exceptions seen by the floating-point report.
 extern int32_t repaired_underflow_count;
 
-// The report routines (Algorithms of the exception diagnosis), returning
-// 0 continue execution, 1 pass on, -2 end the process.
+// The report routines, returning 0 continue execution, 1 pass on, -1 or -2
+// end the process.
 int GenericExceptionHandler(_CONTEXT *context, _EXCEPTION_RECORD *record, int row);
+int AccessViolation(_CONTEXT *context, _EXCEPTION_RECORD *record, int row);
+int SingleStep(_CONTEXT *context, _EXCEPTION_RECORD *record, int row);
+int FloatingPointException(_CONTEXT *context, _EXCEPTION_RECORD *record, int row);
 // The stack-overflow report; ends the process (returns 1 while a debugger is attached).
 int disp_stack_failure(uintptr_t address, uintptr_t frame_pointer, uintptr_t stack_pointer);
 // Puts +0.0 where the underflowed result of the x87 instruction at `address`
@@ -91,6 +94,14 @@ bool trap_is_set(int (*procedure)());
 
 // Shows a finished report text for the exception at `address`.
 void show_report(const char *text, uintptr_t address);
+
+// The report of an exception no row names: title, message, traceback and
+// machine state into the text (of `capacity` bytes) and the panes.
+void report_unknown_exception(const _CONTEXT &context, const _EXCEPTION_RECORD &record, char *text,
+                              size_t capacity);
+
+// The cleanup routines, each once, newest first (before a floating-point report).
+void run_cleanup_routines();
 
 // Ends the program with a fixed text: at once while exiting, on the console
 // in console-report mode, else in a message box. Returns only while a

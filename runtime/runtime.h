@@ -126,6 +126,15 @@ void *__get_exception_context();   // the CONTEXT of the exception being handled
 // each changed field into its FXSAVE image too: the x87 resumes from that.
 void store_saved_fp_state(void *context, const void *float_save);
 
+// ---- Abnormal endings ------------------------------------------------------
+[[noreturn]] void __abort_with_break();   // the end of abort
+void Break_out();                         // the console break of a console report
+// Fatal-message boxes (OK and Cancel); on the console in console-report mode.
+int mprintfk(const char *text);
+int mprintfc(const char *title, const char *text);
+void __add_cleanup_routine(void (*routine)());
+void display_ex_message(int flag);
+
 // ---- Message boxes, title, process information ---------------------------
 extern char title_override[100];
 const char *__get_title();

@@ -41,4 +41,13 @@ void __win_getline(void *window, char *buffer);
 int __output_to_special_stream(FILE *stream, const char *text, int count);
 void __close_special_stream(FILE *stream);
 
+// ---- Support of the file dialogs ----------------------------------------------
+// The module instance of the GUI library's window classes and resources.
+void *__windows_instance();
+// Tidies a file dialog's initial name in place.
+void force_validfilename(char *name);
+// Offsets of the file-name part (after the last backslash or colon) and of
+// its extension within a path, 0 when absent.
+void getoffsets_tofilename(const char *path, int *name_offset, int *extension_offset);
+
 }

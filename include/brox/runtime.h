@@ -234,6 +234,19 @@ int EXCEPTION_TRAPPED(void) BROX_NAME("EXCEPTION_TRAPPED#");
 int UNDERFLOW_COUNT(int *n) BROX_NAME("UNDERFLOW_COUNT#");
 void PERMIT_UNDERFLOW(const short *flag) BROX_NAME("PERMIT_UNDERFLOW#");
 
+/* ---- Abnormal endings ------------------------------------------------------ */
+
+/* Fatal-message boxes (OK and Cancel, the second the default); in
+ * console-report mode the text and a line feed on standard output instead. */
+int mprintfk(const char *text);
+int mprintfc(const char *title, const char *text);
+/* Routines run once, newest first, before the first floating-point report. */
+void __add_cleanup_routine(void (*routine)(void));
+/* Non-zero: each reported exception is first named on standard output. */
+void display_ex_message(int flag);
+BROX_NORETURN void __abort_with_break(void);
+void Break_out(void);
+
 /* ---- Symbol maps and tracebacks --------------------------------------------- */
 
 void __Register_map_info(void *module, const map_file_header *header);

@@ -46,31 +46,48 @@ static BOOL CALLBACK note_control(HWND control, LPARAM unused)
     return TRUE;
 }
 
+struct wanted {
+    const char *window_class, *caption;
+    int prefix; /* the caption only begins so */
+    HWND found;
+};
+
 /* Windows of other programs may have the same class and caption: only this
  * program's own visible one counts. */
-static BOOL CALLBACK match_window(HWND window, LPARAM found)
+static BOOL CALLBACK match_window(HWND window, LPARAM parameter)
 {
-    char kind[64], text[128];
+    struct wanted *w = (struct wanted *)parameter;
+    char kind[64], text[256];
     DWORD process;
     GetWindowThreadProcessId(window, &process);
     if (process != GetCurrentProcessId() || !IsWindowVisible(window))
         return TRUE;
     GetClassNameA(window, kind, sizeof kind);
     GetWindowTextA(window, text, sizeof text);
-    if (lstrcmpA(kind, window_class) || lstrcmpA(text, caption))
+    if (w->prefix)
+        text[lstrlenA(w->caption) < (int)sizeof text ? lstrlenA(w->caption) : (int)sizeof text - 1] = 0;
+    if (lstrcmpA(kind, w->window_class) || lstrcmpA(text, w->caption))
         return TRUE;
-    *(HWND *)found = window;
+    w->found = window;
     return FALSE;
 }
 
+static HWND find_window(const char *kind, const char *title, int prefix)
+{
+    struct wanted w = {kind, title, prefix, NULL};
+    for (int i = 0; i < 500 && !w.found; ++i) {
+        Sleep(20);
+        EnumWindows(match_window, (LPARAM)&w);
+    }
+    return w.found;
+}
+
+void *gui_driver_find(const char *kind, const char *caption_start) { return find_window(kind, caption_start, 1); }
+
 static DWORD WINAPI drive(void *unused)
 {
-    HWND window = NULL;
     (void)unused;
-    for (int i = 0; i < 500 && !window; ++i) {
-        Sleep(20);
-        EnumWindows(match_window, (LPARAM)&window);
-    }
+    HWND window = find_window(window_class, caption, 0);
     if (!window) {
         static const char text[] = "gui driver: no window\n";
         DWORD written;

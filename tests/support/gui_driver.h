@@ -14,4 +14,8 @@ void gui_driver_start(const char *window_class, const char *caption, const char 
  * text" with the text's line ends as "|". Waits for the thread to finish. */
 const char *gui_driver_report(void);
 
+/* This program's visible top-level window of the class whose caption begins
+ * with caption_start, waiting up to 10 s; null when none came. */
+void *gui_driver_find(const char *window_class, const char *caption_start);
+
 #endif

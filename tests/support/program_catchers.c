@@ -3,8 +3,16 @@
  *     [MessageBox] title
  *     text
  *     [end]
- * and answered with IDOK. Debugger-output lines are kept in memory and, when
- * BROX_DEBUG_LOG names a file, appended to it. */
+ * and answered with IDOK, or with the digits of BROX_MSGBOX_ANSWERS in turn
+ * ("12": OK, then Cancel, then OK again for every later box). The library's modal dialogs (the traceback dialog
+ * of a fatal report) are made with their own procedure but never shown:
+ * the text of their message control goes to standard output, as a console
+ * report would put it, and they are answered with Close. With
+ * BROX_DIALOG_TEXTS=1 the title line and the traceback come too:
+ *     title\n message traceback
+ * BROX_SHOW_DIALOGS=1 leaves them to run for a GUI test; BROX_DIALOG_FAILS=1
+ * makes them fail as a dialog that cannot be made. Debugger-output lines are kept in memory
+ * and, when BROX_DEBUG_LOG names a file, appended to it. */
 #include "program_catchers.h"
 #include "iat_hook.h"
 
@@ -50,7 +58,46 @@ static int WINAPI caught_message_box(HWND owner, const char *text, const char *t
     append_to_file("BROX_MSGBOX_LOG", "\n", 1, STD_ERROR_HANDLE);
     append_to_file("BROX_MSGBOX_LOG", text ? text : "", text ? text_length(text) : 0, STD_ERROR_HANDLE);
     append_to_file("BROX_MSGBOX_LOG", tail, sizeof tail - 1, STD_ERROR_HANDLE);
+    char answers[32];
+    DWORD count = GetEnvironmentVariableA("BROX_MSGBOX_ANSWERS", answers, sizeof answers);
+    if (count < sizeof answers && (DWORD)message_boxes <= count)
+        return answers[message_boxes - 1] - '0';
     return IDOK;
+}
+
+enum { kDialogTraceback = 402, kDialogMessage = 404, kDialogTitle = 405, kDialogClose = 2 };
+
+static int switched_on(const char *variable)
+{
+    char value[8];
+    return GetEnvironmentVariableA(variable, value, sizeof value) && value[0] == '1';
+}
+
+static void put_control_text(HWND dialog, int control, const char *after)
+{
+    char text[1024];
+    DWORD written;
+    unsigned length = (unsigned)GetDlgItemTextA(dialog, control, text, sizeof text);
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, length, &written, NULL);
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), after, text_length(after), &written, NULL);
+}
+
+static INT_PTR WINAPI caught_dialog(HINSTANCE instance, const char *name, HWND owner, DLGPROC procedure,
+                                    LPARAM parameter)
+{
+    if (switched_on("BROX_DIALOG_FAILS"))
+        return -1;
+    HWND dialog = CreateDialogParamA(instance, name, owner, procedure, parameter);
+    if (!dialog)
+        return -1;
+    int all = switched_on("BROX_DIALOG_TEXTS");
+    if (all)
+        put_control_text(dialog, kDialogTitle, "\n");
+    put_control_text(dialog, kDialogMessage, "");
+    if (all)
+        put_control_text(dialog, kDialogTraceback, "");
+    DestroyWindow(dialog);
+    return kDialogClose;
 }
 
 static LONG WINAPI catch_debug_output(EXCEPTION_POINTERS *exception)
@@ -94,6 +141,8 @@ void brox_program_prelude(void)
         return;
     installed = 1;
     brox_hook_import(GetModuleHandleA("broxlibc.dll"), "user32.dll", "MessageBoxA", (void *)caught_message_box);
+    if (!switched_on("BROX_SHOW_DIALOGS"))
+        brox_hook_import(GetModuleHandleA("broxlibc.dll"), "user32.dll", "DialogBoxParamA", (void *)caught_dialog);
     AddVectoredExceptionHandler(1, catch_debug_output);
     SetUnhandledExceptionFilter(report_unhandled_exception);
 }

@@ -1,6 +1,7 @@
 /* Routines that fail through a chain of calls, or after recursing, so that
  * the traceback names them. */
 #include <brox/runtime.h>
+#include <stdlib.h>
 #include <string.h>
 #include "test_output.h"
 
@@ -49,11 +50,15 @@ __attribute__((noinline)) int h(void)
     return 0;
 }
 
+static void say_exit(void) { put_text("atexit ran\n"); }
+
 int main(int argc, char **argv)
 {
     const char *how = argc > 1 ? argv[1] : "";
-    if (!strcmp(how, "chain"))
+    if (!strcmp(how, "chain")) {
+        atexit(say_exit); /* never runs: a fatal error ends the program at once */
         return f(1);
+    }
     if (!strcmp(how, "recursion"))
         return r(4);
     if (!strcmp(how, "own"))

@@ -132,6 +132,9 @@ static void nested_reentrant(int same_unit)
     EndWrSeqFrm();
 }
 
+static void nested_other_unit(void) { nested_reentrant(0); }
+static void nested_same_unit(void) { nested_reentrant(1); }
+
 /* A condition routed in a nested WRITE ends that statement only: its later
  * calls do nothing, and the outer WRITE goes on. */
 static void nested_abandoned(void)
@@ -274,36 +277,20 @@ static void unrouted_specifier(void)
     put_text("not reached\n");
 }
 
-int main(int argc, char **argv)
-{
-    const char *how = argc > 1 ? argv[1] : "";
-    if (!strcmp(how, "unit_list"))
-        unit_list();
-    else if (!strcmp(how, "rewind_iostat"))
-        rewind_iostat();
-    else if (!strcmp(how, "rewind_fatal"))
-        rewind_fatal();
-    else if (!strcmp(how, "iostat_widths"))
-        iostat_widths();
-    else if (!strcmp(how, "nested"))
-        nested_transfer();
-    else if (!strcmp(how, "nested_reentrant"))
-        nested_reentrant(0);
-    else if (!strcmp(how, "nested_same_unit"))
-        nested_reentrant(1);
-    else if (!strcmp(how, "nested_abandoned"))
-        nested_abandoned();
-    else if (!strcmp(how, "return_on_error_per_statement"))
-        return_on_error_per_statement();
-    else if (!strcmp(how, "write_console"))
-        write_console();
-    else if (!strcmp(how, "read_console"))
-        read_console();
-    else if (!strcmp(how, "unrouted_specifier"))
-        unrouted_specifier();
-    else if (!strcmp(how, "end_label_only"))
-        end_label_only();
-    else
-        put_text("unknown case\n");
-    return 0;
-}
+static const struct named_case cases[] = {
+    {"unit_list", unit_list},
+    {"rewind_iostat", rewind_iostat},
+    {"rewind_fatal", rewind_fatal},
+    {"iostat_widths", iostat_widths},
+    {"nested", nested_transfer},
+    {"nested_reentrant", nested_other_unit},
+    {"nested_same_unit", nested_same_unit},
+    {"nested_abandoned", nested_abandoned},
+    {"return_on_error_per_statement", return_on_error_per_statement},
+    {"write_console", write_console},
+    {"read_console", read_console},
+    {"unrouted_specifier", unrouted_specifier},
+    {"end_label_only", end_label_only},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

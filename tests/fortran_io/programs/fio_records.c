@@ -211,26 +211,15 @@ static void long_name(void)
     put_value("a 300-character name: ios", ios);
 }
 
-int main(int argc, char **argv)
-{
-    const char *how = argc > 1 ? argv[1] : "";
-    if (!strcmp(how, "console"))
-        console();
-    else if (!strcmp(how, "internal"))
-        internal_files();
-    else if (!strcmp(how, "start_errors"))
-        start_errors();
-    else if (!strcmp(how, "disk"))
-        disk_files();
-    else if (!strcmp(how, "printer"))
-        printer();
-    else if (!strcmp(how, "console_read"))
-        console_read();
-    else if (!strcmp(how, "no_close"))
-        no_close();
-    else if (!strcmp(how, "long_name"))
-        long_name();
-    else
-        put_text("unknown case\n");
-    return 0;
-}
+static const struct named_case cases[] = {
+    {"console", console},
+    {"internal", internal_files},
+    {"start_errors", start_errors},
+    {"disk", disk_files},
+    {"printer", printer},
+    {"console_read", console_read},
+    {"no_close", no_close},
+    {"long_name", long_name},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

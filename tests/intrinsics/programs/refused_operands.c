@@ -37,35 +37,58 @@ static void concat2(char *destination, int length, const char *a, int la, const 
                      : "eax", "ecx", "edx", "esi", "edi", "memory", "cc");
 }
 
+static char area[16] = "ABCDEFGHIJ";
+static const int four = 4, thirty = 30, minus_one = -1, zero = 0, five = 5, eight = 8;
+static int seed[2];
+static long long seed64;
+static int from = 0x00F0, to = 0;
+
+static void check_ccopy_overlap(void) { check_ccopy(area + 4, 2, area, 5); } /* one byte over the end */
+static void check_ccopy_same(void) { check_ccopy(area, 3, area, 3); }
+static void concat_overlap(void) { concat2(area, 6, "XY", 2, area + 5, 3); }
+static void concat_empty_inside(void) { concat2(area, 8, "XY", 2, area + 3, 0); }
+static void mvbits_negative(void) { MVBITSI4(&from, &zero, &four, &to, &minus_one); }
+static void mvbits_too_long(void) { MVBITSI4(&from, &thirty, &four, &to, &zero); }
+
+static void mvbits_to_too_long(void)
+{
+    short f = 1, t = 0;
+    MVBITSI2(&f, &zero, &eight, &t, &eight); /* 8 + 8 fits 16 bits */
+    MVBITSI2(&f, &zero, &eight, &t, &thirty);
+}
+
+static void mvbits_wrapping_sum(void)
+{
+    static const int largest = 2147483647, one = 1;
+    MVBITSI4(&from, &largest, &one, &to, &zero); /* the sum would wrap to a negative 32-bit value */
+}
+
+static void mvbits_negative_first(void) { MVBITSI4(&from, &thirty, &minus_one, &to, &thirty); }
+static void random_seed_5(void) { RANDOM_SEED(&five, seed); }
+static void mt_random_seed_0(void) { MT_RANDOM_SEED(&zero, seed); }
+static void random_seed64_5(void) { RANDOM_SEED64(&five, &seed64); }
+static void mt_random_seed64_minus_one(void) { MT_RANDOM_SEED64(&minus_one, &seed64); }
+
+static const struct named_case cases[] = {
+    {"check_ccopy_overlap", check_ccopy_overlap},
+    {"check_ccopy_same", check_ccopy_same},
+    {"concat_overlap", concat_overlap},
+    {"concat_empty_inside", concat_empty_inside},
+    {"mvbits_negative", mvbits_negative},
+    {"mvbits_too_long", mvbits_too_long},
+    {"mvbits_to_too_long", mvbits_to_too_long},
+    {"mvbits_wrapping_sum", mvbits_wrapping_sum},
+    {"mvbits_negative_first", mvbits_negative_first},
+    {"random_seed_5", random_seed_5},
+    {"mt_random_seed_0", mt_random_seed_0},
+    {"random_seed64_5", random_seed64_5},
+    {"mt_random_seed64_minus_one", mt_random_seed64_minus_one},
+};
+
 int main(int argc, char **argv)
 {
-    const char *how = argc > 1 ? argv[1] : "";
-    static char area[16] = "ABCDEFGHIJ";
-    static const int four = 4, thirty = 30, minus_one = -1, zero = 0, five = 5, eight = 8;
-    static int seed[2];
-    static long long seed64;
-    int from = 0x00F0, to = 0;
-
-    if (!strcmp(how, "check_ccopy_overlap")) check_ccopy(area + 4, 2, area, 5);   /* one byte over the end */
-    if (!strcmp(how, "check_ccopy_same")) check_ccopy(area, 3, area, 3);
-    if (!strcmp(how, "concat_overlap")) concat2(area, 6, "XY", 2, area + 5, 3);
-    if (!strcmp(how, "concat_empty_inside")) concat2(area, 8, "XY", 2, area + 3, 0);
-    if (!strcmp(how, "mvbits_negative")) MVBITSI4(&from, &zero, &four, &to, &minus_one);
-    if (!strcmp(how, "mvbits_too_long")) MVBITSI4(&from, &thirty, &four, &to, &zero);
-    if (!strcmp(how, "mvbits_to_too_long")) {
-        short f = 1, t = 0;
-        MVBITSI2(&f, &zero, &eight, &t, &eight);   /* 8 + 8 fits 16 bits */
-        MVBITSI2(&f, &zero, &eight, &t, &thirty);
-    }
-    if (!strcmp(how, "mvbits_wrapping_sum")) {
-        static const int largest = 2147483647, one = 1;
-        MVBITSI4(&from, &largest, &one, &to, &zero);   /* the sum would wrap to a negative 32-bit value */
-    }
-    if (!strcmp(how, "mvbits_negative_first")) MVBITSI4(&from, &thirty, &minus_one, &to, &thirty);
-    if (!strcmp(how, "random_seed_5")) RANDOM_SEED(&five, seed);
-    if (!strcmp(how, "mt_random_seed_0")) MT_RANDOM_SEED(&zero, seed);
-    if (!strcmp(how, "random_seed64_5")) RANDOM_SEED64(&five, &seed64);
-    if (!strcmp(how, "mt_random_seed64_minus_one")) MT_RANDOM_SEED64(&minus_one, &seed64);
+    if (run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]))
+        return 2;
     put_text("returned: ");
     write(1, area, 10);
     put_text("\n");

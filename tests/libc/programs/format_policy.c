@@ -67,102 +67,137 @@ static void checking_on(void)
     *sai = (void *)1;
 }
 
+static const unsigned long long nan = 0x7FF8000000000000ull, infinity = 0x7FF0000000000000ull, denormal = 1;
+
+static extended_slot long_infinity(void) { return extended_of(1ull << 63, 0x7FFF); }
+
+static void fill(void)
+{
+    __setup_libraryflag(1);
+    sprintf(out, "[%f][%8Le][%Lf][%e][%10g][%LG]\n", nan, long_infinity(), long_infinity(), denormal, infinity,
+            long_infinity());
+    put_text(out);
+}
+
+static void double_nan(void) { sprintf(out, "%f", nan); }
+static void long_double_infinity(void) { sprintf(out, "%Le", long_infinity()); }
+static void denormal_number(void) { sprintf(out, "%g", denormal); }
+
+static void checked_fits(void)
+{
+    sprintf_claiming_12(out, one, WORD(42), NONE);
+    put_text(out);
+    sprintf_claiming_16(out, two, WORD(7), WORD(0xF0F0F0F0)); /* the second %d reads the marker word */
+    put_text(strncmp(out, "7 -252645136", 12) ? " wrong\n" : " marker\n");
+}
+
+static void checked_budget(void) { sprintf_claiming_12(out, two, WORD(42), NONE); }
+static void checked_budget_marker(void) { sprintf_claiming_16(out, three, WORD(42), WORD(0xF0F0F0F0)); }
+static void checked_missing(void) { sprintf_claiming_4(out, NONE, NONE, NONE); }
+
+static void checked_scan(void)
+{
+    int value = 0;
+    int n = sscanf_claiming_12(input, skip_one, &value, NONE);
+    put_int(n);
+    put_text(" ");
+    put_int(value);
+    put_text("\n");
+}
+
+/* Without a wrapper a call may consume 100000 bytes of arguments:
+ * 25000 int conversions, and not one more. */
+static void unchecked_budget(void)
+{
+    static char format[25001 * 2 + 1];
+    static int slots[25001];
+    for (int i = 0; i < 25001; ++i)
+        memcpy(format + 2 * i, "%c", 2);
+    format[2 * 25000] = 0;
+    _sprintf(out, format, (char *)slots);
+    put_text("25000 fit\n");
+    format[2 * 25000] = '%';
+    _sprintf(out, format, (char *)slots);
+}
+
+static void checked_printf_fits(void) { printf_claiming_8("%d\n", WORD(5), NONE, NONE); }
+static void checked_printf(void) { printf_claiming_8("%d %d\n", WORD(5), NONE, NONE); }
+
+static void checked_bad_buffer(void)
+{
+    checking_on();
+    sprintf_claiming_8(WORD(16), "x", NONE, NONE);
+}
+
+static void checked_bad_string(void)
+{
+    checking_on();
+    sprintf_claiming_12(out, "%s", WORD(16), NONE);
+}
+
+/* A page of letters with no terminator, and nothing readable after it. */
+static void checked_unterminated(void)
+{
+    char *page = VirtualAlloc(0, 8192, 0x2000, 0x01);
+    VirtualAlloc(page, 4096, 0x1000, 0x04);
+    memset(page, 'a', 4096);
+    checking_on();
+    sprintf_claiming_12(out, "%s", page, NONE);
+}
+
+static void scanf_soft(void)
+{
+    int value = 0;
+    put_int(sscanf("abc", "%d", &value));
+    put_text("\n");
+}
+
+static void scanf_strict(void)
+{
+    int value = 0;
+    set_exception_mode(0x40);
+    sscanf("abc", "%d", &value);
+}
+
+/* Values near and past the ends of the formats, with exceptions unmasked. */
+static void traps(void)
+{
+    float f = 0;
+    char *end;
+    double tiny = strtod("1e-320", &end);
+    double huge = strtod("1e999", &end);
+    sscanf("1e300", "%f", &f);
+    unsigned bits;
+    memcpy(&bits, &f, 4);
+    sprintf(out, "%g %g %s %Lg\n", tiny, huge, bits == 0x7F800000u ? "inf" : "?", (long double)huge);
+    put_text(out);
+}
+
+static const struct named_case cases[] = {
+    {"fill", fill},
+    {"double", double_nan},
+    {"long_double", long_double_infinity},
+    {"denormal", denormal_number},
+    {"checked_fits", checked_fits},
+    {"checked_budget", checked_budget},
+    {"checked_budget_marker", checked_budget_marker},
+    {"checked_missing", checked_missing},
+    {"checked_scan", checked_scan},
+    {"unchecked_budget", unchecked_budget},
+    {"checked_printf_fits", checked_printf_fits},
+    {"checked_printf", checked_printf},
+    {"checked_bad_buffer", checked_bad_buffer},
+    {"checked_bad_string", checked_bad_string},
+    {"checked_unterminated", checked_unterminated},
+    {"scanf_soft", scanf_soft},
+    {"scanf_strict", scanf_strict},
+    {"traps", traps},
+};
+
 int main(int argc, char **argv)
 {
-    const char *how = argc > 1 ? argv[1] : "";
-    unsigned long long nan = 0x7FF8000000000000ull, infinity = 0x7FF0000000000000ull, denormal = 1;
-    extended_slot long_infinity = extended_of(1ull << 63, 0x7FFF);
-
-    if (!strcmp(how, "fill")) {
-        __setup_libraryflag(1);
-        sprintf(out, "[%f][%8Le][%Lf][%e][%10g][%LG]\n", nan, long_infinity, long_infinity, denormal, infinity,
-                long_infinity);
-        put_text(out);
-    }
-    if (!strcmp(how, "double"))
-        sprintf(out, "%f", nan);
-    if (!strcmp(how, "long_double"))
-        sprintf(out, "%Le", long_infinity);
-    if (!strcmp(how, "denormal"))
-        sprintf(out, "%g", denormal);
-
-    if (!strcmp(how, "checked_fits")) {
-        sprintf_claiming_12(out, one, WORD(42), NONE);
-        put_text(out);
-        sprintf_claiming_16(out, two, WORD(7), WORD(0xF0F0F0F0));  /* the second %d reads the marker word */
-        put_text(strncmp(out, "7 -252645136", 12) ? " wrong\n" : " marker\n");
-    }
-    if (!strcmp(how, "checked_budget"))
-        sprintf_claiming_12(out, two, WORD(42), NONE);
-    if (!strcmp(how, "checked_budget_marker"))
-        sprintf_claiming_16(out, three, WORD(42), WORD(0xF0F0F0F0));
-    if (!strcmp(how, "checked_missing"))
-        sprintf_claiming_4(out, NONE, NONE, NONE);
-    if (!strcmp(how, "checked_scan")) {
-        int value = 0;
-        int n = sscanf_claiming_12(input, skip_one, &value, NONE);
-        put_int(n);
-        put_text(" ");
-        put_int(value);
-        put_text("\n");
-    }
-    if (!strcmp(how, "unchecked_budget")) {
-        /* Without a wrapper a call may consume 100000 bytes of arguments:
-         * 25000 int conversions, and not one more. */
-        static char format[25001 * 2 + 1];
-        static int slots[25001];
-        for (int i = 0; i < 25001; ++i)
-            memcpy(format + 2 * i, "%c", 2);
-        format[2 * 25000] = 0;
-        _sprintf(out, format, (char *)slots);
-        put_text("25000 fit\n");
-        format[2 * 25000] = '%';
-        _sprintf(out, format, (char *)slots);
-    }
-
-    if (!strcmp(how, "checked_printf_fits"))
-        printf_claiming_8("%d\n", WORD(5), NONE, NONE);
-    if (!strcmp(how, "checked_printf"))
-        printf_claiming_8("%d %d\n", WORD(5), NONE, NONE);
-    if (!strcmp(how, "checked_bad_buffer")) {
-        checking_on();
-        sprintf_claiming_8(WORD(16), "x", NONE, NONE);
-    }
-    if (!strcmp(how, "checked_bad_string")) {
-        checking_on();
-        sprintf_claiming_12(out, "%s", WORD(16), NONE);
-    }
-    if (!strcmp(how, "checked_unterminated")) {
-        /* A page of letters with no terminator, and nothing readable after it. */
-        char *page = VirtualAlloc(0, 8192, 0x2000, 0x01);
-        VirtualAlloc(page, 4096, 0x1000, 0x04);
-        memset(page, 'a', 4096);
-        checking_on();
-        sprintf_claiming_12(out, "%s", page, NONE);
-    }
-
-    if (!strcmp(how, "scanf_soft")) {
-        int value = 0;
-        put_int(sscanf("abc", "%d", &value));
-        put_text("\n");
-    }
-    if (!strcmp(how, "scanf_strict")) {
-        int value = 0;
-        set_exception_mode(0x40);
-        sscanf("abc", "%d", &value);
-    }
-    if (!strcmp(how, "traps")) {
-        /* Values near and past the ends of the formats, with exceptions unmasked. */
-        float f = 0;
-        char *end;
-        double tiny = strtod("1e-320", &end);
-        double huge = strtod("1e999", &end);
-        sscanf("1e300", "%f", &f);
-        unsigned bits;
-        memcpy(&bits, &f, 4);
-        sprintf(out, "%g %g %s %Lg\n", tiny, huge, bits == 0x7F800000u ? "inf" : "?", (long double)huge);
-        put_text(out);
-    }
+    if (run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]))
+        return 2;
     put_text("end\n");
     return 0;
 }

@@ -347,6 +347,16 @@ static void control_c_unhandled(int with_console)
     put_text("still running\n");
 }
 
+static void control_c_with_console(void) { control_c_unhandled(1); }
+static void control_c_without_console(void) { control_c_unhandled(0); }
+
+/* raise NUMBER */
+static void raise_number(void)
+{
+    if (case_argc > 2)
+        put_int_line("raise returned", raise(atoi(case_argv[2])));
+}
+
 static void library_handlers(void)
 {
     put_int_line("__ignore_handler", __ignore_handler(100));
@@ -357,44 +367,25 @@ static void library_handlers(void)
     put_text("the box's OK returned\n");
 }
 
-int main(int argc, char **argv)
-{
-    const char *how = argc > 1 ? argv[1] : "";
-    if (!strcmp(how, "raise") && argc > 2)
-        put_int_line("raise returned", raise(atoi(argv[2])));
-    else if (!strcmp(how, "invalid_numbers"))
-        invalid_numbers();
-    else if (!strcmp(how, "user_signal"))
-        user_signal();
-    else if (!strcmp(how, "software_ignored"))
-        software_ignored();
-    else if (!strcmp(how, "trap_signal_raised"))
-        trap_signal_raised();
-    else if (!strcmp(how, "kind_table"))
-        kind_table();
-    else if (!strcmp(how, "unsupported_kinds"))
-        unsupported_kinds();
-    else if (!strcmp(how, "floating_point_fault"))
-        floating_point_fault();
-    else if (!strcmp(how, "floating_point_ignored"))
-        floating_point_ignored();
-    else if (!strcmp(how, "access_violation"))
-        access_violation();
-    else if (!strcmp(how, "illegal_instruction"))
-        illegal_instruction();
-    else if (!strcmp(how, "low_memory"))
-        low_memory();
-    else if (!strcmp(how, "control_break"))
-        control_break();
-    else if (!strcmp(how, "console_child"))
-        return console_child();
-    else if (!strcmp(how, "control_c_to_self"))
-        control_c_to_self();
-    else if (!strcmp(how, "control_c_unhandled"))
-        control_c_unhandled(1);
-    else if (!strcmp(how, "control_c_without_console"))
-        control_c_unhandled(0);
-    else if (!strcmp(how, "library_handlers"))
-        library_handlers();
-    return 0;
-}
+static const struct named_case cases[] = {
+    {"raise", raise_number},
+    {"invalid_numbers", invalid_numbers},
+    {"user_signal", user_signal},
+    {"software_ignored", software_ignored},
+    {"trap_signal_raised", trap_signal_raised},
+    {"kind_table", kind_table},
+    {"unsupported_kinds", unsupported_kinds},
+    {"floating_point_fault", floating_point_fault},
+    {"floating_point_ignored", floating_point_ignored},
+    {"access_violation", access_violation},
+    {"illegal_instruction", illegal_instruction},
+    {"low_memory", low_memory},
+    {"control_break", control_break},
+    {"console_child", .status = console_child},
+    {"control_c_to_self", control_c_to_self},
+    {"control_c_unhandled", control_c_with_console},
+    {"control_c_without_console", control_c_without_console},
+    {"library_handlers", library_handlers},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -240,46 +240,73 @@ static void left_open(void)
 }
 
 /* Fatal sites once set_exception_mode has set their bit. */
-static void fatal(const char *which)
+static void fclose_stdout(void) { fclose(stdout); }
+static void bad_mode(void) { fopen("x.txt", "rbt"); }
+static void missing(void) { fopen("missing.txt", "r"); }
+
+static void read_after_write(void)
+{
+    FILE *f = fopen("rw.txt", "w+");
+    fputc('a', f);
+    fgetc(f);
+}
+
+static void write_after_read(void)
+{
+    FILE *f = fopen("rw.txt", "w+");
+    fputs("ab", f);
+    fseek(f, 0, 0);
+    fgetc(f);
+    fputc('a', f);
+}
+
+static void write_read_only(void)
+{
+    make_file("ro.txt", "r", 1);
+    fwrite("a", 1, 1, fopen("ro.txt", "r"));
+}
+
+static void read_write_only(void)
+{
+    char byte;
+    fread(&byte, 1, 1, fopen("wo.txt", "w"));
+}
+
+static void null_stream(void) { fputc('a', NULL); }
+
+static void bad_record(void)
+{
+    static unsigned fake[200];
+    fputc('a', (FILE *)fake);
+}
+
+static void low_level_on_stream(void) { write(fileno(fopen("s.txt", "w")), "a", 1); }
+static void unknown_descriptor(void) { write(900, "a", 1); }
+static void setvbuf_mode(void) { setvbuf(fopen("s.txt", "w"), NULL, 7, 10); }
+
+static const struct named_case fatal_sites[] = {
+    {"fclose_stdout", fclose_stdout},
+    {"bad_mode", bad_mode},
+    {"missing", missing},
+    {"read_after_write", read_after_write},
+    {"write_after_read", write_after_read},
+    {"write_read_only", write_read_only},
+    {"read_write_only", read_write_only},
+    {"null_stream", null_stream},
+    {"bad_record", bad_record},
+    {"low_level_on_stream", low_level_on_stream},
+    {"unknown_descriptor", unknown_descriptor},
+    {"setvbuf_mode", setvbuf_mode},
+};
+
+/* fatal SITE */
+static int fatal(void)
 {
     set_exception_mode(0x1C);
-    if (!strcmp(which, "fclose_stdout"))
-        fclose(stdout);
-    if (!strcmp(which, "bad_mode"))
-        fopen("x.txt", "rbt");
-    if (!strcmp(which, "missing"))
-        fopen("missing.txt", "r");
-    if (!strcmp(which, "read_after_write")) {
-        FILE *f = fopen("rw.txt", "w+");
-        fputc('a', f);
-        fgetc(f);
-    }
-    if (!strcmp(which, "write_after_read")) {
-        FILE *f = fopen("rw.txt", "w+");
-        fputs("ab", f);
-        fseek(f, 0, 0);
-        fgetc(f);
-        fputc('a', f);
-    }
-    if (!strcmp(which, "write_read_only")) {
-        make_file("ro.txt", "r", 1);
-        fwrite("a", 1, 1, fopen("ro.txt", "r"));
-    }
-    if (!strcmp(which, "read_write_only"))
-        fread(&which, 1, 1, fopen("wo.txt", "w"));
-    if (!strcmp(which, "null_stream"))
-        fputc('a', NULL);
-    if (!strcmp(which, "bad_record")) {
-        static unsigned fake[200];
-        fputc('a', (FILE *)fake);
-    }
-    if (!strcmp(which, "low_level_on_stream"))
-        write(fileno(fopen("s.txt", "w")), "a", 1);
-    if (!strcmp(which, "unknown_descriptor"))
-        write(900, "a", 1);
-    if (!strcmp(which, "setvbuf_mode"))
-        setvbuf(fopen("s.txt", "w"), NULL, 7, 10);
+    if (run_case_called(case_argc > 2 ? case_argv[2] : "", fatal_sites, sizeof fatal_sites / sizeof fatal_sites[0]))
+        return 2;
     put_text("not fatal\n");
+    return 0;
 }
 
 static void read_cooked(void)
@@ -339,22 +366,21 @@ static void line_output(void)
     put_value("get_key with no console", get_key(0));
 }
 
-int main(int argc, char **argv)
-{
-    const char *how = argc > 1 ? argv[1] : "";
-    if (!strcmp(how, "hello")) hello();
-    if (!strcmp(how, "descriptors")) descriptors();
-    if (!strcmp(how, "exhaust")) exhaust();
-    if (!strcmp(how, "text_file")) text_file();
-    if (!strcmp(how, "append")) append();
-    if (!strcmp(how, "modes")) modes();
-    if (!strcmp(how, "left_open")) left_open();
-    if (!strcmp(how, "fatal")) fatal(argc > 2 ? argv[2] : "");
-    if (!strcmp(how, "read_cooked")) read_cooked();
-    if (!strcmp(how, "read_raw")) read_raw();
-    if (!strcmp(how, "keys_after_read")) keys_after_read();
-    if (!strcmp(how, "partial_end")) partial_end();
-    if (!strcmp(how, "standard_input")) standard_input();
-    if (!strcmp(how, "line_output")) line_output();
-    return 0;
-}
+static const struct named_case cases[] = {
+    {"hello", hello},
+    {"descriptors", descriptors},
+    {"exhaust", exhaust},
+    {"text_file", text_file},
+    {"append", append},
+    {"modes", modes},
+    {"left_open", left_open},
+    {"fatal", .status = fatal},
+    {"read_cooked", read_cooked},
+    {"read_raw", read_raw},
+    {"keys_after_read", keys_after_read},
+    {"partial_end", partial_end},
+    {"standard_input", standard_input},
+    {"line_output", line_output},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -170,30 +170,36 @@ static void failing_routine(void)
     C_FAIL(&division_by_zero);
 }
 
-int main(int argc, char **argv)
+static void before_spawn(void)
 {
-    const char *mode = argc > 1 ? argv[1] : "";
-    if (!strcmp(mode, "alternate"))
-        alternate();
-    else if (!strcmp(mode, "quiet"))
-        quiet();
-    else if (!strcmp(mode, "held"))
-        held();
-    else if (!strcmp(mode, "before_spawn")) {
-        YIELD(&kForce);
-        YIELD(&kNoForce);
-        put_text("returned\n");
-    } else if (!strcmp(mode, "key"))
-        key();
-    else if (!strcmp(mode, "thread_error")) {
-        spawn(failing_routine);
-        for (;;)
-            YIELD(&kForce);
-    } else if (!strcmp(mode, "no_thread")) {
-        static const int huge_stack = 0x7FFF0000;
-        short thread;
-        SPAWN(routine_a, 0, &huge_stack, &thread);
-        put_text("spawned\n");
-    }
-    return 0;
+    YIELD(&kForce);
+    YIELD(&kNoForce);
+    put_text("returned\n");
 }
+
+static void thread_error(void)
+{
+    spawn(failing_routine);
+    for (;;)
+        YIELD(&kForce);
+}
+
+static void no_thread(void)
+{
+    static const int huge_stack = 0x7FFF0000;
+    short thread;
+    SPAWN(routine_a, 0, &huge_stack, &thread);
+    put_text("spawned\n");
+}
+
+static const struct named_case cases[] = {
+    {"alternate", alternate},
+    {"quiet", quiet},
+    {"held", held},
+    {"before_spawn", before_spawn},
+    {"key", key},
+    {"thread_error", thread_error},
+    {"no_thread", no_thread},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -132,47 +132,71 @@ static void ask_for_huge_buffer(void *argument)
 }
 static void out_of_memory_caught(void *argument) { put_text("__throw_out_of_memory caught\n"); }
 
-int main(int argc, char **argv)
+static void catch_all_wins(void)
 {
-    const char *how = argc > 1 ? argv[1] : "";
-    if (!strcmp(how, "catch_all_wins"))
-        put_int_line("outer try", try_base(inner_catch_all, not_reached, "outer Base handler"));
-    else if (!strcmp(how, "passes_over"))
-        put_int_line("outer try", try_base(inner_other, report_catch, "outer"));
-    else if (!strcmp(how, "base_at_8"))
-        put_int_line("try", try_base(throw_body, report_catch, "Base"));
-    else if (!strcmp(how, "exact_type"))
-        put_int_line("try", try_derived(throw_body, report_catch, "Derived"));
-    else if (!strcmp(how, "rethrow"))
-        put_int_line("outer try", try_base(inner_rethrow, report_catch, "outer"));
-    else if (!strcmp(how, "unwinds"))
-        put_int_line("try", try_base(outermost, report_catch, "handler"));
-    else if (!strcmp(how, "no_catch")) {
-        atexit(at_exit);
-        set_unexpected(on_unexpected);
-        set_terminate(on_terminate);
-        kit_with_object(destroy_named, "object", throw_body, 0);
-        put_text("returned\n");
-    } else if (!strcmp(how, "rethrow_nothing")) {
-        set_terminate(on_terminate);
-        __re_throw_handler();
-    } else if (!strcmp(how, "exception_chain")) {
-        chain_at_try = kit_exception_chain_head();
-        try_base(throw_under_exception_record, check_chain, 0);
-        check_chain(0);
-    } else if (!strcmp(how, "pointer_offset"))
-        put_int_line("try", try_base_pointer(throw_pointer_body, report_pointer, 0));
-    else if (!strcmp(how, "out_of_memory"))
-        put_int_line("try", try_out_of_memory(ask_for_huge_buffer, out_of_memory_caught, 0));
-    else if (!strcmp(how, "buffer_grows")) {
-        void *first = __throw_temporary_ptr;
-        __ensure_throw_tsize(100);
-        put_text(__throw_temporary_ptr == first ? "100 keeps the buffer\n" : "100 moved the buffer\n");
-        __ensure_throw_tsize(5000);
-        put_text(__throw_temporary_ptr != first ? "5000 gives a new buffer\n" : "5000 kept the buffer\n");
-        memset(__throw_temporary_ptr, 0x5A, 5000);
-        put_text(*__General_shared_address()->throw_temporary_cell == __throw_temporary_ptr
-                     ? "the shared block sees it\n" : "the shared block does not\n");
-    }
-    return 0;
+    put_int_line("outer try", try_base(inner_catch_all, not_reached, "outer Base handler"));
 }
+
+static void passes_over(void) { put_int_line("outer try", try_base(inner_other, report_catch, "outer")); }
+static void base_at_8(void) { put_int_line("try", try_base(throw_body, report_catch, "Base")); }
+static void exact_type(void) { put_int_line("try", try_derived(throw_body, report_catch, "Derived")); }
+static void rethrow(void) { put_int_line("outer try", try_base(inner_rethrow, report_catch, "outer")); }
+static void unwinds(void) { put_int_line("try", try_base(outermost, report_catch, "handler")); }
+
+static void no_catch(void)
+{
+    atexit(at_exit);
+    set_unexpected(on_unexpected);
+    set_terminate(on_terminate);
+    kit_with_object(destroy_named, "object", throw_body, 0);
+    put_text("returned\n");
+}
+
+static void rethrow_nothing(void)
+{
+    set_terminate(on_terminate);
+    __re_throw_handler();
+}
+
+static void exception_chain(void)
+{
+    chain_at_try = kit_exception_chain_head();
+    try_base(throw_under_exception_record, check_chain, 0);
+    check_chain(0);
+}
+
+static void pointer_offset(void) { put_int_line("try", try_base_pointer(throw_pointer_body, report_pointer, 0)); }
+
+static void out_of_memory(void)
+{
+    put_int_line("try", try_out_of_memory(ask_for_huge_buffer, out_of_memory_caught, 0));
+}
+
+static void buffer_grows(void)
+{
+    void *first = __throw_temporary_ptr;
+    __ensure_throw_tsize(100);
+    put_text(__throw_temporary_ptr == first ? "100 keeps the buffer\n" : "100 moved the buffer\n");
+    __ensure_throw_tsize(5000);
+    put_text(__throw_temporary_ptr != first ? "5000 gives a new buffer\n" : "5000 kept the buffer\n");
+    memset(__throw_temporary_ptr, 0x5A, 5000);
+    put_text(*__General_shared_address()->throw_temporary_cell == __throw_temporary_ptr
+                 ? "the shared block sees it\n" : "the shared block does not\n");
+}
+
+static const struct named_case cases[] = {
+    {"catch_all_wins", catch_all_wins},
+    {"passes_over", passes_over},
+    {"base_at_8", base_at_8},
+    {"exact_type", exact_type},
+    {"rethrow", rethrow},
+    {"unwinds", unwinds},
+    {"no_catch", no_catch},
+    {"rethrow_nothing", rethrow_nothing},
+    {"exception_chain", exception_chain},
+    {"pointer_offset", pointer_offset},
+    {"out_of_memory", out_of_memory},
+    {"buffer_grows", buffer_grows},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

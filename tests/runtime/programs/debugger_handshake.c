@@ -17,14 +17,8 @@ static const char *find(const char *text, const char *word)
 
 static void put_upper_hex(unsigned value)
 {
-    char digits[9];
-    int n = 0;
-    do {
-        digits[n++] = "0123456789ABCDEF"[value % 16];
-        value /= 16;
-    } while (value);
-    while (n)
-        write(1, &digits[--n], 1);
+    char text[16];
+    write(1, text, (unsigned)(format_unsigned(text, value, 16, 1, 1) - text));
 }
 
 int main(void)

@@ -13,17 +13,10 @@ void *WINAPI LoadLibraryA(const char *name);
 void *WINAPI GlobalHandle(const void *memory);
 unsigned long WINAPI GlobalSize(void *memory);
 
-static unsigned short raw_control_word(void)
-{
-    unsigned short word;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
 static void put_control_word(void)
 {
     put_text("control word ");
-    put_unsigned(raw_control_word(), 16, 4);
+    put_unsigned(x87_raw_control_word(), 16, 4);
     put_text("\n");
 }
 
@@ -196,6 +189,41 @@ static int error_hook(int number, const char *text)
     return 0;
 }
 
+static void error_through_hook(void)
+{
+    static const int division_by_zero = 22;
+    __setup_error_handler(error_hook);
+    C_FAIL(&division_by_zero);
+}
+
+static void int3_then_continue(void)
+{
+    int_3_break();
+    put_text("continued\n");
+}
+
+static void break_then_continue(void)
+{
+    msil_break_to_debugger();
+    put_text("continued\n");
+}
+
+static void clr_present(void) { clr_server(1); }
+static void clr_absent(void) { clr_server(0); }
+
+static const struct named_case cases[] = {
+    {"start", start_state},
+    {"clr", clr_present},
+    {"no_runtime", clr_absent},
+    {"druve", druve_block},
+    {"unicode", wide_strings},
+    {"msil", msil_helpers},
+    {"sse", sse_registers},
+    {"error_hook", error_through_hook},
+    {"int3", int3_then_continue},
+    {"break", break_then_continue},
+};
+
 void dotnet_start(void)
 {
     unsigned slots[16];
@@ -205,32 +233,5 @@ void dotnet_start(void)
     INSTALL_BROX_EXCEPTION_HANDLER();
     __com_plus_initialise(GetModuleHandleA(0));
     GetEnvironmentVariableA("BROX_CASE", how, sizeof how);
-
-    if (!strcmp(how, "start"))
-        start_state();
-    else if (!strcmp(how, "clr"))
-        clr_server(1);
-    else if (!strcmp(how, "no_runtime"))
-        clr_server(0);
-    else if (!strcmp(how, "druve"))
-        druve_block();
-    else if (!strcmp(how, "unicode"))
-        wide_strings();
-    else if (!strcmp(how, "msil"))
-        msil_helpers();
-    else if (!strcmp(how, "sse"))
-        sse_registers();
-    else if (!strcmp(how, "error_hook")) {
-        static const int division_by_zero = 22;
-        __setup_error_handler(error_hook);
-        C_FAIL(&division_by_zero);
-    } else if (!strcmp(how, "int3")) {
-        int_3_break();
-        put_text("continued\n");
-    } else if (!strcmp(how, "break")) {
-        msil_break_to_debugger();
-        put_text("continued\n");
-    } else
-        put_text("unknown case\n");
-    exit(0);
+    exit(run_case_called(how, cases, sizeof cases / sizeof cases[0]));
 }

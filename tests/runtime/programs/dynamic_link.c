@@ -197,31 +197,36 @@ static void snap_directly(void)
     put_yes_no("AXES7 slot holds AXES7:", slot == GetProcAddress(GetModuleHandleA("VUVIDEDIVU.DLL"), "AXES7"));
 }
 
-int main(int argc, char **argv)
+static void planted_through_table(void) { planted_system_dll(1); }
+static void planted_bare_name(void) { planted_system_dll(0); }
+static void missing_dll(void) { call_unbound("VUVIDEDIVU.DLL", "AXES7"); }
+static void missing_function(void) { call_unbound("VUVIDEDIVU.DLL", "TITLE7"); }
+
+static void no_dll_name(void)
 {
-    const char *how = argc > 1 ? argv[1] : "";
     void *slot = 0;
-    if (!strcmp(how, "bind"))
-        bind_on_first_call();
-    else if (!strcmp(how, "planted"))
-        planted_system_dll(1);
-    else if (!strcmp(how, "planted_bare_name"))
-        planted_system_dll(0);
-    else if (!strcmp(how, "draw"))
-        draw_through_table();
-    else if (!strcmp(how, "snap_directly"))
-        snap_directly();
-    else if (!strcmp(how, "missing_dll"))
-        call_unbound("VUVIDEDIVU.DLL", "AXES7");
-    else if (!strcmp(how, "missing_function"))
-        call_unbound("VUVIDEDIVU.DLL", "TITLE7");
-    else if (!strcmp(how, "no_dll_name"))
-        __snapDynt("AXES7", "", &slot);
-    else if (!strcmp(how, "no_function_name"))
-        __snapDynt(0, "VUVIDEDIVU.DLL", &slot);
-    else if (!strcmp(how, "no_slot"))
-        __snapDynt("AXES7", "VUVIDEDIVU.DLL", (void **)16);
-    else
-        put_text("unknown case\n");
-    return 0;
+    __snapDynt("AXES7", "", &slot);
 }
+
+static void no_function_name(void)
+{
+    void *slot = 0;
+    __snapDynt(0, "VUVIDEDIVU.DLL", &slot);
+}
+
+static void no_slot(void) { __snapDynt("AXES7", "VUVIDEDIVU.DLL", (void **)16); }
+
+static const struct named_case cases[] = {
+    {"bind", bind_on_first_call},
+    {"planted", planted_through_table},
+    {"planted_bare_name", planted_bare_name},
+    {"draw", draw_through_table},
+    {"snap_directly", snap_directly},
+    {"missing_dll", missing_dll},
+    {"missing_function", missing_function},
+    {"no_dll_name", no_dll_name},
+    {"no_function_name", no_function_name},
+    {"no_slot", no_slot},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -54,11 +54,11 @@ __attribute__((noinline)) static void denormal_operand(void)
     __asm__ volatile("fldl %1\n\tfstpl %0\n\tfwait" : "=m"(result) : "m"(subnormal));
 }
 
-__attribute__((noinline)) static int recurse(int depth)
+__attribute__((noinline)) static int recurse(void)
 {
     volatile char frame[1024];
-    frame[0] = (char)depth;
-    return recurse(depth + 1) + frame[0];
+    frame[0] = 1;
+    return recurse() + frame[0];
 }
 
 /* ---- A handler of the program's own, further down the chain -------------- */
@@ -240,57 +240,78 @@ __attribute__((noinline)) static void fault_in_report(int breakpoint_there)
     put_int_line("the next breakpoint reached trap 9", trap_calls);
 }
 
+static void fault_in_report_only(void) { fault_in_report(0); }
+static void fault_in_report_then_continue(void) { fault_in_report(1); }
+
+/* The run-time error's breakpoint goes on to its abort. */
+__attribute__((noinline)) static void runtime_error_trap9(void)
+{
+    static const int division_by_zero = 22;
+    __set_exception_trap(9, breakpoint_seen);
+    C_FAIL(&division_by_zero);
+}
+
+__attribute__((noinline)) static void trap13_end(void)
+{
+    __set_exception_trap(13, say_and_end);
+    put_text("dividing by zero\n");
+    divide_by_zero();
+}
+
+__attribute__((noinline)) static void fault_in_trap(void)
+{
+    seh_record own;
+    handler_below_the_library(&own);
+    __set_exception_trap(14, fault_inside);
+    divide_by_zero();
+}
+
+__attribute__((noinline)) static void noncontinuable(void)
+{
+    __set_exception_trap(14, count_and_continue);
+    RaiseException(0xC0000094, kNonContinuable, 0, 0);
+    put_text("continued\n");
+}
+
+__attribute__((noinline)) static void noncontinuable_catch_all(void)
+{
+    __set_exception_trap(12, say_and_continue);
+    RaiseException(0xC0000094, kNonContinuable, 0, 0);
+    put_text("continued\n");
+}
+
+static const struct named_case cases[] = {
+    {"breakpoint_report", breakpoint_report},
+    {"breakpoint_trap", breakpoint_trap},
+    {"runtime_error_trap9", runtime_error_trap9},
+    {"trap12_first", trap12_first},
+    {"trap13_end", trap13_end},
+    {"float_trap", float_trap},
+    {"fault_in_trap", fault_in_trap},
+    {"denormal", denormal_operand},
+    {"access_violation", access_violation},
+    {"noncontinuable", noncontinuable},
+    {"noncontinuable_catch_all", noncontinuable_catch_all},
+    {"fault_in_report", fault_in_report_only},
+    {"fault_in_report_then_continue", fault_in_report_then_continue},
+    {"stack_overflow", .status = recurse},
+    {"unknown_processor", unknown_processor},
+    {"unwinding_ignored", unwinding_ignored},
+};
+
 int main(int argc, char **argv)
 {
+    /* Raised from main itself: their reports' tracebacks end here. */
     const char *how = argc > 1 ? argv[1] : "";
     seh_record own;
-    if (!strcmp(how, "breakpoint_report"))
-        breakpoint_report();
-    else if (!strcmp(how, "breakpoint_trap"))
-        breakpoint_trap();
-    else if (!strcmp(how, "runtime_error_trap9")) {
-        /* The run-time error's breakpoint goes on to its abort. */
-        static const int division_by_zero = 22;
-        __set_exception_trap(9, breakpoint_seen);
-        C_FAIL(&division_by_zero);
-    } else if (!strcmp(how, "trap12_first"))
-        trap12_first();
-    else if (!strcmp(how, "trap13_end")) {
-        __set_exception_trap(13, say_and_end);
-        put_text("dividing by zero\n");
-        divide_by_zero();
-    } else if (!strcmp(how, "float_trap"))
-        float_trap();
-    else if (!strcmp(how, "fault_in_trap")) {
-        handler_below_the_library(&own);
-        __set_exception_trap(14, fault_inside);
-        divide_by_zero();
-    } else if (!strcmp(how, "access_violation_above_own_handler")) {
+    if (!strcmp(how, "access_violation_above_own_handler")) {
         handler_below_the_library(&own);
         read_address(0x10);
-    } else if (!strcmp(how, "denormal"))
-        denormal_operand();
-    else if (!strcmp(how, "access_violation"))
-        access_violation();
-    else if (!strcmp(how, "noncontinuable")) {
-        __set_exception_trap(14, count_and_continue);
-        RaiseException(0xC0000094, kNonContinuable, 0, 0);
-        put_text("continued\n");
-    } else if (!strcmp(how, "noncontinuable_catch_all")) {
-        __set_exception_trap(12, say_and_continue);
-        RaiseException(0xC0000094, kNonContinuable, 0, 0);
-        put_text("continued\n");
-    } else if (!strcmp(how, "unknown_code"))
+        return 0;
+    }
+    if (!strcmp(how, "unknown_code")) {
         RaiseException(0x00C0FFEE, 0, 0, 0);
-    else if (!strcmp(how, "fault_in_report"))
-        fault_in_report(0);
-    else if (!strcmp(how, "fault_in_report_then_continue"))
-        fault_in_report(1);
-    else if (!strcmp(how, "stack_overflow"))
-        recurse(0);
-    else if (!strcmp(how, "unknown_processor"))
-        unknown_processor();
-    else if (!strcmp(how, "unwinding_ignored"))
-        unwinding_ignored();
-    return 0;
+        return 0;
+    }
+    return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]);
 }

@@ -122,6 +122,29 @@ static void virtual_handler(void)
     put_int_line("removed", chain_head()->handler != vc && all_free(slots, 8));
 }
 
+static void install_unregistered(void) { INSTALL_BROX_EXCEPTION_HANDLER(); }
+static void install_virtual_unregistered(void) { INSTALL_BROX_VIRTUAL_HANDLER(); }
+static void remove_unregistered(void) { REMOVE_BROX_HANDLER(); }
+static void not_on_stack(void) { REGISTER_BROX_EXCEPTION_HANDLER(static_slots, 8); }
+
+static void stack_gone(void)
+{
+    register_deep(16);
+    INSTALL_BROX_EXCEPTION_HANDLER();
+}
+
+static const struct named_case cases[] = {
+    {"install_unregistered", install_unregistered},
+    {"install_virtual_unregistered", install_virtual_unregistered},
+    {"remove_unregistered", remove_unregistered},
+    {"not_on_stack", not_on_stack},
+    {"stack_gone", stack_gone},
+    {"third_install", third_install},
+    {"removal", removal},
+    {"remove_unknown", remove_unknown},
+    {"virtual_handler", virtual_handler},
+};
+
 void handler_registration_start(void)
 {
     seh_record by_hand;
@@ -132,26 +155,8 @@ void handler_registration_start(void)
     __asm__ volatile("movl %0, %%fs:0" : : "r"(&by_hand) : "memory");
     cinit_(0);
     GetEnvironmentVariableA("BROX_CASE", name, sizeof name);
-
-    if (!strcmp(name, "install_unregistered"))
-        INSTALL_BROX_EXCEPTION_HANDLER();
-    else if (!strcmp(name, "install_virtual_unregistered"))
-        INSTALL_BROX_VIRTUAL_HANDLER();
-    else if (!strcmp(name, "remove_unregistered"))
-        REMOVE_BROX_HANDLER();
-    else if (!strcmp(name, "not_on_stack"))
-        REGISTER_BROX_EXCEPTION_HANDLER(static_slots, 8);
-    else if (!strcmp(name, "stack_gone")) {
-        register_deep(16);
-        INSTALL_BROX_EXCEPTION_HANDLER();
-    } else if (!strcmp(name, "third_install"))
-        third_install();
-    else if (!strcmp(name, "removal"))
-        removal();
-    else if (!strcmp(name, "remove_unknown"))
-        remove_unknown();
-    else if (!strcmp(name, "virtual_handler"))
-        virtual_handler();
+    if (run_case_called(name, cases, sizeof cases / sizeof cases[0]))
+        exit(2);
     put_text("done\n");
     exit(0);
 }

@@ -93,24 +93,30 @@ static unsigned long WINAPI allocating_thread(void *parameter)
     return 0;
 }
 
-int main(int argc, char **argv)
+static void counter(void)
 {
-    const char *mode = argc > 1 ? argv[1] : "";
-    if (!strcmp(mode, "counter")) {
-        run_threads(2, counting_thread);
-        put_text("count ");
-        put_int(shared_count);
-        put_text(", lock ");
-        put_int(lock_counter);
-        put_text("\n");
-    } else if (!strcmp(mode, "allocator")) {
-        int before = __total_allocated_memory();
-        run_threads(kAllocatorThreads, allocating_thread);
-        put_text("damaged blocks ");
-        put_int(damaged_blocks);
-        put_text(", storage still allocated ");
-        put_int(__total_allocated_memory() - before);
-        put_text("\n");
-    }
-    return 0;
+    run_threads(2, counting_thread);
+    put_text("count ");
+    put_int(shared_count);
+    put_text(", lock ");
+    put_int(lock_counter);
+    put_text("\n");
 }
+
+static void allocator(void)
+{
+    int before = __total_allocated_memory();
+    run_threads(kAllocatorThreads, allocating_thread);
+    put_text("damaged blocks ");
+    put_int(damaged_blocks);
+    put_text(", storage still allocated ");
+    put_int(__total_allocated_memory() - before);
+    put_text("\n");
+}
+
+static const struct named_case cases[] = {
+    {"counter", counter},
+    {"allocator", allocator},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -38,36 +38,46 @@ __attribute__((noinline)) static void call_unbound_routine(void)
     __asm__ volatile("1: call %P0" : : "i"(frobnicate_thunk));
 }
 
+static const int division_by_zero = 22, missing_routine = 29;
+
+static void c_fail(void) { C_FAIL(&division_by_zero); }
+static void missing_by_number(void) { C_FAIL(&missing_routine); }
+static void interrupt7f_mod_zero(void) { __asm__ volatile("call *%1" : : "a"(32), "c"(interrupt7f)); }
+static void f2_fail(void) { __F2_FAIL("Disk gone   ", 12); }
+static void f2_blank(void) { __F2_FAIL("      ", 6); }
+static void f90_failure(void) { __f90_failure("Array section too small"); }
+
+static void failure_through_handler(void)
+{
+    __set_user_failure_handler(user_handler);
+    C_FAIL(&division_by_zero);
+}
+
+static void exit_7(void)
+{
+    atexit(exit_f);
+    atexit(exit_g);
+    atexit(exit_h);
+    exit(7);
+}
+
+static const struct named_case cases[] = {
+    {"c_fail", c_fail},
+    {"missing_by_number", missing_by_number},
+    {"interrupt7f", interrupt7f_mod_zero},
+    {"f2_fail", f2_fail},
+    {"f2_blank", f2_blank},
+    {"f90_failure", f90_failure},
+    {"undefined_function", call_unbound_routine},
+    {"user_handler", failure_through_handler},
+    {"exit", exit_7},
+};
+
 int main(int argc, char **argv)
 {
-    const char *how = argc > 1 ? argv[1] : "";
-    static const int division_by_zero = 22, missing_routine = 29;
     atexit(at_exit);
-
-    if (!strcmp(how, "c_fail"))
-        C_FAIL(&division_by_zero);
-    if (!strcmp(how, "missing_by_number"))
-        C_FAIL(&missing_routine);
-    if (!strcmp(how, "interrupt7f"))
-        __asm__ volatile("call *%1" : : "a"(32), "c"(interrupt7f));
-    if (!strcmp(how, "f2_fail"))
-        __F2_FAIL("Disk gone   ", 12);
-    if (!strcmp(how, "f2_blank"))
-        __F2_FAIL("      ", 6);
-    if (!strcmp(how, "f90_failure"))
-        __f90_failure("Array section too small");
-    if (!strcmp(how, "undefined_function"))
-        call_unbound_routine();
-    if (!strcmp(how, "user_handler")) {
-        __set_user_failure_handler(user_handler);
-        C_FAIL(&division_by_zero);
-    }
-    if (!strcmp(how, "exit")) {
-        atexit(exit_f);
-        atexit(exit_g);
-        atexit(exit_h);
-        exit(7);
-    }
+    if (run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]))
+        return 2;
     put_text("nothing raised\n");
     return 0;
 }

@@ -154,16 +154,24 @@ static unsigned parse_number(const char *text)
     return negative ? 0u - value : value;
 }
 
-static void fault(const char *name, const char *size)
+/* fault PROBE SIZE */
+static void fault(void)
 {
+    if (case_argc < 4)
+        return;
+    const char *name = case_argv[2], *size = case_argv[3];
     for (unsigned p = 0; p < sizeof probes / sizeof probes[0]; ++p)
         if (!strcmp(probes[p].name, name))
             run(probes[p].probe, parse_number(size));
     put_text("returned\n");
 }
 
-static void align(const char *detection, const char *misaligned)
+/* align on|off esp|ebp|none */
+static void align(void)
 {
+    if (case_argc < 4)
+        return;
+    const char *detection = case_argv[2], *misaligned = case_argv[3];
     if (!strcmp(detection, "on"))
         detect_stack_faults();
     harness_esp_offset = !strcmp(misaligned, "esp") ? 4 : 0;
@@ -172,16 +180,11 @@ static void align(const char *detection, const char *misaligned)
     report("__adjust_stack_f", 0);
 }
 
-int main(int argc, char **argv)
-{
-    const char *mode = argc > 1 ? argv[1] : "";
-    if (!strcmp(mode, "table"))
-        table();
-    else if (!strcmp(mode, "deep"))
-        deep();
-    else if (!strcmp(mode, "fault") && argc > 3)
-        fault(argv[2], argv[3]);
-    else if (!strcmp(mode, "align") && argc > 3)
-        align(argv[2], argv[3]);
-    return 0;
-}
+static const struct named_case cases[] = {
+    {"table", table},
+    {"deep", deep},
+    {"fault", fault},
+    {"align", align},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -381,18 +381,7 @@ static void breaks(void)
     put_text("\n");
 }
 
-static char *append_hex(char *out, unsigned value)
-{
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = "0123456789abcdef"[value % 16];
-        value /= 16;
-    } while (value);
-    while (n)
-        *out++ = digits[--n];
-    return out;
-}
+static char *append_hex(char *out, unsigned value) { return format_unsigned(out, value, 16, 1, 0); }
 
 static char *append(char *out, const char *text)
 {
@@ -461,8 +450,11 @@ static int low_memory_trap(void) { return 0; }
 
 /* Windows refuses to commit pages: without a low-memory trap an allocation
  * that needs new pages fails; with one, signal 105 is raised. */
-static void low_memory(const char *trap)
+static void low_memory(void)
 {
+    if (case_argc < 3)
+        return;
+    const char *trap = case_argv[2];
     brox_hook_import(GetModuleHandleA("broxlibc.dll"), "kernel32.dll", "VirtualAlloc", (void *)refusing_virtual_alloc);
     if (!strcmp(trap, "trap"))
         __set_exception_trap(16, low_memory_trap);
@@ -495,77 +487,99 @@ static void on_failure(int number)
     put_text(p ? " and could allocate\n" : " and could not allocate\n");
 }
 
-static void fail(const char *which)
+/* The block each failure case starts from. */
+static char *block;
+
+static void free_unallocated(void) { free((void *)0x12345678); }
+static void free_inside(void) { free(block + 4); }
+
+static void free_twice(void)
 {
-    char *p = malloc(10);
-    if (!strcmp(which, "free_unallocated"))
-        free((void *)0x12345678);
-    else if (!strcmp(which, "free_inside"))
-        free(p + 4);
-    else if (!strcmp(which, "free_twice")) {
-        free(p);
-        free(p);
-    } else if (!strcmp(which, "free_new"))
-        free(brox_operator_new(10));
-    else if (!strcmp(which, "delete_malloc"))
-        brox_operator_delete(p);
-    else if (!strcmp(which, "delete_unallocated"))
-        brox_operator_delete(p + 8);
-    else if (!strcmp(which, "release_unknown"))
-        __release_memory(p + 8);
-    else if (!strcmp(which, "size_unknown"))
-        __find_memory_size(p + 8);
-    else if (!strcmp(which, "shrink_larger"))
-        __shrink_memory(p, 11);
-    else if (!strcmp(which, "malloc_fatal")) {
-        put_flag("previous ", fault_malloc_failure(1));
-        put_text("\n");
-        malloc(0xFFFFFFF0u);
-    } else if (!strcmp(which, "malloc_fatal_reset")) {
-        fault_malloc_failure(1);
-        put_flag("previous ", fault_malloc_failure(0));
-        put_flag(", malloc gives ", (int)(long)malloc(0xFFFFFFF0u));
-        put_text("\n");
-    } else if (!strcmp(which, "new_fatal")) {
-        set_exception_mode(0x20);
-        brox_operator_new(0x80000000u);
-    } else if (!strcmp(which, "return_zero"))
-        return_storage1(0);
-    else if (!strcmp(which, "return_high"))
-        return_storage1((void *)0x80000000u);
-    else if (!strcmp(which, "deallocate_unknown"))
-        __DEALLOCATE(p + 8, 0);
-    else if (!strcmp(which, "allocate_twice"))
-        __ALLOCATE1(10, 0, p);
-    else if (!strcmp(which, "allocate_huge"))
-        __ALLOCATE(0x7FFFFFFF, 0);
-    else if (!strcmp(which, "handler_allocates")) {
-        __set_user_failure_handler(on_failure);
-        free(p + 4);
-    }
-    put_text("no error\n");
+    free(block);
+    free(block);
 }
 
-int main(int argc, char **argv)
+static void free_new(void) { free(brox_operator_new(10)); }
+static void delete_malloc(void) { brox_operator_delete(block); }
+static void delete_unallocated(void) { brox_operator_delete(block + 8); }
+static void release_unknown(void) { __release_memory(block + 8); }
+static void size_unknown(void) { __find_memory_size(block + 8); }
+static void shrink_larger(void) { __shrink_memory(block, 11); }
+
+static void malloc_fatal(void)
 {
-    const char *mode = argc > 1 ? argv[1] : "";
-    if (!strcmp(mode, "layout"))
-        layout();
-    else if (!strcmp(mode, "entries"))
-        entries();
-    else if (!strcmp(mode, "events"))
-        events();
-    else if (!strcmp(mode, "breaks"))
-        breaks();
-    else if (!strcmp(mode, "trace"))
-        trace();
-    else if (!strcmp(mode, "chains"))
-        chains();
-    else if (!strcmp(mode, "low_memory") && argc > 2)
-        low_memory(argv[2]);
-    else if (!strcmp(mode, "regions"))
-        regions();
-    else if (!strcmp(mode, "fail") && argc > 2)
-        fail(argv[2]);
+    put_flag("previous ", fault_malloc_failure(1));
+    put_text("\n");
+    malloc(0xFFFFFFF0u);
+}
+
+static void malloc_fatal_reset(void)
+{
+    fault_malloc_failure(1);
+    put_flag("previous ", fault_malloc_failure(0));
+    put_flag(", malloc gives ", (int)(long)malloc(0xFFFFFFF0u));
+    put_text("\n");
+}
+
+static void new_fatal(void)
+{
+    set_exception_mode(0x20);
+    brox_operator_new(0x80000000u);
+}
+
+static void return_zero(void) { return_storage1(0); }
+static void return_high(void) { return_storage1((void *)0x80000000u); }
+static void deallocate_unknown(void) { __DEALLOCATE(block + 8, 0); }
+static void allocate_twice(void) { __ALLOCATE1(10, 0, block); }
+static void allocate_huge(void) { __ALLOCATE(0x7FFFFFFF, 0); }
+
+static void handler_allocates(void)
+{
+    __set_user_failure_handler(on_failure);
+    free(block + 4);
+}
+
+static const struct named_case failures[] = {
+    {"free_unallocated", free_unallocated},
+    {"free_inside", free_inside},
+    {"free_twice", free_twice},
+    {"free_new", free_new},
+    {"delete_malloc", delete_malloc},
+    {"delete_unallocated", delete_unallocated},
+    {"release_unknown", release_unknown},
+    {"size_unknown", size_unknown},
+    {"shrink_larger", shrink_larger},
+    {"malloc_fatal", malloc_fatal},
+    {"malloc_fatal_reset", malloc_fatal_reset},
+    {"new_fatal", new_fatal},
+    {"return_zero", return_zero},
+    {"return_high", return_high},
+    {"deallocate_unknown", deallocate_unknown},
+    {"allocate_twice", allocate_twice},
+    {"allocate_huge", allocate_huge},
+    {"handler_allocates", handler_allocates},
+};
+
+/* fail WHICH */
+static int fail(void)
+{
+    block = malloc(10);
+    if (run_case_called(case_argc > 2 ? case_argv[2] : 0, failures, sizeof failures / sizeof failures[0]))
+        return 2;
+    put_text("no error\n");
     return 0;
 }
+
+static const struct named_case cases[] = {
+    {"layout", layout},
+    {"entries", entries},
+    {"events", events},
+    {"breaks", breaks},
+    {"trace", trace},
+    {"chains", chains},
+    {"low_memory", low_memory},
+    {"regions", regions},
+    {"fail", .status = fail},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -209,8 +209,7 @@ static const struct trap_case kTrapCases[] = {
  * resumed past the exception through the machine state. */
 static void every_trap(void)
 {
-    unsigned short library_word;
-    __asm__ volatile("fnstcw %0" : "=m"(library_word));
+    unsigned short library_word = x87_raw_control_word();
     for (unsigned i = 0; i < sizeof kTrapCases / sizeof kTrapCases[0]; ++i) {
         const struct trap_case *c = &kTrapCases[i];
         resume_how = c->resume;
@@ -346,68 +345,85 @@ static int say_and_report(void)
     return 1;
 }
 
-static unsigned control_word(void)
+/* Cut to 99 characters, at the head of the report. */
+static void message(void)
 {
-    unsigned short word;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word & 0x1F3F;
+    char text[151];
+    memset(text, 'm', 150);
+    text[150] = 0;
+    __Put_exception_message(text);
+    __set_exception_trap(0, say_and_report);
+    write_to_0x10();
 }
+
+static void message_cleared(void)
+{
+    __Put_exception_message("Solving the flux");
+    __Put_exception_message("");
+    write_to_0x10();
+}
+
+/* The title of the library's message boxes. */
+static void title(void)
+{
+    __Put_exception_title("Flux solver");
+    resume_how = as_it_stands;
+    __set_exception_trap(14, report_and_resume);
+    RaiseException(0xC0000094, kNonContinuable, 0, 0);
+}
+
+static void after_the_checkpoint(void)
+{
+    put_text("after the breakpoint\n");
+    /* The break message is cleared by the report. */
+    breakpoint();
+    put_text("after the second breakpoint\n");
+}
+
+/* Underflows masked, then reported: the flag of 0 unmasks them. */
+static void underflow_reported(void)
+{
+    __mask_underflow();
+    put_text("masked: control word ");
+    put_unsigned(x87_control_word(), 16, 4);
+    __set_underflow_flag(0);
+    put_text(", after __set_underflow_flag(0) ");
+    put_unsigned(x87_control_word(), 16, 4);
+    put_text("\n");
+    underflow_store();
+}
+
+static void permit_underflow(void)
+{
+    const short off = 0;
+    __mask_underflow();
+    PERMIT_UNDERFLOW(&off);
+    put_text("control word ");
+    put_unsigned(x87_control_word(), 16, 4);
+    put_text("\n");
+    underflow_store();
+}
+
+static const struct named_case cases[] = {
+    {"every_trap", every_trap},
+    {"resume_after_fdiv", resume_after_fdiv},
+    {"access_details", access_details},
+    {"arithmetic_catch_all", arithmetic_catch_all},
+    {"fortran_entries", fortran_entries},
+    {"message", message},
+    {"message_cleared", message_cleared},
+    {"title", title},
+    {"underflow_reported", underflow_reported},
+    {"permit_underflow", permit_underflow},
+};
 
 int main(int argc, char **argv)
 {
-    const char *how = argc > 1 ? argv[1] : "";
-    if (!strcmp(how, "every_trap"))
-        every_trap();
-    else if (!strcmp(how, "resume_after_fdiv"))
-        resume_after_fdiv();
-    else if (!strcmp(how, "access_details"))
-        access_details();
-    else if (!strcmp(how, "arithmetic_catch_all"))
-        arithmetic_catch_all();
-    else if (!strcmp(how, "fortran_entries"))
-        fortran_entries();
-    else if (!strcmp(how, "message")) {
-        /* Cut to 99 characters, at the head of the report. */
-        char text[151];
-        memset(text, 'm', 150);
-        text[150] = 0;
-        __Put_exception_message(text);
-        __set_exception_trap(0, say_and_report);
-        write_to_0x10();
-    } else if (!strcmp(how, "message_cleared")) {
-        __Put_exception_message("Solving the flux");
-        __Put_exception_message("");
-        write_to_0x10();
-    } else if (!strcmp(how, "title")) {
-        /* The title of the library's message boxes. */
-        __Put_exception_title("Flux solver");
-        resume_how = as_it_stands;
-        __set_exception_trap(14, report_and_resume);
-        RaiseException(0xC0000094, kNonContinuable, 0, 0);
-    } else if (!strcmp(how, "at_breakpoint")) {
+    /* Called from main itself, as the report's traceback shows. */
+    if (argc > 1 && !strcmp(argv[1], "at_breakpoint")) {
         __At_Breakpoint("Checkpoint A");
-        put_text("after the breakpoint\n");
-        /* The break message is cleared by the report. */
-        breakpoint();
-        put_text("after the second breakpoint\n");
-    } else if (!strcmp(how, "underflow_reported")) {
-        /* Underflows masked, then reported: the flag of 0 unmasks them. */
-        __mask_underflow();
-        put_text("masked: control word ");
-        put_unsigned(control_word(), 16, 4);
-        __set_underflow_flag(0);
-        put_text(", after __set_underflow_flag(0) ");
-        put_unsigned(control_word(), 16, 4);
-        put_text("\n");
-        underflow_store();
-    } else if (!strcmp(how, "permit_underflow")) {
-        const short off = 0;
-        __mask_underflow();
-        PERMIT_UNDERFLOW(&off);
-        put_text("control word ");
-        put_unsigned(control_word(), 16, 4);
-        put_text("\n");
-        underflow_store();
+        after_the_checkpoint();
+        return 0;
     }
-    return 0;
+    return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]);
 }

@@ -192,36 +192,44 @@ static void unknown_processor(void)
     put_text("returned\n");
 }
 
-int main(int argc, char **argv)
+static void touch_refused(void)
 {
-    const char *how = argc > 1 ? argv[1] : "";
-    if (!strcmp(how, "touch"))
-        touch_pages();
-    else if (!strcmp(how, "touch_refused")) {
-        volatile char *r = setup_expanding_region("released", 16 * kPage);
-        VirtualFree((char *)r, 0, kRelease);
-        r[0] = 1;
-        put_text("touched\n");
-    } else if (!strcmp(how, "vmalloc"))
-        touch_vmalloc();
-    else if (!strcmp(how, "vc_handler"))
-        vc_handler();
-    else if (!strcmp(how, "common_block"))
-        common_block_with_window();
-    else if (!strcmp(how, "common_conflict"))
-        common_block_conflict();
-    else if (!strcmp(how, "common_unable")) {
-        setup_common_block_region("prog.exe", (char *)0x7FFE0000, 65536, 0);
-        put_text("placed\n");
-    } else if (!strcmp(how, "commit_refused")) {
-        setup_virtual_region("nowhere", 16 * kPage, free_range(16 * kPage));
-        put_text("set up\n");
-    } else if (!strcmp(how, "check_mode_memory")) {
-        setup_expanding_region("checking", -4096);
-        put_text("set up\n");
-    } else if (!strcmp(how, "debugger_lines"))
-        debugger_lines();
-    else if (!strcmp(how, "unknown_processor"))
-        unknown_processor();
-    return 0;
+    volatile char *r = setup_expanding_region("released", 16 * kPage);
+    VirtualFree((char *)r, 0, kRelease);
+    r[0] = 1;
+    put_text("touched\n");
 }
+
+static void common_unable(void)
+{
+    setup_common_block_region("prog.exe", (char *)0x7FFE0000, 65536, 0);
+    put_text("placed\n");
+}
+
+static void commit_refused(void)
+{
+    setup_virtual_region("nowhere", 16 * kPage, free_range(16 * kPage));
+    put_text("set up\n");
+}
+
+static void check_mode_memory(void)
+{
+    setup_expanding_region("checking", -4096);
+    put_text("set up\n");
+}
+
+static const struct named_case cases[] = {
+    {"touch", touch_pages},
+    {"touch_refused", touch_refused},
+    {"vmalloc", touch_vmalloc},
+    {"vc_handler", vc_handler},
+    {"common_block", common_block_with_window},
+    {"common_conflict", common_block_conflict},
+    {"common_unable", common_unable},
+    {"commit_refused", commit_refused},
+    {"check_mode_memory", check_mode_memory},
+    {"debugger_lines", debugger_lines},
+    {"unknown_processor", unknown_processor},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

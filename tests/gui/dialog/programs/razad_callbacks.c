@@ -25,6 +25,38 @@ static int callback_hook(void *callback)
     return -5;
 }
 
+/* What __razad__ returned, for the report. */
+static int result;
+
+static void dotnet(void)
+{
+    __com_plus_initialise(GetModuleHandleA(0));
+    __setup_lumipane_callback_handler(callback_hook);
+    gui_driver_start("BrennoxDialog", "Call-back", "razad_dotnet_callback", "Press");
+    result = __razad__("*C*E", "%ca[Call-back]Press the button.\n%^bt[Press]", pressed);
+}
+
+static void direct(void)
+{
+    cinit_(0);
+    gui_driver_start("BrennoxDialog", "Call-back", NULL, "Press");
+    result = __razad__("*C*E", "%ca[Call-back]Press the button.\n%^bt[Press]", pressed);
+}
+
+static void buttons(void)
+{
+    cinit_(0);
+    gui_driver_start("BrennoxDialog", "Two buttons", NULL, "Two");
+    __razad__("*C", "%ca[Two buttons]&");
+    result = __razad__("*C", "Choose one: %% of them.\n%bt[One]%`bt[Two]");
+}
+
+static const struct named_case cases[] = {
+    {"dotnet", dotnet},
+    {"direct", direct},
+    {"buttons", buttons},
+};
+
 void razad_start(void)
 {
     unsigned slots[16];
@@ -33,22 +65,8 @@ void razad_start(void)
     REGISTER_BROX_EXCEPTION_HANDLER(slots, 16);
     INSTALL_BROX_EXCEPTION_HANDLER();
     GetEnvironmentVariableA("BROX_CASE", how, sizeof how);
-    int result;
-    if (!strcmp(how, "dotnet")) {
-        __com_plus_initialise(GetModuleHandleA(0));
-        __setup_lumipane_callback_handler(callback_hook);
-        gui_driver_start("BrennoxDialog", "Call-back", "razad_dotnet_callback", "Press");
-        result = __razad__("*C*E", "%ca[Call-back]Press the button.\n%^bt[Press]", pressed);
-    } else if (!strcmp(how, "direct")) {
-        cinit_(0);
-        gui_driver_start("BrennoxDialog", "Call-back", NULL, "Press");
-        result = __razad__("*C*E", "%ca[Call-back]Press the button.\n%^bt[Press]", pressed);
-    } else {
-        cinit_(0);
-        gui_driver_start("BrennoxDialog", "Two buttons", NULL, "Two");
-        __razad__("*C", "%ca[Two buttons]&");
-        result = __razad__("*C", "Choose one: %% of them.\n%bt[One]%`bt[Two]");
-    }
+    if (run_case_called(how, cases, sizeof cases / sizeof cases[0]))
+        exit(2);
     put_text(gui_driver_report());
     put_int_line("razad returned", result);
     exit(0);

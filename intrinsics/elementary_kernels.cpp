@@ -278,9 +278,11 @@ X87_NAKED void arc_body()
         "seta %dl\n\t"              // x < 0
         "fstp %st(1)\n\t"           // a
         "fldl _x87_arc_tiny\n\t"
-        "fcomi %st(1), %st\n\t"
-        "fcmovb %st(1), %st\n\t"    // max(a, 2^-40): below, a^2 could leave
-        "fmul %st(0), %st\n\t"      // the range, and 2^-80 adds nothing
+        "fcomip %st(1), %st\n\t"
+        "ja 5f\n\t"                 // a below 2^-40
+        "fld %st(0)\n\t"
+        "fmul %st(0), %st\n"        // a^2 a
+        "6:\n\t"
         "fldl _x87_half\n\t"
         "fcomi %st(2), %st\n\t"
         "setb %cl\n\t"              // g: a > 1/2
@@ -326,6 +328,9 @@ X87_NAKED void arc_body()
         "fxch\n\t"                  // w', w' z P
         ARC_SUM
         "ret\n"
+        "5:\n\t"                    // a^2 as 0: below 2^-80 it could leave the
+        "fldz\n\t"                  // range, and asin(a) = a to 80 bits
+        "jmp 6b\n"
         "9:\n\t"
         "fstp %st(0)\n\t"
         "fstp %st(0)\n\t"

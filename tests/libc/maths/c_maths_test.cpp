@@ -165,6 +165,8 @@ TEST(CMaths, LongDoubleBounds)
         {"log10l", -1.0L, kHugeL, kDomain},
         {"acosl", 2.0L, kHugeL, kDomain},
         {"asinl", 1.0L, 1.570796326794896619231322L, 0},
+        {"asinl", -1e-3000L, -1e-3000L, 0},                  // a^2 would underflow: asin(a) = a
+        {"acosl", 1e-3000L, 1.570796326794896619231322L, 0},
         {"sqrtl", -4.0L, kHugeL, kDomain},
         {"sqrtl", 0.0L, 0.0L, 0},
         {"tanhl", 0.5L, 0.4621171572600097585023184L, 0},

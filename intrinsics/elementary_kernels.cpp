@@ -93,7 +93,113 @@ X87_NAKED void exp_body()
         "ret");
 }
 
-// ---- Logarithms: c*log2(x) with c = ln 2, log10 2, 1 ---------------------------
+// ---- Logarithms -----------------------------------------------------------------
+// ln x for x = 2^E m, 1 <= m < 2, from EAX = E and the halves of m's 64-bit
+// significand M (ECX upper, EDX lower, the upper bit set), in ST0: by the
+// table of centres (x87_ln_table), i = m's nearest 1/128 (m taken as m/2
+// and K = E + 1 from i = 53 on), r = m v - 1 rounded once (from M's upper
+// half H and its lower half L as a signed number, M = H 2^32 + L), then
+// ln x = s + (e + K ln2_lo + T_lo + r^2 Q(r)) with s + e = K ln2_hi + T_hi +
+// r exactly (Fast2Sum: the first sum is exact and above |r| unless zero)
+// and Q(r) = -1/2 + r R(r) in Estrin's order. Within about half a unit of
+// the 80-bit format; used by ALOG#X, log and logl. Uses EAX, ECX, EDX and
+// five registers above the result.
+X87_NAKED void ln_significand()
+{
+    asm("subl $12, %esp\n\t"        // 0 K, 4 L, 8 H
+        "movl %edx, 4(%esp)\n\t"
+        "shrl $31, %edx\n\t"
+        "addl %ecx, %edx\n\t"
+        "movl %edx, 8(%esp)\n\t"    // H = upper + (L < 0); as a signed number H - 2^32
+        "andl $0x7FFFFFFF, %ecx\n\t"
+        "addl $0x800000, %ecx\n\t"
+        "shrl $24, %ecx\n\t"        // i, 0 to 128
+        "cmpl $53, %ecx\n\t"
+        "sbbl $-1, %eax\n\t"        // K = E + (i >= 53)
+        "movl %eax, (%esp)\n\t"
+        "shll $5, %ecx\n\t"
+        "fildl 8(%esp)\n\t"
+        "fmuls _x87_ln_table(%ecx)\n\t"
+        "fadds _x87_ln_table+8(%ecx)\n\t"   // r1 = (H - 2^32) v 2^-31 + (2v - 1)
+        "fildl 4(%esp)\n\t"
+        "fmuls _x87_ln_table+4(%ecx)\n\t"
+        "faddp\n\t"                 // r = r1 + L v 2^-63
+        "fildl (%esp)\n\t"
+        "fld %st(0)\n\t"
+        "fmull _x87_ln2_pair\n\t"
+        "faddl _x87_ln_table+16(%ecx)\n\t"  // K ln2_hi + T_hi (exact), K, r
+        "fxch\n\t"
+        "fmull _x87_ln2_pair+8\n\t"
+        "faddl _x87_ln_table+24(%ecx)\n\t"  // l h r: l = K ln2_lo + T_lo
+        "fld %st(1)\n\t"
+        "fadd %st(3), %st\n\t"      // s l h r
+        "fxch %st(2)\n\t"
+        "fsub %st(2), %st\n\t"
+        "fadd %st(3), %st\n\t"      // e l s r
+        "faddp\n\t"                 // t s r: t = e + l
+        "fld %st(2)\n\t"
+        "fmul %st(0), %st\n\t"      // r2 t s r
+        "fld %st(3)\n\t"
+        "fmull _x87_ln1p_series+40\n\t"
+        "faddl _x87_ln1p_series+32\n\t"
+        "fld %st(1)\n\t"
+        "fmull _x87_ln1p_series+48\n\t"
+        "faddp\n\t"                 // C = R3 + R4 r + R5 r^2, r2 t s r
+        "fld %st(1)\n\t"
+        "fmul %st(2), %st\n\t"
+        "fmul %st(2), %st\n\t"
+        "fmulp\n\t"
+        "faddp %st, %st(2)\n\t"     // r2 t s r: t = e + l + r^6 C
+        "fld %st(3)\n\t"
+        "fmull _x87_ln1p_series+24\n\t"
+        "faddl _x87_ln1p_series+16\n\t"
+        "fmul %st(1), %st\n\t"      // r2 (R1 + R2 r), r2 t s r
+        "fld %st(4)\n\t"
+        "fmull _x87_ln1p_series+8\n\t"
+        "faddl _x87_ln1p_series\n\t"
+        "faddp\n\t"                 // A + r2 B, r2 t s r: A = -1/2 + R0 r
+        "fmulp\n\t"
+        "faddp\n\t"
+        "faddp\n\t"
+        "fstp %st(1)\n\t"
+        "addl $12, %esp\n\t"
+        "ret");
+}
+
+// ALOG#X: a normal positive x by its bits; zero, negative, subnormal or
+// not finite by FYL2X and its checks.
+X87_NAKED void alog_kernel()
+{
+    asm("subl $12, %esp\n\t"
+        "fstpt (%esp)\n\t"
+        "movzwl 8(%esp), %eax\n\t"
+        "movl 4(%esp), %ecx\n\t"
+        "leal -1(%eax), %edx\n\t"
+        "cmpl $0x7FFE, %edx\n\t"
+        "jae 1f\n\t"                // exponent field 0 or 0x7FFF, or the sign set
+        "testl %ecx, %ecx\n\t"
+        "jns 1f\n\t"                // no integer bit
+        "movl (%esp), %edx\n\t"
+        "addl $12, %esp\n\t"
+        "subl $16383, %eax\n\t"
+        "jmp _ln_significand\n"
+        "1:\n\t"
+        "fldt (%esp)\n\t"
+        "addl $12, %esp\n\t"
+        "fldz\n\t"
+        "fcomip %st(1), %st\n\t"
+        "jae 2f\n\t"
+        "fldln2\n\t"
+        "fxch\n\t"
+        X87_ALIGNED
+        "fyl2x\n\t"
+        "ret\n"
+        "2:\n\t"
+        "fstp %st(0)\n\t"
+        X87_FAIL(34));
+}
+
+// AL10#X and ALG2#X: c*log2(x) with c = log10 2, 1.
 #define LOG_KERNEL(name, constant)                                             \
     X87_NAKED void name()                                                      \
     {                                                                          \
@@ -110,7 +216,6 @@ X87_NAKED void exp_body()
             X87_FAIL(34));                                                     \
     }
 
-LOG_KERNEL(alog_kernel, "fldln2")
 LOG_KERNEL(al10_kernel, "fldlg2")
 LOG_KERNEL(alg2_kernel, "fld1")
 
@@ -173,9 +278,11 @@ X87_NAKED void arc_body()
         "seta %dl\n\t"              // x < 0
         "fstp %st(1)\n\t"           // a
         "fldl _x87_arc_tiny\n\t"
-        "fcomi %st(1), %st\n\t"
-        "fcmovb %st(1), %st\n\t"    // max(a, 2^-40): below, a^2 could leave
-        "fmul %st(0), %st\n\t"      // the range, and 2^-80 adds nothing
+        "fcomip %st(1), %st\n\t"
+        "ja 5f\n\t"                 // a below 2^-40
+        "fld %st(0)\n\t"
+        "fmul %st(0), %st\n"        // a^2 a
+        "6:\n\t"
         "fldl _x87_half\n\t"
         "fcomi %st(2), %st\n\t"
         "setb %cl\n\t"              // g: a > 1/2
@@ -221,6 +328,9 @@ X87_NAKED void arc_body()
         "fxch\n\t"                  // w', w' z P
         ARC_SUM
         "ret\n"
+        "5:\n\t"                    // a^2 as 0: below 2^-80 it could leave the
+        "fldz\n\t"                  // range, and asin(a) = a to 80 bits
+        "jmp 6b\n"
         "9:\n\t"
         "fstp %st(0)\n\t"
         "fstp %st(0)\n\t"

@@ -13,6 +13,10 @@ extern "C" {
 extern int32_t power_report_word;
 extern int32_t power_option_word;
 
+// ln_significand (assembler only): ln x into ST0 for a positive normal x =
+// 2^EAX m, m's 64-bit significand in ECX (upper half) and EDX; EAX, ECX and
+// EDX not kept. log and logl call it with the bits of their argument.
+
 // The library's random generator: RANDOM_ steps it and gives a REAL*8 in
 // [0, 1); SET_SEED# restarts it from a real seed. rand and srand use them.
 double random_next();

@@ -24,6 +24,14 @@ struct x87_arc_base {
 static_assert(sizeof(x87_arc_base) == 32 && __builtin_offsetof(x87_arc_base, sign) == 24,
               "the kernels index the bases by 32 bytes");
 
+// An entry of the natural logarithm's table: the reciprocal v scaled for
+// the significand's two halves, 2v - 1, and -ln(inv) as hi + lo.
+struct x87_ln_entry {
+    float v_high, v_low, base, unused;
+    double hi, lo;
+};
+static_assert(sizeof(x87_ln_entry) == 32, "the kernels index the logarithm's table by 32 bytes");
+
 extern const x87_pair x87_atan_table[65];
 extern const double x87_atan_series[4];
 extern const long double x87_asin_low[4];
@@ -38,6 +46,9 @@ extern const long double x87_64_log2e[1];
 extern const float x87_log2_inverse[129];
 extern const x87_pair x87_log2_table[129];
 extern const double x87_ln_series[9];
+extern const x87_ln_entry x87_ln_table[129];
+extern const double x87_ln2_pair[2];
+extern const double x87_ln1p_series[7];
 extern const long double x87_log2e[1];
 extern const double x87_log2e_split[3];
 

@@ -126,11 +126,13 @@ extern const double maths_huge = 1e308, maths_minus_huge = -1e308;
 
 // The double at 4(%esp): in range when its bits less one, as a 64-bit
 // number, lie below those of +inf (so +0 < x <= +inf, in one branch);
-// otherwise +-0 to 9, a set sign or NaN to 8.
-#define LOG_DOUBLE(name, kernel)                                               \
+// otherwise +-0 to 9, a set sign or NaN to 8. FAST, placed before, takes
+// the numbers it can.
+#define LOG_DOUBLE(name, kernel, FAST)                                         \
     __attribute__((naked)) double name(double)                                 \
     {                                                                          \
-        asm("movl 8(%esp), %eax\n\t"                                           \
+        asm(FAST                                                               \
+            "movl 8(%esp), %eax\n\t"                                           \
             "cmpl $1, 4(%esp)\n\t"                                             \
             "sbbl $0, %eax\n\t"                                                \
             "cmpl $0x7FF00000, %eax\n\t"                                       \
@@ -149,14 +151,35 @@ extern const double maths_huge = 1e308, maths_minus_huge = -1e308;
             LOG_ERRORS);                                                       \
     }
 
-LOG_DOUBLE(log, "_alog_kernel")
-LOG_DOUBLE(log10, "_al10_kernel")
+// log of a positive normal double: its significand widened to 64 bits and
+// its exponent handed to the natural logarithm's table method.
+#define LN_NORMAL_DOUBLE                                                       \
+    "movl 8(%esp), %eax\n\t"                                                   \
+    "leal -0x100000(%eax), %edx\n\t"                                           \
+    "cmpl $0x7FE00000, %edx\n\t"                                               \
+    "jae 1f\n\t"                                                               \
+    "movl 4(%esp), %edx\n\t"                                                   \
+    "movl %eax, %ecx\n\t"                                                      \
+    "shldl $11, %edx, %ecx\n\t"                                                \
+    "orl $0x80000000, %ecx\n\t"                                                \
+    "shll $11, %edx\n\t"                                                       \
+    "shrl $20, %eax\n\t"                                                       \
+    "subl $1023, %eax\n\t"                                                     \
+    "call _ln_significand\n\t"                                                 \
+    "fstpl 4(%esp)\n\t"                                                        \
+    "fldl 4(%esp)\n\t"                                                         \
+    "ret\n"                                                                    \
+    "1:\n\t"
+
+LOG_DOUBLE(log, "_alog_kernel", LN_NORMAL_DOUBLE)
+LOG_DOUBLE(log10, "_al10_kernel", "")
 
 // The long double at 4(%esp): exponent and sign at 12(%esp).
-#define LOG_LONG_DOUBLE(name, kernel)                                          \
+#define LOG_LONG_DOUBLE(name, kernel, FAST)                                    \
     __attribute__((naked)) long double name(long double)                       \
     {                                                                          \
-        asm("movzwl 12(%esp), %eax\n\t"                                        \
+        asm(FAST                                                               \
+            "movzwl 12(%esp), %eax\n\t"                                        \
             "movl 8(%esp), %edx\n\t"                                           \
             "orl 4(%esp), %edx\n\t"                                            \
             "jnz 2f\n\t"                                                       \
@@ -177,8 +200,22 @@ LOG_DOUBLE(log10, "_al10_kernel")
             LOG_ERRORS);                                                       \
     }
 
-LOG_LONG_DOUBLE(logl, "_alog_kernel")
-LOG_LONG_DOUBLE(log10l, "_al10_kernel")
+// logl of a positive normal number: straight to the table method.
+#define LN_NORMAL_LONG_DOUBLE                                                  \
+    "movzwl 12(%esp), %eax\n\t"                                                \
+    "movl 8(%esp), %ecx\n\t"                                                   \
+    "leal -1(%eax), %edx\n\t"                                                  \
+    "cmpl $0x7FFE, %edx\n\t"                                                   \
+    "jae 3f\n\t"               /* exponent field 0 or 0x7FFF, or the sign */   \
+    "testl %ecx, %ecx\n\t"                                                     \
+    "jns 3f\n\t"               /* no integer bit */                            \
+    "movl 4(%esp), %edx\n\t"                                                   \
+    "subl $16383, %eax\n\t"                                                    \
+    "jmp _ln_significand\n"                                                    \
+    "3:\n\t"
+
+LOG_LONG_DOUBLE(logl, "_alog_kernel", LN_NORMAL_LONG_DOUBLE)
+LOG_LONG_DOUBLE(log10l, "_al10_kernel", "")
 
 double modf(double x, double *ip)
 {

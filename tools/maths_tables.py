@@ -168,6 +168,44 @@ def main():
     array(out, "double", "x87_ln_series",
           [double(mpf((-1) ** (k + 1)) / k) for k in range(10, 3, -1)] + [double(third_hi), double(third - third_hi)],
           "-1/10, 1/9, ..., -1/4, then 1/3 as hi and lo")
+    # Natural logarithm for log, logl and ALOG#X, on the same centres and
+    # reciprocals: from the significand's 64 bits M = H 2^32 + L (L signed),
+    # r = m v - 1 with v = inv[i] (halved from i = 53 on, where m is taken
+    # as m/2) is r1 + r2: r1 = (H - 2^32) v 2^-31 + (2v - 1) and r2 =
+    # L v 2^-63, both exact, so that r is rounded once. ln x = K ln2 + T[i]
+    # + ln(1 + r) with T = -ln(inv) as hi + lo, hi and ln2's hi on the grid
+    # of 2^-48, so that K ln2_hi + T_hi is exact for |K| <= 2^15.
+    def grid(v, step):
+        return nint(ldexp(v, step)) * ldexp(mpf(1), -step)
+    out.append("// v 2^-31, v 2^-63, 2v - 1 (floats, exact), T_hi (a multiple of 2^-48), T_lo")
+    out.append("[[gnu::used]] alignas(64) extern const x87_ln_entry x87_ln_table[129] = {")
+    for i, inv in enumerate(inverses):
+        v = inv if i < 53 else inv / 2
+        t = -log(inv)
+        t_hi = grid(t, 48)
+        out.append("    {%.9ef, %.9ef, %.9ef, 0.0f, %s, %s}," % (
+            float(ldexp(v, -31)), float(ldexp(v, -63)), float(2 * v - 1), double(t_hi), double(t - t_hi)))
+    out.append("};")
+    out.append("")
+    ln2 = log(2)
+    ln2_hi = grid(ln2, 48)
+    array(out, "double", "x87_ln2_pair", [double(ln2_hi), double(ln2 - ln2_hi)],
+          "ln2 as hi (a multiple of 2^-48) and lo")
+    # ln(1 + r) = r + r^2 (-1/2 + r R(r)), R the Chebyshev fit of degree 5
+    # on |r| <= 2^-8 (and a little), within 2^-56: below 2^-72 of the result.
+    def ln_r(r):
+        if r == 0:
+            return mpf(1) / 3
+        return (log(1 + r) - r + r * r / 2) / (r * r * r)
+    # (Fitted on t = r/bound in [-1, 1], then scaled; the error checked on a grid.)
+    bound = mpf(2) ** -8 * (1 + mpf(2) ** -12)
+    fit = mp.chebyfit(lambda t: ln_r(bound * t), [-1, 1], 6)
+    fit = [c / bound ** (len(fit) - 1 - k) for k, c in enumerate(fit)]     # highest power first
+    worst = max(abs(mp.polyval(fit, bound * k / 512) - ln_r(bound * k / 512)) for k in range(-512, 513))
+    assert worst < mpf(2) ** -55, worst
+    array(out, "double", "x87_ln1p_series", [double(mpf(-1) / 2)] + [double(c) for c in reversed(fit)],
+          "-1/2, then R's coefficients from r^0 up")
+
     log2e = 1 / log(2)
     e1 = round_bits(log2e, 64)
     e1a = round_bits(e1, 32)

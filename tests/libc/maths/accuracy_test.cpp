@@ -107,21 +107,23 @@ accuracy measure(const char *name, bool extended, Call call)
 struct function {
     const char *name;
     int args;
-    double bound;   // ulp, from the true value and from glibc
+    double bound;              // ulp, from the true value and from glibc
+    const char *export_name;   // when the cases' name is not the function's
 };
 
 // Double results within 1 ulp; 80-bit results within 2 ulp. From glibc the
 // bound grows by glibc's own worst distance from the true value (its tanhl is
-// more than 2 ulp off in places).
+// more than 2 ulp off in places). The cases "near_1" are x in [1/2, 2] and
+// within 2^-8 of 1, where the logarithm's table and series meet.
 const function kDouble[] = {
     {"exp", 1, 1}, {"log", 1, 1}, {"log10", 1, 1}, {"sqrt", 1, 1}, {"atan", 1, 1}, {"asin", 1, 1},
     {"acos", 1, 1}, {"sinh", 1, 1}, {"cosh", 1, 1}, {"tanh", 1, 1}, {"sin", 1, 1}, {"cos", 1, 1},
-    {"tan", 1, 1}, {"atan2", 2, 1}, {"pow", 2, 1},
+    {"tan", 1, 1}, {"atan2", 2, 1}, {"pow", 2, 1}, {"log_near_1", 1, 1, "log"},
 };
 const function kExtended[] = {
     {"expl", 1, 2}, {"logl", 1, 2}, {"log10l", 1, 2}, {"sqrtl", 1, 2}, {"atanl", 1, 2}, {"asinl", 1, 2},
     {"acosl", 1, 2}, {"sinhl", 1, 2}, {"coshl", 1, 2}, {"tanhl", 1, 2}, {"sinl", 1, 2}, {"cosl", 1, 2},
-    {"tanl", 1, 2}, {"atan2l", 2, 2}, {"powl", 2, 2},
+    {"tanl", 1, 2}, {"atan2l", 2, 2}, {"powl", 2, 2}, {"logl_near_1", 1, 2, "logl"},
 };
 
 TEST(Accuracy, DoubleFunctionsWithinOneUlp)
@@ -130,7 +132,7 @@ TEST(Accuracy, DoubleFunctionsWithinOneUlp)
         accuracy a;
         bool atan2 = !strcmp(f.name, "atan2");
         if (f.args == 1) {
-            auto fn = brox::exported<double (*)(double)>(f.name);
+            auto fn = brox::exported<double (*)(double)>(f.export_name ? f.export_name : f.name);
             a = measure(f.name, false, [&](const record &r) { return fn(static_cast<double>(r.x)); });
         } else {
             auto fn = brox::exported<double (*)(double, double)>(f.name);
@@ -149,7 +151,7 @@ TEST(Accuracy, LongDoubleFunctionsWithinTwoUlp)
     for (const function &f : kExtended) {
         accuracy a;
         if (f.args == 1) {
-            auto fn = brox::exported<long double (*)(long double)>(f.name);
+            auto fn = brox::exported<long double (*)(long double)>(f.export_name ? f.export_name : f.name);
             a = measure(f.name, true, [&](const record &r) { return fn(r.x); });
         } else {
             bool atan2 = !strcmp(f.name, "atan2l");

@@ -165,6 +165,8 @@ TEST(CMaths, LongDoubleBounds)
         {"log10l", -1.0L, kHugeL, kDomain},
         {"acosl", 2.0L, kHugeL, kDomain},
         {"asinl", 1.0L, 1.570796326794896619231322L, 0},
+        {"asinl", -1e-3000L, -1e-3000L, 0},                  // a^2 would underflow: asin(a) = a
+        {"acosl", 1e-3000L, 1.570796326794896619231322L, 0},
         {"sqrtl", -4.0L, kHugeL, kDomain},
         {"sqrtl", 0.0L, 0.0L, 0},
         {"tanhl", 0.5L, 0.4621171572600097585023184L, 0},
@@ -196,6 +198,48 @@ TEST(CMaths, LongDoubleBounds)
     long double big = 1e3000L;
     EXPECT_NEAR(static_cast<double>(brox::call<long double>("hypotl", big, big) / big), 1.4142135623730951, 1e-16);
     EXPECT_EQ(brox::call<long double>("hypotl", 3.0L, -4.0L), 5.0L);
+}
+
+// ALOG#X on one value, as compiled code calls it.
+long double alog_kernel(long double x)
+{
+    harness::x87_call call{};
+    call.target = reinterpret_cast<void *>(GetProcAddress(brox::library(), "ALOG#X"));
+    call.control_word = harness::kNormalWord;
+    call.fp_count = 1;
+    memcpy(call.fp_in[0], &x, 10);
+    harness::x87_harness(&call);
+    EXPECT_EQ(call.depth, 1u);
+    return harness::st(call, 0);
+}
+
+// logl, ALOG#X and log take the natural logarithm's table method for every
+// positive normal number: at the ends of the exponent range, on both sides of
+// 1, at the centres where the reciprocal is halved (1.4140625) and at the last
+// centre (2), they agree to the bit with each other and within an ulp with
+// FYL2X (the logl of the mingw run time).
+TEST(CMaths, NaturalLogarithmEntriesAgree)
+{
+    const long double cases[] = {
+        1.0L, 1.0L + 0x1p-63L, 1.0L - 0x1p-64L, 1.0L + 0x1p-9L, 1.0L - 0x1p-9L, 1.00390625L, 0.998046875L,
+        1.41015625L, 1.4140625L, 1.4140625L - 0x1p-62L, 1.41796875L, 1.99609375L, 2.0L - 0x1p-62L, 0.5L,
+        0.70703125L, 3.0L, 10.0L, 1e-300L, 1e300L, 1e-4000L, 1e4000L, 0x1p-16382L, 0x1.fffffffffffffffep16383L,
+    };
+    for (long double x : cases) {
+        for (long double v : {x, x * 0x1p-1000L, x * 0x1p1000L}) {
+            if (!(v >= 0x1p-16382L) || v > 0x1.fffffffffffffffep16383L)
+                continue;
+            SCOPED_TRACE(static_cast<double>(v));
+            long double by_logl = brox::call<long double>("logl", v);
+            EXPECT_EQ(alog_kernel(v), by_logl);
+            long double reference = logl(v);
+            long double ulp = ldexpl(1.0L, ilogbl(reference) - 63);
+            EXPECT_LE(fabsl(by_logl - reference), reference == 0 ? 0 : ulp);
+            double d = static_cast<double>(v);
+            if (d == v && d >= 0x1p-1022 && d <= 0x1.fffffffffffffp1023)
+                EXPECT_EQ(brox::call<double>("log", d), static_cast<double>(by_logl));
+        }
+    }
 }
 
 // __xxii, __xxiil: base on the x87 stack, exponent in EAX.

@@ -49,7 +49,7 @@ typedef struct {
     int domain;
 } function;
 
-enum { EXP, EXPL, LOG, LOGL, SQRT, SQRTL, ATAN, ASIN, SINH, COSH, TANH, TRIG, ATAN2, POW };
+enum { EXP, EXPL, LOG, LOGL, NEAR_ONE, NEAR_ONE_WIDE, SQRT, SQRTL, ATAN, ASIN, SINH, COSH, TANH, TRIG, ATAN2, POW };
 
 static const function functions[] = {
     {"exp", 0, 1, expl, expf128, 0, 0, EXP},
@@ -82,6 +82,9 @@ static const function functions[] = {
     {"tanl", 1, 1, tanl, tanf128, 0, 0, TRIG},
     {"atan2l", 1, 2, 0, 0, atan2l, atan2f128, ATAN2},
     {"powl", 1, 2, 0, 0, powl, powf128, POW},
+    /* after the others, so that their cases stay as they were */
+    {"log_near_1", 0, 1, logl, logf128, 0, 0, NEAR_ONE},
+    {"logl_near_1", 1, 1, logl, logf128, 0, 0, NEAR_ONE_WIDE},
 };
 
 static void argument(const function *f, long double *x, long double *y)
@@ -93,6 +96,12 @@ static void argument(const function *f, long double *x, long double *y)
     case EXPL: *x = wide_uniform(-11355, 11355); break;
     case LOG: case SQRT: *x = log_uniform(-1022, 1023, 0); break;
     case LOGL: case SQRTL: *x = log_uniform(-16000, 16000, 1); break;
+    case NEAR_ONE: case NEAR_ONE_WIDE:   /* half in [1/2, 2], half within 2^-8 of 1 */
+        if (next() & 1)
+            *x = ldexpl(log_uniform(0, 0, w), -(int)(next() & 1));
+        else
+            *x = 1 + signed_log_uniform(w ? -64 : -53, -9, w);
+        break;
     case ATAN: *x = signed_log_uniform(-40, 40, w); break;
     case ASIN: *x = w ? wide_uniform(-1, 1) : uniform(-1, 1); break;
     case SINH: *x = w ? wide_uniform(-708, 708) : uniform(-708, 708); break;

@@ -4,6 +4,7 @@
 // come from maths_native (built for the host), which ./run bench runs after.
 #include "bench.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -44,7 +45,20 @@ double timed(bool library, Body body)
     bench::fpu_guard guard;
     if (library)
         asm volatile("fldcw %0" : : "m"(kLibraryWord));
-    return bench::ns_per_iteration(kIterations, body);
+    return bench::ns_per_iteration(kIterations, body, 1);
+}
+
+// The best of five rounds each, ours and the peer's taken in turn, so that
+// a slow spell of the machine falls on both sides of the ratio.
+template <typename Ours, typename Peer>
+void compare(const char *name, Ours ours, Peer peer)
+{
+    double a = 1e300, b = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        a = std::min(a, timed(true, ours));
+        b = std::min(b, timed(false, peer));
+    }
+    bench::report(name, a, "msvcrt", b);
 }
 
 using unary = double (*)(double);
@@ -54,18 +68,16 @@ void unary_pair(const char *name, const inputs &in)
 {
     auto ours = bench::exported<unary>(name);
     auto peer = bench::peer<unary>("msvcrt.dll", name);
-    double a = timed(true, [&](long i) { sink = ours(in.x[i & (kValues - 1)]); });
-    double b = timed(false, [&](long i) { sink = peer(in.x[i & (kValues - 1)]); });
-    bench::report(name, a, "msvcrt", b);
+    compare(name, [&](long i) { sink = ours(in.x[i & (kValues - 1)]); },
+            [&](long i) { sink = peer(in.x[i & (kValues - 1)]); });
 }
 
 void binary_pair(const char *name, const char *peer_name, const inputs &in)
 {
     auto ours = bench::exported<binary>(name);
     auto peer = bench::peer<binary>("msvcrt.dll", peer_name);
-    double a = timed(true, [&](long i) { sink = ours(in.x[i & (kValues - 1)], in.y[i & (kValues - 1)]); });
-    double b = timed(false, [&](long i) { sink = peer(in.x[i & (kValues - 1)], in.y[i & (kValues - 1)]); });
-    bench::report(name, a, "msvcrt", b);
+    compare(name, [&](long i) { sink = ours(in.x[i & (kValues - 1)], in.y[i & (kValues - 1)]); },
+            [&](long i) { sink = peer(in.x[i & (kValues - 1)], in.y[i & (kValues - 1)]); });
 }
 
 // long double forms beside msvcrt's double function.
@@ -73,9 +85,8 @@ void long_double_pair(const char *name, const char *peer_name, const inputs &in)
 {
     auto ours = bench::exported<long double (*)(long double)>(name);
     auto peer = bench::peer<unary>("msvcrt.dll", peer_name);
-    double a = timed(true, [&](long i) { sink = static_cast<double>(ours(in.x[i & (kValues - 1)])); });
-    double b = timed(false, [&](long i) { sink = peer(in.x[i & (kValues - 1)]); });
-    bench::report(name, a, "msvcrt", b);
+    compare(name, [&](long i) { sink = static_cast<double>(ours(in.x[i & (kValues - 1)])); },
+            [&](long i) { sink = peer(in.x[i & (kValues - 1)]); });
 }
 
 // A one-argument #X kernel: ST0 in, ST0 out.
@@ -83,16 +94,14 @@ void kernel_pair(const char *name, const char *peer_name, const inputs &in)
 {
     void *kernel = reinterpret_cast<void *>(bench::exported<void (*)()>(name));
     auto peer = bench::peer<unary>("msvcrt.dll", peer_name);
-    double a = timed(true, [&](long i) {
+    compare(name, [&](long i) {
         double r;
         asm volatile("fldl %1\n\tcall *%2\n\tfstpl %0"
                      : "=m"(r)
                      : "m"(in.x[i & (kValues - 1)]), "r"(kernel)
                      : "eax", "ecx", "edx", "memory");
         sink = r;
-    });
-    double b = timed(false, [&](long i) { sink = peer(in.x[i & (kValues - 1)]); });
-    bench::report(name, a, "msvcrt", b);
+    }, [&](long i) { sink = peer(in.x[i & (kValues - 1)]); });
 }
 
 }  // namespace
@@ -132,20 +141,17 @@ int main()
         auto ours = bench::exported<double (*)(double, int *)>("frexp");
         auto peer = bench::peer<double (*)(double, int *)>("msvcrt.dll", "frexp");
         int e;
-        double a = timed(true, [&](long i) { sink = ours(trig.x[i & (kValues - 1)], &e); });
-        double b = timed(false, [&](long i) { sink = peer(trig.x[i & (kValues - 1)], &e); });
-        bench::report("frexp", a, "msvcrt", b);
+        compare("frexp", [&](long i) { sink = ours(trig.x[i & (kValues - 1)], &e); },
+                [&](long i) { sink = peer(trig.x[i & (kValues - 1)], &e); });
         auto ours_l = bench::exported<double (*)(double, int)>("ldexp");
         auto peer_l = bench::peer<double (*)(double, int)>("msvcrt.dll", "ldexp");
-        a = timed(true, [&](long i) { sink = ours_l(trig.x[i & (kValues - 1)], static_cast<int>(i & 63)); });
-        b = timed(false, [&](long i) { sink = peer_l(trig.x[i & (kValues - 1)], static_cast<int>(i & 63)); });
-        bench::report("ldexp", a, "msvcrt", b);
+        compare("ldexp", [&](long i) { sink = ours_l(trig.x[i & (kValues - 1)], static_cast<int>(i & 63)); },
+                [&](long i) { sink = peer_l(trig.x[i & (kValues - 1)], static_cast<int>(i & 63)); });
         auto ours_m = bench::exported<double (*)(double, double *)>("modf");
         auto peer_m = bench::peer<double (*)(double, double *)>("msvcrt.dll", "modf");
         double ip;
-        a = timed(true, [&](long i) { sink = ours_m(trig.x[i & (kValues - 1)], &ip); });
-        b = timed(false, [&](long i) { sink = peer_m(trig.x[i & (kValues - 1)], &ip); });
-        bench::report("modf", a, "msvcrt", b);
+        compare("modf", [&](long i) { sink = ours_m(trig.x[i & (kValues - 1)], &ip); },
+                [&](long i) { sink = peer_m(trig.x[i & (kValues - 1)], &ip); });
     }
     long_double_pair("expl", "exp", exp_range);
     long_double_pair("logl", "log", positive);

@@ -15,14 +15,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-static uint64_t state = 0x9E3779B97F4A7C15ull;
-static uint64_t next(void)
-{
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
+#include "../../../support/host_random.h"
+
 static long double uniform(long double a, long double b) { return a + (b - a) * ((next() >> 11) * 0x1p-53L); }
 static long double wide_uniform(long double a, long double b) { return a + (b - a) * (next() * 0x1p-64L); }
 /* Positive values spread evenly over binary exponents lo..hi. */

@@ -225,8 +225,9 @@ LOG_KERNEL(alg2_kernel, "fld1")
 // - ASIN and ACOS (EAX 0, 1), a = |x|: (H, L) = asin(w) = w + w z P(z)
 //   with w = a, z = a^2 up to 1/2 (g = 0) and z = (1 - a)/2, w = sqrt(z)
 //   beyond, so asin(x) = +-w(1 + zP) or +-(pi/2 - 2 asin(w)), acos(x) =
-//   pi/2 -+ asin(a) or 2 asin(w), pi - 2 asin(w); no division, and the
-//   choices by FCMOV, without branches.
+//   pi/2 -+ asin(a) or 2 asin(w), pi - 2 asin(w); no division, and no
+//   branch on g: w as a sum with factors s and 0, the series' variable by
+//   FCMOV.
 // - ATAN (EAX 2): (H, L) = atan(num/den) with num/den = min/max(a, 1),
 //   from a table; atan(x) = +-atan(a) up to 1 (g = 0), +-(pi/2 - atan(1/a))
 //   beyond.
@@ -241,16 +242,30 @@ LOG_KERNEL(alg2_kernel, "fld1")
     "faddp %st, %st(2)\n\t"                                                    \
     "faddp\n\t"
 
-// ST0 = ((c3 ST0 + c2) z + c1) z + c0 for the four doubles at c, z in
-// ST(zr); the arc sine's P(z) is (E0 + z^4 E1) + z^8 (E2 + z^4 E3) with
-// these cubics, so that its chain of dependent operations stays short.
-#define CUBIC_DOUBLES(c, zr)                                                   \
-    "fmull " c "\n\t"                                                          \
-    "faddl " c "+8\n\t"                                                        \
-    "fmul %st(" zr "), %st\n\t"                                                \
-    "faddl " c "+16\n\t"                                                       \
-    "fmul %st(" zr "), %st\n\t"                                                \
-    "faddl " c "+24\n\t"
+// ST0 = ((c3 ST0 + c2) v + c1) v + c0 for the four doubles of the arc
+// sine's series from byte `at` on (32 bytes a coefficient, the four sets
+// side by side), v in ST(vr), the set by ECX (4 times its number). P is
+// (E0 + v^4 E1) + v^8 E2 with these cubics, so that its chain of dependent
+// operations stays short.
+#define SERIES_CUBIC(at, vr)                                                   \
+    "fmull _x87_asin_high+" at "(,%ecx,2)\n\t"                                 \
+    "faddl _x87_asin_high+" at "+32(,%ecx,2)\n\t"                              \
+    "fmul %st(" vr "), %st\n\t"                                                \
+    "faddl _x87_asin_high+" at "+64(,%ecx,2)\n\t"                              \
+    "fmul %st(" vr "), %st\n\t"                                                \
+    "faddl _x87_asin_high+" at "+96(,%ecx,2)\n\t"
+
+// From the series' set in EAX (0 to 3: |x| below 3/8, to 1/2, to 23/32,
+// beyond) and EDX = 32 (x < 0) + 128 (ACOS): ECX = 4 set, EDX the entry of
+// x87_arc_bases and of x87_arc_factors, CF set from 1/2 on (g); to arc_core.
+#define ARC_CHOICE                                                             \
+    "leal (,%eax,4), %ecx\n\t"                                                \
+    "shrl $1, %eax\n\t"                                                       \
+    "shll $6, %eax\n\t"                                                       \
+    "addl %eax, %edx\n\t"                                                     \
+    "cmpl $8, %ecx\n\t"                                                       \
+    "cmc\n\t"                                                                 \
+    "jmp _arc_core\n"
 
 X87_NAKED void asin_kernel()
 {
@@ -264,6 +279,9 @@ X87_NAKED void acos_kernel()
         "jmp _arc_body");
 }
 
+// ASIN#X and ACOS#X: the checks and the choices by comparisons, then
+// arc_core. A below 2^-40 is asin(a) = a to 80 bits (where a^2 could leave
+// the range): B + s a.
 X87_NAKED void arc_body()
 {
     asm("fld %st(0)\n\t"
@@ -271,70 +289,119 @@ X87_NAKED void arc_body()
         "fld1\n\t"
         "fcomip %st(1), %st\n\t"
         "jb 9f\n\t"                 // a > 1
-        "xorl %ecx, %ecx\n\t"
         "xorl %edx, %edx\n\t"
         "fldz\n\t"
         "fcomip %st(2), %st\n\t"
         "seta %dl\n\t"              // x < 0
-        "fstp %st(1)\n\t"           // a
-        "fldl _x87_arc_tiny\n\t"
-        "fcomip %st(1), %st\n\t"
-        "ja 5f\n\t"                 // a below 2^-40
-        "fld %st(0)\n\t"
-        "fmul %st(0), %st\n"        // a^2 a
-        "6:\n\t"
-        "fldl _x87_half\n\t"
-        "fcomi %st(2), %st\n\t"
-        "setb %cl\n\t"              // g: a > 1/2
-        "fld1\n\t"
-        "fsub %st(3), %st\n\t"
-        "fmulp\n\t"                 // (1-a)/2 a^2 a
-        "fxch\n\t"
-        "fcmovb %st(1), %st\n\t"    // z (1-a)/2 a
-        "fxch\n\t"
-        "fsqrt\n\t"
-        "fxch %st(2)\n\t"
-        "fcmovb %st(2), %st\n\t"    // w z sqrt((1-a)/2)
-        "fstp %st(2)\n\t"           // z w
-        "leal (%edx,%ecx,2), %edx\n\t"
         "leal (%edx,%eax,4), %edx\n\t"
         "shll $5, %edx\n\t"
-        "fxch\n\t"
+        "fldl _x87_arc_tiny\n\t"
+        "fcomip %st(1), %st\n\t"
+        "ja 5f\n\t"
+        "xorl %eax, %eax\n\t"
+        "fldl _x87_arc_splits\n\t"
+        "fcomip %st(1), %st\n\t"
+        "adcl $0, %eax\n\t"
+        "fldl _x87_half\n\t"
+        "fcomip %st(1), %st\n\t"
+        "adcl $0, %eax\n\t"
+        "fldl _x87_arc_splits+8\n\t"
+        "fcomip %st(1), %st\n\t"
+        "adcl $0, %eax\n\t"        // the set: how many of 3/8, 1/2, 23/32 lie below a
+        "fstp %st(0)\n\t"
+        ARC_CHOICE
+        "5:\n\t"
+        "fstp %st(1)\n\t"
         "fmull _x87_arc_bases+24(%edx)\n\t"
-        "fxch\n\t"                  // z w': w times s
-        "fld %st(0)\n\t"
-        "fmul %st(0), %st\n\t"
-        "fmul %st(0), %st\n\t"      // z^4 z w'
-        "fld %st(1)\n\t"
-        CUBIC_DOUBLES("_x87_asin_high+64", "2")
-        "fmul %st(1), %st\n\t"      // E1 z^4, z^4 z w
-        "fldt _x87_asin_low+36\n\t"
-        HORNER_STEP("_x87_asin_low+24", "3")
-        HORNER_STEP("_x87_asin_low+12", "3")
-        HORNER_STEP("_x87_asin_low", "3")
-        "faddp\n\t"                 // Q0 z^4 z w: E0 + z^4 E1
-        "fld %st(2)\n\t"
-        CUBIC_DOUBLES("_x87_asin_high", "3")
-        "fmul %st(2), %st\n\t"
-        "fld %st(3)\n\t"
-        CUBIC_DOUBLES("_x87_asin_high+32", "4")
-        "faddp\n\t"                 // Q1 Q0 z^4 z w: E2 + z^4 E3
-        "fxch %st(2)\n\t"
-        "fmul %st(0), %st\n\t"
-        "fmulp %st, %st(2)\n\t"     // Q0, z^8 Q1, z w
-        "faddp\n\t"                 // P z w'
-        "fmulp\n\t"
-        "fmul %st(1), %st\n\t"
-        "fxch\n\t"                  // w', w' z P
-        ARC_SUM
+        "faddl _x87_arc_bases+16(%edx)\n\t"
+        "fldt _x87_arc_bases(%edx)\n\t"
+        "faddp\n\t"
         "ret\n"
-        "5:\n\t"                    // a^2 as 0: below 2^-80 it could leave the
-        "fldz\n\t"                  // range, and asin(a) = a to 80 bits
-        "jmp 6b\n"
         "9:\n\t"
         "fstp %st(0)\n\t"
         "fstp %st(0)\n\t"
         X87_FAIL(26));
+}
+
+// The same for acos and asin: x (|x| <= 1) in ST0, the upper half of its
+// double in EDX, EAX the selector; the choices from the bits.
+X87_NAKED void arc_of_double()
+{
+    asm("movl %edx, %ecx\n\t"
+        "andl $0x7FFFFFFF, %ecx\n\t"
+        "cmpl $0x3D700000, %ecx\n\t"
+        "jb _arc_body\n\t"           // below 2^-40
+        "shrl $31, %edx\n\t"
+        "leal (%edx,%eax,4), %edx\n\t"
+        "shll $5, %edx\n\t"
+        "movl $3, %eax\n\t"
+        "cmpl $0x3FD80000, %ecx\n\t"
+        "sbbl $0, %eax\n\t"
+        "cmpl $0x3FE00000, %ecx\n\t"
+        "sbbl $0, %eax\n\t"
+        "cmpl $0x3FE70000, %ecx\n\t"
+        "sbbl $0, %eax\n\t"         // the set: how many of 3/8, 1/2, 23/32 are reached
+        ARC_CHOICE);
+}
+
+// The arc sine and arc cosine of x in ST0, 2^-40 <= |x| <= 1, as chosen by
+// ECX (the series' set) and EDX (the entry in x87_arc_bases for the sign of
+// x, g and the kernel, ACOS from 128 on), CF set when g. The series runs in
+// v = x^2 or v = u = 1 - a (exact from 1/2 on) with the set that makes
+// v P'(v) = z P(z), so that nothing stands between u and the series.
+// The arc cosine's sum B + w' never leaves the binade of the result, so
+// (B + w') + (L' + B_lo) serves; the arc sine's is compensated. Reached
+// from ASIN#X and ACOS#X, and from acos and asin, which make the choices
+// from the bits of their double.
+X87_NAKED void arc_core()
+{
+    asm("fld %st(0)\n\t"
+        "fabs\n\t"
+        "fxch\n\t"
+        "fmul %st(0), %st\n\t"      // x^2 a
+        "fld1\n\t"
+        "fsub %st(2), %st\n\t"      // u x^2 a
+        "fld %st(0)\n\t"
+        "fmull _x87_half\n\t"
+        "fsqrt\n\t"                 // sqrt(z) u x^2 a
+        "fmull _x87_arc_factors+8(%edx)\n\t"
+        "fxch %st(3)\n\t"
+        "fmull _x87_arc_factors(%edx)\n\t"
+        "faddp %st, %st(3)\n\t"     // u x^2 w': s a or s sqrt(z), by factors s and 0
+        "fcmovnb %st(1), %st\n\t"
+        "fstp %st(1)\n\t"           // v w'
+        "fld %st(0)\n\t"
+        "fmul %st(0), %st\n\t"
+        "fmul %st(0), %st\n\t"      // v^4 v w'
+        "fld %st(1)\n\t"
+        SERIES_CUBIC("128", "2")
+        "fmul %st(1), %st\n\t"      // E1 v^4, v^4 v w'
+        "fldt _x87_asin_low+144(%ecx,%ecx,2)\n\t"
+        HORNER_STEP("_x87_asin_low+96(%ecx,%ecx,2)", "3")
+        HORNER_STEP("_x87_asin_low+48(%ecx,%ecx,2)", "3")
+        HORNER_STEP("_x87_asin_low(%ecx,%ecx,2)", "3")
+        "faddp\n\t"                 // Q v^4 v w': E0 + v^4 E1
+        "fld %st(2)\n\t"
+        SERIES_CUBIC("0", "3")        // E2 Q v^4 v w'
+        "fxch %st(2)\n\t"
+        "fmul %st(0), %st\n\t"
+        "fmulp %st, %st(2)\n\t"     // Q, v^8 E2, v w'
+        "faddp\n\t"                 // P v w'
+        "fxch\n\t"
+        "fmul %st(2), %st\n\t"
+        "fmulp\n\t"                 // L' w'
+        "testl $128, %edx\n\t"
+        "jnz 1f\n\t"
+        "fxch\n\t"
+        ARC_SUM
+        "ret\n"
+        "1:\n\t"
+        "faddl _x87_arc_bases+16(%edx)\n\t"
+        "fxch\n\t"
+        "fldt _x87_arc_bases(%edx)\n\t"
+        "faddp\n\t"
+        "faddp\n\t"
+        "ret");
 }
 
 // The arc tangent of num/den from num in ST0 and den in ST1, 0 <= num <=

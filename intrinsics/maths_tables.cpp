@@ -81,28 +81,66 @@ extern "C" {
     -0x1.5555555555555p-2,
 };
 
-// c0 to c3 of P(z)
-[[gnu::used]] alignas(64) extern const long double x87_asin_low[4] = {
-    0xA.AAAAAAAAAAAAAAAp-6L,
-    0x9.999999999999D65p-7L,
-    0xB.6DB6DB6DB63A9C5p-8L,
-    0xF.8E38E38EE10B40Ep-9L,
+// c0 to c3 of the four sets, side by side
+[[gnu::used]] alignas(64) extern const long double x87_asin_low[16] = {
+    0xA.AAAAAAAAAAAAAA4p-6L,
+    0xA.AAAAAA82BE1A290p-6L,
+    0xA.AAAAAA82BE1A290p-7L,
+    0xA.AAAAAAAAAAAAAA4p-7L,
+    0x9.9999999999A04F5p-7L,
+    0x9.9999AD4706E3F19p-7L,
+    0x9.9999AD4706E3F19p-9L,
+    0x9.9999999999A04F5p-9L,
+    0xB.6DB6DB6DA520BD5p-8L,
+    0xB.6DB270A9EB35FBEp-8L,
+    0xB.6DB270A9EB35FBEp-11L,
+    0xB.6DB6DB6DA520BD5p-11L,
+    0xF.8E38E3A08839ED1p-9L,
+    0xF.8ED1A49159A21D8p-9L,
+    0xF.8ED1A49159A21D8p-13L,
+    0xF.8E38E3A08839ED1p-13L,
 };
 
-// c15 down to c4 of P(z)
-[[gnu::used]] alignas(64) extern const double x87_asin_high[12] = {
-    0x1.06C051BE25377p-5,
-    -0x1.DFDD83264A978p-6,
-    0x1.B20B9DC229EB5p-6,
-    -0x1.641B6703BB104p-9,
-    0x1.1E6DAFEC868FCp-7,
-    0x1.C232290F7AE75p-8,
-    0x1.14F7EBCFFC822p-7,
-    0x1.3FA92E3923959p-7,
-    0x1.7A8B73DC1B007p-7,
-    0x1.C99964E8E2DE8p-7,
-    0x1.1C4EC5DFE81D9p-6,
-    0x1.6E8BA2E2F8089p-6,
+// c11 down to c4 of the four sets, side by side
+[[gnu::used]] alignas(64) extern const double x87_asin_high[32] = {
+    0x1.D28F40BB0A410p-7,
+    0x1.0F4DC41EA0F2Cp-4,
+    0x1.0F4DC41EA0F2Cp-16,
+    0x1.D28F40BB0A410p-19,
+    0x1.0703CC3750866p-8,
+    -0x1.4E91E7BBE702Fp-4,
+    -0x1.4E91E7BBE702Fp-15,
+    0x1.0703CC3750866p-19,
+    0x1.2B7440D0E5B4Ap-7,
+    0x1.37D2BBDF9F9B7p-4,
+    0x1.37D2BBDF9F9B7p-14,
+    0x1.2B7440D0E5B4Ap-17,
+    0x1.3C6FE751AAD37p-7,
+    -0x1.7570E819852DBp-6,
+    -0x1.7570E819852DBp-15,
+    0x1.3C6FE751AAD37p-16,
+    0x1.7AD79B038656Ap-7,
+    0x1.6D344720B2B85p-6,
+    0x1.6D344720B2B85p-14,
+    0x1.7AD79B038656Ap-15,
+    0x1.C994C51285939p-7,
+    0x1.76D2D889C0164p-7,
+    0x1.76D2D889C0164p-14,
+    0x1.C994C51285939p-14,
+    0x1.1C4EDD57DB1F5p-6,
+    0x1.2359B436C4F0Fp-6,
+    0x1.2359B436C4F0Fp-12,
+    0x1.1C4EDD57DB1F5p-12,
+    0x1.6E8BA24CC79D9p-6,
+    0x1.6DAE8F826CE38p-6,
+    0x1.6DAE8F826CE38p-11,
+    0x1.6E8BA24CC79D9p-11,
+};
+
+// |x| where the sets change, with 1/2
+[[gnu::used]] alignas(64) extern const double x87_arc_splits[2] = {
+    0x1.8000000000000p-2,
+    0x1.7000000000000p-1,
 };
 
 // B (a pair) and s: ASIN, ACOS, ATAN, each g = 0, 1 for x >= 0, x < 0;
@@ -128,6 +166,18 @@ extern "C" {
     {-0xC.90FDAA22168C235p-3L, 0x1.D9CCEBA3F91F2p-66, 1.0},
     {0xC.90FDAA22168C235p-3L, -0x1.D9CCEBA3F91F2p-66, 1.0},
     {-0xC.90FDAA22168C235p-3L, 0x1.D9CCEBA3F91F2p-66, -1.0},
+};
+
+// ASIN and ACOS: s for |x| and 0 for the root (g = 0), or 0 and s (g = 1)
+[[gnu::used]] alignas(64) extern const double x87_arc_factors[8][4] = {
+    {1.0, 0.0, 0.0, 0.0},
+    {-1.0, 0.0, 0.0, 0.0},
+    {0.0, -2.0, 0.0, 0.0},
+    {0.0, 2.0, 0.0, 0.0},
+    {-1.0, 0.0, 0.0, 0.0},
+    {1.0, 0.0, 0.0, 0.0},
+    {0.0, 2.0, 0.0, 0.0},
+    {0.0, -2.0, 0.0, 0.0},
 };
 
 // P(z), highest power first

@@ -34,9 +34,11 @@ static_assert(sizeof(x87_ln_entry) == 32, "the kernels index the logarithm's tab
 
 extern const x87_pair x87_atan_table[65];
 extern const double x87_atan_series[4];
-extern const long double x87_asin_low[4];
-extern const double x87_asin_high[12];
+extern const long double x87_asin_low[16];
+extern const double x87_asin_high[32];
+extern const double x87_arc_splits[2];
 extern const x87_arc_base x87_arc_bases[20];
+extern const double x87_arc_factors[8][4];
 extern const long double x87_tanh_p[6];
 extern const long double x87_tanh_q[6];
 extern const x87_pair x87_exp2_table[64];

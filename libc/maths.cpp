@@ -269,17 +269,20 @@ double hypot(double x, double y)
 }
 
 // acos and asin in assembler too: |x| above 1 or NaN (|x|'s bits from
-// 0x3FF00000_00000001 on, one 64-bit comparison) is -1002 and 1e308.
-#define ARC_DOUBLE(name, kernel)                                               \
+// 0x3FF00000_00000001 on, one 64-bit comparison) is -1002 and 1e308;
+// otherwise the kernels' body, which takes its choices from the bits.
+#define ARC_DOUBLE(name, selector)                                             \
     __attribute__((naked)) double name(double)                                 \
     {                                                                          \
-        asm("movl 8(%esp), %eax\n\t"                                           \
+        asm("movl 8(%esp), %edx\n\t"                                           \
+            "movl %edx, %eax\n\t"                                              \
             "andl $0x7FFFFFFF, %eax\n\t"                                       \
             "cmpl $1, 4(%esp)\n\t"                                             \
             "sbbl $0x3FF00000, %eax\n\t"                                       \
             "jns 8f\n\t"                                                       \
+            "movl $" selector ", %eax\n\t"                                     \
             "fldl 4(%esp)\n\t"                                                 \
-            "call " kernel "\n\t"                                              \
+            "call _arc_of_double\n\t"                                          \
             "fstpl 4(%esp)\n\t"                                                \
             "fldl 4(%esp)\n\t"                                                 \
             "ret\n"                                                            \
@@ -291,8 +294,8 @@ double hypot(double x, double y)
             "ret");                                                            \
     }
 
-ARC_DOUBLE(acos, "_acos_kernel")
-ARC_DOUBLE(asin, "_asin_kernel")
+ARC_DOUBLE(acos, "1")
+ARC_DOUBLE(asin, "0")
 
 double atan(double x) { return to_double(x87::atan(x)); }
 long double atanl(long double x) { return x87::atan(x); }

@@ -88,19 +88,32 @@ def main():
     array(out, "double", "x87_atan_series",
           [double(mpf((-1) ** k) / (2 * k + 1)) for k in (4, 3, 2, 1)],
           "c9, c7, c5, c3 of the arc tangent's series")
-    # Arc sine by its own series: asin(w) = w + w z P(z), z = w^2 <= 1/4, P
-    # the Chebyshev fit of degree 15 (relative error of asin below 2^-69);
-    # P's first four coefficients in 80 bits, the rest doubles (their terms
-    # are below 2^-15 of the result).
+    # Arc sine by its own series: asin(w) = w + w z P(z), z = w^2 <= 1/4,
+    # with P in two pieces, Chebyshev fits of degree 11 on z up to 9/64 and
+    # from 9/64 to 1/4 (relative error of asin below 2^-65); the first four
+    # coefficients in 80 bits, the rest doubles (their terms are below
+    # 2^-15 of the result). Four sets, side by side for each coefficient,
+    # by |x|: below 3/8 and up to 1/2 the pieces for z = x^2; up to 23/32
+    # and beyond the series in u = 1 - |x| that gives z P(z) as u Pu(u) with
+    # z = u/2, Pu(u) = P(u/2)/2 (c_k scaled by 2^-(k+1), exactly), so that
+    # the kernel need not halve u.
     def asin_p(z):
         if z == 0:
             return mpf(1) / 6
         w = mp.sqrt(z)
         return (mp.asin(w) - w) / (z * w)
-    coefficients, _ = mp.chebyfit(asin_p, [mpf(0), mpf(1) / 4], 16, error=True)
-    low = list(reversed(coefficients))       # c0, c1, ..., c15
-    array(out, "long double", "x87_asin_low", [x87(c) for c in low[:4]], "c0 to c3 of P(z)")
-    array(out, "double", "x87_asin_high", [double(c) for c in reversed(low[4:])], "c15 down to c4 of P(z)")
+    def piece(a, b):
+        coefficients = mp.chebyfit(asin_p, [a, b], 12)
+        return [round_bits(c, 64 if k < 4 else 53) for k, c in enumerate(reversed(coefficients))]
+    lower, upper = piece(mpf(0), mpf(9) / 64), piece(mpf(9) / 64, mpf(1) / 4)
+    halved = lambda c: [ldexp(v, -(k + 1)) for k, v in enumerate(c)]
+    sets = list(zip(lower, upper, halved(upper), halved(lower)))    # c0, c1, ..., c11
+    array(out, "long double", "x87_asin_low", [x87(v) for c in sets[:4] for v in c],
+          "c0 to c3 of the four sets, side by side")
+    array(out, "double", "x87_asin_high", [double(v) for c in reversed(sets[4:]) for v in c],
+          "c11 down to c4 of the four sets, side by side")
+    array(out, "double", "x87_arc_splits", [double(mpf(3) / 8), double(mpf(23) / 32)],
+          "|x| where the sets change, with 1/2")
 
     # The arc kernels end in B + s (H + L): for ASIN and ACOS (H, L) is
     # asin(w) with w = |x| up to 1/2 and sqrt((1 - |x|)/2) beyond; for ATAN
@@ -120,6 +133,16 @@ def main():
     for b, sign in bases:
         hi, lo = pair(b)
         out.append("    {%s, %s, %s}," % (hi, lo, "%.1f" % sign))
+    out.append("};")
+    out.append("")
+    # The arc sine and arc cosine take w = |x| or the square root as s a +
+    # 0 sqrt or 0 a + s sqrt: the factors for a and for the root by the
+    # same entries, 32 bytes apart.
+    out.append("// ASIN and ACOS: s for |x| and 0 for the root (g = 0), or 0 and s (g = 1)")
+    out.append("[[gnu::used]] alignas(64) extern const double x87_arc_factors[8][4] = {")
+    for k, (b, sign) in enumerate(bases[:8]):
+        g = (k >> 1) & 1
+        out.append("    {%.1f, %.1f, 0.0, 0.0}," % ((sign, 0.0) if g == 0 else (0.0, sign)))
     out.append("};")
     out.append("")
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -48,11 +49,25 @@ double timed(bool library, Body body)
     return bench::ns_per_iteration(kIterations, body, 1);
 }
 
+// The rows to run: all, or those named on the command line.
+int selected_count;
+char **selected;
+
+bool wanted(const char *name)
+{
+    for (int i = 0; i < selected_count; ++i)
+        if (std::strcmp(selected[i], name) == 0)
+            return true;
+    return selected_count == 0;
+}
+
 // The best of five rounds each, ours and the peer's taken in turn, so that
 // a slow spell of the machine falls on both sides of the ratio.
 template <typename Ours, typename Peer>
 void compare(const char *name, Ours ours, Peer peer)
 {
+    if (!wanted(name))
+        return;
     double a = 1e300, b = 1e300;
     for (int round = 0; round < 5; ++round) {
         a = std::min(a, timed(true, ours));
@@ -106,8 +121,10 @@ void kernel_pair(const char *name, const char *peer_name, const inputs &in)
 
 }  // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    selected_count = argc - 1;
+    selected = argv + 1;
     bench::start_library();
     const inputs exp_range = make_inputs(-700, 700);
     const inputs positive = make_inputs(1e-3, 1e6);

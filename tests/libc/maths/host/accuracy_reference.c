@@ -97,7 +97,21 @@ static void argument(const function *f, long double *x, long double *y)
             *x = 1 + signed_log_uniform(w ? -64 : -53, -9, w);
         break;
     case ATAN: *x = signed_log_uniform(-40, 40, w); break;
-    case ASIN: *x = w ? wide_uniform(-1, 1) : uniform(-1, 1); break;
+    case ASIN:   /* half anywhere, a quarter beside |x| = 3/8, 1/2, 23/32 and 1
+                    (where the kernel's series change) and a quarter small */
+        switch (next() % 4) {
+        case 0: case 1: *x = w ? wide_uniform(-1, 1) : uniform(-1, 1); break;
+        case 2: {
+            static const long double sides[] = {0.375L, 0.5L, 0.71875L, 1.0L};
+            long double side = sides[next() % 4], step = side * log_uniform(-66, -20, 1);
+            *x = (side < 1 && (next() & 1)) ? side + step : side - step;
+            if (next() & 1)
+                *x = -*x;
+            break;
+        }
+        default: *x = signed_log_uniform(-45, -1, w); break;
+        }
+        break;
     case SINH: *x = w ? wide_uniform(-708, 708) : uniform(-708, 708); break;
     case COSH: *x = w ? wide_uniform(-710, 710) : uniform(-710, 710); break;
     case TANH:   /* half below 24, half below 2, where the methods meet */

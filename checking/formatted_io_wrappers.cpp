@@ -5,8 +5,8 @@
 // format_argument_budget for the engine, validates its pointers and jumps to
 // the plain function with the caller's arguments untouched.
 #include "checking.h"
-#include "../libc/libc.h"
-#include "../runtime/runtime.h"
+#include "libc/libc.h"
+#include "runtime/core/runtime.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // when the virtual-memory manager has its bytes committed with the access
 // asked for. Outside checking mode nothing is checked.
 #include "checking.h"
-#include "../libc/libc.h"
-#include "../runtime/runtime.h"
+#include "libc/libc.h"
+#include "runtime/core/runtime.h"
 
 extern "C" {
 

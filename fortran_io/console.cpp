@@ -1,7 +1,7 @@
 // Console lines of the I/O system: records read from descriptor 0, lines
 // written to descriptor 1 or, in GUI mode, to the default text window.
 #include "io_platform.h"
-#include "../runtime/runtime.h"
+#include "runtime/core/runtime.h"
 
 namespace {
 

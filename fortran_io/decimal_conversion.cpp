@@ -7,7 +7,7 @@
 // twenty digits (or the rounding) in doubt, big-integer arithmetic settles them.
 #include "fortran_io.h"
 
-#include "../libc/libc.h"
+#include "libc/libc.h"
 
 namespace decimal_conversion {
 

@@ -1,10 +1,10 @@
 // The engine's platform services: the I/O lock, the fatal reports, system
 // error texts and the GUI-mode cell.
 #include "io_platform.h"
-#include "../runtime/runtime.h"
-#include "../include/stdio.h"
-#include "../gui/controls/gui_controls.h"
-#include "../gui/core/gui_core.h"
+#include "runtime/core/runtime.h"
+#include "include/stdio.h"
+#include "gui/controls/gui_controls.h"
+#include "gui/core/gui_core.h"
 
 #include <windows.h>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #if defined(_WIN32)
-#include "../libc/libc.h"
+#include "libc/libc.h"
 #else
 #include <stdlib.h>
 #include <string.h>

@@ -3,7 +3,7 @@
 // ISHFTC for INTEGER*8. Every shift is logical; a shift by the width or more
 // leaves 0. The BITS family numbers bits from the left (1 = most
 // significant); MVBITS and ISHFTC from the right, from 0.
-#include "../runtime/runtime.h"
+#include "runtime/core/runtime.h"
 
 #include <cstdint>
 #include <type_traits>

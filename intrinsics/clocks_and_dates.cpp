@@ -4,7 +4,7 @@
 // written. Windows is called with every x87 exception masked; afterwards
 // pending exceptions are cleared and the caller's control word is back.
 #include "x87.h"
-#include "../system/system.h"
+#include "system/system.h"
 
 #include <windows.h>
 

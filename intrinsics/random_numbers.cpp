@@ -10,9 +10,9 @@
 #include "intrinsics.h"
 #include "x87.h"
 
-#include "../libc/libc.h"
-#include "../runtime/runtime.h"
-#include "../system/system.h"
+#include "libc/libc.h"
+#include "runtime/core/runtime.h"
+#include "system/system.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // naked functions, so one body serves every entry that needs it.
 #pragma once
 
-#include "../runtime/runtime.h"
+#include "runtime/core/runtime.h"
 
 // The active control words by role (library_fp_block).
 #define X87_NORMAL "fldcw _library_fp_block\n\t"

@@ -2,7 +2,7 @@
 // create and own. They differ only in the open-mode bits they add, the mode
 // words they record and what a failed named open does (the table `kinds`).
 #include "derived_streams.h"
-#include "../include/stdio.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

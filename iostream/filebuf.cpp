@@ -5,8 +5,8 @@
 // the translation is _write_txt's and _read_txt's, and the file position of
 // a stretch of the buffer counts every '\n' as two bytes (its raw length).
 #include "buffer_positioning.h"
-#include "../libc/libc.h"
-#include "../include/stdio.h"
+#include "libc/libc.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

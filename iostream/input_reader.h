@@ -4,7 +4,7 @@
 
 #include "buffer_classes.h"
 #include "stream_classes.h"
-#include "../include/ctype.h"
+#include "include/ctype.h"
 
 namespace streams {
 

@@ -3,9 +3,9 @@
 // format bits.
 #include "stream_classes.h"
 #include "buffer_classes.h"
-#include "../checking/checking.h"
-#include "../libc/libc.h"
-#include "../include/stdio.h"
+#include "checking/checking.h"
+#include "libc/libc.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

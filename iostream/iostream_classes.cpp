@@ -3,7 +3,7 @@
 // (cout, cerr) and istream_withassign (cin).
 #include "derived_streams.h"
 #include "buffer_classes.h"
-#include "../include/stdio.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

@@ -3,7 +3,7 @@
 // extractors are in istream_extraction.cpp.
 #include "input_reader.h"
 #include "base_streams.h"
-#include "../include/stdio.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

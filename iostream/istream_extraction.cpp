@@ -8,8 +8,8 @@
 // the stream fails, as for text that is not a number.
 #include "istream_extraction.h"
 #include "float_forms.h"
-#include "../checking/checking.h"
-#include "../include/stdio.h"
+#include "checking/checking.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

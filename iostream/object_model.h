@@ -17,7 +17,7 @@
 //      virtual-delete record).
 #pragma once
 
-#include "../runtime/runtime.h"
+#include "runtime/core/runtime.h"
 
 #include <brox/cxx.h>
 #include <brox/stream_records.h>

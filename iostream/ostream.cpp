@@ -3,7 +3,7 @@
 // is in ostream_insertion.cpp.
 #include "ostream_output.h"
 #include "base_streams.h"
-#include "../include/stdio.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

@@ -5,7 +5,7 @@
 
 #include "buffer_classes.h"
 #include "stream_classes.h"
-#include "../libc/libc.h"
+#include "libc/libc.h"
 
 namespace streams {
 

@@ -3,8 +3,8 @@
 // stdiobufs over stdout, stdin and stderr by ios::sync_with_stdio.
 #include "derived_streams.h"
 #include "iostream.h"
-#include "../checking/checking.h"
-#include "../include/stdio.h"
+#include "checking/checking.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

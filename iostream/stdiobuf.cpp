@@ -4,8 +4,8 @@
 // an array (ios::sync_with_stdio gives one) output collects in it until the
 // next flush, and input is read a line at a time from stdin.
 #include "buffer_positioning.h"
-#include "../libc/libc.h"
-#include "../include/stdio.h"
+#include "libc/libc.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "object_model.h"
-#include "../libc/libc.h"
+#include "libc/libc.h"
 
 namespace streams {
 

@@ -3,8 +3,8 @@
 // rotating buffer shared by all six, so that several results can be used in
 // one expression; a result lasts until the buffer wraps round past it.
 #include "iostream.h"
-#include "../libc/libc.h"
-#include "../runtime/runtime.h"
+#include "libc/libc.h"
+#include "runtime/core/runtime.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // underflow itself: after underflow, a get area that is still empty is never
 // read, and the character underflow returned is the result.
 #include "buffer_classes.h"
-#include "../libc/libc.h"
+#include "libc/libc.h"
 
 using namespace streams;
 

@@ -2,7 +2,7 @@
 // create and own; and stdiostream, the iostream on a stdiobuf over a FILE.
 // Everything else is inherited from istream, ostream and iostream.
 #include "derived_streams.h"
-#include "../include/stdio.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

@@ -7,9 +7,9 @@
 // has been written becomes readable (underflow extends egptr to pptr), and a
 // growth keeps the reading position.
 #include "buffer_classes.h"
-#include "../checking/checking.h"
-#include "../libc/libc.h"
-#include "../include/stdio.h"
+#include "checking/checking.h"
+#include "libc/libc.h"
+#include "include/stdio.h"
 
 using namespace streams;
 

@@ -1,7 +1,7 @@
 // The text form of a file: '\n' in the program is CR LF in the file.
 // _write_txt writes characters in text form, _read_txt reads them back.
 #include "buffer_classes.h"
-#include "../libc/libc.h"
+#include "libc/libc.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // text window or the console's input events.
 #include "descriptors.h"
 #include "streams.h"
-#include "../runtime/runtime.h"
-#include "../gui/core/gui_core.h"
-#include "../include/brox/console.h"
+#include "runtime/core/runtime.h"
+#include "gui/core/gui_core.h"
+#include "include/brox/console.h"
 
 #include <windows.h>
 

@@ -1,9 +1,9 @@
 // The console line reader behind descriptor 0, and the routing of standard
 // input and output to the default text window in a windowed program.
 #include "descriptors.h"
-#include "../runtime/runtime.h"
-#include "../gui/core/gui_core.h"
-#include "../include/io.h"
+#include "runtime/core/runtime.h"
+#include "gui/core/gui_core.h"
+#include "include/io.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // constant data, and the classification functions that read them. Only the
 // ASCII letters are letters.
 #include "libc.h"
-#include "../include/ctype.h"
+#include "include/ctype.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // transfer, the flag byte deciding what the library lets through.
 #include "descriptors.h"
 #include "failure_policy.h"
-#include "../runtime/runtime.h"
-#include "../include/io.h"
+#include "runtime/core/runtime.h"
+#include "include/io.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // The 1,024-slot descriptor table: handing out and releasing numbers, the
 // console aliases of descriptors 0-2, and resolving a number to its slot.
 #include "descriptors.h"
-#include "../runtime/runtime.h"
-#include "../include/io.h"
+#include "runtime/core/runtime.h"
+#include "include/io.h"
 
 #include <windows.h>
 

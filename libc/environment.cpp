@@ -1,7 +1,7 @@
 // The environment, the registry values read with it, and the "C" locale.
 #include "libc.h"
 
-#include "../include/locale.h"
+#include "include/locale.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // errno lives in the exported data block, behind __errno_address.
 #include "libc.h"
-#include "../runtime/runtime.h"
+#include "runtime/core/runtime.h"
 
 extern "C" {
 

@@ -3,7 +3,7 @@
 // the failure is fatal; otherwise the caller returns its soft result.
 #pragma once
 
-#include "../runtime/runtime.h"
+#include "runtime/core/runtime.h"
 
 namespace failure_mask {
 constexpr uint32_t kSetUp = 0x04;             // buffer set-up and indicators

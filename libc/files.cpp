@@ -3,12 +3,12 @@
 #include "descriptors.h"
 #include "failure_policy.h"
 #include "libc.h"
-#include "../runtime/runtime.h"
-#include "../system/system.h"
+#include "runtime/core/runtime.h"
+#include "system/system.h"
 
-#include "../include/dir.h"
-#include "../include/stdio.h"
-#include "../include/sys/stat.h"
+#include "include/dir.h"
+#include "include/stdio.h"
+#include "include/sys/stat.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 
 #include "libc.h"
 #include "character_classes.h"
-#include "../checking/checking.h"
-#include "../runtime/runtime.h"
+#include "checking/checking.h"
+#include "runtime/core/runtime.h"
 
 #include <cstdint>
 

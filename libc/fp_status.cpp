@@ -3,7 +3,7 @@
 // interrupted code (both its FloatSave and its FXSAVE image, since the
 // processor state is restored from the latter).
 #include "libc.h"
-#include "../runtime/runtime.h"
+#include "runtime/core/runtime.h"
 
 #include <windows.h>
 

@@ -2,9 +2,9 @@
 #pragma once
 
 // The library's own declarations of its exported C functions.
-#include "../include/stdlib.h"
-#include "../include/string.h"
-#include "../include/io.h"
+#include "include/stdlib.h"
+#include "include/string.h"
+#include "include/io.h"
 
 #include <cstdarg>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Line output: text straight to descriptor 1 or 2 through write, with or
 // without a CR LF line end.
 #include "libc.h"
-#include "../include/brox/console.h"
+#include "include/brox/console.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "libc.h"
-#include "../intrinsics/intrinsics.h"
-#include "../runtime/runtime.h"
-#include "../include/math.h"
+#include "intrinsics/intrinsics.h"
+#include "runtime/core/runtime.h"
+#include "include/math.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Other processes: system, the spawn calls and starting a process while the
 // program's windows keep working.
 #include "libc.h"
-#include "../gui/core/gui_core.h"
-#include "../runtime/runtime.h"
+#include "gui/core/gui_core.h"
+#include "runtime/core/runtime.h"
 
 #include <windows.h>
 

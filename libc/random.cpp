@@ -6,7 +6,7 @@
 // a seeding are the tempered initialisation words themselves, and the first
 // regeneration comes with the 625th draw. Stored sequences depend on that.
 #include "libc.h"
-#include "../intrinsics/intrinsics.h"
+#include "intrinsics/intrinsics.h"
 
 #include <windows.h>
 

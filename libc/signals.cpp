@@ -4,10 +4,10 @@
 // software signals 200 to 205 only raise delivers. Handlers are one-shot:
 // before a handler runs, its signal goes back to the default.
 #include "libc.h"
-#include "../include/math.h"
-#include "../include/signal.h"
-#include "../include/stdio.h"
-#include "../runtime/runtime.h"
+#include "include/math.h"
+#include "include/signal.h"
+#include "include/stdio.h"
+#include "runtime/core/runtime.h"
 
 #include <windows.h>
 

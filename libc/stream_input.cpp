@@ -1,8 +1,8 @@
 // Reading streams: fgetc and its forms, ungetc, fgets, gets, fread and the
 // refill. Text mode delivers CR LF as LF; fgetc ends at Ctrl-Z.
 #include "streams.h"
-#include "../runtime/runtime.h"
-#include "../gui/core/gui_core.h"
+#include "runtime/core/runtime.h"
+#include "gui/core/gui_core.h"
 
 #include <new>
 

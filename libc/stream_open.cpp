@@ -1,7 +1,7 @@
 // Opening and closing streams, the standard-stream guard, buffer set-up.
 #include "streams.h"
-#include "../runtime/runtime.h"
-#include "../gui/core/gui_core.h"
+#include "runtime/core/runtime.h"
+#include "gui/core/gui_core.h"
 
 #include <new>
 

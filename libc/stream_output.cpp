@@ -2,8 +2,8 @@
 // mode writes '\n' as CR LF; output waits in the buffer until it fills, a
 // newline in line mode, or after every call with the flush-every-call bit.
 #include "streams.h"
-#include "../runtime/runtime.h"
-#include "../gui/core/gui_core.h"
+#include "runtime/core/runtime.h"
+#include "gui/core/gui_core.h"
 
 using namespace streams;
 

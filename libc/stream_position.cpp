@@ -1,6 +1,6 @@
 // Flushing, positioning and the indicators of streams.
 #include "streams.h"
-#include "../runtime/runtime.h"
+#include "runtime/core/runtime.h"
 
 using namespace streams;
 

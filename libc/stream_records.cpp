@@ -1,8 +1,8 @@
 // FILE records: the stream list and record range, the stream check, the
 // three standard streams, and descriptor calls made on a stream's behalf.
 #include "streams.h"
-#include "../runtime/runtime.h"
-#include "../gui/core/gui_core.h"
+#include "runtime/core/runtime.h"
+#include "gui/core/gui_core.h"
 
 #include <new>
 

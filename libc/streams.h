@@ -3,7 +3,7 @@
 
 #include "descriptors.h"
 #include "failure_policy.h"
-#include "../include/stdio.h"
+#include "include/stdio.h"
 
 namespace streams {
 

@@ -1,6 +1,6 @@
 // Orderly ends of a program: the atexit list, exit and its variants, abort.
 #include "libc.h"
-#include "../runtime/runtime.h"
+#include "runtime/core/runtime.h"
 
 #include <new>
 #include <windows.h>

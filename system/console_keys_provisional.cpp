@@ -1,7 +1,7 @@
 // Provisional key routines of the console layer, on the C library's get_key,
 // until the console layer is built.
 #include "system.h"
-#include "../libc/libc.h"
+#include "libc/libc.h"
 
 extern "C" {
 

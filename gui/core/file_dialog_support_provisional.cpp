@@ -1,7 +1,7 @@
 // Provisional support of the file dialogs, until the GUI library's own is
 // built: its module instance and the tidying of a dialog's initial name.
 #include "gui_core.h"
-#include "../../runtime/runtime.h"
+#include "runtime/core/runtime.h"
 
 extern "C" {
 

@@ -6,8 +6,8 @@
 // completed line as "W<n>| text" and every other event. What is "typed"
 // into a window is read from standard input.
 #include "gui_core.h"
-#include "../../libc/libc.h"
-#include "../../include/stdio.h"
+#include "libc/libc.h"
+#include "include/stdio.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // get_proc_address: a procedure of an optional DLL that is bound when it is
 // first needed (OpenGL, the shell, the .NET runtime).
 #include "dialog.h"
-#include "../../runtime/runtime.h"
-#include "../../libc/libc.h"
+#include "runtime/core/runtime.h"
+#include "libc/libc.h"
 
 #include <windows.h>
 

@@ -4,8 +4,8 @@
 // a call-back argument). The razad entry and the format-code interpreter
 // replace it.
 #include "dialog.h"
-#include "../../runtime/runtime.h"
-#include "../../libc/libc.h"
+#include "runtime/core/runtime.h"
+#include "libc/libc.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // Integer to text in any base from 2 to 36, 32-bit and 64-bit.
 #include "libc.h"
-#include "digit_text.h"
+#include "libc/conversion/digit_text.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "include/stdlib.h"
 #include "include/string.h"
 #include "include/io.h"
+#include "libc/conversion/character_classes.h"
+#include "libc/conversion/conversion.h"
 
 #include <cstdarg>
 #include <cstddef>
@@ -24,11 +26,7 @@ int get_errno();
 // one shared 256-byte buffer.
 char *nt_error_message(int code);
 
-// ---- Character classes -------------------------------------------------------
-struct character_class_table {
-    uint16_t entries[256];
-};
-extern const character_class_table ctype_table;
+// ---- Character classes: the class table is in libc/conversion/character_classes.h
 // Byte-to-byte case maps: only 'A'-'Z' and 'a'-'z' change.
 struct byte_map {
     unsigned char bytes[256];
@@ -63,32 +61,10 @@ void __closeall();
 // The storage allocator's trace stream, which __closeall leaves open.
 extern void *allocator_trace_stream;
 
-// ---- Formatting ------------------------------------------------------------------
-// The printf engine into buffer, never writing more than capacity bytes
-// (terminator included); returns the length of the text stored. The run
-// time's own texts: the default argument budget, format_argument_budget untouched.
-int format_bounded(char *buffer, size_t capacity, const char *format, va_list arguments);
-int format_bounded_args(char *buffer, size_t capacity, const char *format, ...);
-// The argument budget a check-mode wrapper leaves for the next printf or
-// scanf call; -1 when idle.
-extern int32_t format_argument_budget;
-
-// invalid_double (<brox/format.h>) given the double's bits, which it reads as
-// two stack words: a signalling NaN is never loaded on the x87 on the way.
-int invalid_double_of_bits(uint64_t bits) __asm__("_invalid_double");
-
+// ---- Formatting: the printf engine and the float forms are in libc/conversion/conversion.h
 // Integers to text, digits above 9 as upper-case letters (<brox/format.h>).
 char *utoa(unsigned value, char *buffer, int base);
 char *itoa(int value, char *buffer, int base);
-
-// A long double as it lies in its cdecl stack slot. The conversions read
-// its bits: the floating-point unit never loads it.
-struct long_double_slot {
-    unsigned char bytes[12];
-};
-// The stream-class conversions (the text of a value for ostream).
-void __kecvt(long_double_slot x, char *buffer, int ndig, int alt, int upper, int strip);
-void __kgcvt(long_double_slot x, char *buffer, int ndig, int upper, int width, int strip, int symmetric);
 
 // ---- Time ------------------------------------------------------------------------
 // Start-up: the library clock's reading from which clock() measures.
@@ -108,15 +84,6 @@ void reset_exit_list();
 [[noreturn]] void __exitprogram(int code);
 
 }
-
-// Exact decimal-binary conversion: big integers and the powers of ten.
-#include "big_unsigned.h"
-#include "powers_of_ten.h"
-
-// The printf engine over a bounded buffer, as format_bounded, for a call made
-// on the program's behalf: with checked_call the budget is taken from
-// format_argument_budget. `arguments` points at the first argument slot.
-int format_into(char *buffer, size_t capacity, const char *format, const char *arguments, bool checked_call);
 
 // The scanf engine over a stream: `take` delivers the next character or -1,
 // `put_back` gives one back (-1 included). Returns the engine's result.

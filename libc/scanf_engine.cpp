@@ -3,7 +3,8 @@
 // the converted fields. Fields are collected in bounded buffers and converted
 // by the library's strtol, strtoul and strtod families.
 #include "libc.h"
-#include "format_engine.h"
+#include "libc/conversion/format_engine.h"
+#include "runtime/core/runtime.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ int read_floating_field(char *destination, int width)
 void store_integer(const char *text, bool is_short, void *destination, int base, bool is_unsigned, bool validate)
 {
     if (validate)
-        __validate_pointer(destination, is_short ? 2 : 4, 1);
+        format_engine::validate_pointer(destination, is_short ? 2 : 4, 1);
     uint32_t value = is_unsigned ? strtoul(text, nullptr, base) : static_cast<uint32_t>(strtol(text, nullptr, base));
     if (is_short)
         *static_cast<uint16_t *>(destination) = static_cast<uint16_t>(value);
@@ -344,7 +345,7 @@ int run(const char *format, argument_list &arguments)
                 break;
             if (size == 'L') {
                 if (validate)
-                    __validate_pointer(target, 8, 1);
+                    format_engine::validate_pointer(target, 8, 1);
                 uint64_t value = is_unsigned ? strtoul64(field, nullptr, base)
                                              : static_cast<uint64_t>(strtol64(field, nullptr, base));
                 __builtin_memcpy(target, &value, 8);
@@ -363,7 +364,7 @@ int run(const char *format, argument_list &arguments)
             double value = strtod(field, nullptr);
             int bytes = size == 'l' ? 8 : size == 'L' ? 10 : 4;
             if (validate)
-                __validate_pointer(target, static_cast<unsigned>(bytes), 1);
+                format_engine::validate_pointer(target, static_cast<unsigned>(bytes), 1);
             if (size == 'l') {
                 __builtin_memcpy(target, &value, 8);
             } else if (size == 'L') {
@@ -395,13 +396,13 @@ int run(const char *format, argument_list &arguments)
             if (suppress)
                 break;
             if (validate)
-                __validate_pointer(target, static_cast<unsigned>(stored + 1), 1);
+                format_engine::validate_pointer(target, static_cast<unsigned>(stored + 1), 1);
             __builtin_memcpy(target, field, static_cast<size_t>(stored) + 1);
             break;
         }
         case 'c': {
             if (validate)
-                __validate_pointer(target, static_cast<unsigned>(width), 1);
+                format_engine::validate_pointer(target, static_cast<unsigned>(width), 1);
             for (int i = 0; i < width; ++i) {
                 int c = next_character();
                 if (c == 0 || c == kEndOfInput)
@@ -416,7 +417,7 @@ int run(const char *format, argument_list &arguments)
                 break;
             int count = scan.count - (scan.has_pending ? 1 : 0);
             if (validate)
-                __validate_pointer(target, size == 'h' ? 2 : 4, 1);
+                format_engine::validate_pointer(target, size == 'h' ? 2 : 4, 1);
             if (size == 'h')
                 *static_cast<int16_t *>(target) = static_cast<int16_t>(count);
             else

@@ -1,7 +1,7 @@
 // Text to integer: strtoul and strtol, their 64-bit forms, atoi and atol.
 // Range errors and invalid bases set errno -1001; nothing is fatal.
 #include "libc.h"
-#include "character_classes.h"
+#include "libc/conversion/character_classes.h"
 
 namespace {
 

@@ -23,7 +23,6 @@ extern int32_t exe_registered_cell;
 extern void *library_instance_cell;
 extern void *program_instance_cell;
 extern char program_name_buffer[100];
-extern int32_t library_flag_cell;    // invalid floats print as fill characters while 1
 extern void (*krx77_init_hook)();
 
 // ---- Exported data cells -----------------------------------------------

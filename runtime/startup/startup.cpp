@@ -21,7 +21,6 @@ int32_t exe_registered_cell;
 void *library_instance_cell;
 void *program_instance_cell;
 char program_name_buffer[100];
-int32_t library_flag_cell;
 void (*krx77_init_hook)();
 
 exported_data_block exported_data;
@@ -139,7 +138,9 @@ void __initialise_cpplib()
 
     reset_check_mode_state();                          //  1
     reset_cxx_unwinding_state();                       //  2
-    format_argument_budget = -1;
+    conversion::start_conversion();
+    conversion::register_failure_routine([](int number) { c_fail(&number); });
+    conversion::register_validators({__validate_pointer, __validate_string});
     __initialise_brennox_critical_sections();          //  3
     point_data_cells();                                //  4
     krx77_init_hook = nullptr;
@@ -170,7 +171,6 @@ void __initialise_cpplib()
     reset_console_key_reader();
     user_failure_handler = nullptr;
     reset_allocator_release_errors();
-    library_flag_cell = 0;
     reset_stream_h_buffer();
     set_up_descriptor_flags();                         // 22
     nt_family_cell = __get_os_info(nullptr) == 2;      // 23
@@ -228,7 +228,7 @@ void __initialise2_cpplib(void *instance, const char *name)
 void __setup_libraryflag(int value)
 {
     if (value == 1)
-        library_flag_cell = 1;
+        conversion::print_invalid_floats_as_fill(true);
 }
 
 void __switch_to_lumipane()

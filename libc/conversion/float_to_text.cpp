@@ -3,7 +3,7 @@
 // __kgcvt) and the validity tests. Arguments declared long double, double or
 // float arrive as their stack slots and are read as bits: the floating-point
 // unit never loads them, so a denormal or NaN raises nothing here.
-#include "libc.h"
+#include "conversion.h"
 #include "float_text.h"
 
 namespace {

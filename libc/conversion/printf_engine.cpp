@@ -1,7 +1,7 @@
 // The printf engine: one interpreter of the library's format dialect, over an
 // output that never writes past its buffer. sprintf and vsprintf, the
 // run time's own bounded texts and the stream functions all sit on it.
-#include "libc.h"
+#include "conversion.h"
 #include "digit_text.h"
 #include "float_text.h"
 #include "format_engine.h"
@@ -11,6 +11,8 @@ int32_t format_argument_budget = -1;
 }
 
 namespace {
+
+bool invalid_floats_as_fill;  // the library flag
 
 using format_engine::argument_list;
 using format_engine::is_digit;
@@ -315,7 +317,7 @@ void convert_string(output &out, const specification &s, argument_list &argument
 {
     auto *text = static_cast<const char *>(arguments.take_pointer());
     if (arguments.validating())
-        __validate_string(text);
+        format_engine::validate_string(text);
     if (!text)
         text = "(null)";
     // With a precision, no more than that many characters are read.
@@ -324,7 +326,7 @@ void convert_string(output &out, const specification &s, argument_list &argument
         while (length < s.precision && text[length])
             ++length;
     else
-        length = static_cast<int64_t>(strlen(text));
+        length = static_cast<int64_t>(__builtin_strlen(text));
     place(out, text, length, s.width, s.left, s.zero, false, -1);
 }
 
@@ -332,7 +334,7 @@ void store_count(output &out, const specification &s, argument_list &arguments)
 {
     void *target = arguments.take_pointer();
     if (arguments.validating())
-        __validate_pointer(target, 4, 1);
+        format_engine::validate_pointer(target, 4, 1);
     auto count = static_cast<int32_t>(out.produced());
     if (s.size == 'h')
         *static_cast<int16_t *>(target) = static_cast<int16_t>(count);
@@ -347,11 +349,8 @@ void convert_floating(output &out, const specification &s, argument_list &argume
     bool invalid = extended ? float_text::invalid_extended_bytes(slot)
                             : float_text::invalid_double_bits(argument_list::read<uint64_t>(slot));
     if (invalid) {
-        if (!library_flag_cell) {
-            if (extended)
-                runtime_error<298>();
-            runtime_error<297>();
-        }
+        if (!invalid_floats_as_fill)
+            format_engine::fail(extended ? 298 : 297);
         char fill = extended && s.letter != 'f' ? '*' : '?';
         out.fill(fill, s.width ? s.width : 6);
         return;
@@ -479,7 +478,7 @@ int format_bounded_args(char *buffer, size_t capacity, const char *format, ...)
 char *_form(const char *text, char *out, int width, int left, int zero, int sign, int precision)
 {
     output field = unbounded(out);
-    place(field, text, static_cast<int64_t>(strlen(text)), width, left, zero, sign, precision);
+    place(field, text, static_cast<int64_t>(__builtin_strlen(text)), width, left, zero, sign, precision);
     field.finish();
     return field.end();
 }
@@ -511,3 +510,15 @@ char *__form_zero_precandvalue(char *out, int width, int left, int sign)
 int _getnum(const char **p) { return read_number(*p); }
 
 }
+
+namespace conversion {
+
+void print_invalid_floats_as_fill(bool on) { invalid_floats_as_fill = on; }
+
+void start_conversion()
+{
+    format_argument_budget = -1;
+    invalid_floats_as_fill = false;
+}
+
+}  // namespace conversion

@@ -5,9 +5,9 @@
 //
 // The value is first scaled by a 128-bit power of ten; when that leaves the
 // twenty digits (or the rounding) in doubt, big-integer arithmetic settles them.
-#include "fortran_io.h"
-
-#include "libc/libc.h"
+#include "decimal_conversion.h"
+#include "big_unsigned.h"
+#include "powers_of_ten.h"
 
 namespace decimal_conversion {
 

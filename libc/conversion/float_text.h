@@ -4,7 +4,7 @@
 // engine. Values arrive as bits, so no floating-point exception can arise.
 #pragma once
 
-#include "fortran_io/fortran_io.h"
+#include "decimal_conversion.h"
 
 #include <cstdint>
 

@@ -2,16 +2,19 @@
 // budget, and the digit test of both format languages.
 #pragma once
 
-#include "libc.h"
 #include "character_classes.h"
-#include "checking/checking.h"
-#include "runtime/core/runtime.h"
+#include "conversion.h"
 
 #include <cstdint>
 
 extern "C" int _getnum(const char **p);
 
 namespace format_engine {
+
+// The routines the layers above registered (conversion.h).
+[[noreturn]] void fail(int number);
+void validate_pointer(const void *address, unsigned length, int kind);
+const char *validate_string(const char *text);
 
 constexpr int32_t kDefaultBudget = 100000;
 
@@ -37,7 +40,7 @@ public:
     {
         budget_ -= bytes;
         if (budget_ < 0)
-            runtime_error<291>();
+            fail(291);
     }
 
     // Takes a slot of `bytes` bytes (charged) and returns its address.

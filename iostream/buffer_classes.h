@@ -58,6 +58,19 @@ inline void get_forward(streambuf *b, int n)
         b->gptr += n;
 }
 
+// The last step of an overflow that has made room (written the put area out
+// or grown it): c, unless it is EOF, goes into the area, or through overflow
+// again when there is still none.
+inline void put_after_overflow(streambuf *b, int c)
+{
+    if (c == EOF)
+        return;
+    if (b->epptr > b->pptr)
+        *b->pptr++ = static_cast<char>(c);
+    else
+        virtual_overflow(b, c);
+}
+
 inline filebuf *as_filebuf(streambuf *b) { return reinterpret_cast<filebuf *>(b); }
 
 constexpr int kReserveSize = 512;  // what doallocate and filebuf::open allocate

@@ -1,7 +1,7 @@
 // The object model of the classes derived from istream, ostream and
 // iostream (their records: a base part, the class's own table pointer, the
-// ios part): their tables, and the construction and destruction protocol
-// around the work of their own constructors.
+// ios part): the construction and destruction protocol around the work of
+// their own constructors, over their tables (class_tables, stream_classes.h).
 //
 // A class R with destructor D and status S:
 //     using tables = class_tables<R, R_destroy, R_status>;
@@ -13,45 +13,6 @@
 #include "buffer_classes.h"
 
 namespace streams {
-
-// iostream's own table: the two slots of its istream side, then the two of
-// its ostream side.
-template <typename Self>
-struct iostream_operations {
-    stream_operations<Self> istream_side;
-    stream_operations<Self> ostream_side;
-};
-
-// Where an iostream shape holds its ostream part.
-constexpr int32_t kOstreamSide = offsetof(iostream, ostream_side);
-
-// The tables of R. Each slot leads back to the whole object: a part's
-// table carries minus the part's offset, the ios part's table minus the
-// distance to the ios part (repaired when a further class moves it).
-template <typename R, void (*D)(R *), void (*S)(R *)>
-struct class_tables {
-    static constexpr int32_t kIos = offsetof(R, ios_part);
-    static constinit const virtual_table<stream_operations<R>> own;
-    static constinit const virtual_table<stream_operations<R>> ostream_side;
-    static constinit const virtual_table<iostream_operations<R>> iostream_side;
-    static constinit const ios_part_table<R> ios_side;
-};
-
-template <typename R, void (*D)(R *), void (*S)(R *)>
-constinit const virtual_table<stream_operations<R>> class_tables<R, D, S>::own = {
-    kTag, sizeof(R), {{D, 0}, {S, 0}}, kEnd, kEnd};
-
-template <typename R, void (*D)(R *), void (*S)(R *)>
-constinit const virtual_table<stream_operations<R>> class_tables<R, D, S>::ostream_side = {
-    kTag, sizeof(R), {{D, -kOstreamSide}, {S, -kOstreamSide}}, kEnd, kEnd};
-
-template <typename R, void (*D)(R *), void (*S)(R *)>
-constinit const virtual_table<iostream_operations<R>> class_tables<R, D, S>::iostream_side = {
-    kTag, sizeof(R), {{{D, 0}, {S, 0}}, {{D, 0}, {S, 0}}}, kEnd, kEnd};
-
-template <typename R, void (*D)(R *), void (*S)(R *)>
-constinit const ios_part_table<R> class_tables<R, D, S>::ios_side = {
-    kTag, sizeof(R), {{D, -kIos}, {S, -kIos}}, kEnd, IOS_PART_FIXUPS(ios_side), kEnd};
 
 // The three shapes of record, by their base part.
 template <typename R>
@@ -155,6 +116,16 @@ void destroy_derived(R *self)
         ios_destroy(ios_part(self));
     leave_virtual_delete(self, sizeof(R));
 }
+
+// The protocol as class traits for stream_members (stream_classes.h), for
+// a class with no work of its own in its constructors and destructor.
+template <typename Tables, unsigned ClassBit>
+struct derived_class {
+    using record = typename Tables::record;
+    static constexpr unsigned class_bit = ClassBit;
+    static ios *begin(record *self) { return begin_derived<Tables>(self); }
+    static void destroy(record *self) { destroy_derived<Tables>(self); }
+};
 
 // The istream and ostream members take these parts.
 template <typename R>

@@ -224,12 +224,7 @@ int filebuf_overflow(streambuf *self, int c)
         return 0;
     if (buffered(self)) {
         self->pptr = self->pbase;
-        if (c != EOF) {
-            if (self->epptr > self->pptr)
-                *self->pptr++ = static_cast<char>(c);
-            else
-                virtual_overflow(self, c);
-        }
+        put_after_overflow(self, c);
     }
     return r;
 }

@@ -76,10 +76,7 @@ ios *ios_assign(ios *self, const ios *other)
 
 void ios_init(ios *self, streambuf *buffer)
 {
-    if (!buffer)
-        runtime_error<339>();
-    if (buffer->live_mark != BROX_STREAMBUF_LIVE)
-        runtime_error<340>();
+    check_buffer(buffer);
     self->buffer = buffer;
     if (__sai && self->owns_buffer && self->owned_buffer_size)
         __add_sai_entry(buffer, self->owned_buffer_size, 1);

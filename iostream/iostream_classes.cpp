@@ -18,8 +18,12 @@ void istream_withassign_status(istream_withassign *self);
 namespace {
 
 using iostream_tables = class_tables<iostream, iostream_destroy, iostream_status>;
-using ostream_withassign_tables = class_tables<ostream_withassign, ostream_withassign_destroy, ostream_withassign_status>;
-using istream_withassign_tables = class_tables<istream_withassign, istream_withassign_destroy, istream_withassign_status>;
+using ostream_withassign_class =
+    derived_class<class_tables<ostream_withassign, ostream_withassign_destroy, ostream_withassign_status>,
+                  IOS_CLASS_OSTREAM_WITHASSIGN>;
+using istream_withassign_class =
+    derived_class<class_tables<istream_withassign, istream_withassign_destroy, istream_withassign_status>,
+                  IOS_CLASS_ISTREAM_WITHASSIGN>;
 
 void store_iostream_tables(iostream *self)
 {
@@ -46,8 +50,6 @@ ios *begin_iostream(iostream *self)
     store_iostream_tables(self);
     return ios_part(self);
 }
-
-ios *other_ios(void *part) { return ios_part(part); }
 
 // "heading", the ios dump, then the buffer's own dump when there is one.
 void withassign_status(const char *heading, ios *i)
@@ -79,19 +81,19 @@ void iostream_construct_ios(iostream *self, ios *other)
 
 void iostream_construct_istream(iostream *self, istream *other)
 {
-    ios_init(begin_iostream(self), other_ios(other)->buffer);
+    ios_init(begin_iostream(self), buffer_of(other));
     end_derived(self, IOS_CLASS_IOSTREAM);
 }
 
 void iostream_construct_ostream(iostream *self, ostream *other)
 {
-    ios_init(begin_iostream(self), other_ios(other)->buffer);
+    ios_init(begin_iostream(self), buffer_of(other));
     end_derived(self, IOS_CLASS_IOSTREAM);
 }
 
 void iostream_construct_copy(iostream *self, const iostream *other)
 {
-    ios_init(begin_iostream(self), other_ios(const_cast<iostream *>(other))->buffer);
+    ios_init(begin_iostream(self), buffer_of(other));
     end_derived(self, IOS_CLASS_IOSTREAM);
 }
 
@@ -103,7 +105,7 @@ iostream *iostream_assign_buffer(iostream *self, streambuf *buffer)
 
 iostream *iostream_assign(iostream *self, const iostream *other)
 {
-    return iostream_assign_buffer(self, other_ios(const_cast<iostream *>(other))->buffer);
+    return iostream_assign_buffer(self, buffer_of(other));
 }
 
 // Each side is destroyed with the construction flag set; the ios part
@@ -127,64 +129,14 @@ void iostream_status(iostream *self)
     ios_status(ios_part(self));
 }
 
-// ---- ostream_withassign --------------------------------------------------------------
+// ---- ostream_withassign and istream_withassign ------------------------------------------
 
-void ostream_withassign_construct(ostream_withassign *self)
-{
-    begin_derived<ostream_withassign_tables>(self);
-    end_derived(self, IOS_CLASS_OSTREAM_WITHASSIGN);
-}
-
-void ostream_withassign_construct_buffer(ostream_withassign *self, streambuf *buffer)
-{
-    ios_init(begin_derived<ostream_withassign_tables>(self), buffer);
-    end_derived(self, IOS_CLASS_OSTREAM_WITHASSIGN);
-}
-
-void ostream_withassign_destroy(ostream_withassign *self) { destroy_derived<ostream_withassign_tables>(self); }
-
-// Rebinding keeps the flags, width, precision, fill, tie and state.
-ostream_withassign *ostream_withassign_assign_buffer(ostream_withassign *self, streambuf *buffer)
-{
-    ios_init(ios_part(self), buffer);
-    return self;
-}
-
-ostream_withassign *ostream_withassign_assign(ostream_withassign *self, ostream *other)
-{
-    return ostream_withassign_assign_buffer(self, other_ios(other)->buffer);
-}
+STREAM_CLASS_MEMBERS(ostream_withassign, ostream_withassign_class, ostream)
+STREAM_CLASS_MEMBERS(istream_withassign, istream_withassign_class, istream)
 
 void ostream_withassign_status(ostream_withassign *self)
 {
     withassign_status("Stream is a output file stream : OSTREAM_WITHASSIGN.\n", ios_part(self));
-}
-
-// ---- istream_withassign --------------------------------------------------------------
-
-void istream_withassign_construct(istream_withassign *self)
-{
-    begin_derived<istream_withassign_tables>(self);
-    end_derived(self, IOS_CLASS_ISTREAM_WITHASSIGN);
-}
-
-void istream_withassign_construct_buffer(istream_withassign *self, streambuf *buffer)
-{
-    ios_init(begin_derived<istream_withassign_tables>(self), buffer);
-    end_derived(self, IOS_CLASS_ISTREAM_WITHASSIGN);
-}
-
-void istream_withassign_destroy(istream_withassign *self) { destroy_derived<istream_withassign_tables>(self); }
-
-istream_withassign *istream_withassign_assign_buffer(istream_withassign *self, streambuf *buffer)
-{
-    ios_init(ios_part(self), buffer);
-    return self;
-}
-
-istream_withassign *istream_withassign_assign(istream_withassign *self, istream *other)
-{
-    return istream_withassign_assign_buffer(self, other_ios(other)->buffer);
 }
 
 void istream_withassign_status(istream_withassign *self)

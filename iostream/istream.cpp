@@ -9,26 +9,15 @@ using namespace streams;
 
 namespace {
 
-constexpr int32_t kIosOffset = offsetof(istream, ios_part);
-constexpr int kCopyChunk = 512;
-
-STREAM_TABLE virtual_table<stream_operations<istream>> istream_vtable = {
-    kTag, sizeof(istream), {{istream_destroy, 0}, {istream_status, 0}}, kEnd, kEnd};
-
-STREAM_TABLE ios_part_table<istream> istream_ios_vtable = {
-    kTag, sizeof(istream), {{istream_destroy, -kIosOffset}, {istream_status, -kIosOffset}}, kEnd,
-    IOS_PART_FIXUPS(istream_ios_vtable), kEnd};
-
-using protocol = base_stream<istream, istream_vtable, istream_ios_vtable>;
-
-ios *begin_construction(istream *self)
-{
-    ios *i = protocol::begin(self);
-    self->gcount = 0;
-    return i;
-}
-
-void end_construction(istream *self) { ios_of(self)->class_bits |= IOS_CLASS_ISTREAM; }
+// The protocol of a base class, and gcount starting at 0.
+struct istream_class : base_stream<class_tables<istream, istream_destroy, istream_status>, IOS_CLASS_ISTREAM> {
+    static ios *begin(istream *self)
+    {
+        ios *i = base_stream::begin(self);
+        self->gcount = 0;
+        return i;
+    }
+};
 
 void end_of_input(istream *self) { ios_of(self)->state |= IOS_EOFBIT | IOS_FAILBIT; }
 
@@ -135,58 +124,13 @@ void skip_white(istream *self, reader &r)
 
 extern "C" {
 
-void istream_construct(istream *self)
-{
-    begin_construction(self);
-    end_construction(self);
-}
-
-void istream_construct_buffer(istream *self, streambuf *buffer)
-{
-    ios_init(begin_construction(self), buffer);
-    end_construction(self);
-}
-
-void istream_construct_ios(istream *self, ios *other)
-{
-    ios_init(begin_construction(self), other->buffer);
-    end_construction(self);
-}
-
-void istream_construct_copy(istream *self, const istream *other)
-{
-    ios_init(begin_construction(self), ios_part(const_cast<istream *>(other))->buffer);
-    end_construction(self);
-}
-
-void istream_destroy(istream *self) { protocol::destroy(self); }
-
-istream *istream_assign_buffer(istream *self, streambuf *buffer)
-{
-    ios_init(ios_of(self), buffer);
-    return self;
-}
-
-istream *istream_assign(istream *self, const istream *other)
-{
-    ios_init(ios_of(self), ios_part(const_cast<istream *>(other))->buffer);
-    return self;
-}
+BASE_STREAM_MEMBERS(istream, istream_class)
 
 // A stream without a buffer is bad, as for output.
 int istream_ipfx0(istream *self)
 {
     ios *i = ios_of(self);
-    if (failed(i))
-        return 0;
-    if (!i->buffer) {
-        i->state |= IOS_BADBIT;
-        return 0;
-    }
-    if (i->in_mode == 0 || (i->in_mode & IOS_IN))
-        return 1;
-    i->state |= IOS_FAILBIT | IOS_BADBIT;
-    return 0;
+    return may_transfer(i, i->in_mode, IOS_IN);
 }
 
 // Formatted input (need 0) skips white space, then flushes the tied
@@ -289,26 +233,15 @@ void istream_eatwhite(istream *self)
     skip_white(self, r);
 }
 
-// 512 characters at a time until the end of input, which ends every copy.
+// Until the end of input, which ends every copy.
 istream *istream_extract_streambuf(istream *self, streambuf *to)
 {
     if (!formatted_prefix(self))
         return self;
-    if (!to)
-        runtime_error<339>();
-    if (to->live_mark != BROX_STREAMBUF_LIVE)
-        runtime_error<340>();
+    check_buffer(to);
     ios *i = ios_of(self);
-    char chunk[kCopyChunk];
-    for (;;) {
-        int n = streambuf_sgetn(i->buffer, chunk, kCopyChunk);
-        if (n <= 0) {
-            end_of_input(self);
-            break;
-        }
-        if (streambuf_sputn(to, chunk, n) != n)
-            i->state |= IOS_FAILBIT;
-    }
+    copy_characters(i, i->buffer, to);
+    end_of_input(self);
     return self;
 }
 

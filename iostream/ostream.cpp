@@ -9,21 +9,9 @@ using namespace streams;
 
 namespace {
 
-constexpr int32_t kIosOffset = offsetof(ostream, ios_part);
 constexpr int kCopyChunk = 512;
 
-STREAM_TABLE virtual_table<stream_operations<ostream>> ostream_vtable = {
-    kTag, sizeof(ostream), {{ostream_destroy, 0}, {ostream_status, 0}}, kEnd, kEnd};
-
-STREAM_TABLE ios_part_table<ostream> ostream_ios_vtable = {
-    kTag, sizeof(ostream), {{ostream_destroy, -kIosOffset}, {ostream_status, -kIosOffset}}, kEnd,
-    IOS_PART_FIXUPS(ostream_ios_vtable), kEnd};
-
-using protocol = base_stream<ostream, ostream_vtable, ostream_ios_vtable>;
-
-ios *begin_construction(ostream *self) { return protocol::begin(self); }
-
-void end_construction(ostream *self) { ios_of(self)->class_bits |= IOS_CLASS_OSTREAM; }
+using ostream_class = base_stream<class_tables<ostream, ostream_destroy, ostream_status>, IOS_CLASS_OSTREAM>;
 
 // A result of -1 from the buffer's seekoff is a failed seek.
 long seek(ostream *self, long offset, int direction)
@@ -46,66 +34,32 @@ void after_output(ostream *self)
         ostream_do_osfx(self);
 }
 
+void copy_characters(ios *i, streambuf *from, streambuf *to)
+{
+    char chunk[kCopyChunk];
+    for (;;) {
+        int n = streambuf_sgetn(from, chunk, kCopyChunk);
+        if (n <= 0)
+            return;
+        if (streambuf_sputn(to, chunk, n) != n)
+            i->state |= IOS_FAILBIT;
+    }
+}
+
 }  // namespace streams
 
 extern "C" {
 
-void ostream_construct(ostream *self)
-{
-    begin_construction(self);
-    end_construction(self);
-}
-
-void ostream_construct_buffer(ostream *self, streambuf *buffer)
-{
-    ios_init(begin_construction(self), buffer);
-    end_construction(self);
-}
-
-void ostream_construct_ios(ostream *self, ios *other)
-{
-    ios_init(begin_construction(self), other->buffer);
-    end_construction(self);
-}
-
-void ostream_construct_copy(ostream *self, const ostream *other)
-{
-    ios_init(begin_construction(self), ios_part(const_cast<ostream *>(other))->buffer);
-    end_construction(self);
-}
-
-void ostream_destroy(ostream *self) { protocol::destroy(self); }
-
-ostream *ostream_assign_buffer(ostream *self, streambuf *buffer)
-{
-    ios_init(ios_of(self), buffer);
-    return self;
-}
-
-ostream *ostream_assign(ostream *self, const ostream *other)
-{
-    ios_init(ios_of(self), ios_part(const_cast<ostream *>(other))->buffer);
-    return self;
-}
+BASE_STREAM_MEMBERS(ostream, ostream_class)
 
 // A stream without a buffer is bad: nothing could take its output.
 int ostream_opfx(ostream *self)
 {
     ios *i = ios_of(self);
-    if (failed(i))
+    if (!may_transfer(i, i->out_mode, IOS_OUT | IOS_APP))
         return 0;
-    if (!i->buffer) {
-        i->state |= IOS_BADBIT;
-        return 0;
-    }
-    if (i->out_mode) {
-        if (!(i->out_mode & (IOS_OUT | IOS_APP))) {
-            i->state |= IOS_FAILBIT | IOS_BADBIT;
-            return 0;
-        }
-        if (i->out_mode & IOS_APP)
-            ostream_seekp_from(self, 0, IOS_END);
-    }
+    if (i->out_mode & IOS_APP)
+        ostream_seekp_from(self, 0, IOS_END);
     if (i->tie)
         ostream_flush(i->tie);
     return !failed(i);
@@ -173,25 +127,14 @@ ostream *ostream_write_unsigned(ostream *self, const unsigned char *s, int n)
     return self;
 }
 
-// 512 characters at a time until the other buffer has none left; a short
-// write marks the stream failed but the copy goes on.
+// Until the other buffer has none left.
 ostream *ostream_insert_streambuf(ostream *self, streambuf *from)
 {
     if (!ostream_opfx(self))
         return self;
-    if (!from)
-        runtime_error<339>();
-    if (from->live_mark != BROX_STREAMBUF_LIVE)
-        runtime_error<340>();
+    check_buffer(from);
     ios *i = ios_of(self);
-    char chunk[kCopyChunk];
-    for (;;) {
-        int n = streambuf_sgetn(from, chunk, kCopyChunk);
-        if (n <= 0)
-            break;
-        if (streambuf_sputn(i->buffer, chunk, n) != n)
-            i->state |= IOS_FAILBIT;
-    }
+    copy_characters(i, from, i->buffer);
     after_output(self);
     return self;
 }

@@ -133,12 +133,7 @@ int stdiobuf_overflow(streambuf *self, int c)
     self->epptr = self->ebuf;
     if (written < static_cast<size_t>(n))
         return 0;
-    if (c != EOF) {
-        if (self->epptr > self->pptr)
-            *self->pptr++ = static_cast<char>(c);
-        else
-            virtual_overflow(self, c);
-    }
+    put_after_overflow(self, c);
     return n;
 }
 

@@ -242,12 +242,7 @@ int strstreambuf_overflow(streambuf *self, int c)
             got = n;
         self->gptr = self->egptr = self->eback + got;
     }
-    if (c != EOF) {
-        if (self->epptr > self->pptr)
-            *self->pptr++ = static_cast<char>(c);
-        else
-            virtual_overflow(self, c);
-    }
+    put_after_overflow(self, c);
     return r;
 }
 

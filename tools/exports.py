@@ -7,8 +7,9 @@ module-definition file, and checks a built DLL's export table against it.
 """
 import argparse
 import re
-import subprocess
 import sys
+
+from pe_listing import PrivateHeaders
 
 
 def exported_name(line):
@@ -54,26 +55,13 @@ def join(args):
             f.write(line + b'\n')
 
 
-def dll_exports(objdump, dll):
-    dump = subprocess.run([objdump, '-p', dll], check=True, capture_output=True).stdout
-    section = dump.split(b'[Ordinal/Name Pointer] Table', 1)
-    names = set()
-    if len(section) == 2:
-        for line in section[1].splitlines()[1:]:
-            m = re.match(rb'\s*\[\s*\d+\]\s(.+)$', line)
-            if not m:
-                break
-            names.add(m.group(1))
-    return names
-
-
 def check(args):
     expected = set()
     with open(args.def_file, 'rb') as f:
         for line in f.read().splitlines()[2:]:
             if line.strip():
                 expected.add(exported_name(line))
-    actual = dll_exports(args.objdump, args.dll)
+    actual = {name.encode('latin-1') for name in PrivateHeaders(args.objdump, args.dll).exports}
     missing = sorted(expected - actual)
     extra = sorted(actual - expected)
     if missing or extra:

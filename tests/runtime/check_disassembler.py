@@ -18,6 +18,10 @@ import subprocess
 import sys
 import tempfile
 
+# The build tools' reader of objdump's listing (tools/ at the top of the tree).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from pe_listing import PrivateHeaders  # noqa: E402
+
 # objdump mnemonics of instructions the decoder's tables do not cover.
 UNKNOWN = {'nopw', 'nopl', 'ud2', 'rdtsc', 'cpuid', 'xadd', 'cmpxchg', 'bswap', 'fucomi', 'fucomip', 'fcomi',
            'fcomip', 'fcmovb', 'fcmove', 'fcmovbe', 'fcmovu', 'fcmovnb', 'fcmovne', 'fcmovnbe', 'fcmovnu', 'fisttp',
@@ -26,12 +30,7 @@ UNKNOWN = {'nopw', 'nopl', 'ud2', 'rdtsc', 'cpuid', 'xadd', 'cmpxchg', 'bswap', 
 
 def objdump_instructions(objdump, dll):
     """[(offset in the image, length, mnemonic)] of the instructions of .text."""
-    base = None
-    # Export names hold the bytes 0xC4 and 0xCD: read the dump as Latin-1.
-    headers = subprocess.run([objdump, '-p', dll], capture_output=True, check=True).stdout.decode('latin-1')
-    for line in headers.splitlines():
-        if line.startswith('ImageBase'):
-            base = int(line.split()[1], 16)
+    base = PrivateHeaders(objdump, dll).image_base
     out = subprocess.run([objdump, '-d', '-j', '.text', '--insn-width=16', dll], capture_output=True,
                          check=True).stdout.decode('latin-1')
     instructions = []

@@ -12,10 +12,15 @@ padded to 16 bytes. .dynt: a 49-byte thunk per function, each DLL's group
 padded with 0x90 to 16 bytes. None of the DLLs is in the import table.
 """
 import argparse
+import os
 import re
 import struct
 import subprocess
 import sys
+
+# The build tools' reader of objdump's listing (tools/ at the top of the tree).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from pe_listing import PrivateHeaders  # noqa: E402
 
 failures = []
 
@@ -48,14 +53,10 @@ def objdump(args, *options):
 class Image:
     def __init__(self, args):
         self.data = open(args.dll, 'rb').read()
-        private = objdump(args, '-p')
-        self.base = int(re.search(r'^ImageBase\s+([0-9a-fA-F]+)', private, re.M).group(1), 16)
-        self.imports = {m.lower() for m in re.findall(r'DLL Name: (\S+)', private)}
-        rvas = {int(i): int(r, 16) for i, r in re.findall(r'\[\s*(\d+)\] \+base\[\s*\d+\] ([0-9a-f]+) Export RVA',
-                                                         private)}
-        names = private.split('[Ordinal/Name Pointer] Table', 1)[1].split('\n\n', 1)[0]
-        self.exports = {name: self.base + rvas[int(i)]
-                        for i, name in re.findall(r'^\t\[\s*(\d+)\] (.+)$', names, re.M)}
+        private = PrivateHeaders(args.objdump, args.dll)
+        self.base = private.image_base
+        self.imports = {name.lower() for name in private.imported_dlls}
+        self.exports = {name: self.base + rva for name, rva in private.exports.items()}
         self.sections = {}
         for m in re.finditer(r'^\s*\d+ (\S+)\s+([0-9a-f]+)\s+([0-9a-f]+)\s+[0-9a-f]+\s+([0-9a-f]+)',
                              objdump(args, '-h'), re.M):

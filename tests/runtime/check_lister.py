@@ -14,6 +14,10 @@ import subprocess
 import sys
 import tempfile
 
+# The build tools' reader of objdump's listing (tools/ at the top of the tree).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools'))
+from pe_listing import PrivateHeaders  # noqa: E402
+
 
 def windows_path(path):
     return 'Z:' + os.path.abspath(path).replace('/', '\\')
@@ -80,9 +84,7 @@ def main():
         head, _ = lister(args, library, 1, 0, -1)
         expect('buffer one byte short', (head['status'], _), (4, ['buffer untouched']))
 
-        exports = subprocess.run([args.objdump, '-p', args.dll], capture_output=True, check=True).stdout
-        table = exports.split(b'[Ordinal/Name Pointer] Table', 1)[1]
-        dll_names = sorted(m.group(1).decode('latin-1') for m in re.finditer(rb'\[\s*\d+\]\s(.+)', table))
+        dll_names = sorted(PrivateHeaders(args.objdump, args.dll).exports)
         head, names = lister(args, args.dll, 2)
         expect('DLL status', head['status'], 0)
         expect('DLL names', sorted(names), dll_names)

@@ -1,5 +1,8 @@
-// Process-wide state of checking mode.
+// Process-wide state of checking mode, and its start: the services the
+// layers below reach checking through.
 #include "checking.h"
+#include "libc/conversion/conversion.h"
+#include "runtime/core/runtime.h"
 
 namespace {
 int32_t invalidation_state;
@@ -24,7 +27,16 @@ void reset_check_mode_state()
 namespace checking {
 
 // Empty until the check-mode wrappers and the storage table are built.
-code_range wrapper_range() { return {0, 0}; }
-code_range sai_routine_range() { return {0, 0}; }
+check_mode::code_range wrapper_range() { return {0, 0}; }
+check_mode::code_range sai_routine_range() { return {0, 0}; }
 
 }  // namespace checking
+
+void start_checking()
+{
+    reset_check_mode_state();
+    check_mode::register_services({&__sai, checking::wrapper_range(),
+                                   checking::sai_routine_range(), __add_sai_entry, __invalidate_data_block,
+                                   __remove_data_block, __validate_pointer});
+    conversion::register_validators({__validate_pointer, __validate_string});
+}

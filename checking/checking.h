@@ -1,6 +1,8 @@
 // Run-time checking as the rest of the library sees it.
 #pragma once
 
+#include "runtime/core/runtime.h"
+
 #include <cstdint>
 
 extern "C" {
@@ -25,21 +27,15 @@ void __invalidate_data_block(void *address);
 // Removes the area holding address from the table; nothing outside checking mode.
 void __remove_data_block(void *address);
 
-// Stands in the pure virtual slots of a virtual-table record: run-time error 312.
-[[noreturn]] void __bad_vf_call();
-
 }
 
 namespace checking {
 
-struct code_range {
-    uintptr_t first;
-    uintptr_t last;
-    bool contains(uintptr_t address) const { return first != 0 && address >= first && address <= last; }
-};
-
 // The check-mode wrapper entry points, and the storage-table routines.
-code_range wrapper_range();
-code_range sai_routine_range();
+check_mode::code_range wrapper_range();
+check_mode::code_range sai_routine_range();
 
 }  // namespace checking
+
+// Start-up: checking off, and registered with the layers below.
+void start_checking();

@@ -1,6 +1,6 @@
 // The system file handles under the file layer.
 #include "io_platform.h"
-#include "system/system.h"
+#include "system/base/base.h"
 
 #include <windows.h>
 

@@ -15,3 +15,16 @@ int GetCurrentFortranIOLF();
 void __show_unit_list();
 
 }
+
+// ---- Units bound to windows and edit boxes ------------------------------------
+// The GUI core registers the text-window writes and the GUI controls the
+// edit-box append at their starts; until then records for such units go
+// nowhere.
+struct unit_window_routines {
+    void (*write)(void *window, const char *text, int count);   // __win_coua
+    void (*no_final_update)();                                  // __win_coua_f
+};
+void register_unit_window_routines(const unit_window_routines &routines);
+// Appends a NUL-ended text to the end of an edit box's text.
+void register_unit_edit_box_routine(void (*append)(void *edit_info, const char *text));
+

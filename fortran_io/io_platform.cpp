@@ -3,8 +3,7 @@
 #include "io_platform.h"
 #include "runtime/core/runtime.h"
 #include "include/stdio.h"
-#include "gui/controls/gui_controls.h"
-#include "gui/core/gui_core.h"
+#include "fortran_io.h"
 
 #include <windows.h>
 
@@ -60,12 +59,31 @@ void io_at_exit(void (*routine)()) { atexit(routine); }
 
 }  // extern "C"
 
-void io_window_write(void *window, const char *text, int n) { __win_coua(window, text, n); }
+namespace {
 
-void io_window_no_final_update() { __win_coua_f(); }
+unit_window_routines windows;
+void (*edit_box_append)(void *edit_info, const char *text);
+
+}  // namespace
+
+void register_unit_window_routines(const unit_window_routines &routines) { windows = routines; }
+
+void register_unit_edit_box_routine(void (*append)(void *edit_info, const char *text)) { edit_box_append = append; }
+
+void io_window_write(void *window, const char *text, int n)
+{
+    if (windows.write)
+        windows.write(window, text, n);
+}
+
+void io_window_no_final_update()
+{
+    if (windows.no_final_update)
+        windows.no_final_update();
+}
 
 void io_edit_box_append(void *editInfo, const char *text)
 {
-    __edit_move_bof(editInfo);
-    __insert_edit_string(editInfo, text);
+    if (edit_box_append)
+        edit_box_append(editInfo, text);
 }

@@ -3,8 +3,8 @@
 // absent OPTIONAL argument is the marker 0xF0F0F0F0 and is neither read nor
 // written. Windows is called with every x87 exception masked; afterwards
 // pending exceptions are cleared and the caller's control word is back.
-#include "x87.h"
-#include "system/system.h"
+#include "intrinsics/maths/x87.h"
+#include "system/base/base.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 // Kind selection (SELECTED_INT_KIND, SELECTED_REAL_KIND in their variants),
 // NEAREST and MODULO for real arguments.
-#include "x87.h"
+#include "intrinsics/maths/x87.h"
 
 #include <cstring>
 

@@ -8,11 +8,12 @@
 // to 1.0 is given as the largest value below 1, so that every result lies in
 // [0, 1); all others are unchanged.
 #include "intrinsics.h"
-#include "x87.h"
+#include "intrinsics/maths/x87.h"
+#include "intrinsics/maths/maths.h"
 
 #include "libc/libc.h"
 #include "runtime/core/runtime.h"
-#include "system/system.h"
+#include "system/base/base.h"
 
 #include <cstdint>
 
@@ -140,6 +141,15 @@ void set_seed(const double *r)
     double t = round_r8(x87::remainder(product_r8(*r, 62831.854820251465), 20000.0L));
     auto low = static_cast<int32_t>(t);
     set_words(low ? static_cast<uint32_t>(low) : 218u, 0);
+}
+
+// ---- rand and srand of the C library: the same generator ---------------------------
+int rand() { return static_cast<int>(random_next() * 2147483647.0L); }
+
+void srand(unsigned seed)
+{
+    double r = seed;
+    set_seed(&r);
 }
 
 // DATE_TIME_SEED#: the time of day "HH:MM:SS" read as two 32-bit words.

@@ -3,7 +3,7 @@
 // format bits.
 #include "stream_classes.h"
 #include "buffer_classes.h"
-#include "checking/checking.h"
+#include "runtime/core/runtime.h"
 #include "libc/libc.h"
 #include "include/stdio.h"
 
@@ -78,16 +78,16 @@ void ios_init(ios *self, streambuf *buffer)
 {
     check_buffer(buffer);
     self->buffer = buffer;
-    if (__sai && self->owns_buffer && self->owned_buffer_size)
-        __add_sai_entry(buffer, self->owned_buffer_size, 1);
+    if (check_mode::on() && self->owns_buffer && self->owned_buffer_size)
+        check_mode::add_sai_entry(buffer, self->owned_buffer_size, 1);
 }
 
 void ios_destroy(ios *self)
 {
     self->vptr = ios_vtable.first_slot();
     if (self->owns_buffer && self->buffer) {
-        if (__sai)
-            __remove_data_block(self->buffer);
+        if (check_mode::on())
+            check_mode::remove_data_block(self->buffer);
         virtual_destroy(self->buffer);
         __virtual_delete();
         self->buffer = nullptr;
@@ -115,12 +115,12 @@ int ios_xalloc()
     auto *words = static_cast<long *>(operator new(sizeof(long) * static_cast<size_t>(count)));
     if (!words)
         runtime_error<326>();
-    if (__sai)
-        __add_sai_entry(words, static_cast<uint32_t>(count) * sizeof(long), 1);
+    if (check_mode::on())
+        check_mode::add_sai_entry(words, static_cast<uint32_t>(count) * sizeof(long), 1);
     if (count > 1) {
         memcpy(words, user_words, sizeof(long) * static_cast<size_t>(count - 1));
-        if (__sai)
-            __invalidate_data_block(user_words);
+        if (check_mode::on())
+            check_mode::invalidate_data_block(user_words);
         else
             operator delete(user_words);
     }

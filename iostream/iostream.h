@@ -9,8 +9,8 @@ extern "C" {
 extern ostream_withassign cout_object, cerr_object;
 extern istream_withassign cin_object;
 
-void reset_sync_with_stdio_state();
-void build_standard_stream_objects();
-void reset_stream_h_buffer();
-
 }
+
+// Start-up: the standard stream objects built, stdio not yet synchronised,
+// the stream.h buffer empty.
+void start_stream_classes();

@@ -8,7 +8,7 @@
 // the stream fails, as for text that is not a number.
 #include "istream_extraction.h"
 #include "float_forms.h"
-#include "checking/checking.h"
+#include "runtime/core/runtime.h"
 #include "include/stdio.h"
 
 using namespace streams;
@@ -248,8 +248,8 @@ int istream_getword(istream *self, char *area)
     reader r(i->buffer);
     if (at_end(self, r))
         return EOF;
-    if (__sai)
-        __validate_pointer(area, 1, 1);
+    if (check_mode::on())
+        check_mode::validate_pointer(area, 1, 1);
     int longest = i->width > 0 ? i->width - 1 : 0x7FFFFFFF;
     i->width = 0;
     int count = 0;

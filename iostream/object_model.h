@@ -18,6 +18,7 @@
 #pragma once
 
 #include "runtime/core/runtime.h"
+#include "runtime/storage/storage.h"
 
 #include <brox/cxx.h>
 #include <brox/stream_records.h>

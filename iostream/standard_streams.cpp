@@ -3,7 +3,7 @@
 // stdiobufs over stdout, stdin and stderr by ios::sync_with_stdio.
 #include "derived_streams.h"
 #include "iostream.h"
-#include "checking/checking.h"
+#include "runtime/core/runtime.h"
 #include "include/stdio.h"
 
 using namespace streams;
@@ -53,9 +53,9 @@ void onto_stdio(R *stream, void *file, Assign assign)
     stdiobuf_construct(b, file);
     auto *array = static_cast<char *>(operator new(kStandardArray));
     ios *i = ios_part(stream);
-    if (__sai) {
-        __remove_data_block(i->buffer);
-        __add_sai_entry(b, sizeof(stdiobuf), 1);
+    if (check_mode::on()) {
+        check_mode::remove_data_block(i->buffer);
+        check_mode::add_sai_entry(b, sizeof(stdiobuf), 1);
     }
     if (i->buffer) {
         virtual_destroy(i->buffer);
@@ -118,3 +118,11 @@ void ios_sync_with_stdio()
 }
 
 }  // extern "C"
+
+void start_stream_classes()
+{
+    reset_stream_h_buffer();
+    reset_sync_with_stdio_state();
+    build_standard_stream_objects();
+    register_standard_stream_objects(&cout_object, &cin_object, &cerr_object);
+}

@@ -91,6 +91,9 @@ constinit const ios_part_table<R> class_tables<R, D, S>::ios_side = {
 
 extern "C" {
 
+// The rotating buffer of the stream.h functions, emptied at start-up.
+void reset_stream_h_buffer();
+
 // ---- ios --------------------------------------------------------------------------
 void ios_construct(ios *self);
 void ios_construct_buffer(ios *self, streambuf *buffer);

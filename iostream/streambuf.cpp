@@ -2,7 +2,6 @@
 // and the virtual operations of the base class. overflow and underflow are
 // pure: their slots hold __bad_vf_call.
 #include "buffer_classes.h"
-#include "checking/checking.h"
 #include "libc/libc.h"
 #include "include/stdio.h"
 

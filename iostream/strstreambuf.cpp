@@ -7,7 +7,7 @@
 // has been written becomes readable (underflow extends egptr to pptr), and a
 // growth keeps the reading position.
 #include "buffer_classes.h"
-#include "checking/checking.h"
+#include "runtime/core/runtime.h"
 #include "libc/libc.h"
 #include "include/stdio.h"
 
@@ -64,8 +64,8 @@ void release(strstreambuf *self, char *array)
 {
     if (self->user_functions && self->free_fn)
         self->free_fn(array);
-    else if (__sai)
-        __invalidate_data_block(array);
+    else if (check_mode::on())
+        check_mode::invalidate_data_block(array);
     else
         operator delete(array);
 }
@@ -216,8 +216,8 @@ int strstreambuf_doallocate(streambuf *self)
         s->alloc_size += step;
         streambuf_setb(self, p, p + s->alloc_size, 0);
         self->unbuffered = 0;
-        if (__sai && !s->alloc_fn)
-            __add_sai_entry(p, static_cast<uint32_t>(s->alloc_size), 1);
+        if (check_mode::on() && !s->alloc_fn)
+            check_mode::add_sai_entry(p, static_cast<uint32_t>(s->alloc_size), 1);
         return s->alloc_size;
     }
     return 0;

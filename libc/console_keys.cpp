@@ -1,9 +1,9 @@
 // get_key: one key as a key code, from the console line reader, the default
 // text window or the console's input events.
-#include "descriptors.h"
+#include "libc/descriptors/descriptors.h"
 #include "streams.h"
 #include "runtime/core/runtime.h"
-#include "gui/core/gui_core.h"
+#include "libc/descriptors/text_windows.h"
 #include "include/brox/console.h"
 
 #include <windows.h>
@@ -69,7 +69,7 @@ int get_key(int wait)
             return 0;
         descriptors::default_text_window();
         FILE *in = streams::standard_stream(0);
-        return as_key_code(__win_getchar(reinterpret_cast<void *>(static_cast<intptr_t>(in->descriptor))) & 0xFF);
+        return as_key_code(text_windows::get_char(reinterpret_cast<void *>(static_cast<intptr_t>(in->descriptor))) & 0xFF);
     }
     HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;

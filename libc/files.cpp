@@ -1,10 +1,10 @@
 // File names, file status, directories and drives, file searches and file
 // positions, over the Windows file system calls.
-#include "descriptors.h"
-#include "failure_policy.h"
+#include "libc/descriptors/descriptors.h"
+#include "libc/descriptors/failure_policy.h"
 #include "libc.h"
 #include "runtime/core/runtime.h"
-#include "system/system.h"
+#include "system/base/base.h"
 
 #include "include/dir.h"
 #include "include/stdio.h"

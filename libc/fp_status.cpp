@@ -4,6 +4,7 @@
 // processor state is restored from the latter).
 #include "libc.h"
 #include "runtime/core/runtime.h"
+#include "runtime/exceptions/exceptions.h"
 
 #include <windows.h>
 

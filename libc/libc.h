@@ -7,6 +7,7 @@
 #include "include/io.h"
 #include "libc/conversion/character_classes.h"
 #include "libc/conversion/conversion.h"
+#include "libc/descriptors/descriptors.h"
 
 #include <cstdarg>
 #include <cstddef>
@@ -17,15 +18,6 @@ extern "C" {
 // ---- Strings, memory, sorting ----------------------------------------------------
 void _swap(void *a, void *b, size_t size);
 
-// ---- errno: the cell behind __errno_address -----------------------------------
-// The library's own codes run from -1000 ("No error.") to -1008; positive
-// values are Windows error codes.
-void set_errno(int value);
-int get_errno();
-// Texts: strerror (<string.h>), and the system's text of a Windows code in
-// one shared 256-byte buffer.
-char *nt_error_message(int code);
-
 // ---- Character classes: the class table is in libc/conversion/character_classes.h
 // Byte-to-byte case maps: only 'A'-'Z' and 'a'-'z' change.
 struct byte_map {
@@ -33,20 +25,6 @@ struct byte_map {
 };
 extern const byte_map lower_case_table;
 extern const byte_map upper_case_table;
-
-// ---- Descriptors -------------------------------------------------------------
-// The exported calls are in <io.h>; these are start-up's steps.
-void reset_descriptor_table();
-void set_up_console_descriptors();
-void set_up_descriptor_flags();
-void mark_descriptor_stream_owned(int descriptor);
-// The flags byte of a descriptor number from 0 to 1023: 0x02 read, 0x04 write,
-// 0x08 append, 0x20 owned by a FILE, 0x40 binary.
-uint8_t &descriptor_flags(int descriptor);
-constexpr int kDescriptorCount = 1024;
-constexpr uint8_t kDescriptorRead = 0x02, kDescriptorWrite = 0x04, kDescriptorAppend = 0x08,
-                  kDescriptorStreamOwned = 0x20, kDescriptorBinary = 0x40;
-void reset_console_key_reader();
 
 // Console keys: a key code (see <brox/console.h>), 0 for none.
 int get_key(int wait);
@@ -58,8 +36,6 @@ void mark_standard_streams_as_window_streams();
 // The default text window's handle into the stdin, stdout and stderr records.
 void set_standard_stream_window(void *window);
 void __closeall();
-// The storage allocator's trace stream, which __closeall leaves open.
-extern void *allocator_trace_stream;
 
 // ---- Formatting: the printf engine and the float forms are in libc/conversion/conversion.h
 // Integers to text, digits above 9 as upper-case letters (<brox/format.h>).
@@ -76,6 +52,8 @@ double time_of_dos_date_time(unsigned date, unsigned time);
 
 // ---- Signals -------------------------------------------------------------------
 int raise(int signal);
+// Start-up: signal 105 becomes the allocator's low-memory routine.
+void register_low_memory_signal();
 
 // ---- Environment, locale, termination --------------------------------------------
 char *getenv(const char *name);
@@ -92,3 +70,6 @@ int scan_stream(void *stream, int (*take)(void *), void (*put_back)(int, void *)
 // The result of a scanf function: no assignment is run-time error 373 when
 // exception_mode_word has 0x40, otherwise 0.
 int scan_outcome(int assigned);
+
+// The C library's start.
+void start_c_library();

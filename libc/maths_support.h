@@ -3,7 +3,7 @@
 #pragma once
 
 #include "libc.h"
-#include "intrinsics/intrinsics.h"
+#include "intrinsics/maths/maths.h"
 #include "runtime/core/runtime.h"
 #include "include/math.h"
 

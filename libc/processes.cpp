@@ -1,7 +1,7 @@
 // Other processes: system, the spawn calls and starting a process while the
 // program's windows keep working.
 #include "libc.h"
-#include "gui/core/gui_core.h"
+#include "libc/descriptors/text_windows.h"
 #include "runtime/core/runtime.h"
 
 #include <windows.h>
@@ -123,7 +123,7 @@ int __start_process_and_wait(const char *program, const char *arguments, int int
     DWORD result;
     while ((result = WaitForSingleObject(process.hProcess, static_cast<DWORD>(interval))) == WAIT_TIMEOUT &&
            interval >= 1)
-        __yield_program_control(1);
+        text_windows::pump_messages();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return static_cast<int>(result);

@@ -1,12 +1,11 @@
-// Random numbers of the C library: rand and srand on the Fortran library's
-// own generator, and the MT19937 generator behind the MT_ forms of the
-// Fortran intrinsics, with its scalings to the unit interval.
+// Random numbers of the C library: the MT19937 generator behind the MT_
+// forms of the Fortran intrinsics, with its scalings to the unit interval
+// (rand and srand draw from the Fortran library's own generator: intrinsics/).
 //
 // Seeding leaves the draw index at 0, not at 624: the first 624 draws after
 // a seeding are the tempered initialisation words themselves, and the first
 // regeneration comes with the 625th draw. Stored sequences depend on that.
 #include "libc.h"
-#include "intrinsics/intrinsics.h"
 
 #include <windows.h>
 
@@ -58,15 +57,6 @@ uint32_t temper(uint32_t y)
 }  // namespace
 
 extern "C" {
-
-// ---- rand and srand: the Fortran generator --------------------------------------
-int rand() { return static_cast<int>(random_next() * 2147483647.0L); }
-
-void srand(unsigned seed)
-{
-    double r = seed;
-    set_seed(&r);
-}
 
 // ---- MT19937 ------------------------------------------------------------------------
 void __SET_RANDOM_SEED(uint32_t seed) { initialise(seed); }

@@ -8,6 +8,8 @@
 #include "include/signal.h"
 #include "include/stdio.h"
 #include "runtime/core/runtime.h"
+#include "runtime/exceptions/exception_table.h"
+#include "runtime/storage/storage.h"
 
 #include <windows.h>
 
@@ -181,6 +183,16 @@ handler_t signal_trap(int kind, handler_t handler)
     return result;
 }
 
+// The allocator's low-memory routine: with a low-memory trap set (signal
+// 105), the signal is raised and the allocator tries again.
+bool raise_low_memory_signal()
+{
+    if (!trap_is_set(user_trap_table[kKinds[kLowMemory].exception_trap]))
+        return false;
+    raise(kFirstTrapSignal + kLowMemory);
+    return true;
+}
+
 [[noreturn]] void end_with_text(const char *text)
 {
     puts(text);
@@ -295,3 +307,5 @@ int __ignore_handler(int)
 }
 
 }  // extern "C"
+
+void register_low_memory_signal() { storage::register_low_memory_routine(raise_low_memory_signal); }

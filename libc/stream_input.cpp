@@ -2,7 +2,7 @@
 // refill. Text mode delivers CR LF as LF; fgetc ends at Ctrl-Z.
 #include "streams.h"
 #include "runtime/core/runtime.h"
-#include "gui/core/gui_core.h"
+#include "libc/descriptors/text_windows.h"
 
 #include <new>
 
@@ -234,7 +234,7 @@ int fgetc(FILE *s)
     check_stream(s);
     make_default_window_for(s);
     if (is_special(s))
-        return __win_getchar(window_of(s)) & 0xFF;
+        return text_windows::get_char(window_of(s)) & 0xFF;
     return ordinary_fgetc(s);
 }
 
@@ -266,7 +266,7 @@ char *fgets(char *buffer, int count, FILE *s)
         return nullptr;
     if (is_special(s)) {
         char line[256];
-        __win_getline(window_of(s), line);
+        text_windows::get_line(window_of(s), line);
         line[255] = 0;
         size_t length = strlen(line);
         line[length] = '\n';

@@ -1,14 +1,13 @@
 // Opening and closing streams, the standard-stream guard, buffer set-up.
 #include "streams.h"
 #include "runtime/core/runtime.h"
-#include "gui/core/gui_core.h"
+#include "libc/descriptors/text_windows.h"
+#include "runtime/storage/storage.h"
 
 #include <new>
 
 using namespace streams;
 
-extern "C" void *allocator_trace_stream;
-void *allocator_trace_stream;
 
 namespace {
 
@@ -267,7 +266,7 @@ FILE *wopen(const char *title, const char *mode, int x, int y, int width, int he
         c_library_failure<305, failure_mask::kOpenCloseSeekFlush>();
         return nullptr;
     }
-    void *window = x < 0 ? reinterpret_cast<void *>(static_cast<intptr_t>(y)) : __create_window(title, x, y, width, height);
+    void *window = x < 0 ? reinterpret_cast<void *>(static_cast<intptr_t>(y)) : text_windows::create_window(title, x, y, width, height);
     FILE *s = window ? new_special_record(flags | kWindowStream, static_cast<int>(reinterpret_cast<intptr_t>(window)))
                      : nullptr;
     if (!s)
@@ -302,7 +301,7 @@ int fclose(FILE *s)
         runtime_error<296>();
     int result = 0;
     if (is_special(s)) {
-        __close_special_stream(s);
+        text_windows::close_special_stream(s);
     } else {
         if ((s->flags & (kWrite | kAppend)) && fflush(s) != 0) {
             c_library_failure<305, failure_mask::kOpenCloseSeekFlush>();

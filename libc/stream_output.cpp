@@ -3,7 +3,7 @@
 // newline in line mode, or after every call with the flush-every-call bit.
 #include "streams.h"
 #include "runtime/core/runtime.h"
-#include "gui/core/gui_core.h"
+#include "libc/descriptors/text_windows.h"
 
 using namespace streams;
 
@@ -127,7 +127,7 @@ int fputc(int character, FILE *s)
     make_default_window_for(s);
     char byte = static_cast<char>(character);
     if (is_special(s)) {
-        __output_to_special_stream(s, &byte, 1);
+        text_windows::output_to_special_stream(s, &byte, 1);
         return character;
     }
     if (!may_write<307>(s, kWrite))
@@ -187,7 +187,7 @@ int fputs(const char *text, FILE *s)
     make_default_window_for(s);
     size_t length = strlen(text);
     if (is_special(s)) {
-        __output_to_special_stream(s, text, static_cast<int>(length));
+        text_windows::output_to_special_stream(s, text, static_cast<int>(length));
         return 0;
     }
     fwrite(text, 1, length, s);

@@ -2,7 +2,7 @@
 // three standard streams, and descriptor calls made on a stream's behalf.
 #include "streams.h"
 #include "runtime/core/runtime.h"
-#include "gui/core/gui_core.h"
+#include "libc/descriptors/text_windows.h"
 
 #include <new>
 
@@ -40,7 +40,7 @@ void check_stream(const FILE *s)
 
 void make_default_window_for(const FILE *s)
 {
-    if (gui_mode_cell == 0 || default_window_cell)
+    if (gui_mode_cell == 0 || text_windows::default_window())
         return;
     for (int i = 0; i < 3; ++i)
         if (s == standard_stream(i))

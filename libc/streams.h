@@ -1,8 +1,9 @@
 // The stream layer's view of a FILE record, shared by the stream files.
 #pragma once
 
-#include "descriptors.h"
-#include "failure_policy.h"
+#include "libc.h"
+#include "libc/descriptors/descriptors.h"
+#include "libc/descriptors/failure_policy.h"
 #include "include/stdio.h"
 
 namespace streams {

@@ -1,6 +1,8 @@
 // Orderly ends of a program: the atexit list, exit and its variants, abort.
 #include "libc.h"
 #include "runtime/core/runtime.h"
+#include "runtime/exceptions/exceptions.h"
+#include "runtime/core/exception_chain.h"
 
 #include <new>
 #include <windows.h>

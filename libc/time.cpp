@@ -3,7 +3,7 @@
 // value packing the local calendar fields; the second on seconds since
 // 1 January 1970 of local time. All times are local.
 #include "libc.h"
-#include "system/system.h"
+#include "system/base/base.h"
 
 #include "include/time.h"
 

@@ -9,3 +9,9 @@ void FreeConsoleInstance() {}
 void set_window_defaults() {}
 
 }
+
+void start_system()
+{
+    set_window_defaults();
+    __InitialiseConsole();
+}

@@ -3,6 +3,7 @@
 // into the buffer of the edit box's information block, within its capacity;
 // nothing is drawn.
 #include "gui_controls.h"
+#include "fortran_io/fortran_io.h"
 
 #include <cstddef>
 #include <cstring>
@@ -62,3 +63,16 @@ void __insert_edit_string(void *info, const char *text)
 }
 
 }
+
+namespace {
+
+void append_to_edit_box(void *info, const char *text)
+{
+    __edit_move_bof(info);
+    __insert_edit_string(info, text);
+}
+
+}  // namespace
+
+// Fortran units bound to edit boxes append their records here.
+void start_gui_controls() { register_unit_edit_box_routine(append_to_edit_box); }

@@ -15,3 +15,6 @@ void __edit_move_bof(void *info);
 void __insert_edit_string(void *info, const char *text);
 
 }
+
+// Start-up: registers the edit-box append with Fortran I/O.
+void start_gui_controls();

@@ -51,3 +51,6 @@ void force_validfilename(char *name);
 void getoffsets_tofilename(const char *path, int *name_offset, int *extension_offset);
 
 }
+
+// Start-up: registers the text windows and the message pump with the layers below.
+void start_gui_core();

@@ -15,4 +15,11 @@ void *get_proc_address(const char *procedure, const char *module, void **result)
 // shown and the call returns its result when it closes.
 int __razad__(const char *descriptor, const char *format, ...);
 
+// The .NET runtime's runner of razad call-backs (__setup_lumipane_callback_handler).
+void set_dotnet_callback_hook(int (*hook)(void *callback));
+
 }
+
+// A razad call-back's result: in .NET mode the .NET hook runs it and its
+// result stands for the call-back's; otherwise it is called directly.
+int run_razad_callback(int (*callback)());

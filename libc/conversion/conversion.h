@@ -73,7 +73,7 @@ void register_validators(const validators &routines);
 // or 298 (the library flag of __setup_libraryflag).
 void print_invalid_floats_as_fill(bool on);
 
+}  // namespace conversion
+
 // Start-up: the engine's cells as a new process has them.
 void start_conversion();
-
-}  // namespace conversion

@@ -515,10 +515,10 @@ namespace conversion {
 
 void print_invalid_floats_as_fill(bool on) { invalid_floats_as_fill = on; }
 
+}  // namespace conversion
+
 void start_conversion()
 {
     format_argument_budget = -1;
     invalid_floats_as_fill = false;
 }
-
-}  // namespace conversion

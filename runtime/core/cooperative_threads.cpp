@@ -3,8 +3,7 @@
 // waiting for a key in GET_KEY_OR_YIELD#).
 #include "library_locks.h"
 #include "runtime.h"
-#include "libc/libc.h"
-#include "system/system.h"
+#include "libc/conversion/conversion.h"
 
 #include <windows.h>
 
@@ -24,6 +23,9 @@ struct thread_frame_record {
     void *entry_stack_pointer;
     thread_frame_record *self;
 };
+
+// The library's exception handler, which runtime/exceptions registers.
+void *thread_exception_handler;
 
 void hand_over()
 {
@@ -50,7 +52,7 @@ DWORD __stdcall spawn_function(void *parameter)
 
     thread_frame_record record;
     asm volatile("movl %%fs:0, %0" : "=r"(record.link));
-    record.handler = reinterpret_cast<void *>(__brox_exception_handler);
+    record.handler = thread_exception_handler;
     record.entry_stack_pointer = static_cast<char *>(__builtin_frame_address(0)) + 4;
     record.self = &record;
     asm volatile("movl %0, %%fs:0" : : "r"(&record) : "memory");
@@ -93,11 +95,6 @@ void yield(const int16_t *force)
     hand_over();
 }
 
-void get_key_or_yield(int16_t *key)
-{
-    static const int16_t forced = 1;
-    for (GET_KEY1(key); !*key; GET_KEY1(key))
-        yield(&forced);
-}
-
 }  // extern "C"
+
+void register_thread_exception_handler(void *handler) { thread_exception_handler = handler; }

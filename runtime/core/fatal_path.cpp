@@ -2,8 +2,10 @@
 // report line goes into fatal_message_buffer (or to an attached debugger) and
 // a tagged breakpoint hands over to the library's exception handler.
 #include "runtime.h"
-#include "checking/checking.h"
-#include "libc/libc.h"
+#include "symbol_maps.h"
+#include "libc/conversion/conversion.h"
+#include "include/stdlib.h"
+#include "include/string.h"
 
 #include <windows.h>
 
@@ -13,7 +15,16 @@ uint32_t exception_mode_word;
 int32_t last_error_number;
 char fatal_message_buffer[500];
 int32_t runtime_error_flag;
+
+}
+
+namespace {
+
 int (*dotnet_failure_hook)(int, const char *);
+
+}
+
+extern "C" {
 
 }
 
@@ -43,10 +54,10 @@ uintptr_t return_address_of(void *frame) { return static_cast<uintptr_t *>(frame
 void repair_frame_chain(void *frame)
 {
     void *next = __check_stack_at(frame);
-    if (!__sai || !(traceback_settings.option_byte & kSkipCheckStubs))
+    if (!check_mode::on() || !(traceback_settings.option_byte & kSkipCheckStubs))
         return;
-    checking::code_range wrappers = checking::wrapper_range();
-    checking::code_range sai_routines = checking::sai_routine_range();
+    const check_mode::code_range &wrappers = check_mode::registered().wrappers;
+    const check_mode::code_range &sai_routines = check_mode::registered().sai_routines;
     for (bool first = true; next != reinterpret_cast<void *>(-1); first = false) {
         if (!memory_readable(next, 8))
             return;
@@ -87,6 +98,8 @@ void reset_fatal_path_state()
     runtime_error_flag = 0;
     dotnet_failure_hook = nullptr;
 }
+
+void set_dotnet_failure_hook(int (*hook)(int, const char *)) { dotnet_failure_hook = hook; }
 
 unsigned set_exception_mode(unsigned bits)
 {

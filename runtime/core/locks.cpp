@@ -2,7 +2,14 @@
 // sleeps in.
 #include "library_locks.h"
 #include "runtime.h"
-#include "gui/core/gui_core.h"
+
+#include <windows.h>
+
+namespace {
+
+void (*sleep_routine)(const float *seconds);
+
+}  // namespace
 
 extern "C" {
 
@@ -38,7 +45,12 @@ __attribute__((naked)) void bcs_leave1() { asm volatile("ret"); }
 void sleep_ten_thousandths(int n)
 {
     float seconds = static_cast<float>(n / 10000.0);
-    sleep_seconds(&seconds);
+    if (sleep_routine)
+        sleep_routine(&seconds);
+    else
+        Sleep(static_cast<DWORD>(n / 10));
 }
+
+void register_sleep_routine(void (*sleep)(const float *seconds)) { sleep_routine = sleep; }
 
 }  // extern "C"

@@ -1,7 +1,9 @@
 // Message boxes titled with the program name, operating-system information,
 // and the splitting of the command line for a C main program.
 #include "runtime.h"
-#include "libc/libc.h"
+#include "libc/conversion/conversion.h"
+#include "include/stdlib.h"
+#include "include/string.h"
 #include "include/stdio.h"
 
 #include <windows.h>
@@ -147,7 +149,7 @@ int WINAPI missing_WinMain(HINSTANCE, HINSTANCE, char *, int)
 [[noreturn]] void missing_main()
 {
     mprintf0("Call to missing function : main\n or __stdcall is missing from DLL Libmain");
-    __exitprogram(0);
+    exit(0);
 }
 
 void missing_LIBMAIN() { mprintf0("Call to missing function : LIBMAIN@"); }

@@ -1,7 +1,8 @@
 // Run-time options: the traceback settings, the option bytes and the
 // environment variable ZEVAZEVIR that sets them.
 #include "runtime.h"
-#include "libc/libc.h"
+#include "include/stdlib.h"
+#include "include/string.h"
 
 extern "C" {
 

@@ -23,7 +23,6 @@ extern int32_t exe_registered_cell;
 extern void *library_instance_cell;
 extern void *program_instance_cell;
 extern char program_name_buffer[100];
-extern void (*krx77_init_hook)();
 
 // ---- Exported data cells -----------------------------------------------
 struct exported_data_block {
@@ -43,8 +42,8 @@ extern exported_data_block exported_data;
 extern volatile int32_t __debugged;
 
 // ---- Module registration -------------------------------------------------
+// The executable's module record as its registration saved it.
 extern unsigned char saved_module_record[32];
-void Save_loaded_module(const char *name, int version, int kind);
 
 // ---- Options -------------------------------------------------------------
 struct traceback_settings_block {
@@ -85,54 +84,18 @@ extern uint32_t exception_mode_word;
 extern int32_t last_error_number;
 extern char fatal_message_buffer[500];
 extern int32_t runtime_error_flag;
-extern int (*dotnet_failure_hook)(int, const char *);
+// The .NET runtime's report of a run-time error, which it sets with
+// __setup_error_handler; the fatal path calls it first.
+void set_dotnet_failure_hook(int (*hook)(int number, const char *text));
+// The tags in EAX and EBX of the breakpoint that raises a run-time error.
+constexpr uint32_t kRuntimeErrorTagEax = 0x4B534C31;
+constexpr uint32_t kRuntimeErrorTagEbx = 0x52444331;
 [[noreturn]] void c_fail(const int *number);
 [[noreturn]] void NT_FAIL_AT(void *address, const char *name, const int *number);
 [[noreturn]] void __F2_FAIL(const char *text, int length);
 [[noreturn]] void __f90_failure(const char *text);
 void *__check_stack_at(void *frame);
 void reset_fatal_path_state();
-
-// ---- .NET hosting hooks ---------------------------------------------------
-// Set by the managed side after start-up, null until then. The error hook is
-// dotnet_failure_hook above.
-extern int (*dotnet_callback_hook)(void *callback);            // runs razad call-backs
-extern void (*dotnet_open_to_window_hook)(void *, void *);     // binds a unit's output to a window
-// A razad call-back's result: in .NET mode the call-back hook runs it and its
-// result stands for the call-back's; otherwise it is called directly.
-int run_razad_callback(int (*callback)());
-// The text with each byte widened to a 16-bit character, in one shared
-// buffer that the next call reuses; null when it cannot be allocated.
-wchar_t *unicode(const char *text);
-
-// ---- Load-on-first-call resolution ----------------------------------------
-// Binds one function of a load-on-first-call table; its thunk calls it. The
-// stubs through which the library calls the optional DLLs are declared in
-// dynamic_link.h, which brings the Windows headers with it.
-void __snapDynt(const char *function, const char *dll, void **slot);
-
-// ---- Exception handler ---------------------------------------------------
-constexpr uint32_t kRuntimeErrorTagEax = 0x4B534C31;
-constexpr uint32_t kRuntimeErrorTagEbx = 0x52444331;
-int Zap_out();
-void clear_single_step_state();
-void unlink_top_exception_record();
-void reset_exception_state();
-void clear_handler_state_bytes();
-void clear_machine_state_cell();
-void *__get_exception_context();   // the CONTEXT of the exception being handled, or null
-// Writes a floating-point save area (FLOATING_SAVE_AREA) into a CONTEXT, and
-// each changed field into its FXSAVE image too: the x87 resumes from that.
-void store_saved_fp_state(void *context, const void *float_save);
-
-// ---- Abnormal endings ------------------------------------------------------
-[[noreturn]] void __abort_with_break();   // the end of abort
-void Break_out();                         // the console break of a console report
-// Fatal-message boxes (OK and Cancel); on the console in console-report mode.
-int mprintfk(const char *text);
-int mprintfc(const char *title, const char *text);
-void __add_cleanup_routine(void (*routine)());
-void display_ex_message(int flag);
 
 // ---- Message boxes, title, process information ---------------------------
 extern char title_override[100];
@@ -141,32 +104,52 @@ int mprintf(const char *format, ...);
 int mprintf0(const char *text);
 int __get_os_info(void *record);
 
-// ---- Storage (malloc and its family: <stdlib.h>) ----------------------------
-void __initialise_storage_allocator();
-void reset_allocator_debugging();
-void reset_allocator_release_errors();
-void (*install_new_handler(void (*handler)()))();   // set_new_handler
-void __initialise_brennox_critical_sections();
-// operator delete as exported; it begins with push ebx, as __virtual_delete expects.
-void operator_delete_entry(void *block);
+// ---- Cooperative threads ------------------------------------------------------
+// YIELD#: hands lock 1 to another cooperative thread (at most every 30 ms
+// unless *force is not 0).
+void yield(const int16_t *force);
+// The handler a SPAWN# thread links at FS:[0]: the library's own, which the
+// exception machinery registers at its start.
+void register_thread_exception_handler(void *handler);
 
-// ---- C++ support ---------------------------------------------------------
-extern void *__throw_temporary_ptr;
-extern void *current_thrown_object;
-void reset_cxx_unwinding_state();
-void reset_cxx_handlers();
-void set_up_throw_buffer();
-void __finish_scoped_operations();
+// How a waiter for a library lock sleeps: SLEEP#'s message pump, which the
+// GUI core registers at its start; until then the system's Sleep.
+void register_sleep_routine(void (*sleep)(const float *seconds));
 
-// ---- Fortran run time ----------------------------------------------------
-void KRX77INIT_();
-
-// ---- Other cells start-up sets --------------------------------------------
-extern int32_t disassembly_instruction_count;   // instructions in a report's listing
-extern uint8_t code_bytes_flag;                  // the listing shows instruction bytes
-void reset_loaded_module_list();
-void add_expanding_region_version(int16_t version);
 }
+
+// ---- Checking mode, as it registers itself at its start -------------------------
+namespace check_mode {
+
+struct code_range {
+    uintptr_t first;
+    uintptr_t last;
+    bool contains(uintptr_t address) const { return first != 0 && address >= first && address <= last; }
+};
+
+// What checking mode gives the layers below it. Until it registers, checking
+// is off: nothing is entered, validated or stepped over.
+struct services {
+    void *volatile *table_head;   // __sai: checking is on while it is not 0
+    code_range wrappers;          // the check-mode wrapper entry points
+    code_range sai_routines;      // the storage-table routines
+    void (*add_sai_entry)(void *address, uint32_t length, int kind);
+    void (*invalidate_data_block)(void *address);
+    void (*remove_data_block)(void *address);
+    void (*validate_pointer)(const void *address, unsigned length, int kind);
+};
+void register_services(const services &routines);
+
+// Checking is on (__sai is not 0).
+bool on();
+// The storage-table routines of checking.h, each a no-operation while off.
+void add_sai_entry(void *address, uint32_t length, int kind);
+void invalidate_data_block(void *address);
+void remove_data_block(void *address);
+void validate_pointer(const void *address, unsigned length, int kind);
+const services &registered();
+
+}  // namespace check_mode
 
 // Raises run-time error N through C_FAIL#, as compiled code does: inlined, so
 // the routine that fails is the innermost of the report.
@@ -177,8 +160,19 @@ template <int N>
     c_fail(&number);
 }
 
+// The standard stream objects behind __cout_address, __cin_address and
+// __cerr_address; the stream classes register them at their start.
+void register_standard_stream_objects(void *cout, void *cin, void *cerr);
+
+// Start-up: the locks, the data cells, the control words, the fatal path and
+// the option defaults, the program's name.
+void start_runtime_core();
+
 // Symbol maps: start address of the routine containing `address`, 0 when unknown.
 uintptr_t routine_start_of(uintptr_t address);
+
+// The two library locks' critical sections, made once at start-up.
+extern "C" void __initialise_brennox_critical_sections();
 
 // A system DLL by its bare name, loaded from the system directory only;
 // null when it cannot be loaded.
@@ -193,10 +187,3 @@ bool send_console_event_to_self(unsigned event);
 // Readability and writability of memory without touching it.
 bool memory_readable(const void *address, size_t length);
 bool memory_writable(const void *address, size_t length);
-
-// Expanding regions: commits the pages of a first touch at `address` (an
-// access violation's address). The wording is of the low-memory box shown
-// when a commit fails and the user may retry.
-enum class first_touch { not_in_region, committed, refused };
-enum class low_memory_wording { region, library_handler };
-first_touch commit_on_first_touch(uintptr_t address, low_memory_wording wording);

@@ -4,13 +4,14 @@
 // block, and a few helpers that compiled MSIL code calls.
 #include "runtime/core/runtime.h"
 #include "libc/libc.h"
+#include "gui/dialog/dialog.h"
+#include "hosting.h"
 #include "include/brox/dotnet.h"
 
 #include <windows.h>
 
 extern "C" {
 
-int (*dotnet_callback_hook)(void *callback);
 void (*dotnet_open_to_window_hook)(void *, void *);
 
 }
@@ -27,13 +28,6 @@ size_t wide_capacity;   // characters, the terminator not counted
 
 }  // namespace
 
-int run_razad_callback(int (*callback)())
-{
-    if (dotnet_mode_cell && dotnet_callback_hook)
-        return dotnet_callback_hook(reinterpret_cast<void *>(callback));
-    return callback();
-}
-
 extern "C" {
 
 void __com_plus_initialise(void *instance)
@@ -46,9 +40,9 @@ void __com_plus_initialise(void *instance)
 
 void __set_windows_mode() { gui_mode_cell = 1; }
 
-void __setup_error_handler(int (*hook)(int, const char *)) { dotnet_failure_hook = hook; }
+void __setup_error_handler(int (*hook)(int, const char *)) { set_dotnet_failure_hook(hook); }
 void __setup_open_to_window_handler(void (*hook)(void *, void *)) { dotnet_open_to_window_hook = hook; }
-void __setup_lumipane_callback_handler(int (*hook)(void *)) { dotnet_callback_hook = hook; }
+void __setup_lumipane_callback_handler(int (*hook)(void *)) { set_dotnet_callback_hook(hook); }
 
 // Made once; the debugger learns its address and fills the rest.
 void *allocate_druve_block()

@@ -7,8 +7,10 @@
 // that started the program among them). The process takes the break itself,
 // so that it still ends with exit code 1.
 #include "runtime/core/runtime.h"
+#include "runtime/core/exception_chain.h"
 #include "exception_table.h"
-#include "libc/libc.h"
+#include "include/io.h"
+#include "include/string.h"
 
 #include <new>
 #include <windows.h>

@@ -3,8 +3,11 @@
 // of arrays for delete[], the deferred deleting call, element-wise array
 // copies and the names of enumeration values.
 #include "runtime/core/runtime.h"
-#include "checking/checking.h"
-#include "libc/libc.h"
+#include "exceptions.h"
+#include "runtime/storage/storage.h"
+#include "runtime/core/runtime.h"
+#include "include/stdlib.h"
+#include "include/string.h"
 
 #include <brox/cxx.h>
 #include <new>
@@ -107,9 +110,9 @@ void __ensure_throw_tsize(int size)
     void *buffer = malloc(static_cast<size_t>(size));
     if (!buffer)
         throw_out_of_memory();
-    if (__sai) {
-        __invalidate_data_block(__throw_temporary_ptr);
-        __add_sai_entry(buffer, static_cast<uint32_t>(size), 1);
+    if (check_mode::on()) {
+        check_mode::invalidate_data_block(__throw_temporary_ptr);
+        check_mode::add_sai_entry(buffer, static_cast<uint32_t>(size), 1);
     }
     __throw_temporary_ptr = buffer;
     throw_buffer_size = static_cast<uint32_t>(size);

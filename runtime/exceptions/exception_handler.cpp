@@ -3,11 +3,14 @@
 // calls a user trap procedure, passes it on to an attached debugger, or
 // reports it and ends the process with exit code 1.
 #include "runtime/core/runtime.h"
-#include "exception_chain.h"
+#include "runtime/core/exception_chain.h"
 #include "exception_table.h"
+#include "exceptions.h"
 #include "scoped_operations.h"
-#include "runtime/reports/traceback.h"
-#include "libc/libc.h"
+#include "runtime/storage/storage.h"
+#include "libc/conversion/conversion.h"
+#include "include/io.h"
+#include "include/string.h"
 
 #include <windows.h>
 
@@ -27,8 +30,13 @@ constexpr uintptr_t kCommittedStackMargin = 0x2000;
 const char kUnknownProcessor[] = "Brennox run-time library.\nUnknown processor type\n";
 const char kCannotContinue[] = "Brennox run-time library.\nCannot continue execution from this exception.\n";
 
-// The report text of an exception no row names.
-char unknown_exception_text[8192 + kTracebackTextCapacity];
+// Until the reports register, an exception to report ends the process.
+int no_report(CONTEXT *, EXCEPTION_RECORD *, int) { return kEndProcess; }
+int no_stack_overflow_report(uintptr_t, uintptr_t, uintptr_t) { return kContinueSearch; }
+void no_unknown_exception_report(CONTEXT *, EXCEPTION_RECORD *) {}
+
+exceptions::report_routines reports = {no_report, no_report, no_report, no_report, no_stack_overflow_report,
+                                       no_unknown_exception_report};
 
 // Where a report restarts after a fault inside it.
 struct {
@@ -149,18 +157,9 @@ int unhandled(EXCEPTION_RECORD *record, CONTEXT *context)
     if (!restart_running_report())
         return kContinueSearch;
     guarded_report(context, record, [&] {
-        char *text = unknown_exception_text;
-        const size_t capacity = sizeof unknown_exception_text;
-        auto address = reinterpret_cast<uintptr_t>(record->ExceptionAddress);
         ++report_guard.counter;
         report_guard.stage = kStageMain;
-        text[0] = 0;
-        if (exception_message[0])
-            append_report_text(text, capacity, "%s\n", exception_message);
-        append_report_text(text, capacity, "Cannot process exception %8x\n", record->ExceptionCode);
-        append_report_text(text, capacity, "At address %08x\n", address);
-        report_unknown_exception(*context, *record, text, capacity);
-        show_report(text, address);
+        reports.unknown_exception(context, record);
         --report_guard.counter;
         return 0;
     });
@@ -188,7 +187,7 @@ int report(EXCEPTION_RECORD *record, CONTEXT *context, int row)
             return routine(context, record, row);
         if (no_traceback())
             return end_process();
-        return GenericExceptionHandler(context, record, row);
+        return reports.generic(context, record, row);
     });
     return handled(record, context, result);
 }
@@ -264,7 +263,7 @@ __attribute__((naked, noreturn)) void stack_failure_report_at(uintptr_t, uintptr
         "pushl %edx\n\t"
         "pushl %ecx\n\t"
         "pushl %eax\n\t"
-        "call _disp_stack_failure\n\t"
+        "call *_stack_overflow_report\n\t"
         "call _Zap_out\n\t"
         "pushl $1\n\t"
         "call _ExitProcess@4");
@@ -302,6 +301,9 @@ uintptr_t first_frame_above(uintptr_t frame, uintptr_t limit)
 }  // namespace
 
 extern "C" {
+
+// The stack-overflow report, called from assembler.
+int (*stack_overflow_report)(uintptr_t, uintptr_t, uintptr_t) = no_stack_overflow_report;
 
 trap_context_block trap_context;
 report_guard_block report_guard;
@@ -358,6 +360,15 @@ int __brox_exception_handler(void *exception_record, void *frame, void *context,
 
 }  // extern "C"
 
+const exceptions::report_routines &registered_reports() { return reports; }
+
+void exceptions::register_report_routines(const report_routines &routines)
+{
+    reports = routines;
+    stack_overflow_report = routines.stack_overflow;
+    name_row_reports();
+}
+
 void append_report_text(char *text, size_t capacity, const char *format, ...)
 {
     size_t used = strlen(text);
@@ -386,4 +397,17 @@ void end_with_fixed_text(const char *text)
         }
     }
     Zap_out();
+}
+
+void start_exceptions()
+{
+    reset_exception_state();
+    clear_handler_state_bytes();
+    clear_machine_state_cell();
+    disassembly_instruction_count = 5;
+    register_thread_exception_handler(reinterpret_cast<void *>(__brox_exception_handler));
+    reset_cxx_unwinding_state();
+    exported_data.general_shared = {1, 0, &__throw_temporary_ptr, &current_thrown_object};
+    reset_cxx_handlers();
+    set_up_throw_buffer();
 }

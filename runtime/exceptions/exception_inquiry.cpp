@@ -3,8 +3,9 @@
 // the library's reports. Each C entry has a Fortran twin taking its
 // arguments by reference.
 #include "runtime/core/runtime.h"
+#include "exceptions.h"
 #include "exception_table.h"
-#include "libc/libc.h"
+#include "include/string.h"
 
 #include <windows.h>
 
@@ -98,6 +99,7 @@ void store_saved_fp_state(void *context_pointer, const void *float_save)
 
 extern "C" {
 
+int32_t disassembly_instruction_count;
 uint8_t code_bytes_flag;
 
 void *__get_exception_context() { return current_context(); }

@@ -3,9 +3,10 @@
 // slot array on the caller's stack, and Zap_out, the last step of every
 // fatal ending.
 #include "runtime/core/runtime.h"
-#include "exception_chain.h"
+#include "runtime/core/exception_chain.h"
 #include "exception_table.h"
-#include "libc/libc.h"
+#include "include/stdlib.h"
+#include "include/string.h"
 
 #include <windows.h>
 
@@ -155,13 +156,6 @@ void __stdcall remove_brox_handler()
 
 // Unlinks the head of the thread's exception chain when its handler is a
 // user-space address.
-void unlink_top_exception_record()
-{
-    frame_record *head = chain_head();
-    if (reinterpret_cast<uintptr_t>(head) != kEndOfChain && reinterpret_cast<intptr_t>(head->handler) > 0)
-        set_chain_head(head->link);
-}
-
 int Zap_out()
 {
     if (__debugged)

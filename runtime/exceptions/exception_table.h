@@ -72,14 +72,6 @@ extern uint32_t last_exception_code;
 // Underflow and denormal exceptions seen by the floating-point report.
 extern int32_t repaired_underflow_count;
 
-// The report routines, returning 0 continue execution, 1 pass on, -1 or -2
-// end the process.
-int GenericExceptionHandler(_CONTEXT *context, _EXCEPTION_RECORD *record, int row);
-int AccessViolation(_CONTEXT *context, _EXCEPTION_RECORD *record, int row);
-int SingleStep(_CONTEXT *context, _EXCEPTION_RECORD *record, int row);
-int FloatingPointException(_CONTEXT *context, _EXCEPTION_RECORD *record, int row);
-// The stack-overflow report; ends the process (returns 1 while a debugger is attached).
-int disp_stack_failure(uintptr_t address, uintptr_t frame_pointer, uintptr_t stack_pointer);
 // Puts +0.0 where the underflowed result of the x87 instruction at `address`
 // went, in the context's floating-point save area; 1 when repaired.
 int RecoverFromUnderflow(uintptr_t address, void *save_area);
@@ -92,13 +84,13 @@ int find_exception_row(uint32_t code);
 // A trap procedure is set: neither null nor the ignore value -1.
 bool trap_is_set(int (*procedure)());
 
-// Shows a finished report text for the exception at `address`.
-void show_report(const char *text, uintptr_t address);
-
-// The report of an exception no row names: title, message, traceback and
-// machine state into the text (of `capacity` bytes) and the panes.
-void report_unknown_exception(const _CONTEXT &context, const _EXCEPTION_RECORD &record, char *text,
-                              size_t capacity);
+// The reports as registered (exceptions.h), and the rows' report routines
+// set from them.
+namespace exceptions {
+struct report_routines;
+}
+const exceptions::report_routines &registered_reports();
+void name_row_reports();
 
 // The cleanup routines, each once, newest first (before a floating-point report).
 void run_cleanup_routines();

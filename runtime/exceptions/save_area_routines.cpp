@@ -2,7 +2,7 @@
 // in a saved FNSAVE image; and two raw memory readers.
 #include "runtime/core/runtime.h"
 #include "x87_saved_state.h"
-#include "libc/libc.h"
+#include "include/string.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 // names, runs every record above it and continues at its handler.
 #include "scoped_operations.h"
 #include "runtime/core/runtime.h"
-#include "libc/libc.h"
+#include "exceptions.h"
+#include "include/string.h"
 
 namespace {
 

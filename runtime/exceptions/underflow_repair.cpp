@@ -8,9 +8,11 @@
 // A denormal operand is raised before the instruction runs: nothing has
 // happened yet, so the repair also does the instruction's push or pop.
 #include "runtime/core/runtime.h"
+#include "exceptions.h"
 #include "exception_table.h"
 #include "underflow_repair.h"
-#include "libc/libc.h"
+#include "include/io.h"
+#include "include/string.h"
 
 #include <windows.h>
 

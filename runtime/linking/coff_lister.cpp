@@ -2,7 +2,7 @@
 // exported names of a DLL: where it lies in the file, how large it is, and
 // a copy of it. Every size read from the file is checked against the file.
 #include "runtime/core/runtime.h"
-#include "libc/libc.h"
+#include "include/string.h"
 
 #include <windows.h>
 

@@ -3,7 +3,7 @@
 // and stores the function's address (0 when the DLL lacks it) in the slot.
 #include "runtime/core/runtime.h"
 #include "dynamic_link.h"
-#include "libc/libc.h"
+#include "include/string.h"
 
 #include <windows.h>
 
@@ -51,20 +51,6 @@ bool loaded_from_system_directory(const char *dll)
 }
 
 }  // namespace
-
-void *load_system_library(const char *name)
-{
-    // The loader knows the search flags when it has AddDllDirectory.
-    if (GetProcAddress(GetModuleHandleA("kernel32.dll"), "AddDllDirectory"))
-        return LoadLibraryExA(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    char path[MAX_PATH];
-    UINT length = GetSystemDirectoryA(path, MAX_PATH);
-    if (length == 0 || length + 1 + strlen(name) >= MAX_PATH)
-        return nullptr;
-    path[length] = '\\';
-    strcpy(path + length + 1, name);
-    return LoadLibraryA(path);
-}
 
 extern "C" void __snapDynt(const char *function, const char *dll, void **slot)
 {

@@ -10,6 +10,7 @@
 #include "report_panes.h"
 #include "source_lines.h"
 #include "traceback.h"
+#include "runtime/exceptions/exceptions.h"
 #include "runtime/exceptions/underflow_repair.h"
 #include "libc/libc.h"
 
@@ -136,6 +137,13 @@ void show_report(const char *text, uintptr_t address)
     __showExceptiondlg(text, address);
 }
 
+namespace {
+
+// The report text of an exception no row names.
+char unknown_exception_text[8192 + kTracebackTextCapacity];
+
+}  // namespace
+
 // The text of an exception no row names, and its panes.
 void report_unknown_exception(const CONTEXT &context, const EXCEPTION_RECORD &record, char *text, size_t capacity)
 {
@@ -148,6 +156,22 @@ void report_unknown_exception(const CONTEXT &context, const EXCEPTION_RECORD &re
     fill_debug_pane(context);
     append_traceback(context, address, text, capacity);
     append_machine_state(context, address, text, capacity);
+}
+
+// The report of an exception no row names: title, message, traceback and
+// machine state, shown.
+void report_exception_without_row(CONTEXT *context, EXCEPTION_RECORD *record)
+{
+    char *text = unknown_exception_text;
+    const size_t capacity = sizeof unknown_exception_text;
+    auto address = reinterpret_cast<uintptr_t>(record->ExceptionAddress);
+    text[0] = 0;
+    if (exception_message[0])
+        append_report_text(text, capacity, "%s\n", exception_message);
+    append_report_text(text, capacity, "Cannot process exception %8x\n", record->ExceptionCode);
+    append_report_text(text, capacity, "At address %08x\n", address);
+    report_unknown_exception(*context, *record, text, capacity);
+    show_report(text, address);
 }
 
 extern "C" {
@@ -383,3 +407,9 @@ int disp_stack_failure(uintptr_t address, uintptr_t frame_pointer, uintptr_t sta
 }
 
 }  // extern "C"
+
+void start_reports()
+{
+    exceptions::register_report_routines({GenericExceptionHandler, AccessViolation, SingleStep, FloatingPointException,
+                                          disp_stack_failure, report_exception_without_row});
+}

@@ -3,6 +3,7 @@
 // instruction listings. Texts are formatted into bounded work buffers; the
 // report guard's stages mark the steps that may fault.
 #include "machine_state_text.h"
+#include "runtime/exceptions/exceptions.h"
 #include "disassembler.h"
 #include "runtime/exceptions/exception_table.h"
 #include "runtime/core/runtime.h"
@@ -13,7 +14,6 @@ extern "C" {
 
 char coprocessor_text[kCoprocessorTextCapacity];
 uintptr_t last_instruction_pointer;
-int32_t disassembly_instruction_count;
 
 }
 

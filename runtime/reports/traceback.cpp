@@ -2,7 +2,7 @@
 // symbol maps, with recursion folded and source lines where known.
 #include "traceback.h"
 #include "source_lines.h"
-#include "symbol_maps.h"
+#include "runtime/core/symbol_maps.h"
 #include "libc/libc.h"
 
 #include <windows.h>

@@ -1,8 +1,11 @@
 // Registration of executables and DLLs: version checks, the loaded-module
 // list, floating-point and stdcall blocks, and the debugger handshake.
-#include "runtime/core/runtime.h"
+#include "startup.h"
 #include "checking/checking.h"
 #include "libc/libc.h"
+#include "runtime/core/runtime.h"
+#include "runtime/exceptions/exceptions.h"
+#include "runtime/storage/storage.h"
 
 #include <windows.h>
 
@@ -118,9 +121,6 @@ BOOL WINAPI console_control_event_handler(DWORD event)
     }
     return FALSE;
 }
-
-volatile int32_t __debugged;
-unsigned char saved_module_record[32];
 
 void reset_loaded_module_list() { loaded_module_list = nullptr; }
 

@@ -3,7 +3,11 @@
 // from __brox_vc_handler.
 #include "expanding_regions.h"
 #include "runtime/core/runtime.h"
-#include "libc/libc.h"
+#include "storage.h"
+#include "libc/conversion/conversion.h"
+#include "include/io.h"
+#include "include/stdlib.h"
+#include "include/string.h"
 
 #include <new>
 #include <windows.h>

@@ -2,7 +2,7 @@
 // RETURN_STORAGE1# (register interfaces), ALLOCATE and DEALLOCATE.
 #include "storage_allocator.h"
 #include "runtime/core/runtime.h"
-#include "libc/libc.h"
+#include "include/string.h"
 
 #include <windows.h>
 

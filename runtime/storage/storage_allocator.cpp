@@ -3,10 +3,10 @@
 // after the lock is left, so the fatal road can still allocate.
 #include "storage_allocator.h"
 #include "storage_heap.h"
-#include "runtime/exceptions/exception_table.h"
 #include "runtime/core/library_locks.h"
 #include "runtime/core/runtime.h"
-#include "libc/libc.h"
+#include "storage.h"
+#include "include/string.h"
 
 #include <windows.h>
 
@@ -19,8 +19,6 @@ constexpr uint32_t kBucketTableBytes = kBuckets * sizeof(length_chain_node *);
 constexpr uint32_t kFirstCommit = 12288;              // the bucket table and 8 KB of the first region
 constexpr uint32_t kRegionCommit = 8192;
 constexpr uint32_t kLargestFurtherRegion = 3145728000u;  // 3,000 MB
-constexpr int kLowMemoryTrap = 16;
-constexpr int kLowMemorySignal = 105;
 constexpr int kLowMemoryRetries = 100;
 
 bool further_region_added;
@@ -79,9 +77,10 @@ bool add_more_storage()
     return false;
 }
 
-// When pages cannot be committed and the program has a low-memory trap,
-// signal 105 is raised (outside the lock: its handler may release storage)
-// and the carve tried again from the start.
+storage::low_memory_routine low_memory;
+
+// When pages cannot be committed, the low-memory routine runs (outside the
+// lock: it may release storage) and the carve is tried again from the start.
 template <typename Carve>
 carve_result carve_with_low_memory_signal(Carve attempt)
 {
@@ -89,12 +88,13 @@ carve_result carve_with_low_memory_signal(Carve attempt)
         carve_result result = attempt();
         if (!result.commit_failed)
             return result;
-        auto trap = user_trap_table[kLowMemoryTrap];
-        if (!trap || trap == reinterpret_cast<int (*)()>(-1) || retries == kLowMemoryRetries)
+        if (!low_memory || retries == kLowMemoryRetries)
             return {0, false, false};
         leave_library_lock(&allocator_lock);
-        raise(kLowMemorySignal);
+        bool ran = low_memory();
         enter_library_lock(&allocator_lock);
+        if (!ran)
+            return {0, false, false};
     }
 }
 
@@ -322,3 +322,12 @@ int __report_largest_memory_block()
 }
 
 }  // extern "C"
+
+void storage::register_low_memory_routine(low_memory_routine routine) { low_memory = routine; }
+
+void start_storage()
+{
+    __initialise_storage_allocator();
+    reset_allocator_debugging();
+    reset_allocator_release_errors();
+}

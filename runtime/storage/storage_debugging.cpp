@@ -4,9 +4,10 @@
 #include "storage_allocator.h"
 #include "storage_heap.h"
 #include "runtime/core/runtime.h"
-#include "libc/libc.h"
+#include "libc/conversion/conversion.h"
 
 #include "include/stdio.h"
+#include "storage.h"
 
 #include <cstdarg>
 
@@ -94,6 +95,8 @@ void note_release(void *p, uintptr_t header, uint32_t area, uint32_t length)
 }  // namespace storage
 
 extern "C" {
+
+void *allocator_trace_stream;
 
 void reset_allocator_debugging() { trace_on = false; }
 

@@ -3,7 +3,8 @@
 #include "storage_allocator.h"
 #include "storage_heap.h"
 #include "runtime/core/runtime.h"
-#include "libc/libc.h"
+#include "libc/conversion/conversion.h"
+#include "include/string.h"
 #include "include/stdio.h"
 
 #include <new>

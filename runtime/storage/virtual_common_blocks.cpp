@@ -3,8 +3,11 @@
 // of storage filled with the undefined-value byte, and their inquiry.
 #include "expanding_regions.h"
 #include "runtime/core/runtime.h"
-#include "libc/libc.h"
-#include "system/system.h"
+#include "runtime/core/exception_chain.h"
+#include "libc/conversion/conversion.h"
+#include "include/io.h"
+#include "include/string.h"
+#include "system/base/base.h"
 
 #include <new>
 #include <windows.h>

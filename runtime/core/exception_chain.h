@@ -1,5 +1,5 @@
 // The thread's chain of exception frame records, as the handler's
-// registration and dispatch reach it through FS.
+// registration and dispatch, and the ends of the program, reach it through FS.
 #pragma once
 
 #include <cstdint>
@@ -38,4 +38,13 @@ inline uintptr_t thread_stack_limit()
     uintptr_t limit;
     asm volatile("movl %%fs:8, %0" : "=r"(limit));
     return limit;
+}
+
+// Takes the newest record off the chain, unless the chain is empty or the
+// record's handler lies at or above 2 GB.
+inline void unlink_top_exception_record()
+{
+    frame_record *head = chain_head();
+    if (reinterpret_cast<uintptr_t>(head) != kEndOfChain && reinterpret_cast<intptr_t>(head->handler) > 0)
+        set_chain_head(head->link);
 }

@@ -2,8 +2,9 @@
 // input and output to the default text window in a windowed program.
 #include "descriptors.h"
 #include "runtime/core/runtime.h"
-#include "gui/core/gui_core.h"
+#include "text_windows.h"
 #include "include/io.h"
+#include "include/string.h"
 
 namespace {
 
@@ -82,11 +83,11 @@ int take_buffered_console_byte()
 
 void *default_text_window()
 {
-    if (!default_window_cell) {
-        void *window = __create_default_window();
-        __set_default_window(&window);
+    if (!text_windows::default_window()) {
+        void *window = text_windows::create_default_window();
+        text_windows::set_default_window(&window);
     }
-    return default_window_cell;
+    return text_windows::default_window();
 }
 
 }  // namespace descriptors
@@ -113,7 +114,7 @@ int __read_from_console(int, void *buffer, unsigned)
 // One line typed into the default text window, newline not stored.
 int _defkeyread(char buffer[256])
 {
-    __win_getline(descriptors::default_text_window(), buffer);
+    text_windows::get_line(descriptors::default_text_window(), buffer);
     buffer[kLineRead] = 0;
     return static_cast<int>(strlen(buffer));
 }
@@ -122,7 +123,7 @@ int _defkeyread(char buffer[256])
 void c_coua_at(const char *text, int count)
 {
     if (gui_mode_cell != 0)
-        __win_coua(descriptors::default_text_window(), text, count);
+        text_windows::write(descriptors::default_text_window(), text, count);
 }
 
 }

@@ -1,6 +1,8 @@
 // Texts of errno values: the library's own codes from a table, Windows codes
 // from the system.
-#include "libc.h"
+#include "descriptors.h"
+#include "include/stdlib.h"
+#include "include/string.h"
 
 #include <windows.h>
 

@@ -1,7 +1,8 @@
 // The symbol maps of the loaded modules: registration, the debugger's
 // "Diviror:" lines, and naming the routine that contains a code address.
 #include "symbol_maps.h"
-#include "libc/libc.h"
+#include "libc/conversion/conversion.h"
+#include "include/string.h"
 
 #include <windows.h>
 

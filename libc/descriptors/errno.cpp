@@ -1,5 +1,5 @@
 // errno lives in the exported data block, behind __errno_address.
-#include "libc.h"
+#include "descriptors.h"
 #include "runtime/core/runtime.h"
 
 extern "C" {

@@ -1,7 +1,7 @@
 // Provisional: the conversion of a Fortran CHARACTER value into a C string
 // that the run-time core uses, until the utility library's string routines
 // are built.
-#include "system.h"
+#include "base.h"
 
 extern "C" {
 

@@ -1,7 +1,7 @@
 // Symbol maps of the loaded modules, and naming code addresses.
 #pragma once
 
-#include "runtime/core/runtime.h"
+#include "runtime.h"
 
 constexpr size_t kRoutineNameLength = 80;
 

@@ -1,6 +1,6 @@
 // Directory listings of the utility library: the C-callable search routines
 // and FILES#.
-#include "system.h"
+#include "base.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // Provisional TEMP_PATH#, until the utility library's temporary names are
 // built: "F$" and a six-digit count, ".tmp", in the system's temporary
 // directory, the first such name that is not taken; blank-padded.
-#include "system.h"
+#include "base.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // The library's wall clock and the second counts of the date routines.
-#include "system.h"
+#include "base.h"
 
 #include <windows.h>
 
@@ -129,3 +129,5 @@ void SECONDS_SINCE_1900(double *seconds, const int16_t *second, const int16_t *m
 }
 
 }
+
+void start_system_base() { reset_library_clock(); }

@@ -1,5 +1,5 @@
 // Names for temporary files in the current directory.
-#include "system.h"
+#include "base.h"
 
 #include <windows.h>
 

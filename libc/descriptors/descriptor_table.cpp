@@ -166,3 +166,43 @@ void mark_descriptor_stream_owned(int number) { flags[number] |= kStreamOwned; }
 uint8_t &descriptor_flags(int number) { return flags[number]; }
 
 }
+
+namespace {
+
+// The handles the process was started with, else the standard handles.
+void collect_standard_handles()
+{
+    int32_t *cells = exported_data.console_descriptor;
+    STARTUPINFOA info{};
+    info.cb = sizeof info;
+    GetStartupInfoA(&info);
+    if (info.dwFlags & STARTF_USESTDHANDLES) {
+        cells[0] = reinterpret_cast<int32_t>(info.hStdInput);
+        cells[1] = reinterpret_cast<int32_t>(info.hStdOutput);
+        cells[2] = reinterpret_cast<int32_t>(info.hStdError);
+    }
+    const DWORD standard[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (int i = 0; i < 3; ++i)
+        if (cells[i] == 0 || cells[i] == -1)
+            cells[i] = reinterpret_cast<int32_t>(GetStdHandle(standard[i]));
+}
+
+void bind_standard_descriptors()
+{
+    reset_descriptor_table();
+    const char *names[3] = {"STDIN", "STDOUT", "STDERR"};
+    for (int i = 0; i < 3; ++i)
+        __get_brennoxfilehandle(reinterpret_cast<void *>(exported_data.console_descriptor[i]), names[i]);
+}
+
+}  // namespace
+
+void start_descriptors()
+{
+    collect_standard_handles();
+    bind_standard_descriptors();
+    set_up_console_descriptors();
+    exported_data.errno_value = 0;
+    reset_console_key_reader();
+    set_up_descriptor_flags();
+}

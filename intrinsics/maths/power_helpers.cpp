@@ -3,7 +3,7 @@
 // FPU, and real ** real as 2^(y*log2 x) with range tests, whose C-mode
 // entries serve the C library's pow and powl.
 #include "x87.h"
-#include "intrinsics.h"
+#include "maths.h"
 
 extern "C" {
 

@@ -1,0 +1,56 @@
+// The utility routines the lower layers call: clocks and dates, temporary
+// names, directory listings, and a CHARACTER value as a C string.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// The local date and time from the system clock (month 1-12).
+struct local_date_time {
+    int year, month, day, hour, minute, second, milliseconds;
+};
+void read_local_date_time(local_date_time *now);
+// The zone bias in minutes (UTC = local + bias); false when the system cannot say.
+bool time_zone_bias(int *minutes);
+// Local time minus UTC in minutes as it is now, daylight saving included;
+// false when the system cannot say.
+bool time_zone_offset_now(int *minutes);
+
+// TIME# (TIME_): the local time of day "HH:MM:SS" as a CHARACTER function,
+// assigned to the result (cut or blank-filled).
+char *TIME(char *result, int length);
+
+// The library clock: wall-clock seconds since its first reading.
+void reset_library_clock();
+void c_dclock_at(double *elapsed);
+// CLOCK#: the library clock as REAL*4.
+void CLOCK(float *elapsed);
+uint32_t milliseconds_after_midnight();
+
+// Seconds from 1 January 1900 to a local date and time (month 1-12).
+void SECONDS_SINCE_1900(double *seconds, const int16_t *second, const int16_t *minute, const int16_t *hour,
+                        const int16_t *day, const int16_t *month, const int16_t *year);
+
+// A free name "F$nnnnn.TMP" in the current directory; status 0, or 2 when none is free.
+void temp_file_at(char *name, int16_t *status);
+// TEMP_PATH#: the full name of a new temporary file, blank-padded into the
+// CHARACTER name of `length` characters; status 0 on success.
+void TEMP_PATH(char *name, int16_t *status, int length);
+
+// Directory listing of the utility library: the C-callable search routines and FILES#.
+int __get_first_filename(const char *pattern, char *full_name, int16_t *attributes, int16_t *date,
+                         int16_t *time, int32_t *size);
+int __get_next_filename(char *full_name, int handle, int16_t *attributes, int16_t *date, int16_t *time,
+                        int32_t *size);
+int __close_get_next(int handle);
+void FILES(const char *pattern, int16_t *count, const int16_t *maximum, char *names, int16_t *attributes,
+           int16_t *dates, int16_t *times, int32_t *sizes, int pattern_length, int name_length);
+
+// MAKE_CSTRING#: a CHARACTER value without its trailing blanks into buffer.
+void make_cstring(const char *value, char *buffer, const int *length);
+
+}
+
+// Start-up: the library clock from a new reading.
+void start_system_base();

@@ -3,7 +3,7 @@
 
   run_program.py --wine WINE --exe PROGRAM --cases TABLE --case NAME
                  [--debugger DEBUGGER] [--build-dir DIR]
-  run_program.py --list TABLE
+  run_program.py --list TABLE      the cases for ctest: name [windows] [serial] [timeout=N]
 
 The case table (PROGRAM.cases beside the program) holds one block per test:
 its name in brackets, then its fields, one a line.
@@ -20,7 +20,7 @@ Running:
   stdin: FILE             standard input
   debugger: yes           run under the debugger stand-in (--debugger)
   program: FILE           run this image instead of --exe
-For ctest (given by --list):
+For ctest:
   windows: yes            the case opens windows: run alone on the display
   serial: yes             no other test may run meanwhile
   timeout: SECONDS        ctest's limit for the case
@@ -35,15 +35,16 @@ What is checked (a stream without a line goes unchecked):
   table: FILE             run once per line of FILE instead:
                               ENVIRONMENT | EXPECTED STANDARD OUTPUT
                           ENVIRONMENT is NAME=VALUE or '-', the output has
-                          '\\n' for line ends; '#' lines are comments.
+                          '\n' for line ends; '#' lines are comments.
 
 A TEXT is "empty", "file FILE" (an expected file), or lines that begin with
-'|', the first of them may follow the colon. Each such line is the text
-after its '|' and a line feed; escapes: \\n line feed, \\r carriage return,
-\\t tab, \\\\ backslash, \\{x*277} 277 times "x"; a '\\' at the end of a line
-leaves out its line feed, as does a final \\n. In a regular expression \\n,
-\\r and \\t are put in as those characters and every other escape, \\\\ too,
-is the expression's own. "N times" before the lines repeats the whole text.
+'|' (the first may follow the colon), each standing for the text after its
+'|' and a line feed. In them \n is a line feed, \r a carriage return, \t a
+tab, \\ a backslash and \{x*277} 277 times "x"; a '\' that ends a line
+leaves out its line feed, and so does a final \n (which is how a line that
+ends in a blank is written). In a regular expression \n, \r and \t are put
+in as those characters, and every other escape, \\ too, stays the
+expression's own. "N times" before the lines repeats the whole text.
 
 FILE names are relative to the table; {build} in them, in args and in env
 values stands for the build tree (--build-dir). '#' lines are comments.
@@ -150,8 +151,8 @@ def decode_line(line, regex, where):
 class Text:
     """A text field as written: lines, a file, or nothing."""
 
-    def __init__(self, regex, where):
-        self.regex, self.where = regex, where
+    def __init__(self, regex, table, where):
+        self.regex, self.table, self.where = regex, table, where
         self.lines, self.file, self.empty, self.times = [], None, False, 1
 
     def value(self, case):
@@ -161,7 +162,7 @@ class Text:
             return data.decode('latin-1') if self.regex else data
         text = ''
         for number, line in self.lines:
-            part, no_line_feed = decode_line(line, self.regex, f'{self.where} line {number}')
+            part, no_line_feed = decode_line(line, self.regex, f'{self.table}:{number}')
             text += part if no_line_feed else part + '\n'
         text *= self.times
         return text if self.regex else text.encode('latin-1')
@@ -214,7 +215,7 @@ class Case:
         # Files of the source tree are there when CMake reads the table.
         for name in [text.file for text in texts] + [self.values.get(key) for key in ('stdin', 'table', 'program')]:
             if name is not None and '{' not in name and not os.path.exists(self.path(name)):
-                raise TableError(f'{self.where}: {self.path(name)} is missing')
+                raise TableError(f'{self.where}: file {self.path(name)} is missing')
         if 'table' in self.values and ('stdout' in self.texts or 'stdout-regex' in self.texts):
             raise TableError(f'{self.where}: a table gives the standard output of its runs')
         for key in FLAGS:
@@ -235,6 +236,8 @@ def parse_table(path):
             lines = f.read().splitlines()
     except FileNotFoundError:
         raise TableError(f'case table {path} is missing') from None
+    except UnicodeDecodeError as error:
+        raise TableError(f'{path}: not ASCII ({error})') from None
     cases, case, text = {}, None, None
     for number, raw in enumerate(lines, 1):
         where = f'{path}:{number}'
@@ -254,14 +257,14 @@ def parse_table(path):
                 raise TableError(f'{where}: a case begins with [name]')
             if line[1:-1] in cases:
                 raise TableError(f'{where}: case {line[1:-1]} is already in the table')
-            case = cases[line[1:-1]] = Case(line[1:-1], path, where)
+            case = cases[line[1:-1]] = Case(line[1:-1], path, f'{where} [{line[1:-1]}]')
             continue
         key, colon, value = line.partition(':')
         key, value = key.strip(), value.strip()
         if case is None or not colon:
             raise TableError(f'{where}: expected [name] or "field: value"')
         if key in TEXT_FIELDS or key.startswith('writes '):
-            text = Text(key.endswith('-regex'), f'{where} ({case.name} {key})')
+            text = Text(key.endswith('-regex'), path, f'{where} ({key} of {case.name})')
             if key in TEXT_FIELDS:
                 if key in case.texts:
                     raise TableError(f'{where}: {key} given twice')

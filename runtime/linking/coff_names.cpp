@@ -51,7 +51,7 @@ int find_archive_names(const file_bytes &f, Importsyminfo *info, int flags)
     if (!f.read(68, count_word, 4))
         return damaged;
     uint32_t count = sgetl(count_word), length = (member_size(header) + 1) & ~1u;
-    if (length > file_size - 68 || count > (length - 4) / 4)
+    if (length < 4 || length > file_size - 68 || count > (length - 4) / 4)
         return damaged;
     info->kind = 1;
     info->offset = 68 + 4 + 4 * count;

@@ -143,7 +143,7 @@ lookup find_line(const unsigned char *view, uint32_t size, int32_t signature, ui
     // The line record with the greatest address strictly below the address.
     uint32_t count = read<uint16_t>(text + 34);
     const unsigned char *lines = view + lines_offset;
-    if (lines_offset >= 12 && __builtin_memcmp(lines - 12, "LINE", 4) == 0)
+    if (lines_offset >= 12 && lines_offset <= size && __builtin_memcmp(lines - 12, "LINE", 4) == 0)
         count = read<uint32_t>(lines - 8);
     if (!inside_file(size, lines_offset, count, sizeof(coff_line)))
         return {1, no_line_numbers};

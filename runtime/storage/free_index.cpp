@@ -50,10 +50,11 @@ void free_index::free_node(node *n)
     spare_ = n;
 }
 
+// A new heap: nothing of an earlier one is kept, its nodes included.
 void free_index::clear()
 {
-    while (node *n = tree_.highest())
-        free_node(tree_.remove(n->key));
+    tree_.clear();
+    spare_ = nullptr;
     highest_ = nullptr;
     top_ = 0;
     top_size_ = 0;

@@ -7,6 +7,7 @@
 // the free list, the pool and the length chains are compared with the model
 // as the trace goes. The heap lies in memory reserved without access: only
 // pages it has committed can be touched, so a touch before a commit faults.
+#include "runtime/storage/free_index.h"
 #include "runtime/storage/storage_heap.h"
 #include "tests/host/support/host_support.h"
 
@@ -14,6 +15,7 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -32,7 +34,21 @@ struct commit_record {
 };
 commit_record commits;
 
+// The index's nodes: malloc, or none once `chunks_left` is used up. The
+// heap never gives a chunk back; a case's chunks are freed after it.
+int chunks_left = -1;   // -1: no limit
+std::vector<void *> index_chunks;
+
 }  // namespace
+
+void *storage::allocate_index_chunk(size_t bytes)
+{
+    if (chunks_left == 0)
+        return nullptr;
+    if (chunks_left > 0)
+        --chunks_left;
+    return index_chunks.emplace_back(std::malloc(bytes));
+}
 
 bool storage::commit_pages(uintptr_t from, uintptr_t to)
 {
@@ -98,6 +114,38 @@ struct model {
         areas[address] = size;
     }
 
+    // The carve the heap made at `area`, of m bytes as carve rounds them:
+    // whether the block got the 4 extra bytes.
+    bool take(uintptr_t area, uint32_t m)
+    {
+        m = (m + 3) & ~3u;
+        bool extra = m == 4;
+        if (extra)
+            m = 8;
+        auto it = areas.find(area);
+        if (it == areas.end() || it->second < m)
+            return false;
+        uint32_t rest = it->second - m;
+        areas.erase(it);
+        if (rest >= 8)
+            areas[area + m] = rest;
+        return extra || rest == 4;
+    }
+
+    // The front of the free area at `end`, as realloc's growth takes it.
+    bool extend(uintptr_t end, uint32_t more, bool *extra)
+    {
+        auto it = areas.find(end);
+        if (it == areas.end() || it->second < more)
+            return false;
+        uint32_t rest = it->second - more;
+        areas.erase(it);
+        if (rest >= 8)
+            areas[end + more] = rest;
+        *extra = rest == 4;
+        return true;
+    }
+
     bool refill_if_empty()
     {
         bool extra;
@@ -151,13 +199,17 @@ struct live_block {
 class HeapTrace : public ::testing::Test {
 protected:
     static constexpr uint32_t kFirstRegion = 1 << 20;
-    static constexpr uint32_t kFurtherRegion = 32 << 20;
+    static constexpr uint32_t kFurtherRegion = 256 << 20;
     static constexpr uint32_t kBucketBytes = kBuckets * sizeof(length_chain_node *);
 
     void SetUp() override
     {
         commits = {};
-        heap = {};
+        chunks_left = -1;
+        reset_heap();
+        for (void *chunk : index_chunks)
+            std::free(chunk);
+        index_chunks.clear();
         first_ = host::low_memory(kFirstRegion, true);
         auto start = reinterpret_cast<uintptr_t>(first_);
         commits.regions.push_back({start, start + kFirstRegion});
@@ -260,6 +312,46 @@ protected:
         block.extra = extra;
     }
 
+    // A node in both pools, as an allocation first makes sure of.
+    void refill_pools()
+    {
+        bool model_pool = model_.refill_if_empty();
+        bool heap_pool = !pool_empty() || refill_pool().area;
+        ASSERT_TRUE(heap_pool && model_pool);
+    }
+
+    // As realloc grows in place: a chain node first, then the front of the
+    // free area right after the block. False when that area has no room.
+    bool grow(live_block &block, uint32_t n)
+    {
+        bool model_pool = model_.refill_if_empty();
+        bool heap_pool = !pool_empty() || refill_pool().area;
+        EXPECT_EQ(heap_pool, model_pool);
+        if (!heap_pool)
+            return false;
+        uint32_t old_area = block_area(block.length, block.extra), new_area = request_area(n);
+        bool extra = new_area < old_area;
+        if (new_area > old_area) {
+            uintptr_t end = block.header + old_area;
+            bool expected = model_.extend(end, new_area - old_area, &extra);
+            bool model_extra = extra;
+            EXPECT_EQ(extend_into_free(end, new_area - old_area, &extra), expected) << "operation " << operation_;
+            EXPECT_EQ(extra, model_extra) << "operation " << operation_;
+            if (!expected)
+                return false;
+        }
+        chain_position position;
+        EXPECT_TRUE(find_block(block.header, &position));
+        unchain(position, block.header);
+        model_.unchain(block.header, block.length);
+        enter_block(block.header, n, extra ? kExtraBytes : 0);
+        model_.chain(block.header, n);
+        std::memset(reinterpret_cast<void *>(block.header + 4), 0xA5, n);
+        block.length = n;
+        block.extra = extra;
+        return true;
+    }
+
     // The heap's free list, pool and chains beside the model's.
     void compare_with_model()
     {
@@ -307,7 +399,7 @@ TEST_F(HeapTrace, EveryPlacementFollowsTheModel)
 {
     host::random_source random(20240611);
     std::vector<live_block> slots(3000);
-    int allocations = 0, releases = 0, shrinks = 0;
+    int allocations = 0, releases = 0, shrinks = 0, grown = 0;
     for (operation_ = 0; operation_ < 100000 && !HasFailure(); ++operation_) {
         live_block &slot = slots[random.below(static_cast<uint32_t>(slots.size()))];
         unsigned choice = random.below(100);
@@ -321,13 +413,15 @@ TEST_F(HeapTrace, EveryPlacementFollowsTheModel)
         } else if (choice < 85 && slot.length > 0) {
             shrink(slot, random.below(slot.length));
             ++shrinks;
-        } else {
+        } else if (uint32_t n = slot.length + 1 + random_length(random); !grow(slot, n)) {
             // Moving to a larger block: the new one first, then the old released.
-            live_block moved = allocate(slot.length + 1 + random_length(random));
+            live_block moved = allocate(n);
             release(slot);
             slot = moved;
             ++allocations;
             ++releases;
+        } else {
+            ++grown;
         }
         if (operation_ % 500 == 0)
             compare_with_model();
@@ -342,8 +436,88 @@ TEST_F(HeapTrace, EveryPlacementFollowsTheModel)
     }
     compare_with_model();
     EXPECT_TRUE(further_added_) << "the trace should outgrow the first region";
+    EXPECT_GT(grown, 0) << "some blocks should grow in place";
+    EXPECT_TRUE(index_active());
     RecordProperty("operations", std::to_string(allocations) + " allocations, " + std::to_string(releases) +
-                                     " releases, " + std::to_string(shrinks) + " shrinks");
+                                     " releases, " + std::to_string(shrinks) + " shrinks, " + std::to_string(grown) +
+                                     " grown in place");
+}
+
+// The first fit of a request as the plain walk of the free list from its
+// head finds it.
+uintptr_t first_fit_by_walk(uint32_t n)
+{
+    uint32_t m = request_area(n);
+    bool extra = m == 4;
+    if (extra)
+        m = 8;
+    for (uintptr_t area = heap.free_head; area;
+         area = static_cast<uintptr_t>(reinterpret_cast<free_area *>(area)->link & kLinkBits) << 2) {
+        uint32_t size = reinterpret_cast<free_area *>(area)->size;
+        if (size >= m && !(extra && size - m == 4))
+            return area;
+    }
+    return 0;
+}
+
+// 200,000 blocks live, of random sizes, then 20,000 releases and
+// allocations: every carve lands where the walk of the list finds the first
+// fit, and the list, the index's sums and the model (which follows the heap
+// here) agree throughout.
+TEST_F(HeapTrace, IndexAgreesWithTheListWalk)
+{
+    host::random_source random(77);
+    std::vector<live_block> slots(200000);
+    ASSERT_TRUE(further_region());   // room for them all from the start
+    auto allocate_walked = [&](live_block &slot) {
+        uint32_t n = random.below(300);
+        if (pool_empty()) {
+            carve_result pool = refill_pool();
+            ASSERT_TRUE(pool.area);
+            model_.take(pool.area, kNodeArea);
+            model_.pool += kPoolRefill;
+        }
+        uintptr_t walked = first_fit_by_walk(n);
+        carve_result carved = carve(request_area(n));
+        ASSERT_EQ(carved.area, walked) << "request " << n << ", operation " << operation_;
+        bool extra = model_.take(carved.area, request_area(n));
+        ASSERT_EQ(carved.extra, extra);
+        enter_block(carved.area, n, carved.extra ? kExtraBytes : 0);
+        model_.chain(carved.area, n);
+        slot = {carved.area, n, carved.extra};
+    };
+    for (live_block &slot : slots)
+        allocate_walked(slot);
+    compare_with_model();
+    for (operation_ = 0; operation_ < 20000 && !HasFailure(); ++operation_) {
+        live_block &slot = slots[random.below(static_cast<uint32_t>(slots.size()))];
+        release(slot);
+        allocate_walked(slot);
+        if (operation_ % 5000 == 0)
+            compare_with_model();
+    }
+    compare_with_model();
+    EXPECT_TRUE(index_active());
+    EXPECT_GT(model_.areas.size(), 10000u) << "the trace should leave many free areas";
+}
+
+// When the index cannot have a node, it is given up and the list walks
+// serve: the placements go on following the model.
+TEST_F(HeapTrace, IndexGivenUpMidwayChangesNoPlacement)
+{
+    host::random_source random(5);
+    std::vector<live_block> slots(20000);
+    chunks_left = 2;
+    for (operation_ = 0; operation_ < 60000 && !HasFailure(); ++operation_) {
+        live_block &slot = slots[random.below(static_cast<uint32_t>(slots.size()))];
+        if (slot.header)
+            release(slot);
+        slot = allocate(random_length(random));
+        if (operation_ % 5000 == 0)
+            compare_with_model();
+    }
+    compare_with_model();
+    EXPECT_FALSE(index_active()) << "the trace should have outgrown the index's two chunks";
 }
 
 // A commit the system refuses leaves the heap as it was; the carve then

@@ -5,6 +5,9 @@
 # compute expected results with the host's C library.
 find_program(BROX_HOST_CC NAMES cc gcc REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 find_program(BROX_HOST_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+# The fuzz targets (tests/fuzz) need clang's libFuzzer.
+find_program(BROX_FUZZ_CC NAMES clang clang-14 NO_CMAKE_FIND_ROOT_PATH)
+find_program(BROX_FUZZ_CXX NAMES clang++ clang++-14 NO_CMAKE_FIND_ROOT_PATH)
 
 # The library is its own C run time: freestanding, no exceptions or RTTI,
 # frame pointers everywhere (tracebacks walk EBP frames), x87 arithmetic.

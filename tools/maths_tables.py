@@ -11,6 +11,7 @@ a double. Every value is written by its bits, with the value beside it.
                                   exit 1 on a difference; without mpmath say
                                   so and exit 0
 """
+import difflib
 import sys
 
 try:
@@ -301,9 +302,12 @@ if __name__ == "__main__":
             sys.exit(0)
         mp.dps = 80
         with open(sys.argv[2]) as f:
-            if f.read() != main():
-                print("%s differs from what tools/maths_tables.py writes: regenerate it" % sys.argv[2])
-                sys.exit(1)
+            committed, written = f.read(), main()
+        if committed != written:
+            print("%s differs from what tools/maths_tables.py writes: regenerate it" % sys.argv[2])
+            diff = difflib.unified_diff(committed.splitlines(), written.splitlines(), "committed", "written", lineterm="")
+            print("\n".join(list(diff)[:12]))
+            sys.exit(1)
         print("%s is what tools/maths_tables.py writes" % sys.argv[2])
     elif len(sys.argv) == 2 and not sys.argv[1].startswith("-"):
         if mp is None:

@@ -92,8 +92,7 @@ double frexp(double x, int *e)
         return 0.0;
     }
     long double m, k;
-    // FXTRACT starts a 16-byte block (x87_aligned in intrinsics/maths/x87_macros.inc).
-    asm(".p2align 4\n\tfxtract" : "=t"(m), "=u"(k) : "0"(static_cast<long double>(x)));
+    asm(".p2align 4\n\tfxtract" : "=t"(m), "=u"(k) : "0"(static_cast<long double>(x)));   // see round_integral
     int exponent;
     asm("fistpl %0" : "=m"(exponent) : "t"(k) : "st");
     *e = exponent + 1;

@@ -55,18 +55,19 @@ inline double to_double(long double x)
     return d;
 }
 
-// x rounded to an integral value under the control word of a role of the
-// library's block, then the round-to-nearest word again.
-constexpr int kTruncate = 1, kDown = 2, kUp = 3;
-
+// x rounded to an integral value under the control word at byte offset
+// `role` of the library's block, then the round-to-nearest word again. The
+// three instructions start a 16-byte block: on some processors the pair of
+// control-word loads around FRNDINT costs a hundred cycles at a few code
+// offsets (about 0x32 to 0x39 in each 128 bytes). The second load takes the
+// first step's result, so it comes right after it.
 inline long double round_integral(long double x, int role)
 {
-    switch (role) {
-    case kTruncate: return x87::round_toward_zero(x);
-    case kDown: return x87::round_down(x);
-    default: return x87::round_up(x);
-    }
+    asm(".p2align 4\n\tfldcw %1\n\tfrndint" : "+t"(x) : "m"(library_fp_block[role]));
+    asm("fldcw %1" : "+t"(x) : "m"(library_fp_block[0]));
+    return x;
 }
+constexpr int kTruncate = 1, kDown = 2, kUp = 3;
 
 // __xxii and __xxiil: x to the integer power n, errors through errno.
 long double integer_power(long double x, int n);

@@ -1,5 +1,6 @@
-// The long copies and fills of memory.cpp (from 1 KB): bytes up to the
-// destination's next multiple of 4, then 32-bit words with rep movsd /
+// The string-instruction forms of memory.cpp, for the copies and fills of
+// 1 KB and more and the downward copies of 16 bytes and more: bytes up to
+// the destination's next multiple of 4, then 32-bit words with rep movsd /
 // rep stosd, then the last bytes. The direction flag is clear on entry and
 // on return.
 #include "runtime/core/assembler.inc"

@@ -206,11 +206,7 @@ function _arc_core
     pushl %eax
     fistl (%esp)
     fmull _x87_1_64                 // c num den
-    fld %st(2)
-    fmull _x87_split
-    fld %st(0)
-    fsub %st(4), %st
-    fsubrp                          // den_hi c num den
+    x87_high_half 2                 // den_hi c num den
     fld %st(3)
     fsub %st(1), %st
     fmul %st(2), %st                // c den_lo, den_hi c num den

@@ -1,9 +1,7 @@
 // The x87 maths as the rest of the library sees it: the kernels, called from
-// C++ with their arguments and result on the x87 stack, the rounding by a
-// control word, and the status cells of the C-mode power entries.
+// C++ with their arguments and result on the x87 stack, and the status cells
+// of the C-mode power entries.
 #pragma once
-
-#include "runtime/core/runtime.h"
 
 #include <cstdint>
 
@@ -61,21 +59,5 @@ X87_KERNEL_CALL_2(remainder, "_remainder_kernel")   // (x, y): exact, quotient t
 
 #undef X87_KERNEL_CALL_1
 #undef X87_KERNEL_CALL_2
-
-// x rounded to an integral value under the control word of a role
-// (library_fp_block), then the round-to-nearest word again (rounding.S);
-// nothing but ST0 changes.
-#define X87_ROUNDING_CALL(fn, symbol, role)                                    \
-    inline long double fn(long double x)                                       \
-    {                                                                          \
-        asm("call " symbol : "+t"(x) : "m"(library_fp_block[role]), "m"(library_fp_block[0])); \
-        return x;                                                              \
-    }
-
-X87_ROUNDING_CALL(round_toward_zero, "_round_toward_zero", 1)
-X87_ROUNDING_CALL(round_down, "_round_down", 2)
-X87_ROUNDING_CALL(round_up, "_round_up", 3)
-
-#undef X87_ROUNDING_CALL
 
 }  // namespace x87

@@ -501,19 +501,11 @@ function _xxxk
     subl $32, %esp
     fxch %st(2)
     fstpt (%esp)                    // L_hi t_hi y; L_lo at 0
-    fld %st(0)
-    fmull _x87_split
-    fld %st(0)
-    fsub %st(2), %st
-    fsubrp                          // La L_hi t_hi y
+    x87_high_half 0                 // La L_hi t_hi y
     fxch
     fsub %st(1), %st
     fstpt 16(%esp)                  // La t_hi y; Lb at 16
-    fld %st(2)
-    fmull _x87_split
-    fld %st(0)
-    fsub %st(4), %st
-    fsubrp                          // ya La t_hi y
+    x87_high_half 2                 // ya La t_hi y
     fxch %st(3)
     fsub %st(3), %st                // yb La t_hi ya
     fld %st(0)

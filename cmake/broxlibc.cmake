@@ -1,5 +1,11 @@
 # Build rules shared by the library, the demos and the tests.
 
+# The machine's own compilers, for what is built natively: the host test
+# build (tests/host), the benchmarks' host-side peers and the programs that
+# compute expected results with the host's C library.
+find_program(BROX_HOST_CC NAMES cc gcc REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+find_program(BROX_HOST_CXX NAMES c++ g++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+
 # The library is its own C run time: freestanding, no exceptions or RTTI,
 # frame pointers everywhere (tracebacks walk EBP frames), x87 arithmetic.
 set(BROX_LIBRARY_FLAGS

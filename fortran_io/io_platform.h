@@ -1,6 +1,6 @@
 // What the Fortran I/O engine needs of the platform and of the rest of the
 // library. The engine's own files include only this header for it, so they
-// also build natively (tests/fortran_io/native fakes everything below).
+// also build natively (tests/host/fortran_io fakes everything below).
 #pragma once
 
 #include <cstddef>

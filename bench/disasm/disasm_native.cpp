@@ -1,7 +1,7 @@
 // Host-side figures for the disasm benchmark: the same decoder built for the
 // host over the same megabyte of broxlibc's .text, and objdump disassembling
 // that .text, in instructions per second.
-#include "disassembler.h"
+#include "runtime/reports/disassembler.h"
 
 #include <chrono>
 #include <cstdint>

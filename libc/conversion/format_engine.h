@@ -54,7 +54,8 @@ public:
 
     int32_t take_int() { return read<int32_t>(take(4)); }
     int64_t take_int64() { return read<int64_t>(take(8)); }
-    void *take_pointer() { return read<void *>(take(4)); }
+    // A pointer is a 32-bit slot (natively, an address below 4 GB).
+    void *take_pointer() { return reinterpret_cast<void *>(static_cast<uintptr_t>(read<uint32_t>(take(4)))); }
 
     template <typename T>
     static T read(const char *slot)

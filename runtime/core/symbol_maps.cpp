@@ -1,6 +1,8 @@
 // The symbol maps of the loaded modules: registration, the debugger's
-// "Diviror:" lines, and naming the routine that contains a code address.
+// "Diviror:" lines, and naming the routine that contains a code address
+// (map_reading.cpp reads the maps where the modules lie).
 #include "symbol_maps.h"
+#include "map_reading.h"
 #include "libc/conversion/conversion.h"
 #include "include/string.h"
 
@@ -27,14 +29,9 @@ struct {
 // The library's own map: its section .diviror, found through its own image headers.
 const map_file_header *library_map_section()
 {
-    auto *base = static_cast<const unsigned char *>(library_instance_cell);
-    auto *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
-    auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
-    const IMAGE_SECTION_HEADER *section = IMAGE_FIRST_SECTION(nt);
-    for (unsigned i = 0; i < nt->FileHeader.NumberOfSections; ++i, ++section)
-        if (memcmp(section->Name, ".diviror", 8) == 0)
-            return reinterpret_cast<const map_file_header *>(base + section->VirtualAddress);
-    return nullptr;
+    uint32_t module = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(library_instance_cell));
+    uint32_t section = map_reading::section_address(map_reading::process_memory(), module, ".diviror");
+    return reinterpret_cast<const map_file_header *>(static_cast<uintptr_t>(section));
 }
 
 void register_library_map()
@@ -56,6 +53,17 @@ void register_library_map()
 const map_entry *code_table(const map_file_header *header)
 {
     return reinterpret_cast<const map_entry *>(header->code_table);
+}
+
+// The routine of the module's map that holds the address, or null.
+const map_entry *routine_in(const map_file_header *header, uintptr_t address)
+{
+    map_reading::image memory = map_reading::process_memory();
+    map_reading::map_header map;
+    if (!map_reading::read_header(memory, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(header)), &map))
+        return nullptr;
+    int32_t index = map_reading::routine_entry(memory, map, static_cast<uint32_t>(address));
+    return index < 0 ? nullptr : &code_table(header)[index];
 }
 
 }  // namespace
@@ -103,30 +111,18 @@ void __Register_map_info(void *module, const map_file_header *header)
 // the later entry; below the second entry, the first.
 const map_entry *search_map_file_header(uintptr_t address)
 {
-    for (int i = 0; i < map_module_table.count; ++i) {
-        const map_file_header *header = map_module_table.slots[i].header;
-        if (address < header->image_base || address >= header->image_end)
-            continue;
-        const map_entry *table = code_table(header);
-        uint32_t n = header->code_count;
-        uint32_t k = 1;
-        while (k < n && table[k].address <= address)
-            ++k;
-        return &table[k - 1];
-    }
+    for (int i = 0; i < map_module_table.count; ++i)
+        if (const map_entry *entry = routine_in(map_module_table.slots[i].header, address))
+            return entry;
     return nullptr;
 }
 
 char *Find_routine_name(uintptr_t address, traceback_routine *routine)
 {
     if (const map_entry *entry = search_map_file_header(address)) {
-        const char *name = reinterpret_cast<const char *>(entry->name);
         routine->start = entry->address;
         routine->offset = address - entry->address;
-        if (strcmp(name, "___lumipane") == 0)
-            name = "_MAIN";
-        strncpy(routine->name, name, kRoutineNameLength);
-        routine->name[kRoutineNameLength] = 0;
+        map_reading::routine_name(reinterpret_cast<const char *>(entry->name), routine->name);
     } else {
         routine->start = address;
         routine->offset = 0;
@@ -190,11 +186,8 @@ int get_function_map_record(uintptr_t module, uint32_t index, unsigned char *res
             return 0;
         const map_entry &entry = code_table(slot.header)[index];
         memcpy(result, &entry.address, 4);
-        // Up to 256 characters whole; a longer name is cut to 255.
         const char *name = reinterpret_cast<const char *>(entry.name);
-        size_t length = strlen(name);
-        if (length > 256)
-            length = 255;
+        size_t length = map_reading::record_name_length(name);
         memcpy(result + 4, name, length);
         result[4 + length] = 0;
         return 1;

@@ -689,7 +689,7 @@ int decoder::run()
     case form::imm8: imm8(length_); break;
     case form::reg_rm_imm: reg_operand(modrm, false); rm_operand(modrm, false); imm(length_); break;
     case form::reg_rm_imm8: reg_operand(modrm, false); rm_operand(modrm, false); imm8(length_); break;
-    case form::short_jump: put_hex(static_cast<uint32_t>(start_ + 2 + peek1(op + 1)), 4); length_ = op + 2; break;
+    case form::short_jump: put_hex(static_cast<uint32_t>(start_ + op + 2 + peek1(op + 1)), 4); length_ = op + 2; break;
     case form::group1_b: ok = group(kGroup1, "B", modrm); if (ok) { rm_operand(modrm, true); imm8(length_); } break;
     case form::group1: ok = group(kGroup1, "", modrm); if (ok) { rm_operand(modrm, false); imm(length_); } break;
     case form::group1_imm8: ok = group(kGroup1, "", modrm); if (ok) { rm_operand(modrm, false); imm8(length_); } break;

@@ -167,7 +167,34 @@ void shrink_located(const located_block &block, uint32_t n)
     enter_block(block.header, n, (word & kFromNew) | (extra ? kExtraBytes : 0));
 }
 
+// Grows a located block to n bytes (more than its recorded length) when the
+// area after it is free and large enough: the block takes the front of that
+// area, as a carve would. False, with nothing changed, otherwise.
+bool grow_located(const located_block &block, uint32_t n)
+{
+    if (n > kLargestRequest || !ensure_pool())
+        return false;
+    uint32_t word = *reinterpret_cast<uint32_t *>(block.header);
+    uint32_t old_length = block.position.node->length;
+    uint32_t old_area = block_area(old_length, word & kExtraBytes);
+    uint32_t new_area = request_area(n);
+    // n can fit the old area with 4 bytes to spare (a block that had its 4
+    // extra bytes); a rest of 4 of the free area also stays with the block.
+    bool extra = new_area < old_area;
+    if (new_area > old_area && !extend_into_free(block.header + old_area, new_area - old_area, &extra))
+        return false;
+    unchain(block.position, block.header);
+    heap.total += n - old_length;
+    enter_block(block.header, n, (word & kFromNew) | (extra ? kExtraBytes : 0));
+    return true;
+}
+
 }  // namespace
+
+void *allocate_index_chunk(size_t bytes)
+{
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
 
 bool commit_pages(uintptr_t from, uintptr_t to)
 {
@@ -250,10 +277,13 @@ void *resize_in_place(void *p, uint32_t n, uint32_t *old_length)
     enter_library_lock(&allocator_lock);
     located_block block = locate_or_fail(p, 30);
     *old_length = block.position.node->length;
+    bool kept = true;
     if (*old_length > n)
         shrink_located(block, n);
+    else if (*old_length < n)
+        kept = grow_located(block, n);
     leave_library_lock(&allocator_lock);
-    return *old_length >= n ? p : nullptr;
+    return kept ? p : nullptr;
 }
 
 }  // namespace storage
@@ -264,7 +294,7 @@ extern "C" {
 
 void __initialise_storage_allocator()
 {
-    heap = {};
+    reset_heap();
     further_region_added = false;
     void *base = reserve_addressable(kReservation);
     auto start = reinterpret_cast<uintptr_t>(base);

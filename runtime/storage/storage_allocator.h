@@ -28,8 +28,9 @@ release_result release(void *p, int unknown_error, release_lookup lookup = relea
 uint32_t recorded_length(void *p);
 
 // realloc's work on a block that can keep its place: p when its recorded
-// length is n or more (shrunk in place), null when it must move, with its
-// recorded length in *old_length.
+// length is n or more (shrunk in place) or the free area after it has the
+// room (grown into it), null when it must move; its recorded length before
+// in *old_length.
 void *resize_in_place(void *p, uint32_t n, uint32_t *old_length);
 
 // .NET mode: every entry uses Windows global memory.

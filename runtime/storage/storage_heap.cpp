@@ -1,12 +1,17 @@
 // The heap layout of the storage allocator: carving from the free list,
-// merging on release, the length chains and the node pool.
+// merging on release, the length chains and the node pool. The free list is
+// searched through its index (free_index.h); while the index is active it
+// holds exactly the areas of the list.
 #include "storage_heap.h"
+#include "free_index.h"
 
 namespace storage {
 
 heap_state heap;
 
 namespace {
+
+free_index areas;
 
 template <typename T>
 T *at(uintptr_t address)
@@ -61,6 +66,75 @@ void link_after(uintptr_t previous, uintptr_t area)
         heap.free_head = area;
 }
 
+uint32_t size_of(uintptr_t area) { return at<free_area>(area)->size; }
+
+// The free area before `address` in the list (0: none) and the one at or
+// after it.
+struct list_place {
+    uintptr_t previous;
+    uintptr_t following;
+};
+
+list_place place_of(uintptr_t address)
+{
+    if (areas.active()) {
+        uintptr_t previous = areas.below(address);
+        return {previous, previous ? next_area(previous) : heap.free_head};
+    }
+    list_place place{0, heap.free_head};
+    while (place.following && place.following < address) {
+        place.previous = place.following;
+        place.following = next_area(place.following);
+    }
+    return place;
+}
+
+// An area fits a carve of m bytes unless it is short, or 4 bytes longer
+// than a request that already carries the 4 extra bytes.
+bool fits(uint32_t size, uint32_t m, bool extra) { return size >= m && !(extra && size - m == 4); }
+
+// The first area that fits, as the walk from the list's head finds it.
+list_place first_fit(uint32_t m, bool extra)
+{
+    if (areas.active()) {
+        uintptr_t area = areas.first_fit(m, extra);  // extra: m is 8, and an area of 12 is passed over
+        return area ? place_of(area) : list_place{0, 0};
+    }
+    list_place place{0, heap.free_head};
+    while (place.following && !fits(size_of(place.following), m, extra)) {
+        place.previous = place.following;
+        place.following = next_area(place.following);
+    }
+    return place;
+}
+
+// Hands out `taken` bytes from the front of the free area at place.following
+// (whose size is at least that): a rest of 8 bytes or more stays free in its
+// place; a rest of 4 goes with them (*whole_plus_4). Pages are committed first.
+bool take_front(const list_place &place, uint32_t taken, bool *plus_4)
+{
+    uintptr_t area = place.following;
+    uint32_t size = size_of(area);
+    uint32_t remainder = size - taken;
+    if (remainder >= 8) {
+        uintptr_t rest = area + taken;
+        if (!commit_for(area, rest + 16, rest))
+            return false;
+        at<free_area>(rest)->link = at<free_area>(area)->link;
+        at<free_area>(rest)->size = remainder;
+        link_after(place.previous, rest);
+        areas.change(area, rest, remainder);
+        *plus_4 = false;
+        return true;
+    }
+    if (!commit_for(area, area + size, area + size))
+        return false;
+    link_after(place.previous, next_area(area));
+    areas.erase(area);
+    *plus_4 = remainder == 4;
+    return true;
+}
+
 }  // namespace
 
 carve_result carve(uint32_t m)
@@ -71,54 +145,60 @@ carve_result carve(uint32_t m)
         m = 8;
         extra = true;
     }
-    uintptr_t previous = 0;
-    for (uintptr_t area = heap.free_head; area; previous = area, area = next_area(area)) {
-        uint32_t size = at<free_area>(area)->size;
-        if (size < m)
-            continue;
-        uint32_t remainder = size - m;
-        if (extra && remainder == 4)
-            continue;
-        if (remainder >= 8) {
-            uintptr_t rest = area + m;
-            if (!commit_for(area, rest + 16, rest))
-                return {0, false, true};
-            at<free_area>(rest)->link = at<free_area>(area)->link;
-            at<free_area>(rest)->size = remainder;
-            link_after(previous, rest);
-            return {area, extra, false};
-        }
-        if (!commit_for(area, area + size, area + size))
-            return {0, false, true};
-        link_after(previous, next_area(area));
-        return {area, extra || remainder == 4, false};
-    }
-    return {0, false, false};
+    list_place place = first_fit(m, extra);
+    if (!place.following)
+        return {0, false, false};
+    bool plus_4;
+    if (!take_front(place, m, &plus_4))
+        return {0, false, true};
+    return {place.following, extra || plus_4, false};
+}
+
+bool extend_into_free(uintptr_t end, uint32_t more, bool *plus_4)
+{
+    list_place place = place_of(end);
+    if (place.following != end || size_of(end) < more)
+        return false;
+    return take_front(place, more, plus_4);
 }
 
 void give_back(uintptr_t a, uint32_t size)
 {
-    uintptr_t previous = 0;
-    uintptr_t following = heap.free_head;
-    while (following && following < a) {
-        previous = following;
-        following = next_area(following);
-    }
+    auto [previous, following] = place_of(a);
     at<free_area>(a)->size = size;
     set_next_area(a, following);
-    uintptr_t merged = a;
-    if (previous && previous + at<free_area>(previous)->size == a) {
+    bool into_previous = previous && previous + size_of(previous) == a;
+    bool with_following = following && a + size == following;
+    uintptr_t merged = into_previous ? previous : a;
+    if (into_previous) {
         at<free_area>(previous)->size += size;
         set_next_area(previous, following);
-        merged = previous;
     } else {
         link_after(previous, a);
     }
-    if (following && merged + at<free_area>(merged)->size == following) {
-        at<free_area>(merged)->size += at<free_area>(following)->size;
+    if (with_following) {
+        at<free_area>(merged)->size += size_of(following);
         set_next_area(merged, next_area(following));
     }
+    // The index follows: one change of a neighbour's entry, or a new entry.
+    if (into_previous) {
+        if (with_following)
+            areas.erase(following);
+        areas.change(previous, previous, size_of(previous));
+    } else if (with_following) {
+        areas.change(following, a, size_of(a));
+    } else {
+        areas.insert(a, size);
+    }
 }
+
+void reset_heap()
+{
+    heap = {};
+    areas.clear();
+}
+
+bool index_active() { return areas.active(); }
 
 void add_region(uintptr_t start, uint32_t size, uintptr_t committed_end)
 {
@@ -207,6 +287,8 @@ uint64_t free_bytes()
 
 uint32_t largest_free_area()
 {
+    if (areas.active())
+        return areas.largest();
     uint32_t largest = 0;
     for (uintptr_t area = heap.free_head; area; area = next_area(area))
         if (at<free_area>(area)->size > largest)

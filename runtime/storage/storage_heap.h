@@ -76,6 +76,16 @@ carve_result carve(uint32_t m);
 // Gives the area [a, a + size) back to the free list, merging neighbours.
 void give_back(uintptr_t a, uint32_t size);
 
+// Takes `more` bytes from the front of the free area that starts at `end`,
+// as a carve would (a rest of 4 bytes goes too: *plus_4). False when no free
+// area starts there, it is smaller, or its pages cannot be committed.
+bool extend_into_free(uintptr_t end, uint32_t more, bool *plus_4);
+
+// An empty heap: no regions, no free areas, no chains.
+void reset_heap();
+// The free list's index is in use (it is given up when its nodes run out).
+bool index_active();
+
 // A new region: its record at the first 16-byte boundary, the rest free.
 void add_region(uintptr_t start, uint32_t size, uintptr_t committed_end);
 

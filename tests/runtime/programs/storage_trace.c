@@ -2,8 +2,8 @@
  * block's address compared with a small reference model of the allocator's
  * rules: first fit over the address-ordered free areas, the 4 extra bytes,
  * splitting at the front, merging with both neighbours on release, shrinking
- * in place, and the node pool that takes 600 bytes from the free list
- * whenever it runs dry. */
+ * in place, growing into the free area after a block, and the node pool that
+ * takes 600 bytes from the free list whenever it runs dry. */
 #include <brox/storage.h>
 #include <stdlib.h>
 #include <string.h>
@@ -155,6 +155,35 @@ static void model_shrink(unsigned header, unsigned length, int *extra, unsigned 
     chain_block(header, n);
 }
 
+/* Growth in place: the block takes the front of the free area right after it
+ * when that holds the room, after making sure of a chain node. */
+static int model_grow(unsigned header, unsigned length, int *extra, unsigned n)
+{
+    refill_if_empty();
+    unsigned old_area = block_area(length, *extra), new_area = (n + 7) & ~3u;
+    int spare = new_area < old_area;
+    if (new_area > old_area) {
+        unsigned end = header + old_area, more = new_area - old_area;
+        int i = 0;
+        while (i < area_count && areas[i].address < end)
+            ++i;
+        if (i == area_count || areas[i].address != end || areas[i].size < more)
+            return 0;
+        unsigned rest = areas[i].size - more;
+        if (rest >= 8) {
+            areas[i].address += more;
+            areas[i].size = rest;
+        } else {
+            spare = rest == 4;
+            remove_area(i);
+        }
+    }
+    unchain_block(header, length);
+    chain_block(header, n);
+    *extra = spare;
+    return 1;
+}
+
 /* ---- The trace -------------------------------------------------------- */
 
 static struct {
@@ -219,7 +248,7 @@ int main(void)
     areas[0].size = end - tail;
     area_count = 1;
 
-    int mallocs = 0, frees = 0, reallocs = 0;
+    int mallocs = 0, frees = 0, reallocs = 0, grown = 0;
     for (int op = 0; op < kOperations && !mismatches; ++op) {
         int s = (int)next_random(kSlots);
         unsigned choice = next_random(100);
@@ -249,6 +278,9 @@ int main(void)
                 model_shrink(header, slots[s].length, &slots[s].extra, n);
             if (n <= slots[s].length) {
                 check(op, "realloc in place", moved, header);
+            } else if (model_grow(header, slots[s].length, &slots[s].extra, n)) {
+                check(op, "realloc growing in place", moved, header);
+                ++grown;
             } else {
                 int extra;
                 unsigned fresh = model_malloc(n, &extra);
@@ -269,7 +301,9 @@ int main(void)
     put_int(frees);
     put_text(" releases, ");
     put_int(reallocs);
-    put_text(" reallocations: ");
+    put_text(" reallocations (");
+    put_int(grown);
+    put_text(" grown in place): ");
     put_text(mismatches ? "blocks differ from the model" : "every block where the model put it");
     put_text((unsigned)__report_memory_available() + 1000 == free_sum ? ", free storage agrees\n"
                                                                       : ", free storage differs\n");

@@ -1,6 +1,6 @@
-// The platform side of the engine, faked for the native tests.
+// The platform side of the engine, faked for the host tests.
 #include "fake_platform.h"
-#include "statement_bodies.h"
+#include "fortran_io/statement_bodies.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +19,7 @@ std::string windowText, editBoxText;
 int windowNoUpdates;
 void *lastWindow, *lastEditBox;
 int lockDepth;
+int temporaryNames;   // os_temp_path calls since the last fresh_io
 
 struct Handle {
     std::string name;
@@ -68,6 +69,7 @@ void fresh_io()
     windowNoUpdates = 0;
     lastWindow = lastEditBox = nullptr;
     lockDepth = 0;
+    temporaryNames = 0;
 }
 
 }  // namespace fake
@@ -273,8 +275,7 @@ uint32_t os_file_attributes(const char *path)
 
 void os_temp_path(char *name, int16_t *status, int length)
 {
-    static int counter;
-    std::string path = "F$" + std::to_string(1000000 + ++counter).substr(1) + ".tmp";
+    std::string path = "F$" + std::to_string(1000000 + ++fake::temporaryNames).substr(1) + ".tmp";
     if (static_cast<int>(path.size()) > length) {
         *status = 2;
         return;

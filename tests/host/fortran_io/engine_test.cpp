@@ -1,18 +1,16 @@
-// The engine's logic built natively: keyword lists, units, specifiers, the
+// The engine's logic over the fake platform: keyword lists, units, specifiers, the
 // statement checks, input padding, saved records, routing of conditions and
 // direct-access positioning over an in-memory file.
-#include "error_handler.h"
 #include "fake_platform.h"
-#include "fortran_io.h"
-#include "native_check.h"
-#include "statement_bodies.h"
+#include "fortran_io/error_handler.h"
+#include "fortran_io/fortran_io.h"
+#include "fortran_io/statement_bodies.h"
 
-#include <cstdio>
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
-
-int failures;
 
 namespace {
 
@@ -25,7 +23,7 @@ char *as_value(const void *p) { return const_cast<char *>(static_cast<const char
 
 // ---- Keyword lists ---------------------------------------------------------------
 
-void keyword_lists()
+TEST(FortranIoEngine, KeywordLists)
 {
     struct Case {
         KeywordList list;
@@ -57,10 +55,7 @@ void keyword_lists()
         int position = 0;
         IO_find_list_entry(c.value, entry.keywords, position, static_cast<int>(strlen(c.value)),
                            static_cast<int>(strlen(entry.keywords)));
-        if (position != c.position) {
-            ++failures;
-            std::printf("keyword '%s': position %d, expected %d\n", c.value, position, c.position);
-        }
+        EXPECT_EQ(position, c.position) << "keyword '" << c.value << "'";
     }
     // A value outside the list raises the list's error; through IOSTAT= it is routed.
     fake::fresh_io();
@@ -71,157 +66,157 @@ void keyword_lists()
     setOption(io_code::OutcomeErr, type_code::Integer4, as_value(&w), 0);
     setOption(io_code::Err, 0, as_value(&err), 0);
     fake::Outcome blank = GUARDED(IO_lookup_keyword(KeywordList::Access, " ", 1));
-    CHECK(blank.ending == Ending::Resumed);
-    CHECK_EQ(ios, 80);
-    CHECK_EQ(w, 3);
-    CHECK_EQ(GetLastIOError(), 80);
-    CHECK_EQ(keyword_list(KeywordList::Status).error, 152);
-    CHECK_EQ(keyword_list(KeywordList::Advance).error, 213);
-    CHECK_EQ(keyword_list(KeywordList::Pad).error, 212);
+    EXPECT_TRUE(blank.ending == Ending::Resumed);
+    EXPECT_EQ(ios, 80);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(GetLastIOError(), 80);
+    EXPECT_EQ(keyword_list(KeywordList::Status).error, 152);
+    EXPECT_EQ(keyword_list(KeywordList::Advance).error, 213);
+    EXPECT_EQ(keyword_list(KeywordList::Pad).error, 212);
 }
 
 // ---- Units and the unit list ---------------------------------------------------------
 
-void start_state_and_units()
+TEST(FortranIoEngine, StartStateAndUnits)
 {
     fake::fresh_io();
     __show_unit_list();
-    CHECK(fake::printed == "Unit list: 6/0, 5/0, 2/0, 1/0, -1/0\n");
+    EXPECT_TRUE(fake::printed == "Unit list: 6/0, 5/0, 2/0, 1/0, -1/0\n");
 
     UnitList &list = *io.units;
     Unit *u6 = list.getUnit(6), *u1 = list.getUnit(1), *internal = list.getUnit(-1);
-    CHECK(u6 && u1 && internal);
-    CHECK(list.getUnit(3) == nullptr);
-    CHECK_EQ(internal->kind, 0);
-    CHECK_EQ(internal->serial, 1);
-    CHECK_EQ(u1->serial, 2);
-    CHECK_EQ(u6->serial, 5);
-    CHECK(list.getFUnit(5) == u6);
-    CHECK_EQ(u6->kind, unit_kind::Console);
-    CHECK_EQ(u1->status[IOStatus::LastRead], 1);
-    CHECK_EQ(u1->status[IOStatus::LastWrite], 0);
-    CHECK_EQ(u6->status[IOStatus::LastWrite], 1);
+    EXPECT_TRUE(u6 && u1 && internal);
+    EXPECT_TRUE(list.getUnit(3) == nullptr);
+    EXPECT_EQ(internal->kind, 0);
+    EXPECT_EQ(internal->serial, 1);
+    EXPECT_EQ(u1->serial, 2);
+    EXPECT_EQ(u6->serial, 5);
+    EXPECT_TRUE(list.getFUnit(5) == u6);
+    EXPECT_EQ(u6->kind, unit_kind::Console);
+    EXPECT_EQ(u1->status[IOStatus::LastRead], 1);
+    EXPECT_EQ(u1->status[IOStatus::LastWrite], 0);
+    EXPECT_EQ(u6->status[IOStatus::LastWrite], 1);
     for (int i = 0; i < IOStatus::Count; ++i)
-        CHECK_EQ(internal->status.flag[i], 0);
-    CHECK(u6->fileBuffer != nullptr);
+        EXPECT_EQ(internal->status.flag[i], 0);
+    EXPECT_TRUE(u6->fileBuffer != nullptr);
     // Console unit 6: blank null, formatted, last write, kind 1; read and write allowed.
-    CHECK_EQ(u6->iostatus(), 0x80000000u | 1u << 30 | 1u << 29 | 1u << 23 | 1u << 19);
-    CHECK_EQ(u6->iostatus1(), 1u << 4 | 1u << 3);
+    EXPECT_EQ(u6->iostatus(), 0x80000000u | 1u << 30 | 1u << 29 | 1u << 23 | 1u << 19);
+    EXPECT_EQ(u6->iostatus1(), 1u << 4 | 1u << 3);
 
     // A formatted direct-access unit just opened with the default BLANK=.
     Unit *direct = Unit::create(10, false);
-    CHECK_EQ(direct->serial, 6);
+    EXPECT_EQ(direct->serial, 6);
     direct->kind = unit_kind::DirectDisk;
     direct->status[IOStatus::BlankNull] = direct->status[IOStatus::Formatted] = 1;
     direct->status[IOStatus::Direct] = direct->status[IOStatus::Opened] = 1;
-    CHECK_EQ(direct->iostatus(), 0x80000000u | 1u << 30 | 1u << 29 | 1u << 28 | 1u << 27 | 1u << 22);
+    EXPECT_EQ(direct->iostatus(), 0x80000000u | 1u << 30 | 1u << 29 | 1u << 28 | 1u << 27 | 1u << 22);
     direct->share = 4;
     direct->status[IOStatus::PadNo] = direct->status[IOStatus::DelimApostrophe] = 1;
-    CHECK_EQ(direct->iostatus1(), 1u << 7 | 1u << 5 | 4u);
+    EXPECT_EQ(direct->iostatus1(), 1u << 7 | 1u << 5 | 4u);
     direct->status.clear();
     direct->close();
     operator delete(direct);
 
     list.destroy(42);   // not connected: nothing
-    CHECK(list.first() == u6);
-    CHECK(list.remove(5) != nullptr);
-    CHECK(list.getUnit(5) == nullptr);
+    EXPECT_TRUE(list.first() == u6);
+    EXPECT_TRUE(list.remove(5) != nullptr);
+    EXPECT_TRUE(list.getUnit(5) == nullptr);
     __show_unit_list();
-    CHECK(fake::printed.substr(fake::printed.find('\n') + 1) == "Unit list: 6/0, 2/0, 1/0, -1/0\n");
+    EXPECT_TRUE(fake::printed.substr(fake::printed.find('\n') + 1) == "Unit list: 6/0, 2/0, 1/0, -1/0\n");
     list.destroyAll();
-    CHECK(list.first() == nullptr);
+    EXPECT_TRUE(list.first() == nullptr);
 }
 
 // ---- Specifiers -----------------------------------------------------------------------
 
-void specifiers()
+TEST(FortranIoEngine, Specifiers)
 {
     fake::fresh_io();
     beginIO(INQR);
     IO_type &b = *io.current;
-    CHECK(&b == io.spareBlock);
+    EXPECT_TRUE(&b == io.spareBlock);
     // Every value pointer starts at one dummy cell of zero (the block's own,
     // or that of the block the spare block copied).
     for (int v = 0; v < O::ValueCount; ++v)
-        CHECK(b.options.value[v] == b.options.value[0]);
-    CHECK_EQ(*reinterpret_cast<int32_t *>(b.options.value[0]), 0);
+        EXPECT_TRUE(b.options.value[v] == b.options.value[0]);
+    EXPECT_EQ(*reinterpret_cast<int32_t *>(b.options.value[0]), 0);
     for (int l = 0; l < O::LengthCount; ++l)
-        CHECK_EQ(b.options.length[l], 1);
-    CHECK_EQ(b.options.reclType, type_code::Integer4);
+        EXPECT_EQ(b.options.length[l], 1);
+    EXPECT_EQ(b.options.reclType, type_code::Integer4);
 
     // Logical outputs: the bytes above the first are cleared at once.
     unsigned char exist[4] = {9, 9, 9, 9}, named[4] = {9, 9, 9, 9}, opened[4] = {9, 9, 9, 9};
     setOption(io_code::Exist, type_code::Logical1, as_value(exist), 0);
     setOption(io_code::Named, type_code::Logical2, as_value(named), 0);
     setOption(io_code::Opened, type_code::Logical4, as_value(opened), 0);
-    CHECK(exist[0] == 9 && exist[1] == 9);
-    CHECK(named[0] == 9 && named[1] == 0 && named[2] == 9);
-    CHECK(opened[0] == 9 && opened[1] == 0 && opened[2] == 0 && opened[3] == 0);
+    EXPECT_TRUE(exist[0] == 9 && exist[1] == 9);
+    EXPECT_TRUE(named[0] == 9 && named[1] == 0 && named[2] == 9);
+    EXPECT_TRUE(opened[0] == 9 && opened[1] == 0 && opened[2] == 0 && opened[3] == 0);
 
     // IOSTAT= and SIZE= read 0 at once, all eight bytes of an INTEGER*8.
     int64_t ios8 = -1, size8 = -1;
     int16_t ios2[2] = {-1, -1};
     setOption(io_code::Iostat, type_code::Integer8, as_value(&ios8), 0);
     setOption(io_code::Size, type_code::Integer8, as_value(&size8), 0);
-    CHECK_EQ(ios8, 0);
-    CHECK_EQ(size8, 0);
+    EXPECT_EQ(ios8, 0);
+    EXPECT_EQ(size8, 0);
     setOption(io_code::Iostat, type_code::Integer2, as_value(ios2), 0);
-    CHECK(ios2[0] == 0 && ios2[1] == -1);
+    EXPECT_TRUE(ios2[0] == 0 && ios2[1] == -1);
 
     // UNIT= read by its type: a signed byte, 16 bits, 32 bits; FILE= in an
     // INQUIRE makes it an inquiry by file.
     int8_t byte = -1;
     setOption(io_code::Unit, type_code::Integer1, as_value(&byte), 0);
-    CHECK_EQ(b.unitNumber, -1);
-    CHECK(b.unit == io.units->getUnit(-1));
+    EXPECT_EQ(b.unitNumber, -1);
+    EXPECT_TRUE(b.unit == io.units->getUnit(-1));
     int32_t six = 6;
     setOption(io_code::Unit, type_code::Integer4, as_value(&six), 0);
-    CHECK(b.unit == io.units->getUnit(6));
-    CHECK_EQ(b.options.given[O::GivenUnit], 1);
+    EXPECT_TRUE(b.unit == io.units->getUnit(6));
+    EXPECT_EQ(b.options.given[O::GivenUnit], 1);
     char name[] = "data.txt";
     setOption(io_code::File, type_code::Character, name, 8);
-    CHECK_EQ(b.options.given[O::GivenUnit], 0);
-    CHECK_EQ(b.options.given[O::GivenName], 1);
-    CHECK_EQ(b.options.length[O::LengthFile], 8);
-    CHECK_EQ(GUARDED(doIO()).ending == Ending::Returned, true);
-    CHECK(io.current != io.spareBlock);
+    EXPECT_EQ(b.options.given[O::GivenUnit], 0);
+    EXPECT_EQ(b.options.given[O::GivenName], 1);
+    EXPECT_EQ(b.options.length[O::LengthFile], 8);
+    EXPECT_EQ(GUARDED(doIO()).ending == Ending::Returned, true);
+    EXPECT_TRUE(io.current != io.spareBlock);
 
     // FORMAT labels: the words follow a short jump over them (7 bytes in), else 5.
     beginIO(WSF);
     const unsigned char jump[10] = {0xEB, 5, 0, 0, 0, 0, 0, 0xD9, 0, 0};
     const unsigned char plain[10] = {0xE9, 0, 0, 0, 0, 0xD9, 0, 0, 0, 0};
     setOption(io_code::FormatLabel, 0, as_value(jump), 0);
-    CHECK(reinterpret_cast<const unsigned char *>(io.current->formatWords) == jump + 7);
+    EXPECT_TRUE(reinterpret_cast<const unsigned char *>(io.current->formatWords) == jump + 7);
     setOption(io_code::FormatLabel, 0, as_value(plain), 0);
-    CHECK(reinterpret_cast<const unsigned char *>(io.current->formatWords) == plain + 5);
+    EXPECT_TRUE(reinterpret_cast<const unsigned char *>(io.current->formatWords) == plain + 5);
     const uint16_t compiled[4] = {3, 0xD9, 1, 2};
     setOption(io_code::CompiledFormat, 0, as_value(compiled), 0);
-    CHECK(io.current->formatWords == compiled + 1 && io.current->formatEnd == compiled + 4);
+    EXPECT_TRUE(io.current->formatWords == compiled + 1 && io.current->formatEnd == compiled + 4);
 
     // Internal files of any type work on unit -1.
     char area[12];
     setOption(io_code::InternalOther, type_code::Real8, area, 0);
-    CHECK_EQ(io.current->internalRecordLength, 8);
-    CHECK(io.current->unit == io.units->getUnit(-1));
+    EXPECT_EQ(io.current->internalRecordLength, 8);
+    EXPECT_TRUE(io.current->unit == io.units->getUnit(-1));
     int32_t records = 3;
     setOption(io_code::InternalRecords, type_code::Integer4, as_value(&records), 0);
-    CHECK(io.current->internalEnd == area + 24);
+    EXPECT_TRUE(io.current->internalEnd == area + 24);
 
     // The ENCODE count: 32767 is accepted, 32768 is error 150.
     int32_t count = 32767;
     setOption(io_code::EncodeCount, type_code::Integer4, as_value(&count), 0);
-    CHECK_EQ(io.current->internalRecordLength, 32767);
+    EXPECT_EQ(io.current->internalRecordLength, 32767);
     count = 32768;
     fake::Outcome refused = GUARDED(setOption(io_code::EncodeCount, type_code::Integer4, as_value(&count), 0));
-    CHECK(refused.ending == Ending::Fatal);
-    CHECK_EQ(refused.fatalNumber, 150);
+    EXPECT_TRUE(refused.ending == Ending::Fatal);
+    EXPECT_EQ(refused.fatalNumber, 150);
 
     // The outcome word reads 0 when stored; ignored codes change nothing.
     int32_t word = 5;
     fake::fresh_io();
     beginIO(WSF);
     setOption(io_code::OutcomeEnd, type_code::Integer4, as_value(&word), 0);
-    CHECK_EQ(word, 0);
+    EXPECT_EQ(word, 0);
     setOption(29, 0, as_value(&word), 0);
     setOption(61, 0, nullptr, 0);
     setOption(0, 0, nullptr, 0);
@@ -229,7 +224,7 @@ void specifiers()
 
 // ---- Checks of doIO ----------------------------------------------------------------------
 
-void statement_checks()
+TEST(FortranIoEngine, StatementChecks)
 {
     struct Case {
         int action;
@@ -258,10 +253,10 @@ void statement_checks()
             setOption(io_code::Advance, type_code::Character, no, 2);
         fake::Outcome o = GUARDED(doIO());
         if (c.error == 0) {
-            CHECK(o.ending == Ending::Returned);
+            EXPECT_TRUE(o.ending == Ending::Returned);
         } else {
-            CHECK(o.ending == Ending::Fatal);
-            CHECK_EQ(o.fatalNumber, c.error);
+            EXPECT_TRUE(o.ending == Ending::Fatal);
+            EXPECT_EQ(o.fatalNumber, c.error);
         }
     }
 
@@ -270,9 +265,9 @@ void statement_checks()
     fake::fresh_io();
     beginIO(WSF);
     fake::Outcome o = GUARDED(doIO());
-    CHECK_EQ(io.current->unitNumber, -1);
-    CHECK(io.current->unit == io.units->getUnit(-1));
-    CHECK_EQ(o.fatalNumber, 90);
+    EXPECT_EQ(io.current->unitNumber, -1);
+    EXPECT_TRUE(io.current->unit == io.units->getUnit(-1));
+    EXPECT_EQ(o.fatalNumber, 90);
 
     // A transfer during a transfer: error 410, reported at once even with
     // IOSTAT= and ERR= stored in the outer block.
@@ -285,21 +280,21 @@ void statement_checks()
     setOption(io_code::Unit, type_code::Integer4, as_value(&unit_number), 0);
     doIO();
     o = GUARDED(beginIO(WSF));
-    CHECK(o.ending == Ending::Fatal);
-    CHECK_EQ(o.fatalNumber, 410);
-    CHECK_EQ(ios, 0);
+    EXPECT_TRUE(o.ending == Ending::Fatal);
+    EXPECT_EQ(o.fatalNumber, 410);
+    EXPECT_EQ(ios, 0);
 
     // With re-entrant I/O it gets a nested block, unless it names the outer unit.
     EnableReentrantIO(1);
     IO_type *outer = io.current;
     beginIO(WSF);
-    CHECK(io.current != outer && io.current->previous == outer);
-    CHECK_EQ(io.nesting, 1);
-    CHECK(io.current->options.value[O::ValueAdvance] == reinterpret_cast<char *>(&io.current->options.dummy));
-    CHECK_EQ(io.current->options.length[O::LengthAdvance], 1);
+    EXPECT_TRUE(io.current != outer && io.current->previous == outer);
+    EXPECT_EQ(io.nesting, 1);
+    EXPECT_TRUE(io.current->options.value[O::ValueAdvance] == reinterpret_cast<char *>(&io.current->options.dummy));
+    EXPECT_EQ(io.current->options.length[O::LengthAdvance], 1);
     setOption(io_code::Unit, type_code::Integer4, as_value(&unit_number), 0);
     o = GUARDED(doIO());
-    CHECK_EQ(o.fatalNumber, 433);
+    EXPECT_EQ(o.fatalNumber, 433);
     EnableReentrantIO(0);
 }
 
@@ -316,7 +311,7 @@ void begin_console_write(const char *format = "(A)")
 
 // ---- The spare block ----------------------------------------------------------------------
 
-void spare_block_keeps_the_transfer()
+TEST(FortranIoEngine, SpareBlockKeepsTheTransfer)
 {
     begin_console_write("(2A)");
     IO_type *transfer = io.current;
@@ -327,17 +322,17 @@ void spare_block_keeps_the_transfer()
 
     int32_t exist = 7, two = 2;
     beginIO(INQR);
-    CHECK(io.current == io.spareBlock && io.savedBlock == transfer);
+    EXPECT_TRUE(io.current == io.spareBlock && io.savedBlock == transfer);
     setOption(io_code::Unit, type_code::Integer4, as_value(&two), 0);
     setOption(io_code::Exist, type_code::Logical4, as_value(&exist), 0);
     doIO();
-    CHECK(io.current == transfer);
-    CHECK(transfer->recordPos == position && transfer->highWater == high);
-    CHECK_EQ(exist, 1);
+    EXPECT_TRUE(io.current == transfer);
+    EXPECT_TRUE(transfer->recordPos == position && transfer->highWater == high);
+    EXPECT_EQ(exist, 1);
     CH__WSF(text, &three, 3);
     WSF2__();
-    CHECK(fake::console == "abcabc\r\n");
-    CHECK_EQ(io.current->busy, 0);
+    EXPECT_TRUE(fake::console == "abcabc\r\n");
+    EXPECT_EQ(io.current->busy, 0);
 }
 
 // ---- Input padding and the saved partial record ---------------------------------------------
@@ -358,19 +353,19 @@ void input_record(const char *line, int room)
     b.savedLength = static_cast<int32_t>(strlen(line));
 }
 
-void input_padding()
+TEST(FortranIoEngine, InputPadding)
 {
     input_record("", 100);
     IO_type *b = io.current;
     IO_spacefill_buffer(10);
-    CHECK_EQ(b->filledTo - b->dataStart + 1, 64);
-    CHECK_EQ(b->spaceFilled, 1);
-    CHECK(b->dataStart[0] == ' ' && b->dataStart[63] == ' ');
+    EXPECT_EQ(b->filledTo - b->dataStart + 1, 64);
+    EXPECT_EQ(b->spaceFilled, 1);
+    EXPECT_TRUE(b->dataStart[0] == ' ' && b->dataStart[63] == ' ');
 
     input_record("", 30);
     b = io.current;
     IO_spacefill_buffer(10);
-    CHECK_EQ(b->filledTo - b->dataStart + 1, 30);
+    EXPECT_EQ(b->filledTo - b->dataStart + 1, 30);
 
     // Beyond the record: by the unit and the statement.
     struct Case {
@@ -388,14 +383,14 @@ void input_padding()
         b->unit->recl = c.recl;
         b->recordPos = b->dataStart + 5;
         fake::Outcome o = GUARDED(IO_spacefill_buffer(10));
-        CHECK_EQ(o.fatalNumber, c.error);
+        EXPECT_EQ(o.fatalNumber, c.error);
     }
 
     // PAD='NO': end of record in a non-advancing READ, else error 215.
     input_record("abc", 100);
     b = io.current;
     b->unit->status[IOStatus::PadNo] = 1;
-    CHECK_EQ(GUARDED(IO_spacefill_buffer(5)).fatalNumber, 215);
+    EXPECT_EQ(GUARDED(IO_spacefill_buffer(5)).fatalNumber, 215);
     input_record("abc", 100);
     b = io.current;
     b->unit->status[IOStatus::PadNo] = 1;
@@ -407,12 +402,12 @@ void input_padding()
     setOption(io_code::Eor, 0, as_value(&eor), 0);
     b->sizeCount = 3;
     fake::Outcome o = GUARDED(IO_spacefill_buffer(5));
-    CHECK(o.ending == Ending::Resumed && o.label == &eor);
-    CHECK_EQ(ios, -2);
-    CHECK_EQ(size, 3);
+    EXPECT_TRUE(o.ending == Ending::Resumed && o.label == &eor);
+    EXPECT_EQ(ios, -2);
+    EXPECT_EQ(size, 3);
 }
 
-void saved_partial_record()
+TEST(FortranIoEngine, SavedPartialRecord)
 {
     input_record("abcdef", 100);
     IO_type *b = io.current;
@@ -421,31 +416,31 @@ void saved_partial_record()
     b->highWater = b->dataStart + 2;
     b->savedLength = 4;
     IO_save_buffer();
-    CHECK(unit->savedRecord && unit->savedRecord->capacity == 6);
+    EXPECT_TRUE(unit->savedRecord && unit->savedRecord->capacity == 6);
     memset(b->dataStart, 'x', 6);
     b->recordPos = b->filledTo = b->highWater = b->dataStart;
     IO_restore_buffer();
-    CHECK(memcmp(b->dataStart, "abcdef", 6) == 0);
-    CHECK(b->recordPos == b->dataStart + 2);
-    CHECK(b->filledTo == b->dataStart + 5);
-    CHECK_EQ(b->savedLength, 4);
-    CHECK_EQ(unit->savedRecord->position, 0);   // empty again
+    EXPECT_TRUE(memcmp(b->dataStart, "abcdef", 6) == 0);
+    EXPECT_TRUE(b->recordPos == b->dataStart + 2);
+    EXPECT_TRUE(b->filledTo == b->dataStart + 5);
+    EXPECT_EQ(b->savedLength, 4);
+    EXPECT_EQ(unit->savedRecord->position, 0);   // empty again
     IO_restore_buffer();                         // nothing to restore
-    CHECK_EQ(b->savedLength, 4);
+    EXPECT_EQ(b->savedLength, 4);
 
     // A longer record regrows the buffer with room to spare; nothing left
     // in the record discards it.
     b->filledTo = b->dataStart + 19;
     IO_save_buffer();
-    CHECK_EQ(unit->savedRecord->capacity, 20 + 128);
+    EXPECT_EQ(unit->savedRecord->capacity, 20 + 128);
     b->savedLength = 0;
     IO_save_buffer();
-    CHECK_EQ(unit->savedRecord->position, 0);
+    EXPECT_EQ(unit->savedRecord->position, 0);
 }
 
 // Positioning statements write a kept output record out first; a kept
 // input record is dropped.
-void write_flush()
+TEST(FortranIoEngine, WriteFlush)
 {
     begin_console_write();
     IO_type *b = io.current;
@@ -456,35 +451,35 @@ void write_flush()
     IO_save_buffer();
     b->recordPos = b->highWater = b->recordStart + 40;
     IO_write_flush();
-    CHECK(fake::console == "abc\r\n");
-    CHECK_EQ(b->unit->savedRecord->position, 0);
+    EXPECT_TRUE(fake::console == "abc\r\n");
+    EXPECT_EQ(b->unit->savedRecord->position, 0);
 
     b->recordPos = b->highWater = b->recordStart + 3;
     IO_save_buffer();
     b->unit->status[IOStatus::LastFormattedRead] = 1;
     IO_write_flush();
-    CHECK(fake::console == "abc\r\n");
-    CHECK_EQ(b->unit->savedRecord->position, 0);
+    EXPECT_TRUE(fake::console == "abc\r\n");
+    EXPECT_EQ(b->unit->savedRecord->position, 0);
 }
 
 // Closing a unit that OPEN connected runs a CLOSE statement on it while it
 // is still in the list, in the spare block.
-void closing_an_opened_unit()
+TEST(FortranIoEngine, ClosingAnOpenedUnit)
 {
     fake::fresh_io();
     io.units->getUnit(2)->status[IOStatus::Opened] = 1;
     io.units->destroy(2);
-    CHECK(io.units->getUnit(2) == nullptr);
-    CHECK_EQ(io.spareBlock->action, CLOS);
-    CHECK_EQ(io.spareBlock->unitNumber, 2);
-    CHECK(io.spareBlock->unit != nullptr);   // found while it was being closed
-    CHECK(io.current != io.spareBlock && io.savedBlock == nullptr);
-    CHECK_EQ(io.current->busy, 0);
+    EXPECT_TRUE(io.units->getUnit(2) == nullptr);
+    EXPECT_EQ(io.spareBlock->action, CLOS);
+    EXPECT_EQ(io.spareBlock->unitNumber, 2);
+    EXPECT_TRUE(io.spareBlock->unit != nullptr);   // found while it was being closed
+    EXPECT_TRUE(io.current != io.spareBlock && io.savedBlock == nullptr);
+    EXPECT_EQ(io.current->busy, 0);
 
     io.units->getUnit(5)->status[IOStatus::Opened] = 1;
     io.units->destroyAll();
-    CHECK(io.units->first() == nullptr);
-    CHECK_EQ(io.spareBlock->unitNumber, 5);
+    EXPECT_TRUE(io.units->first() == nullptr);
+    EXPECT_EQ(io.spareBlock->unitNumber, 5);
 }
 
 // ---- Routing of errors and conditions --------------------------------------------------------
@@ -522,7 +517,7 @@ int64_t cell_value(const RoutedStatement &s, int type)
     }
 }
 
-void routing()
+TEST(FortranIoEngine, Routing)
 {
     // The IOSTAT= value at the width of its kind.
     struct Case {
@@ -540,49 +535,50 @@ void routing()
         RoutedStatement s;
         begin_routed(s, c.type, true, false, false);
         fake::Outcome o = GUARDED(errorHandler(c.error, "IO_open", c.system));
-        CHECK(o.ending == Ending::Resumed && o.label == &s.err);
-        CHECK_EQ(cell_value(s, c.type), c.stored);
-        CHECK_EQ(s.outcome, 3);
-        CHECK_EQ(GetLastIOError(), c.error);
-        CHECK_EQ(io.current->busy, 0);
-        CHECK_EQ(io.current->abandoned, 1);
-        if (c.type == type_code::Integer2)
-            CHECK(s.cell[2] == 0x5A);
+        EXPECT_TRUE(o.ending == Ending::Resumed && o.label == &s.err);
+        EXPECT_EQ(cell_value(s, c.type), c.stored);
+        EXPECT_EQ(s.outcome, 3);
+        EXPECT_EQ(GetLastIOError(), c.error);
+        EXPECT_EQ(io.current->busy, 0);
+        EXPECT_EQ(io.current->abandoned, 1);
+        if (c.type == type_code::Integer2) {
+            EXPECT_TRUE(s.cell[2] == 0x5A);
+        }
     }
 
     // IOSTAT= alone: set, then the report.
     RoutedStatement s;
     begin_routed(s, type_code::Integer4, false, false, false);
     fake::Outcome o = GUARDED(IO_error(94));
-    CHECK(o.ending == Ending::Fatal && o.fatalNumber == 94);
-    CHECK_EQ(cell_value(s, type_code::Integer4), 94);
+    EXPECT_TRUE(o.ending == Ending::Fatal && o.fatalNumber == 94);
+    EXPECT_EQ(cell_value(s, type_code::Integer4), 94);
     // A system error without ERR=: the text report.
     begin_routed(s, -1, false, false, false);
     o = GUARDED(IO_system_error(5, "IO_open"));
-    CHECK(o.ending == Ending::Fatal && o.fatalText == "Win32 error detected in IO_open : Access is denied.");
+    EXPECT_TRUE(o.ending == Ending::Fatal && o.fatalText == "Win32 error detected in IO_open : Access is denied.");
     // A negative number is fatal whatever the statement gave.
     begin_routed(s, type_code::Integer4, true, false, false);
     o = GUARDED(errorHandler(-410, nullptr, 0));
-    CHECK(o.ending == Ending::Fatal && o.fatalNumber == 410);
-    CHECK_EQ(cell_value(s, type_code::Integer4), 0);
+    EXPECT_TRUE(o.ending == Ending::Fatal && o.fatalNumber == 410);
+    EXPECT_EQ(cell_value(s, type_code::Integer4), 0);
 
     // End of file: END= first; with ERR= alone IOSTAT= keeps -1 (not 57).
     begin_routed(s, type_code::Integer4, true, true, false);
     o = GUARDED(IO_end_of_file());
-    CHECK(o.ending == Ending::Resumed && o.label == &s.end);
-    CHECK_EQ(cell_value(s, type_code::Integer4), -1);
-    CHECK_EQ(s.outcome, 1);
+    EXPECT_TRUE(o.ending == Ending::Resumed && o.label == &s.end);
+    EXPECT_EQ(cell_value(s, type_code::Integer4), -1);
+    EXPECT_EQ(s.outcome, 1);
     begin_routed(s, type_code::Integer4, true, false, false);
     o = GUARDED(IO_end_of_file());
-    CHECK(o.ending == Ending::Resumed && o.label == &s.err);
-    CHECK_EQ(cell_value(s, type_code::Integer4), -1);
-    CHECK_EQ(s.outcome, 3);
-    CHECK_EQ(io.units->getUnit(6)->status[IOStatus::AtEndOfFile], 0);   // console units read again
+    EXPECT_TRUE(o.ending == Ending::Resumed && o.label == &s.err);
+    EXPECT_EQ(cell_value(s, type_code::Integer4), -1);
+    EXPECT_EQ(s.outcome, 3);
+    EXPECT_EQ(io.units->getUnit(6)->status[IOStatus::AtEndOfFile], 0);   // console units read again
     begin_routed(s, type_code::Integer4, false, false, false);
     io.current->unit = io.units->getUnit(-1);
     o = GUARDED(IO_end_of_file());
-    CHECK(o.ending == Ending::Fatal && o.fatalNumber == 57);
-    CHECK_EQ(io.units->getUnit(-1)->status[IOStatus::AtEndOfFile], 1);
+    EXPECT_TRUE(o.ending == Ending::Fatal && o.fatalNumber == 57);
+    EXPECT_EQ(io.units->getUnit(-1)->status[IOStatus::AtEndOfFile], 1);
 
     // End of record: EOR= stores SIZE= once; without a label error 215.
     int32_t size = 9;
@@ -590,13 +586,13 @@ void routing()
     setOption(io_code::Size, type_code::Integer4, as_value(&size), 0);
     io.current->sizeCount = 4;
     o = GUARDED(IO_end_of_record());
-    CHECK(o.ending == Ending::Resumed && o.label == &s.eor);
-    CHECK_EQ(cell_value(s, type_code::Integer2), -2);
-    CHECK_EQ(s.outcome, 2);
-    CHECK_EQ(size, 4);
-    CHECK(io.current->size == nullptr);
+    EXPECT_TRUE(o.ending == Ending::Resumed && o.label == &s.eor);
+    EXPECT_EQ(cell_value(s, type_code::Integer2), -2);
+    EXPECT_EQ(s.outcome, 2);
+    EXPECT_EQ(size, 4);
+    EXPECT_TRUE(io.current->size == nullptr);
     begin_routed(s, type_code::Integer2, false, false, false);
-    CHECK_EQ(GUARDED(IO_end_of_record()).fatalNumber, 215);
+    EXPECT_EQ(GUARDED(IO_end_of_record()).fatalNumber, 215);
 
     // A condition of a spare-block statement being performed gives the
     // interrupted transfer's block back.
@@ -610,9 +606,9 @@ void routing()
     int32_t bad = -3;
     setOption(io_code::Unit, type_code::Integer4, as_value(&bad), 0);
     o = GUARDED(doIO());
-    CHECK(o.ending == Ending::Resumed);
-    CHECK(io.current == transfer && io.savedBlock == nullptr);
-    CHECK_EQ(transfer->busy, 1);
+    EXPECT_TRUE(o.ending == Ending::Resumed);
+    EXPECT_TRUE(io.current == transfer && io.savedBlock == nullptr);
+    EXPECT_EQ(transfer->busy, 1);
 }
 
 // ---- Direct-access positioning ----------------------------------------------------------------
@@ -629,7 +625,7 @@ void direct_statement(int action, int recl, int rec, int recordCount)
     Unit *unit = Unit::create(20, false);
     int err = 0;
     sys_fileOpen(unit, "direct.dat", 10, open_mode::ReadWrite, err, false);
-    CHECK_EQ(err, 0);
+    EXPECT_EQ(err, 0);
     unit->recl = recl;
     unit->recordCount = recordCount;
     b.unit = b.statementUnit = unit;
@@ -638,94 +634,69 @@ void direct_statement(int action, int recl, int rec, int recordCount)
     b.recordLast = b.dataStart - 1;
 }
 
-void direct_access_positioning()
+TEST(FortranIoEngine, DirectAccessPositioning)
 {
     direct_statement(WDF, 10, 5, 0);
     IO_direct_access_position();
     std::string filler = "          \r\n";
-    CHECK(fake::files["direct.dat"] == filler + filler + filler + filler + filler);
-    CHECK_EQ(fake::position_of(io.current->statementUnit), 48);
-    CHECK_EQ(io.current->statementUnit->record, 5);
-    CHECK_EQ(io.current->statementUnit->recordCount, 5);
-    CHECK(io.current->dataStart[0] == 0);   // the filler is cleared from the buffer
+    EXPECT_TRUE(fake::files["direct.dat"] == filler + filler + filler + filler + filler);
+    EXPECT_EQ(fake::position_of(io.current->statementUnit), 48);
+    EXPECT_EQ(io.current->statementUnit->record, 5);
+    EXPECT_EQ(io.current->statementUnit->recordCount, 5);
+    EXPECT_TRUE(io.current->dataStart[0] == 0);   // the filler is cleared from the buffer
 
     direct_statement(WDU, 4, 3, 0);
     IO_direct_access_position();
-    CHECK(fake::files["direct.dat"] == std::string(12, '\x80'));
-    CHECK_EQ(fake::position_of(io.current->statementUnit), 8);
-    CHECK(io.current->recordLast == io.current->dataStart + 3);
+    EXPECT_TRUE(fake::files["direct.dat"] == std::string(12, '\x80'));
+    EXPECT_EQ(fake::position_of(io.current->statementUnit), 8);
+    EXPECT_TRUE(io.current->recordLast == io.current->dataStart + 3);
 
     // The record right after the last one: no filler.
     direct_statement(WDU, 4, 3, 2);
     IO_direct_access_position();
-    CHECK(fake::files["direct.dat"] == std::string(8, 'r'));
-    CHECK_EQ(fake::position_of(io.current->statementUnit), 8);
-    CHECK_EQ(io.current->statementUnit->recordCount, 3);
+    EXPECT_TRUE(fake::files["direct.dat"] == std::string(8, 'r'));
+    EXPECT_EQ(fake::position_of(io.current->statementUnit), 8);
+    EXPECT_EQ(io.current->statementUnit->recordCount, 3);
 
     // Within the file: positioned, the count kept.
     direct_statement(RDF, 10, 2, 4);
     IO_direct_access_position();
-    CHECK_EQ(fake::position_of(io.current->statementUnit), 12);
-    CHECK_EQ(io.current->statementUnit->recordCount, 4);
+    EXPECT_EQ(fake::position_of(io.current->statementUnit), 12);
+    EXPECT_EQ(io.current->statementUnit->recordCount, 4);
 
     // A READ beyond the last record: error 95.
     direct_statement(RDU, 4, 4, 3);
-    CHECK_EQ(GUARDED(IO_direct_access_position()).fatalNumber, 95);
+    EXPECT_EQ(GUARDED(IO_direct_access_position()).fatalNumber, 95);
 }
 
 // ---- The services on the statement in progress ------------------------------------------------
 
-void services()
+TEST(FortranIoEngine, Services)
 {
     memset(&io, 0, sizeof io);
     int16_t unit = 5, flags = 5;
     int32_t rec = 5, recl = 5, column = 5;
     GetCurrentFortranIO(&unit, &rec, &recl, &flags, &column);   // before the I/O system starts
-    CHECK(unit == -1 && rec == 0 && recl == 0 && flags == 0 && column == 0);
+    EXPECT_TRUE(unit == -1 && rec == 0 && recl == 0 && flags == 0 && column == 0);
     GetCurrentFortranUnit(&unit);
-    CHECK_EQ(unit, -1);
-    CHECK_EQ(GetCurrentFortranIOLF(), 1);
+    EXPECT_EQ(unit, -1);
+    EXPECT_EQ(GetCurrentFortranIOLF(), 1);
 
     begin_console_write();
     char text[] = "abcd";
     int one = 1;
     CH__WSF(text, &one, 4);
     GetCurrentFortranIO(&unit, &rec, &recl, &flags, &column);
-    CHECK(unit == 6 && flags == 1 && column == 4);
+    EXPECT_TRUE(unit == 6 && flags == 1 && column == 4);
     WSF2__();
     GetCurrentFortranIO(&unit, &rec, &recl, &flags, &column);   // after the statement: none
-    CHECK(unit == -1 && flags == 0);
+    EXPECT_TRUE(unit == -1 && flags == 0);
     GetCurrentFortranUnit(&unit);
-    CHECK_EQ(unit, 6);
+    EXPECT_EQ(unit, 6);
     io.current->nonAdvancing = 1;
-    CHECK_EQ(GetCurrentFortranIOLF(), 0);
+    EXPECT_EQ(GetCurrentFortranIOLF(), 0);
     MarkIOMemoryAsFree();
-    CHECK_EQ(io.current->dynamicBuffers, 0);
+    EXPECT_EQ(io.current->dynamicBuffers, 0);
 }
 
 }  // namespace
-
-int main()
-{
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    keyword_lists();
-    start_state_and_units();
-    specifiers();
-    statement_checks();
-    spare_block_keeps_the_transfer();
-    input_padding();
-    saved_partial_record();
-    write_flush();
-    closing_an_opened_unit();
-    routing();
-    direct_access_positioning();
-    services();
-    file_layer_tests();
-    format_interpreter_tests();
-    record_route_tests();
-    if (failures)
-        std::printf("%d failures\n", failures);
-    else
-        std::printf("engine native test passed\n");
-    return failures ? 1 : 0;
-}

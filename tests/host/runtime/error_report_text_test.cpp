@@ -1,8 +1,9 @@
-// The razad calls of the managed-exception dialog, built natively: each
-// case gives a source, a message and a trace and the calls they must make.
-#include "error_report_text.h"
+// The razad calls of the managed-exception dialog: each case gives a
+// source, a message and a trace and the calls they must make.
+#include "runtime/dotnet/error_report_text.h"
 
-#include <cstdio>
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -76,26 +77,16 @@ const report_case cases[] = {
       trace_line(("   at " + kLong).substr(0, 511))}},
 };
 
-}  // namespace
-
-int main()
+TEST(ManagedExceptionDialog, RazadCalls)
 {
-    int failures = 0;
     for (const report_case &c : cases) {
         std::vector<std::string> calls;
         error_report::compose(c.source, c.message, c.trace, record, &calls);
         std::vector<std::string> expected = {kHead};
         expected.insert(expected.end(), c.middle.begin(), c.middle.end());
         expected.push_back(kTail);
-        if (calls != expected) {
-            ++failures;
-            std::printf("FAILED: %s\n", c.what);
-            for (const std::string &line : calls)
-                std::printf("  got      %s\n", line.c_str());
-            for (const std::string &line : expected)
-                std::printf("  expected %s\n", line.c_str());
-        }
+        EXPECT_EQ(calls, expected) << c.what;
     }
-    std::printf("%d of %zu cases failed\n", failures, sizeof cases / sizeof cases[0]);
-    return failures ? 1 : 0;
 }
+
+}  // namespace

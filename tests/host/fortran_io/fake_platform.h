@@ -1,9 +1,9 @@
-// The engine built natively: a fake platform under it. Conditions that
-// resume a caller or end the program come back to the test by longjmp.
+// The Fortran I/O engine built natively: a fake platform under it. Conditions
+// that resume a caller or end the program come back to the test by longjmp.
 #pragma once
 
-#include "io_platform.h"
-#include "statement_block.h"
+#include "fortran_io/io_platform.h"
+#include "fortran_io/statement_block.h"
 
 #include <csetjmp>
 #include <map>

@@ -2,11 +2,12 @@
 // the fake platform: compiled formats built word by word as the compiler
 // emits them, records on the console, internal files, disk files, printer
 // form, text windows, edit boxes and device driver routines.
-#include "error_handler.h"
 #include "fake_platform.h"
-#include "format_words.h"
-#include "native_check.h"
-#include "statement_bodies.h"
+#include "fortran_io/error_handler.h"
+#include "fortran_io/format_words.h"
+#include "fortran_io/statement_bodies.h"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
@@ -170,7 +171,7 @@ char *format_a() { static Format f; static char *w = f.a().end(); return w; }
 
 // ---- The interpreter on the console ---------------------------------------------
 
-void console_records()
+TEST(FortranIoFormats, ConsoleRecords)
 {
     struct Case {
         const char *what;
@@ -202,11 +203,8 @@ void console_records()
     for (const Case &c : cases) {
         fake::fresh_io();
         fake::Outcome o = write_items(6, c.format(), c.items);
-        if (o.ending != Ending::Returned || fake::console != c.console) {
-            ++failures;
-            std::printf("%s: ending %d (error %d), console \"%s\"\n", c.what, static_cast<int>(o.ending),
-                        o.fatalNumber, native_visible(fake::console).c_str());
-        }
+        EXPECT_TRUE(o.ending == Ending::Returned) << c.what << ": error " << o.fatalNumber;
+        EXPECT_EQ(fake::console, c.console) << c.what;
     }
 
     // Non-advancing WRITEs continue the line; $ too.
@@ -216,7 +214,7 @@ void console_records()
     no.advance = "NO";
     write_items(6, ab.literal("AB").end(), {}, no);
     write_items(6, cd.literal("CD").end(), {});
-    CHECK_TEXT(fake::console, "ABCD\r\n");
+    EXPECT_EQ(fake::console, "ABCD\r\n");
 
     // A BACKSPACE of the console leaves its later records alone.
     fake::fresh_io();
@@ -224,20 +222,20 @@ void console_records()
     int six = 6;
     setOption(io_code::Unit, type_code::Integer4, as_value(&six), 0);
     doIO();
-    CHECK(write_items(6, format_a(), {"after"}).ending == Ending::Returned);
-    CHECK(write_items(6, format_a(), {"again"}).ending == Ending::Returned);
-    CHECK_TEXT(fake::console, "after\r\nagain\r\n");
+    EXPECT_TRUE(write_items(6, format_a(), {"after"}).ending == Ending::Returned);
+    EXPECT_TRUE(write_items(6, format_a(), {"again"}).ending == Ending::Returned);
+    EXPECT_EQ(fake::console, "after\r\nagain\r\n");
 
     // A record of one blank is an empty line; GUI mode tells the window first.
     fake::fresh_io();
     write_items(6, format_a(), {" "});
-    CHECK_TEXT(fake::console, "\r\n");
+    EXPECT_EQ(fake::console, "\r\n");
     io.ioGuiMode = 1;
     write_items(6, format_a(), {"w"});
-    CHECK_EQ(fake::windowNoUpdates, 1);
+    EXPECT_EQ(fake::windowNoUpdates, 1);
 }
 
-void format_errors()
+TEST(FortranIoFormats, FormatErrors)
 {
     struct Case {
         const char *what;
@@ -273,15 +271,13 @@ void format_errors()
         Specifiers s;
         s.iostat = true;
         fake::Outcome o = c.action == WSF ? write_items(6, c.format(), items, s) : read_items(5, c.format(), items, s);
-        if (o.ending != Ending::Resumed || ios != c.error) {
-            ++failures;
-            std::printf("%s: ending %d, ios %d, expected %d\n", c.what, static_cast<int>(o.ending), ios, c.error);
-        }
+        EXPECT_TRUE(o.ending == Ending::Resumed) << c.what << ": ending " << static_cast<int>(o.ending);
+        EXPECT_EQ(ios, c.error) << c.what;
     }
 }
 
 // Fields beyond the record and positions past its prepared end.
-void record_room()
+TEST(FortranIoFormats, RecordRoom)
 {
     // A slash in a non-advancing WRITE puts CR LF into the record: it must
     // fit like any field.
@@ -291,10 +287,10 @@ void record_room()
     no.advance = "NO";
     no.iostat = true;
     fake::Outcome o = write_items(6, manySlashes.literal("A").with(format_code::Slash, 20000).end(), {}, no);
-    CHECK(o.ending == Ending::Resumed);
-    CHECK_EQ(ios, 69);
+    EXPECT_TRUE(o.ending == Ending::Resumed);
+    EXPECT_EQ(ios, 69);
     write_items(6, fewSlashes.literal("A").with(format_code::Slash, 2).literal("B").end(), {}, no);
-    CHECK_TEXT(fake::console, "A\r\n\r\nB");
+    EXPECT_EQ(fake::console, "A\r\n\r\nB");
 
     // A position reached at once past the prepared end of an output record
     // is blank-filled up to it, whatever the buffer held before.
@@ -304,16 +300,16 @@ void record_room()
     fake::console.clear();
     no.iostat = false;
     write_items(6, far.literal("X").with(format_code::T, 100).literal("Y").end(), {}, no);
-    CHECK_TEXT(fake::console, "X" + std::string(98, ' ') + "Y");
+    EXPECT_EQ(fake::console, "X" + std::string(98, ' ') + "Y");
 
     // ... and a position past the record itself is refused, not written out.
     fake::fresh_io();
     static Format beyond;
     no.iostat = true;
     o = write_items(6, beyond.with(format_code::T, 40000).end(), {}, no);
-    CHECK(o.ending == Ending::Resumed);
-    CHECK_EQ(ios, 69);
-    CHECK(fake::console.empty());
+    EXPECT_TRUE(o.ending == Ending::Resumed);
+    EXPECT_EQ(ios, 69);
+    EXPECT_TRUE(fake::console.empty());
     no.iostat = false;
 
     // A broken word (no word count) is stepped over.
@@ -322,16 +318,16 @@ void record_room()
     broken.control(0);
     char *words = broken.literal("ok").end();
     reinterpret_cast<uint16_t *>(words)[4] = 0;
-    CHECK(write_items(6, words, {}).ending == Ending::Returned);
-    CHECK_TEXT(fake::console, "ok\r\n");
+    EXPECT_TRUE(write_items(6, words, {}).ending == Ending::Returned);
+    EXPECT_EQ(fake::console, "ok\r\n");
 
     // PAD='NO' concerns input: output records are filled as ever.
     fake::fresh_io();
     io.units->getUnit(6)->status[IOStatus::PadNo] = 1;
     static Format pad;
     o = write_items(6, pad.with(format_code::T, 70).literal("P").end(), {});
-    CHECK(o.ending == Ending::Returned);
-    CHECK_TEXT(fake::console, std::string(69, ' ') + "P\r\n");
+    EXPECT_TRUE(o.ending == Ending::Returned);
+    EXPECT_EQ(fake::console, std::string(69, ' ') + "P\r\n");
 
     // Internal files: a field longer than the record is error 67; a record
     // may be padded within the internal file, never past it.
@@ -342,13 +338,13 @@ void record_room()
     internal.internalLength = 10;
     static Format hello, twoRecords;
     write_items(-1, hello.literal("HELLO").end(), {}, internal);
-    CHECK_TEXT(std::string(record, 10), "HELLO     ");
+    EXPECT_EQ(std::string(record, 10), "HELLO     ");
     internal.iostat = true;
     o = write_items(-1, twoRecords.literal("A").with(format_code::Slash, 1).literal("B").end(), {}, internal);
-    CHECK(o.ending == Ending::Resumed);
-    CHECK_EQ(ios, 89);
+    EXPECT_TRUE(o.ending == Ending::Resumed);
+    EXPECT_EQ(ios, 89);
     o = write_items(-1, format_a(), {"12345678901"}, internal);
-    CHECK_EQ(ios, 67);
+    EXPECT_EQ(ios, 67);
 
     char three[6] = {'a', 'b', 'c', 'd', 'e', 'f'};
     Specifiers small;
@@ -357,20 +353,20 @@ void record_room()
     small.iostat = true;
     std::vector<std::string> items{std::string(10, '=')};
     o = read_items(-1, format_a(), items, small);
-    CHECK_EQ(ios, 67);
+    EXPECT_EQ(ios, 67);
     small.internalRecords = 2;
     items = {std::string(5, '=')};
     o = read_items(-1, format_a(), items, small);
-    CHECK(o.ending == Ending::Returned);
-    CHECK_TEXT(items[0], "abc  ");
+    EXPECT_TRUE(o.ending == Ending::Returned);
+    EXPECT_EQ(items[0], "abc  ");
 }
 
 // ---- Record routes by unit kind --------------------------------------------------
 
-void disk_records()
+TEST(FortranIoRecordRoutes, DiskRecords)
 {
     fake::fresh_io();
-    CHECK(open_file(20, "seq.txt").ending == Ending::Returned);
+    EXPECT_TRUE(open_file(20, "seq.txt").ending == Ending::Returned);
     static Format blank, trailing, noBlanks;
     write_items(20, format_a(), {"   "});
     write_items(20, format_a(), {"AB   "});
@@ -379,7 +375,7 @@ void disk_records()
     write_items(20, format_a(), {"CD  "}, no);
     write_items(20, format_a(), {"E"});
     close_file(20);
-    CHECK_TEXT(fake::files["seq.txt"], " \r\nAB\r\nCD  E\r\n");
+    EXPECT_EQ(fake::files["seq.txt"], " \r\nAB\r\nCD  E\r\n");
 
     // A first WRITE at the start of an existing file empties it; appended
     // to, the file keeps its records.
@@ -387,11 +383,11 @@ void disk_records()
     open_file(21, "old.txt");
     write_items(21, format_a(), {"new"});
     close_file(21);
-    CHECK_TEXT(fake::files["old.txt"], "new\r\n");
+    EXPECT_EQ(fake::files["old.txt"], "new\r\n");
     open_file(21, "old.txt", {{io_code::Position, "APPEND"}});
     write_items(21, format_a(), {"more"});
     close_file(21);
-    CHECK_TEXT(fake::files["old.txt"], "new\r\nmore\r\n");
+    EXPECT_EQ(fake::files["old.txt"], "new\r\nmore\r\n");
 
     // Read back: "AB\r\nC" is AB, C, then the end of file; a tab reads as
     // blanks to the next multiple of 8.
@@ -399,21 +395,21 @@ void disk_records()
     open_file(22, "in.txt");
     std::vector<std::string> items{"====="};
     read_items(22, format_a(), items);
-    CHECK_TEXT(items[0], "AB   ");
+    EXPECT_EQ(items[0], "AB   ");
     read_items(22, format_a(), items);
-    CHECK_TEXT(items[0], "C    ");
+    EXPECT_EQ(items[0], "C    ");
     Specifiers status;
     status.iostat = true;
     fake::Outcome o = read_items(22, format_a(), items, status);
-    CHECK(o.ending == Ending::Resumed);
-    CHECK_EQ(ios, -1);
-    CHECK_EQ(io.units->getUnit(22)->status[IOStatus::AtEndOfFile], 1);
+    EXPECT_TRUE(o.ending == Ending::Resumed);
+    EXPECT_EQ(ios, -1);
+    EXPECT_EQ(io.units->getUnit(22)->status[IOStatus::AtEndOfFile], 1);
     close_file(22);
     fake::files["tab.txt"] = "A\tB\n";
     open_file(23, "tab.txt");
     items = {std::string(10, '=')};
     read_items(23, format_a(), items);
-    CHECK_TEXT(items[0], "A       B ");
+    EXPECT_EQ(items[0], "A       B ");
 
     // A WRITE after a READ ends the file at the record it writes.
     fake::files["rw.txt"] = "one\r\ntwo\r\nthree\r\n";
@@ -422,13 +418,13 @@ void disk_records()
     read_items(24, format_a(), items);
     write_items(24, format_a(), {"TWO"});
     close_file(24);
-    CHECK_TEXT(fake::files["rw.txt"], "one\r\nTWO\r\n");
+    EXPECT_EQ(fake::files["rw.txt"], "one\r\nTWO\r\n");
 
     // CLOSE (STATUS='DELETE') removes the file; REWIND reads from the start.
     open_file(25, "gone.txt");
     write_items(25, format_a(), {"x"});
     close_file(25, "DELETE");
-    CHECK_EQ(fake::files.count("gone.txt"), 0u);
+    EXPECT_EQ(fake::files.count("gone.txt"), 0u);
     open_file(26, "again.txt");
     write_items(26, format_a(), {"first"});
     beginIO(RWIN);
@@ -437,7 +433,7 @@ void disk_records()
     doIO();
     items = {"====="};
     read_items(26, format_a(), items);
-    CHECK_TEXT(items[0], "first");
+    EXPECT_EQ(items[0], "first");
     close_file(26);
 
     // A full disk: a sequential record is a system error; so is the output
@@ -445,16 +441,16 @@ void disk_records()
     open_file(27, "full.txt");
     fake::diskLimit = 2;
     o = write_items(27, format_a(), {std::string(10000, 'F')});
-    CHECK(o.ending == Ending::Fatal);
-    CHECK_TEXT(o.fatalText, "Win32 error detected in WrSeqFrm : Unknown error");
+    EXPECT_TRUE(o.ending == Ending::Fatal);
+    EXPECT_EQ(o.fatalText, "Win32 error detected in WrSeqFrm : Unknown error");
     fake::fresh_io();   // the program would have ended
     fake::diskLimit = 2;
     open_file(29, "full2.txt");
     write_items(29, format_a(), {"ABCDEFGH"});
     o = GUARDED(close_file(29));
-    CHECK(o.ending == Ending::Fatal);
-    CHECK_TEXT(o.fatalText, "Win32 error detected in IO_close : Unknown error");
-    CHECK(io.units->getUnit(29) == nullptr);
+    EXPECT_TRUE(o.ending == Ending::Fatal);
+    EXPECT_EQ(o.fatalText, "Win32 error detected in IO_close : Unknown error");
+    EXPECT_TRUE(io.units->getUnit(29) == nullptr);
     fake::fresh_io();
 
     // A file name longer than a path: refused with the system's error, and
@@ -468,13 +464,13 @@ void disk_records()
     unit = 28;
     setOption(io_code::Unit, type_code::Integer4, as_value(&unit), 0);
     o = GUARDED(doIO());
-    CHECK_EQ(ios, 10206);
-    CHECK(io.units->getUnit(28) == nullptr);
+    EXPECT_EQ(ios, 10206);
+    EXPECT_TRUE(io.units->getUnit(28) == nullptr);
 }
 
 // A transparent unit: bytes without record structure, fields read from the
 // file as they stand.
-void transparent_records()
+TEST(FortranIoRecordRoutes, TransparentRecords)
 {
     fake::fresh_io();
     fake::files["bytes.bin"] = "ABCDEF\nGHI";
@@ -483,16 +479,16 @@ void transparent_records()
     unit->status[IOStatus::Transparent] = 1;
     static Format a3, skip;
     std::vector<std::string> items{"===", "==="};
-    CHECK(read_items(32, a3.a(3).end(), items).ending == Ending::Returned);
-    CHECK_TEXT(items[0] + items[1], "ABCDEF");
+    EXPECT_TRUE(read_items(32, a3.a(3).end(), items).ending == Ending::Returned);
+    EXPECT_EQ(items[0] + items[1], "ABCDEF");
     // A slash reads up to the next line feed.
     items = {"==="};
-    CHECK(read_items(32, skip.with(format_code::Slash, 1).a(3).end(), items).ending == Ending::Returned);
-    CHECK_TEXT(items[0], "GHI");
+    EXPECT_TRUE(read_items(32, skip.with(format_code::Slash, 1).a(3).end(), items).ending == Ending::Returned);
+    EXPECT_EQ(items[0], "GHI");
     Specifiers status;
     status.iostat = true;
     read_items(32, a3.end(), items, status);
-    CHECK_EQ(ios, -1);
+    EXPECT_EQ(ios, -1);
     close_file(32);
 
     fake::files["out.bin"] = "";
@@ -501,35 +497,35 @@ void transparent_records()
     write_items(33, format_a(), {"ab  "});
     write_items(33, format_a(), {"cd"});
     close_file(33);
-    CHECK_TEXT(fake::files["out.bin"], "abcd");   // no line ends; trailing blanks dropped as on any sequential file
+    EXPECT_EQ(fake::files["out.bin"], "abcd");   // no line ends; trailing blanks dropped as on any sequential file
 }
 
-void direct_records()
+TEST(FortranIoRecordRoutes, DirectRecords)
 {
     fake::fresh_io();
-    CHECK(open_file(30, "direct.txt", {{io_code::Access, "DIRECT"}, {io_code::Form, "FORMATTED"}}, 5).ending == Ending::Returned);
+    EXPECT_TRUE(open_file(30, "direct.txt", {{io_code::Access, "DIRECT"}, {io_code::Form, "FORMATTED"}}, 5).ending == Ending::Returned);
     Specifiers third;
     third.rec = 3;
     third.action = WDF;
     fake::Outcome written = write_items(30, format_a(), {"abc"}, third);
-    CHECK(written.ending == Ending::Returned);
-    CHECK_EQ(written.fatalNumber, 0);
+    EXPECT_TRUE(written.ending == Ending::Returned);
+    EXPECT_EQ(written.fatalNumber, 0);
     const std::string filler = "     \r\n";
-    CHECK_TEXT(fake::files["direct.txt"].substr(0, 14), filler + filler);
+    EXPECT_EQ(fake::files["direct.txt"].substr(0, 14), filler + filler);
     std::vector<std::string> items{"===="};
     third.action = RDF;
     fake::Outcome o = read_items(30, format_a(), items, third);
-    CHECK(o.ending == Ending::Returned);
-    CHECK_TEXT(items[0], "abc ");
+    EXPECT_TRUE(o.ending == Ending::Returned);
+    EXPECT_EQ(items[0], "abc ");
     close_file(30);
-    CHECK_TEXT(fake::files["direct.txt"], filler + filler + "abc  \r\n");
+    EXPECT_EQ(fake::files["direct.txt"], filler + filler + "abc  \r\n");
     open_file(30, "direct.txt", {{io_code::Access, "DIRECT"}, {io_code::Form, "FORMATTED"}}, 5);
-    CHECK_EQ(io.units->getUnit(30)->recordCount, 3);
+    EXPECT_EQ(io.units->getUnit(30)->recordCount, 3);
     Specifiers none;
     none.action = RDF;
     none.iostat = true;
     o = read_items(30, format_a(), items, none);   // REC= below 1
-    CHECK_EQ(ios, 95);
+    EXPECT_EQ(ios, 95);
     close_file(30);
 
     // A direct record the disk has no room for: error 117 (Disk full).
@@ -541,30 +537,30 @@ void direct_records()
     first.iostat = true;
     write_items(31, format_a(), {"xy"}, first);
     fake::diskLimit = -1;
-    CHECK_EQ(ios, 117);
+    EXPECT_EQ(ios, 117);
 }
 
-void printer_records()
+TEST(FortranIoRecordRoutes, PrinterRecords)
 {
     fake::fresh_io();
     open_file(40, "print.txt", {{io_code::Form, "PRINTER"}});
     for (const char *record : {" A", "0B", "+C", "-D"})
         write_items(40, format_a(), {record});
     close_file(40);
-    CHECK_TEXT(fake::files["print.txt"], "A\r\n\r\nB\rC\r\r\n\n\nD\r\n");
+    EXPECT_EQ(fake::files["print.txt"], "A\r\n\r\nB\rC\r\r\n\n\nD\r\n");
 
     // A new page after a record: its line feed, then no line feed owed.
     open_file(41, "page.txt", {{io_code::Form, "PRINTER"}});
     write_items(41, format_a(), {" A"});
     write_items(41, format_a(), {"1B"});
     close_file(41);
-    CHECK_TEXT(fake::files["page.txt"], "A\r\nB\r");
+    EXPECT_EQ(fake::files["page.txt"], "A\r\nB\r");
     std::vector<std::string> items{"x"};
     Specifiers status;
     status.iostat = true;
     open_file(41, "page.txt", {{io_code::Form, "PRINTER"}});
     read_items(41, format_a(), items, status);
-    CHECK_EQ(ios, 190);
+    EXPECT_EQ(ios, 190);
 }
 
 // A unit of kind 2 (a text window or an edit box) or 0 (a driver routine).
@@ -599,7 +595,7 @@ void driver(char *text, int32_t *capacity, int32_t *length, int32_t *action, int
     *status = driverStatus;
 }
 
-void window_and_driver_records()
+TEST(FortranIoRecordRoutes, WindowAndDriverRecords)
 {
     fake::fresh_io();
     void *window = reinterpret_cast<void *>(0x1234), *editBox = reinterpret_cast<void *>(0x5678);
@@ -609,57 +605,41 @@ void window_and_driver_records()
     Specifiers no;
     no.advance = "NO";
     write_items(50, format_a(), {"CD  "}, no);
-    CHECK_TEXT(fake::windowText, "AB\r\nCD  ");
-    CHECK(fake::lastWindow == window);
-    CHECK_EQ(fake::windowNoUpdates, 2);
+    EXPECT_EQ(fake::windowText, "AB\r\nCD  ");
+    EXPECT_TRUE(fake::lastWindow == window);
+    EXPECT_EQ(fake::windowNoUpdates, 2);
     write_items(51, format_a(), {"one "});
     write_items(51, format_a(), {"two"});
-    CHECK_TEXT(fake::editBoxText, "one\r\ntwo\r\n");
-    CHECK(fake::lastEditBox == editBox);
+    EXPECT_EQ(fake::editBoxText, "one\r\ntwo\r\n");
+    EXPECT_TRUE(fake::lastEditBox == editBox);
 
     driverCalls.clear();
     driverStatus = 0;
     bind(52, unit_kind::Driver, 0, reinterpret_cast<void *>(&driver));
     write_items(52, format_a(), {"HELLO"});
-    CHECK_EQ(driverCalls.size(), 1u);
-    CHECK_TEXT(driverCalls[0].text, "HELLO");
-    CHECK_EQ(driverCalls[0].length, 5);
-    CHECK_EQ(driverCalls[0].action, WSF);
-    CHECK_EQ(driverCalls[0].capacity, kDefaultBufferSize);
-    CHECK_EQ(driverCalls[0].hiddenLength, kDefaultBufferSize);
+    EXPECT_EQ(driverCalls.size(), 1u);
+    EXPECT_EQ(driverCalls[0].text, "HELLO");
+    EXPECT_EQ(driverCalls[0].length, 5);
+    EXPECT_EQ(driverCalls[0].action, WSF);
+    EXPECT_EQ(driverCalls[0].capacity, kDefaultBufferSize);
+    EXPECT_EQ(driverCalls[0].hiddenLength, kDefaultBufferSize);
     std::vector<std::string> items{"====="};
     read_items(52, format_a(), items);
-    CHECK_TEXT(items[0], "XYZ  ");
-    CHECK_EQ(driverCalls.back().action, RSF);
+    EXPECT_EQ(items[0], "XYZ  ");
+    EXPECT_EQ(driverCalls.back().action, RSF);
     // A length beyond the record's capacity is taken as the capacity.
     io.units->getUnit(52)->recl = 10;
     driverLength = 3000;
     items = {"==="};
     read_items(52, format_a(), items);
-    CHECK_EQ(io.current->filledTo - io.current->recordStart + 1, 10);
+    EXPECT_EQ(io.current->filledTo - io.current->recordStart + 1, 10);
     io.units->getUnit(52)->recl = 0;
     driverLength = 3;
     driverStatus = 1;
     Specifiers status;
     status.iostat = true;
     write_items(52, format_a(), {"x"}, status);
-    CHECK_EQ(ios, 155);
+    EXPECT_EQ(ios, 155);
 }
 
 }  // namespace
-
-void format_interpreter_tests()
-{
-    console_records();
-    format_errors();
-    record_room();
-}
-
-void record_route_tests()
-{
-    disk_records();
-    transparent_records();
-    direct_records();
-    printer_records();
-    window_and_driver_records();
-}

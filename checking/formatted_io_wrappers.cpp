@@ -3,14 +3,16 @@
 // many argument bytes its caller pushed from the "add esp, imm32" (81 C4)
 // that follows the call, leaves the bytes after its fixed arguments in
 // format_argument_budget for the engine, validates its pointers and jumps to
-// the plain function with the caller's arguments untouched.
+// the plain function with the caller's arguments untouched (the stubs are
+// in formatted_io_wrappers.S).
 #include "checking.h"
 #include "libc/libc.h"
 #include "runtime/core/runtime.h"
 
 namespace {
 
-// What the first argument of a formatted function is, and how it is checked.
+// What the first argument of a formatted function is, and how it is checked
+// (the stubs pass its number).
 enum first_argument { format_first = 0, buffer_written = 1, string_read = 2, stream_read = 3 };
 constexpr unsigned kFileRecordBytes = 564;
 
@@ -31,9 +33,9 @@ int32_t argument_bytes_after(const unsigned char *return_address, int fixed_byte
 
 extern "C" {
 
-// Called by the stubs below with the caller's return address, the address of
-// the first argument, the bytes of the fixed arguments (the format last) and
-// the kind of the first argument.
+// Called by the stubs (formatted_io_wrappers.S) with the caller's return
+// address, the address of the first argument, the bytes of the fixed
+// arguments (the format last) and the kind of the first argument.
 void prepare_formatted_call(const unsigned char *return_address, void **arguments, int fixed_bytes, int first)
 {
     format_argument_budget = argument_bytes_after(return_address, fixed_bytes);
@@ -45,28 +47,5 @@ void prepare_formatted_call(const unsigned char *return_address, void **argument
     }
     __validate_string(static_cast<const char *>(arguments[fixed_bytes / 4 - 1]));
 }
-
-// A stub: prepare, then jump to the plain function with the caller's
-// arguments and return address as they were.
-#define FORMATTED_WRAPPER(name, plain, fixed_bytes, first)   \
-    __attribute__((naked)) void name()                       \
-    {                                                        \
-        asm volatile("pushl $" #first "\n\t"                 \
-                     "pushl $" #fixed_bytes "\n\t"           \
-                     "leal 12(%esp), %eax\n\t"               \
-                     "pushl %eax\n\t"                        \
-                     "pushl 12(%esp)\n\t"                    \
-                     "call _prepare_formatted_call\n\t"      \
-                     "addl $16, %esp\n\t"                    \
-                     "jmp _" #plain);                        \
-    }
-
-FORMATTED_WRAPPER(printf__C, printf, 4, 0)
-FORMATTED_WRAPPER(fprintf__C, fprintf, 8, 3)
-FORMATTED_WRAPPER(sprintf__C, sprintf, 8, 1)
-FORMATTED_WRAPPER(scanf__C, scanf, 4, 0)
-FORMATTED_WRAPPER(fscanf__C, fscanf, 8, 3)
-FORMATTED_WRAPPER(sscanf__C, sscanf, 8, 2)
-FORMATTED_WRAPPER(form__C, form, 4, 0)
 
 }

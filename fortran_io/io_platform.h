@@ -24,7 +24,7 @@ void io_lock_leave();
 // Gives the lock up completely when the calling thread holds it (fatal path).
 void io_lock_release_if_held();
 
-// ---- Resuming a caller (entry_stubs.cpp) ----------------------------------
+// ---- Resuming a caller (entry_stubs.S) ------------------------------------
 // Loads the frame, EBX and stack of `context` and jumps to `label`.
 [[noreturn]] void io_resume_caller(const ResumeContext *context, void *label);
 // The resumption point of a call of the statement entry API: leaves the I/O

@@ -12,7 +12,8 @@ void jpeg_constants_initialiser()
         for (int x = 0; x < 8; ++x) {
             double angle = (2 * x + 1) * u / 16.0;
             double value;
-            asm("fldpi\n\tfmulp\n\tfcos" : "=t"(value) : "0"(angle));
+            asm("fldpi\n\tfmulp" : "=t"(value) : "0"(angle));
+            asm("fcos" : "+t"(value));
             jpeg_cosine[u][x] = (u == 0 ? 0.70710678118654752440 : 1.0) * value / 2;
         }
     }

@@ -4,6 +4,7 @@
 // written. Windows is called with every x87 exception masked; afterwards
 // pending exceptions are cleared and the caller's control word is back.
 #include "intrinsics/maths/x87.h"
+#include "runtime/core/runtime.h"
 #include "system/base/base.h"
 
 #include <windows.h>

@@ -1,6 +1,7 @@
 // Kind selection (SELECTED_INT_KIND, SELECTED_REAL_KIND in their variants),
-// NEAREST and MODULO for real arguments.
-#include "intrinsics/maths/x87.h"
+// NEAREST and MODULO for real arguments (their x87 entries in
+// numeric_inquiry.S).
+#include "runtime/core/runtime.h"
 
 #include <cstring>
 
@@ -147,49 +148,7 @@ long double nearest_body(int kind, const void *x, const void *s)
     return nearest_ieee<float, uint32_t, 0x00800000u, 0x7F800000u, 0x7FFFFFFFu>(value, s_negative);
 }
 
-// NEAREST entries: X in ST0, S in ST1; both removed, the result in ST0.
-X87_NAKED void nearestrx() { asm("movl $10, %eax\n\tjmp _nearest_entry"); }
-X87_NAKED void nearestr8() { asm("movl $8, %eax\n\tjmp _nearest_entry"); }
-X87_NAKED void nearestr4() { asm("movl $4, %eax\n\tjmp _nearest_entry"); }
-
-X87_NAKED void nearest_entry()
-{
-    asm("subl $24, %esp\n\t"
-        "fstpt (%esp)\n\t"          // X
-        "fstpt 12(%esp)\n\t"        // S
-        "leal 12(%esp), %ecx\n\t"
-        "pushl %ecx\n\t"
-        "leal 4(%esp), %ecx\n\t"
-        "pushl %ecx\n\t"
-        "pushl %eax\n\t"
-        "call _nearest_body\n\t"
-        "addl $36, %esp\n\t"
-        "ret");
-}
-
-// MODULO: A in ST0, P in ST1; the IEEE remainder, moved into P's sign.
-X87_NAKED void modulorx()
-{
-    asm(X87_FPREM1_LOOP             // r P
-        "fldz\n\t"
-        "fucomip %st(1), %st\n\t"
-        "jp 1f\n\t"
-        "je 2f\n"                   // r = 0
-        "1:\n\t"
-        "fldz\n\t"
-        "fcomip %st(1), %st\n\t"
-        "seta %cl\n\t"              // r < 0
-        "fxch\n\t"
-        "fldz\n\t"
-        "fcomip %st(1), %st\n\t"
-        "seta %dl\n\t"              // P < 0
-        "fxch\n\t"
-        "xorb %dl, %cl\n\t"
-        "jz 2f\n\t"
-        "fadd %st(1), %st\n"
-        "2:\n\t"
-        "fstp %st(1)\n\t"
-        "ret");
-}
+// The NEAREST entries and MODULORX# (numeric_inquiry.S) take their operands
+// from the x87 stack; the NEAREST entries store them for nearest_body.
 
 }  // extern "C"

@@ -75,16 +75,13 @@ float unit_r4_from_words() { return static_cast<float>((state.low ^ state.high) 
 double product_r8(double a, double b)
 {
     uint16_t word, precision53;
+    long double product;
     double r;
     asm volatile("fnstcw %0" : "=m"(word));
     precision53 = static_cast<uint16_t>((word & ~0x0300) | 0x0200);
-    asm volatile("fldcw %3\n\t"
-                 "fldl %1\n\t"
-                 "fmull %2\n\t"
-                 "fstpl %0\n\t"
-                 "fldcw %4"
-                 : "=m"(r)
-                 : "m"(a), "m"(b), "m"(precision53), "m"(word));
+    asm volatile("fldcw %0" : : "m"(precision53));
+    asm volatile("fldl %1\n\tfmull %2" : "=t"(product) : "m"(a), "m"(b));
+    asm volatile("fstpl %0\n\tfldcw %2" : "=m"(r) : "t"(product), "m"(word) : "st");
     return r;
 }
 

@@ -59,12 +59,12 @@ inline double to_double(long double x)
 // `role` of the library's block, then the round-to-nearest word again. The
 // three instructions start a 16-byte block: on some processors the pair of
 // control-word loads around FRNDINT costs a hundred cycles at a few code
-// offsets (about 0x32 to 0x39 in each 128 bytes).
+// offsets (about 0x32 to 0x39 in each 128 bytes). The second load takes the
+// first step's result, so it comes right after it.
 inline long double round_integral(long double x, int role)
 {
-    asm(".p2align 4\n\tfldcw %1\n\tfrndint\n\tfldcw %2"
-        : "+t"(x)
-        : "m"(library_fp_block[role]), "m"(library_fp_block[0]));
+    asm(".p2align 4\n\tfldcw %1\n\tfrndint" : "+t"(x) : "m"(library_fp_block[role]));
+    asm("fldcw %1" : "+t"(x) : "m"(library_fp_block[0]));
     return x;
 }
 constexpr int kTruncate = 1, kDown = 2, kUp = 3;

@@ -1,7 +1,15 @@
 // Memory routines. Large copies and fills move 32-bit words with rep movsd /
-// rep stosd after aligning the destination; shorter ones move words in a
-// loop (rep has a start-up cost), the shortest bytes.
+// rep stosd after aligning the destination (memory.S); shorter ones move
+// words in a loop (rep has a start-up cost), the shortest bytes.
 #include "libc.h"
+
+extern "C" {
+// The long forms (memory.S): bytes to a word boundary of the destination,
+// words, the last bytes; memory_copy_down from the ends, downward.
+void memory_copy_up(unsigned char *destination, const unsigned char *source, size_t count);
+void memory_copy_down(unsigned char *destination_end, const unsigned char *source_end, size_t count);
+void memory_fill(unsigned char *destination, uint32_t word, size_t count);
+}
 
 namespace {
 
@@ -37,16 +45,7 @@ inline void copy_forward(unsigned char *d, const unsigned char *s, size_t count)
             *d++ = *s++;
         return;
     }
-    size_t head = (0u - reinterpret_cast<uintptr_t>(d)) & 3;
-    size_t words = (count - head) >> 2, tail = (count - head) & 3;
-    asm volatile("rep movsb\n\t"
-                 "movl %[words], %%ecx\n\t"
-                 "rep movsl\n\t"
-                 "movl %[tail], %%ecx\n\t"
-                 "rep movsb"
-                 : "+D"(d), "+S"(s), "+c"(head)
-                 : [words] "rm"(words), [tail] "rm"(tail)
-                 : "memory");
+    memory_copy_up(d, s, count);
 }
 
 // Word-at-a-time test for a zero byte.
@@ -79,19 +78,7 @@ void bcopy(const void *source, void *destination, size_t count)
             *--d = *--s;
         return;
     }
-    size_t words = count >> 2, tail = count & 3;
-    d -= 1;
-    s -= 1;
-    asm volatile("std\n\t"
-                 "rep movsb\n\t"
-                 "subl $3, %%esi\n\t"
-                 "subl $3, %%edi\n\t"
-                 "movl %[words], %%ecx\n\t"
-                 "rep movsl\n\t"
-                 "cld"
-                 : "+D"(d), "+S"(s), "+c"(tail)
-                 : [words] "rm"(words)
-                 : "memory");
+    memory_copy_down(d, s, count);
 }
 
 void *memmove(void *destination, const void *source, size_t count)
@@ -125,16 +112,7 @@ void *memset(void *destination, int value, size_t count)
             *d++ = byte;
         return destination;
     }
-    size_t head = (0u - reinterpret_cast<uintptr_t>(d)) & 3;
-    size_t words = (count - head) >> 2, tail = (count - head) & 3;
-    asm volatile("rep stosb\n\t"
-                 "movl %[words], %%ecx\n\t"
-                 "rep stosl\n\t"
-                 "movl %[tail], %%ecx\n\t"
-                 "rep stosb"
-                 : "+D"(d), "+c"(head)
-                 : "a"(word), [words] "rm"(words), [tail] "rm"(tail)
-                 : "memory");
+    memory_fill(d, word, count);
     return destination;
 }
 

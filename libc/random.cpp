@@ -82,18 +82,7 @@ void __SET_DATE_TIME_SEED()
     initialise(GetTickCount() ^ ~w ^ (w << 16));
 }
 
-// __RANDOM24: (draw >> 8) * 2^-24 in ST0; the draw itself stays in EAX.
-__attribute__((naked)) float __RANDOM24()
-{
-    asm("call ___IRANDOM32\n\t"
-        "pushl %eax\n\t"
-        "shrl $8, (%esp)\n\t"
-        "fildl (%esp)\n\t"
-        "fmuls _mt_scale_24\n\t"
-        "addl $4, %esp\n\t"
-        "ret");
-}
-[[gnu::used]] extern const float mt_scale_24 = 0x1p-24f;
+// __RANDOM24, which leaves the draw in EAX too: random.S.
 
 double __RANDOM32() { return __IRANDOM32() * 0x1p-32; }
 

@@ -247,13 +247,9 @@ void store_float(double value, void *destination)
     asm volatile("fnstcw %0" : "=m"(saved));
     masked = static_cast<uint16_t>(saved | 0x3F);
     float narrowed;
-    asm volatile("fldcw %2\n\t"
-                 "fldl %1\n\t"
-                 "fstps %0\n\t"
-                 "fnclex\n\t"
-                 "fldcw %3"
-                 : "=m"(narrowed)
-                 : "m"(value), "m"(masked), "m"(saved));
+    asm volatile("fldcw %0" : : "m"(masked));
+    asm volatile("fldl %1\n\tfstps %0" : "=m"(narrowed) : "m"(value));
+    asm volatile("fnclex\n\tfldcw %0" : : "m"(saved));
     __builtin_memcpy(destination, &narrowed, 4);
 }
 

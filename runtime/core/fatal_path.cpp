@@ -171,57 +171,8 @@ void NT_FAIL_AT(void *address, const char *name, const int *number_cell)
     abort();
 }
 
-// C_FAIL#: pointer to the error number. No frame of its own, so the report
-// names the caller as the innermost routine.
-__attribute__((naked)) void c_fail(const int *)
-{
-    asm volatile(
-        "movl _user_failure_handler, %eax\n\t"
-        "testl %eax, %eax\n\t"
-        "jnz 1f\n\t"
-        "popl %ecx\n\t"            // caller's return address
-        "popl %edx\n\t"            // pointer to the number
-        "pushl %edx\n\t"
-        "pushl $0\n\t"             // no routine name
-        "pushl $0\n\t"             // no call address
-        "pushl %ecx\n\t"
-        "jmp _NT_FAIL_AT\n"
-        "1:\n\t"
-        "movl 4(%esp), %edx\n\t"
-        "pushl (%edx)\n\t"         // the number, by value
-        "call *%eax\n\t"
-        "call _abort");
-}
-
-// INTERRUPT7F#: the error number in EAX.
-__attribute__((naked)) void interrupt7f()
-{
-    asm volatile(
-        "movl %eax, _last_error_number\n\t"
-        "popl %ecx\n\t"
-        "pushl $_last_error_number\n\t"
-        "pushl %ecx\n\t"
-        "jmp _c_fail");
-}
-
-// Entered from the thunk of a routine that could not be bound. Stack: return
-// address into the thunk, the routine's name, the program's return address.
-__attribute__((naked)) void __undefined_function()
-{
-    asm volatile(
-        "popl %eax\n\t"            // into the thunk: dropped
-        "popl %edx\n\t"            // routine name
-        "popl %ecx\n\t"            // program's return address
-        "pushl %ecx\n\t"           // a frame for the program's caller
-        "pushl %ebp\n\t"
-        "movl %esp, %ebp\n\t"
-        "movl $29, _last_error_number\n\t"
-        "pushl $_last_error_number\n\t"
-        "pushl %edx\n\t"
-        "leal -5(%ecx), %eax\n\t"  // the call instruction
-        "pushl %eax\n\t"
-        "call _NT_FAIL_AT");
-}
+// C_FAIL#, INTERRUPT7F# and __undefined_function, which have no frames of
+// their own: fatal_path.S.
 
 void __f90_failure(const char *text)
 {

@@ -22,26 +22,18 @@ void sleep_ten_thousandths(int n);
 
 inline void enter_library_lock(volatile int32_t *counter)
 {
-    asm volatile(
-        "lock incl (%0)\n\t"
-        "jle 1f\n\t"
-        "call _bcs_enter1\n"
-        "1:"
-        :
-        : "D"(counter)
-        : "memory", "cc");
+    bool contended;
+    asm volatile("lock incl (%1)" : "=@ccg"(contended) : "r"(counter) : "memory");
+    if (__builtin_expect(contended, false))
+        asm volatile("call _bcs_enter1" : : "D"(counter) : "memory", "cc");
 }
 
 inline void leave_library_lock(volatile int32_t *counter)
 {
-    asm volatile(
-        "lock decl (%0)\n\t"
-        "jl 1f\n\t"
-        "call _bcs_leave1\n"
-        "1:"
-        :
-        : "D"(counter)
-        : "memory", "cc");
+    bool waiters;
+    asm volatile("lock decl (%1)" : "=@ccge"(waiters) : "r"(counter) : "memory");
+    if (__builtin_expect(waiters, false))
+        asm volatile("call _bcs_leave1" : : "D"(counter) : "memory", "cc");
 }
 
 // Holds a library lock for the life of the object.

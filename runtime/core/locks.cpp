@@ -1,5 +1,5 @@
-// The library locks' counters and slow paths, and Sleep(int), which a waiter
-// sleeps in.
+// The library locks' counters and Sleep(int), which a waiter sleeps in (the
+// slow paths are in locks.S).
 #include "library_locks.h"
 #include "runtime.h"
 
@@ -21,26 +21,6 @@ void __initialise_brennox_critical_sections()
     thread_lock = -1;
     allocator_lock = -1;
 }
-
-// Withdraws the claim, sleeps a millisecond and claims again until the claim
-// finds the lock free.
-__attribute__((naked)) void bcs_enter1()
-{
-    asm volatile(
-        "pushal\n"
-        "1:\n\t"
-        "lock decl (%edi)\n\t"
-        "pushl $10\n\t"
-        "call _sleep_ten_thousandths\n\t"
-        "addl $4, %esp\n\t"
-        "lock incl (%edi)\n\t"
-        "jg 1b\n\t"
-        "popal\n\t"
-        "ret");
-}
-
-// A waiter finds the lock free at its next poll: nothing to do.
-__attribute__((naked)) void bcs_leave1() { asm volatile("ret"); }
 
 void sleep_ten_thousandths(int n)
 {

@@ -1,5 +1,5 @@
 // Small routines that code compiled to MSIL calls: printing, breakpoints and
-// the SSE registers.
+// the SSE registers (cleared and dumped by msil_helpers.S).
 #include "runtime/core/runtime.h"
 #include "libc/libc.h"
 #include "include/brox/dotnet.h"
@@ -7,13 +7,13 @@
 
 #include <cstring>
 
-namespace {
-
-// Two doubles with the bit pattern 0x7FF0000000000001 (a signalling NaN).
-alignas(16) constexpr uint32_t kClearedPair[4] = {1, 0x7FF00000, 1, 0x7FF00000};
-
-// The eight registers as __dump_sse_d found them: two doubles' bits each.
+extern "C" {
+// The eight registers as __dump_sse_d (msil_helpers.S) found them: two
+// doubles' bits each.
 alignas(16) uint64_t saved_sse[8][2];
+}
+
+namespace {
 
 // Each value goes to invalid_double as its bits: a signalling NaN must never
 // be loaded on the x87.
@@ -64,37 +64,6 @@ void msil_test()
 void msil_do_nothing() {}
 void __xklsr001() {}
 
-__attribute__((naked)) void __clear_sse_d()
-{
-    asm volatile(
-        "movups %0, %%xmm0\n\t"
-        "movups %%xmm0, %%xmm1\n\t"
-        "movups %%xmm0, %%xmm2\n\t"
-        "movups %%xmm0, %%xmm3\n\t"
-        "movups %%xmm0, %%xmm4\n\t"
-        "movups %%xmm0, %%xmm5\n\t"
-        "movups %%xmm0, %%xmm6\n\t"
-        "movups %%xmm0, %%xmm7\n\t"
-        "ret"
-        :
-        : "m"(kClearedPair));
-}
-
-// Saves the registers before any other code runs, then prints them.
-__attribute__((naked)) void __dump_sse_d()
-{
-    asm volatile(
-        "movups %%xmm0, 0+%0\n\t"
-        "movups %%xmm1, 16+%0\n\t"
-        "movups %%xmm2, 32+%0\n\t"
-        "movups %%xmm3, 48+%0\n\t"
-        "movups %%xmm4, 64+%0\n\t"
-        "movups %%xmm5, 80+%0\n\t"
-        "movups %%xmm6, 96+%0\n\t"
-        "movups %%xmm7, 112+%0\n\t"
-        "jmp _print_saved_sse_registers"
-        :
-        : "m"(saved_sse));
-}
+// __clear_sse_d and __dump_sse_d: msil_helpers.S.
 
 }  // extern "C"

@@ -37,22 +37,15 @@ struct array_info {
     int32_t element_size;
 };
 
-// Thrown when the throw buffer cannot grow: no destructor, no object.
-__attribute__((naked)) void throw_out_of_memory()
-{
-    asm volatile(
-        "xorl %ecx, %ecx\n\t"
-        "call ___throw_handler\n\t"
-        ".asciz \"__throw_out_of_memory\"\n\t"
-        ".long 0\n\t"
-        ".byte 0");
-}
-
 constexpr uint8_t kPushEbx = 0x53;  // how a deleting routine of compiled code begins
 
 }  // namespace
 
 extern "C" {
+
+// Thrown when the throw buffer cannot grow: no destructor, no object
+// (cxx_support.S, with __get_destruct_array_info).
+void throw_out_of_memory();
 
 void *__throw_temporary_ptr;
 void *current_thrown_object;
@@ -147,23 +140,8 @@ void take_array_destruct_info(void *array, array_info *info)
     operator delete(r);
 }
 
-// Results in EAX (end of the array), ECX (count) and EDX (element size).
-__attribute__((naked)) void __get_destruct_array_info(void *)
-{
-    asm volatile(
-        "pushl %ebp\n\t"
-        "movl %esp, %ebp\n\t"
-        "subl $12, %esp\n\t"
-        "pushl %esp\n\t"
-        "pushl 8(%ebp)\n\t"
-        "call _take_array_destruct_info\n\t"
-        "addl $8, %esp\n\t"
-        "movl (%esp), %eax\n\t"
-        "movl 4(%esp), %ecx\n\t"
-        "movl 8(%esp), %edx\n\t"
-        "leave\n\t"
-        "ret");
-}
+// __get_destruct_array_info (cxx_support.S): take_array_destruct_info in
+// registers.
 
 // The routine is called only when it looks like compiled code's deleting
 // routine and the record is plausible; the object word is cleared either way.

@@ -14,6 +14,14 @@
 
 #include <windows.h>
 
+extern "C" {
+// Calls the stack-overflow report on the stack `stack_pointer`, above the
+// fault's, which is committed: the frames there are given up, so this never
+// returns (exception_handler.S).
+[[noreturn]] void stack_failure_report_at(uintptr_t address, uintptr_t frame, uintptr_t fault_stack_pointer,
+                                          uintptr_t stack_pointer);
+}
+
 namespace {
 
 constexpr uint32_t kStackOverflow = 0xC00000FD;
@@ -71,7 +79,8 @@ void set_trap_context(CONTEXT *context, EXCEPTION_RECORD *record, int trap)
 // a fault inside it goes past the handler's own record to the next handler.
 int call_user_trap(int (*procedure)(), int trap, EXCEPTION_RECORD *record, frame_record *frame, CONTEXT *context)
 {
-    asm volatile("fnclex\n\tfninit\n\tfldcw %0" : : "m"(library_fp_block[0]));
+    asm volatile("fnclex\n\tfninit");
+    asm volatile("fldcw %0" : : "m"(library_fp_block[0]));
     set_trap_context(context, record, trap);
     frame_record *head = chain_head();
     if (frame)
@@ -248,25 +257,6 @@ int dispatch(EXCEPTION_RECORD *record, frame_record *frame, CONTEXT *context)
     if (trap >= 0 && trap_is_set(user_trap_table[trap]))
         return after_trap(call_user_trap(user_trap_table[trap], trap, record, frame, context), record, context, row);
     return report(record, context, row);
-}
-
-// Calls the stack-overflow report on the stack `stack_pointer`, above the
-// fault's, which is committed: the frames there are given up, so this never
-// returns.
-__attribute__((naked, noreturn)) void stack_failure_report_at(uintptr_t, uintptr_t, uintptr_t, uintptr_t)
-{
-    asm volatile(
-        "movl 4(%esp), %eax\n\t"
-        "movl 8(%esp), %ecx\n\t"
-        "movl 12(%esp), %edx\n\t"
-        "movl 16(%esp), %esp\n\t"
-        "pushl %edx\n\t"
-        "pushl %ecx\n\t"
-        "pushl %eax\n\t"
-        "call *_stack_overflow_report\n\t"
-        "call _Zap_out\n\t"
-        "pushl $1\n\t"
-        "call _ExitProcess@4");
 }
 
 // The first frame of the chain from `frame` that lies at or above `limit`:

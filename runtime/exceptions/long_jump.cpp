@@ -14,25 +14,7 @@ uint32_t check_sum(const jump_buffer_words &b)
 
 extern "C" {
 
-// Stores the stack pointer at the call (it addresses the return address),
-// the return address, EBP, the chain head and their sum; returns 0.
-__attribute__((naked, returns_twice)) int setjmp(jump_buffer_words *)
-{
-    asm volatile(
-        "movl 4(%esp), %edx\n\t"
-        "movl %esp, (%edx)\n\t"
-        "movl (%esp), %eax\n\t"
-        "movl %eax, 4(%edx)\n\t"
-        "movl %ebp, 8(%edx)\n\t"
-        "movl _scoped_operations_chain, %eax\n\t"
-        "movl %eax, 12(%edx)\n\t"
-        "addl (%edx), %eax\n\t"
-        "addl 4(%edx), %eax\n\t"
-        "addl 8(%edx), %eax\n\t"
-        "movl %eax, 16(%edx)\n\t"
-        "xorl %eax, %eax\n\t"
-        "ret");
-}
+// setjmp: long_jump.S.
 
 // Runs the records pushed since setjmp, then returns from setjmp again.
 [[noreturn]] void longjmp(jump_buffer_words *buffer, int value)

@@ -2,7 +2,8 @@
 // own stack (destructors of objects and arrays, checked storage and scopes,
 // catch blocks, controlled-scope markers), the list of static destructors,
 // and the entries that push and run them. The push entries have register
-// interfaces and leave their record on the caller's stack.
+// interfaces and leave their record on the caller's stack; they are in
+// scoped_operations.S.
 #include "scoped_operations.h"
 #include "runtime/core/runtime.h"
 #include "runtime/storage/storage_allocator.h"
@@ -11,6 +12,10 @@ extern "C" {
 
 scoped_record *scoped_operations_chain;
 scoped_record *static_destructor_list;
+
+// A checked scope's clean-up routine, run as part of its owner's frame
+// (scoped_operations.S).
+void run_checked_scope(scoped_record *record);
 
 }  // extern "C"
 
@@ -26,19 +31,6 @@ void return_checked_storage(void *block)
 void run_checked_storage(scoped_record *r) { return_checked_storage(r->u.storage.block); }
 
 void run_nothing(scoped_record *) {}
-
-// The clean-up routine runs as part of its owner's frame.
-void run_checked_scope(scoped_record *r)
-{
-    asm volatile(
-        "pushal\n\t"
-        "movl %1, %%ebp\n\t"
-        "call *%0\n\t"
-        "popal"
-        :
-        : "a"(r->u.checked_scope.routine), "d"(r->u.checked_scope.frame)
-        : "memory", "cc");
-}
 
 void run_object(scoped_record *r) { r->u.object.destructor(r->u.object.object); }
 
@@ -177,181 +169,10 @@ void check_return_records(uintptr_t frame)
 }
 
 // ---- The register entries ---------------------------------------------------
-// E below is the stack pointer at entry (it addresses the return address).
-
-// EAX destructor, EDX object, EBX element size, ECX count. One object: a
-// 16-byte record at E-12; an array: a 24-byte record at E-20.
-__attribute__((naked)) void __stack_destructor()
-{
-    asm volatile(
-        "cmpl $1, %ecx\n\t"
-        "jne 1f\n\t"
-        "xchgl %edx, (%esp)\n\t"               // object into the return-address word
-        "pushl %eax\n\t"
-        "pushl $1004\n\t"
-        "pushl _scoped_operations_chain\n\t"
-        "movl %esp, _scoped_operations_chain\n\t"
-        "pushl %edx\n\t"
-        "movl 16(%esp), %edx\n\t"
-        "ret\n"
-        "1:\n\t"
-        "xchgl %ecx, (%esp)\n\t"               // count into the return-address word
-        "pushl %ebx\n\t"
-        "pushl %edx\n\t"
-        "pushl %eax\n\t"
-        "pushl $1005\n\t"
-        "pushl _scoped_operations_chain\n\t"
-        "movl %esp, _scoped_operations_chain\n\t"
-        "pushl %ecx\n\t"
-        "movl 24(%esp), %ecx\n\t"
-        "ret");
-}
-
-__attribute__((naked)) void __stack_static_destructor()
-{
-    asm volatile(
-        "pushal\n\t"
-        "pushl %ecx\n\t"
-        "pushl %ebx\n\t"
-        "pushl %edx\n\t"
-        "pushl %eax\n\t"
-        "call _push_static_destructor\n\t"
-        "addl $16, %esp\n\t"
-        "popal\n\t"
-        "ret");
-}
-
-// An 8-byte marker at E-4.
-__attribute__((naked)) void __enter_controlled_scope()
-{
-    asm volatile(
-        "subl $8, %esp\n\t"
-        "movl %eax, (%esp)\n\t"
-        "movl 8(%esp), %eax\n\t"               // return address
-        "movl $1003, 8(%esp)\n\t"
-        "xchgl %eax, (%esp)\n\t"               // return address at E-8
-        "pushl %eax\n\t"
-        "movl _scoped_operations_chain, %eax\n\t"
-        "movl %eax, 8(%esp)\n\t"
-        "leal 8(%esp), %eax\n\t"
-        "movl %eax, _scoped_operations_chain\n\t"
-        "popl %eax\n\t"
-        "ret");
-}
-
-// Returns with the stack pointer just above the marker: the return address
-// goes into the marker's kind word, the caller's EAX into its link word.
-__attribute__((naked)) void __exit_controlled_scope()
-{
-    asm volatile(
-        "pushl %ecx\n\t"
-        "pushl %edx\n\t"
-        "pushl %eax\n\t"
-        "call _exit_controlled_scope_records\n\t"
-        "movl 12(%esp), %ecx\n\t"
-        "movl %ecx, 4(%eax)\n\t"
-        "movl (%esp), %ecx\n\t"
-        "movl %ecx, (%eax)\n\t"
-        "movl 4(%esp), %edx\n\t"
-        "movl 8(%esp), %ecx\n\t"
-        "movl %eax, %esp\n\t"
-        "popl %eax\n\t"
-        "ret");
-}
-
-__attribute__((naked)) void __execute_n_destructors()
-{
-    asm volatile(
-        "pushal\n\t"
-        "pushl %eax\n\t"
-        "call _execute_n_records\n\t"
-        "addl $4, %esp\n\t"
-        "popal\n\t"
-        "ret");
-}
-
-// EAX clean-up routine: a 16-byte record {next, 1002, routine, EBP} at E-12.
-// The word above the return address (the call's marker word) stays.
-__attribute__((naked)) void __open_checked_scope()
-{
-    asm volatile(
-        "xchgl %edx, (%esp)\n\t"
-        "pushl %eax\n\t"
-        "pushl $1002\n\t"
-        "pushl _scoped_operations_chain\n\t"
-        "movl %esp, _scoped_operations_chain\n\t"
-        "pushl %edx\n\t"
-        "movl 16(%esp), %edx\n\t"
-        "movl %ebp, 16(%esp)\n\t"
-        "ret");
-}
-
-// The marker word is at E+4. When the scope's record lies right above it
-// (at E+8), the record leaves the stack: the marker word moves to its top
-// word and the caller gets it back as the top of its stack.
-__attribute__((naked)) void __close_checked_scope()
-{
-    asm volatile(
-        "pushal\n\t"
-        "leal 40(%esp), %eax\n\t"
-        "pushl %eax\n\t"
-        "call _close_checked_scope_records\n\t"
-        "addl $4, %esp\n\t"
-        "testl %eax, %eax\n\t"
-        "popal\n\t"
-        "jz 1f\n\t"
-        "pushl %eax\n\t"
-        "movl 4(%esp), %eax\n\t"               // return address to E+16
-        "movl %eax, 20(%esp)\n\t"
-        "movl 8(%esp), %eax\n\t"               // marker word to E+20
-        "movl %eax, 24(%esp)\n\t"
-        "popl %eax\n\t"
-        "leal 16(%esp), %esp\n"
-        "1:\n\t"
-        "ret");
-}
-
-__attribute__((naked)) void __check_return()
-{
-    asm volatile(
-        "pushal\n\t"
-        "pushl %ebp\n\t"
-        "call _check_return_records\n\t"
-        "addl $4, %esp\n\t"
-        "popal\n\t"
-        "ret");
-}
-
-// EAX catch type name: a 20-byte record {next, 1001, its own address (the
-// stack pointer after the call), name, EBP} at E-16.
-__attribute__((naked)) void __create_catch_block()
-{
-    asm volatile(
-        "xchgl %edx, (%esp)\n\t"
-        "pushl %eax\n\t"
-        "leal -12(%esp), %eax\n\t"
-        "pushl %eax\n\t"
-        "pushl $1001\n\t"
-        "pushl _scoped_operations_chain\n\t"
-        "movl %esp, _scoped_operations_chain\n\t"
-        "pushl %edx\n\t"
-        "movl 16(%esp), %eax\n\t"
-        "movl 20(%esp), %edx\n\t"
-        "movl %ebp, 20(%esp)\n\t"
-        "ret");
-}
-
-// EBX target record (0: the whole chain).
-__attribute__((naked)) void __dummy()
-{
-    asm volatile(
-        "pushal\n\t"
-        "pushl %ebx\n\t"
-        "call _run_records_down_to\n\t"
-        "addl $4, %esp\n\t"
-        "popal\n\t"
-        "ret");
-}
+// __stack_destructor, __stack_static_destructor, __enter_controlled_scope,
+// __exit_controlled_scope, __execute_n_destructors, __open_checked_scope,
+// __close_checked_scope, __check_return, __create_catch_block and __dummy
+// (scoped_operations.S) call the helpers above.
 
 // Program end: the chain (checked-scope routines are not run), then the
 // static destructors, the most recently registered first.

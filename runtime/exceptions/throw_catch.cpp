@@ -6,6 +6,11 @@
 #include "exceptions.h"
 #include "include/string.h"
 
+extern "C" {
+// Continues at eip with the stack and frame pointers and EAX (throw_catch.S).
+[[noreturn]] void continue_in_frame(uintptr_t stack_pointer, uintptr_t frame_pointer, uintptr_t eip, uint32_t eax);
+}
+
 namespace {
 
 struct seh_record {
@@ -106,14 +111,7 @@ void unlink_exception_records_below(uintptr_t stack_pointer)
 [[noreturn]] void land_in_frame(uintptr_t stack_pointer, uintptr_t frame_pointer, uintptr_t eip, uint32_t eax)
 {
     unlink_exception_records_below(stack_pointer);
-    asm volatile(
-        "movl %0, %%esp\n\t"
-        "movl %1, %%ebp\n\t"
-        "jmp *%2"
-        :
-        : "c"(stack_pointer), "d"(frame_pointer), "S"(eip), "a"(eax)
-        : "memory");
-    __builtin_unreachable();
+    continue_in_frame(stack_pointer, frame_pointer, eip, eax);
 }
 
 extern "C" {
@@ -126,15 +124,8 @@ extern "C" {
     dispatch(list);
 }
 
-// ECX destructor of the thrown object or 0; the thrown-type list follows the
-// call, so the return address is the list's address.
-__attribute__((naked)) void __throw_handler()
-{
-    asm volatile(
-        "pushl %ecx\n\t"
-        "pushl 4(%esp)\n\t"
-        "call _throw_exception");
-}
+// __throw_handler (throw_catch.S) calls throw_exception with the list and
+// the destructor.
 
 // From inside a handler: the handler's own catch block has left the chain.
 void __re_throw_handler()

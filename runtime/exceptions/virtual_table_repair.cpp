@@ -106,7 +106,12 @@ struct base_pair {
     int32_t assumed_offset;
 };
 
-// arguments: object, field addresses ended by kEnd, pairs ended by kEnd.
+}  // namespace
+
+extern "C" {
+
+// arguments: object, field addresses ended by kEnd, pairs ended by kEnd;
+// __fix_virtual_virtual_VFTB (virtual_table_repair.S) passes its own.
 void repair_virtual_tables(const uint32_t *arguments)
 {
     uintptr_t object = arguments[0];
@@ -148,23 +153,6 @@ void repair_virtual_tables(const uint32_t *arguments)
         if (displacements != small)
             operator delete(displacements);
     }
-}
-
-}  // namespace
-
-extern "C" {
-
-// Every argument on the stack (see brox/cxx.h); the caller pops them.
-__attribute__((naked)) void __fix_virtual_virtual_VFTB(void *, ...)
-{
-    asm volatile(
-        "leal 4(%%esp), %%eax\n\t"
-        "pushl %%eax\n\t"
-        "call %P0\n\t"
-        "addl $4, %%esp\n\t"
-        "ret"
-        :
-        : "i"(repair_virtual_tables));
 }
 
 }  // extern "C"

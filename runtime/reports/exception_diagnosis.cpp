@@ -51,7 +51,8 @@ void begin_report()
 {
     ++report_guard.counter;
     report_guard.stage = kStageMain;
-    asm volatile("fnclex\n\tfninit\n\tfldcw %0" : : "m"(kQuietControlWord));
+    asm volatile("fnclex\n\tfninit");
+    asm volatile("fldcw %0" : : "m"(kQuietControlWord));
     report_text[0] = 0;
     short_message[0] = 0;
 }

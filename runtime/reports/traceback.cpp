@@ -224,31 +224,7 @@ int __Add_Traceback_information(uintptr_t, uintptr_t frame, char *text)
     return 0;
 }
 
-// No frame of its own: EBP is the caller's frame.
-__attribute__((naked)) int __get_traceback_information(char *)
-{
-    asm volatile(
-        "movl 4(%esp), %eax\n\t"
-        "movb $0, (%eax)\n\t"
-        "pushl %eax\n\t"
-        "pushl %ebp\n\t"
-        "pushl $0\n\t"
-        "call ___Add_Traceback_information\n\t"
-        "addl $12, %esp\n\t"
-        "ret");
-}
-
-// No frame of its own: the return address in the caller's frame leads to the
-// routine that called the caller.
-__attribute__((naked)) void __find_caller_routine(char *, uint32_t *)
-{
-    asm volatile(
-        "pushl 8(%esp)\n\t"
-        "pushl 8(%esp)\n\t"
-        "pushl 4(%ebp)\n\t"
-        "call ___find_function_information\n\t"
-        "addl $12, %esp\n\t"
-        "ret");
-}
+// __get_traceback_information and __find_caller_routine, which have no
+// frame of their own: traceback.S.
 
 }  // extern "C"

@@ -66,23 +66,7 @@ void cinit_(int windowed)
     windows_type_cell = mode;
 }
 
-// Mode value in EBX; no stack arguments. Frozen once the executable registered.
-__attribute__((naked)) void __init_WindowsType()
-{
-    asm volatile(
-        "cmpl $0, _exe_registered_cell\n\t"
-        "jne 1f\n\t"
-        "movl $0, _gui_mode_cell\n\t"
-        "movl $0, _win9x_cell\n\t"
-        "testl %ebx, %ebx\n\t"
-        "je 1f\n\t"
-        "movl %ebx, _gui_mode_cell\n\t"
-        "cmpl $1, %ebx\n\t"
-        "jne 1f\n\t"
-        "movl $1, _win9x_cell\n"
-        "1:\n\t"
-        "ret");
-}
+// __init_WindowsType (startup.S): the mode value in EBX.
 
 void __initialise2_cpplib(void *instance, const char *name)
 {

@@ -1,5 +1,6 @@
 // The storage entries of compiled Fortran code: GET_STORAGE2# and
-// RETURN_STORAGE1# (register interfaces), ALLOCATE and DEALLOCATE.
+// RETURN_STORAGE1# (register interfaces, in fortran_storage.S), ALLOCATE and
+// DEALLOCATE.
 #include "storage_allocator.h"
 #include "runtime/core/runtime.h"
 #include "include/string.h"
@@ -64,44 +65,7 @@ bool step_back_over_marker(uintptr_t p)
 
 extern "C" {
 
-// Byte count in EAX, block (or 0) in EAX; ECX and EDX kept.
-__attribute__((naked)) void get_storage2()
-{
-    asm volatile(
-        "pushl %ecx\n\t"
-        "pushl %edx\n\t"
-        "pushl $1\n\t"
-        "pushl %eax\n\t"
-        "call ___get_memory\n\t"
-        "addl $8, %esp\n\t"
-        "popl %edx\n\t"
-        "popl %ecx\n\t"
-        "ret");
-}
-
-// Address in EAX: 0 is run-time error 194, 2 GB or more error 195, raised
-// through INTERRUPT7F# as if the caller had raised it.
-__attribute__((naked)) void return_storage1()
-{
-    asm volatile(
-        "testl %eax, %eax\n\t"
-        "jz 1f\n\t"
-        "js 2f\n\t"
-        "pushl %ecx\n\t"
-        "pushl %edx\n\t"
-        "pushl %eax\n\t"
-        "call ___release_memory\n\t"
-        "addl $4, %esp\n\t"
-        "popl %edx\n\t"
-        "popl %ecx\n\t"
-        "ret\n"
-        "1:\n\t"
-        "movl $194, %eax\n\t"
-        "jmp _interrupt7f\n"
-        "2:\n\t"
-        "movl $195, %eax\n\t"
-        "jmp _interrupt7f");
-}
+// GET_STORAGE2# and RETURN_STORAGE1#: fortran_storage.S.
 
 // Process-heap storage, zero-filled; `current` is the ALLOCATABLE's address now.
 void *__ALLOCATE1(int n, int32_t *status, void *current)

@@ -128,19 +128,8 @@ void *realloc(void *p, size_t n)
 void *operator_new_entry(size_t n) { return new_block(n); }
 void release_from_operator_delete(void *p) { delete_block(p); }
 
-// Compiled code and the stream destructors leave operator delete in the
-// pending virtual-delete record, and __virtual_delete calls only a routine
-// that begins as a compiled deleting routine does: with push ebx.
-__attribute__((naked)) void operator_delete_entry(void *)
-{
-    asm volatile(
-        "pushl %ebx\n\t"
-        "pushl 8(%esp)\n\t"
-        "call _release_from_operator_delete\n\t"
-        "addl $4, %esp\n\t"
-        "popl %ebx\n\t"
-        "ret");
-}
+// operator_delete_entry, which calls release_from_operator_delete:
+// storage_entries.S.
 
 void (*install_new_handler(void (*handler)()))()
 {

@@ -18,19 +18,30 @@ struct Compiler {
         while (*p == ' ')
             ++p;
     }
+    // A number of the format; one its 16-bit word cannot hold is error 53.
     int number()
     {
         int value = 0;
-        while (*p >= '0' && *p <= '9')
+        while (*p >= '0' && *p <= '9') {
             value = value * 10 + (*p++ - '0');
+            if (value > 32767)
+                IO_error(io_error::DataOutOfRange);
+        }
         return value;
     }
+    // A quoted literal; one longer than an item's word count can hold (a
+    // signed ten-bit field: 511 words) goes into several items, which write
+    // the same text.
     void literal()
     {
+        constexpr int kItemCharacters = 2 * (511 - 2);
         const char quote = *p++;
-        const int head = n;
+        int head = n, length = 0;
         n += 2;
-        int length = 0;
+        auto close_item = [&] {
+            words[head] = format_head(format_code::Hollerith, n - head);
+            words[head + 1] = static_cast<uint16_t>(length);
+        };
         for (;; ++p) {
             if (!*p)
                 IO_error(io_error::MissingClosingParenthesis);
@@ -39,6 +50,12 @@ struct Compiler {
                     break;
                 ++p;
             }
+            if (length == kItemCharacters) {
+                close_item();
+                head = n;
+                n += 2;
+                length = 0;
+            }
             if (length % 2 == 0)
                 words[n++] = static_cast<unsigned char>(*p);
             else
@@ -46,8 +63,7 @@ struct Compiler {
             ++length;
         }
         ++p;
-        words[head] = format_head(format_code::Hollerith, n - head);
-        words[head + 1] = static_cast<uint16_t>(length);
+        close_item();
     }
 };
 
@@ -98,5 +114,5 @@ int IO_parse_format_string(const char *text, uint16_t *words)
     }
     words[c.n] = format_head(format_code::EndOfFormat, 2);
     words[c.n + 1] = static_cast<uint16_t>(c.n);
-    return 1;
+    return c.n + 2;
 }

@@ -101,6 +101,10 @@ void move_to(IO_type &b, char *target)
 {
     if (target < b.recordStart)
         target = b.recordStart;
+    // One past the record's last column at the most: the position of a
+    // non-advancing statement is saved with the record.
+    if (target > b.recordLast + 1)
+        IO_record_too_long();
     if (target > b.recordPos && !b.nonAdvancing) {
         b.pendingMove = static_cast<int32_t>(target - b.recordPos);
         return;
@@ -126,10 +130,13 @@ void compile_run_time_format(IO_type &b)
     }
     memcpy(io.formatTextBuffer, b.formatText, static_cast<size_t>(length));
     io.formatTextBuffer[length] = 0;
-    if (IO_parse_format_string(io.formatTextBuffer, io.formatWordBuffer)) {
+    if (io.formatWordBufferWords < run_time_format_words(length))
+        IO_allocate_rtf_buffer(run_time_format_words(length), 1);
+    if (int words = IO_parse_format_string(io.formatTextBuffer, io.formatWordBuffer)) {
         b.formatTextFlag = 0;
         b.formatWords = io.formatWordBuffer;
-        b.formatEnd = nullptr;
+        b.formatEnd = io.formatWordBuffer + words;
+        IO_check_compiled_format(b.formatWords, b.formatEnd);
     }
 }
 
@@ -164,6 +171,46 @@ void read_transparent_field(IO_type &b, int w)
 }  // namespace
 
 extern "C" {
+
+void IO_check_compiled_format(const uint16_t *first, const uint16_t *end)
+{
+    if (first >= end || *first != kLevelWord)
+        IO_error(io_error::NotAFormat);
+    constexpr int kLevelsChecked = 64;   // deeper than the interpreter goes (error 109 there)
+    const uint16_t *open[kLevelsChecked];
+    int depth = 0;
+    const uint16_t *outer_group = first;   // the rightmost group closed at the outermost level
+    for (const uint16_t *word = first; word < end;) {
+        const Item item{word, format_item_words(*word) < 1 ? 1 : format_item_words(*word)};
+        if (item.words > end - word)
+            IO_error(io_error::InvalidDescriptor);
+        switch (format_item_code(*word)) {
+        case format_code::LevelStart:
+            if (item.words < 3)
+                IO_error(io_error::InvalidDescriptor);
+            if (depth == kLevelsChecked)
+                IO_error(io_error::NestedTooDeeply);
+            open[depth++] = word;
+            break;
+        case format_code::GroupEnd:
+            if (item.words < 2 || depth < 2 || word - item.count(1) != open[depth - 1])
+                IO_error(io_error::InvalidDescriptor);
+            if (--depth == 1)
+                outer_group = open[1];
+            break;
+        case format_code::EndOfFormat: {
+            const uint16_t *reversion = word - item.count(1);
+            if (item.words < 2 || depth != 1 || (reversion != first && reversion != outer_group))
+                IO_error(io_error::InvalidDescriptor);
+            return;   // the words after the end are not the format's
+        }
+        default:
+            break;
+        }
+        word += item.words;
+    }
+    IO_error(io_error::InvalidDescriptor);   // no end of format
+}
 
 void IO_process_format()
 {

@@ -97,8 +97,12 @@ void RSF1__(char *advance, int advanceGiven, int advanceLength)
         IO_error(io_error::NotConnected);
     if (list_directed(b) && b.unit->status[IOStatus::Transparent])
         IO_error(io_error::Incompatible);
-    if (b.formatWords && b.formatWords != kFormatPending && *b.formatWords != kLevelWord)
-        IO_error(io_error::NotAFormat);
+    if (b.formatWords && b.formatWords != kFormatPending) {
+        if (b.formatEnd)   // compiled words with their count
+            IO_check_compiled_format(b.formatWords, b.formatEnd);
+        else if (*b.formatWords != kLevelWord)
+            IO_error(io_error::NotAFormat);
+    }
     if (b.formatTextFlag)
         b.formatWords = kFormatPending;
 

@@ -4,6 +4,7 @@
 namespace io_error {
 enum : int {
     FormatMismatch = 51,        // "Format/data mismatch"
+    DataOutOfRange = 53,        // "Overflow detected by input/output routine (data out-of-range)"
     PastEndOfFile = 57,         // "Attempt to read past end-of-file"
     NoRepeatableDescriptor = 59,  // "There is no repeatable edit descriptor in this format"
     InvalidUnit = 60,           // "Invalid external unit identifier"

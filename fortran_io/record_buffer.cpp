@@ -51,6 +51,7 @@ void IO_allocate_rtf_buffer(int words, int replace)
         io.formatWordBuffer = nullptr;
     }
     io.formatWordBuffer = reinterpret_cast<uint16_t *>(allocate_bytes(static_cast<size_t>(words) * 2));
+    io.formatWordBufferWords = io.formatWordBuffer ? words : 0;
     if (!io.formatTextBuffer) {
         io.formatTextBuffer = allocate_bytes(kRuntimeFormatTextSize);
         io.formatTextBufferSize = kRuntimeFormatTextSize;
@@ -134,6 +135,17 @@ void IO_write_flush()
 // Output records are filled from their prepared end on, so that a field
 // placed beyond it never leaves unfilled bytes before it; PAD= concerns
 // input only.
+void IO_record_too_long()
+{
+    const IO_type &b = *io.current;
+    const Unit *unit = b.unit;
+    if (unit && unit->status[IOStatus::Direct])
+        IO_error(io_error::DirectRecordSize);
+    if (b.internalFile || (unit && unit->recl < b.bufferSize))
+        IO_error(io_error::CharacterBuffer);
+    IO_error(io_error::RecordLength);
+}
+
 void IO_spacefill_buffer(int n)
 {
     IO_type &b = *io.current;
@@ -145,13 +157,8 @@ void IO_spacefill_buffer(int n)
             IO_end_of_record();
         IO_error(io_error::RecordTooShort);
     }
-    if (b.recordPos + n - 1 > b.recordLast) {
-        if (unit && unit->status[IOStatus::Direct])
-            IO_error(io_error::DirectRecordSize);
-        if (b.internalFile || (unit && unit->recl < b.bufferSize))
-            IO_error(io_error::CharacterBuffer);
-        IO_error(io_error::RecordLength);
-    }
+    if (b.recordPos + n - 1 > b.recordLast)
+        IO_record_too_long();
     int64_t count = n > kMinimumPadding ? n : kMinimumPadding;
     if (!write && b.recordPos > b.filledTo)
         b.filledTo = b.recordPos - 1;

@@ -140,6 +140,9 @@ struct IO_type {
 
 constexpr int kDefaultBufferSize = 32767;
 constexpr int kRuntimeFormatWords = 10000;
+// No item of a run-time format takes more than three words per character of
+// its text; the format's own level start and end take five more.
+constexpr int run_time_format_words(int text_length) { return 3 * text_length + 8; }
 constexpr int kRuntimeFormatTextSize = 1024;
 
 // The process-wide cells of the I/O system.
@@ -152,6 +155,7 @@ struct IOSystem {
     int32_t nesting;
     int32_t lastIOError;
     uint16_t *formatWordBuffer;
+    int32_t formatWordBufferWords;
     char *formatTextBuffer;
     int32_t formatTextBufferSize;
     int32_t reentrantIO;
@@ -193,6 +197,17 @@ void IO_restore_buffer();
 void IO_discard_buffer();
 void IO_write_flush();
 void IO_spacefill_buffer(int n);
+// A record position past what the unit's records can hold: the error of a
+// record too long for the unit (68 direct access, 67 an internal file or a
+// RECL= below the buffer, else 69).
+[[noreturn]] void IO_record_too_long();
+// The compiled words [first, end) of a statement's format, checked once
+// when the statement takes them: the format begins with its level start,
+// every item lies inside the words, each group end leads back to the level
+// start of its own group and the end of format to the format's start or
+// its rightmost outer group. A malformed format is error 74 (83 when it
+// does not begin as a format).
+void IO_check_compiled_format(const uint16_t *first, const uint16_t *end);
 
 // Exported services.
 void EnableReentrantIO(int on);

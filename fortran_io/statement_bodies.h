@@ -52,7 +52,8 @@ void process_trailing_slash(int count);
 // Lets an internal record grow to hold a field of `width`: 1, or 0 when it
 // may not.
 int Fix_buffer_end_pointer(int width);
-// Compiles a NUL-ended format text into `words`; non-zero on success.
+// Compiles a NUL-ended format text into `words` (run_time_format_words of
+// its length at the most); the number of words written, non-zero.
 int IO_parse_format_string(const char *text, uint16_t *words);
 void IO_rtf();
 

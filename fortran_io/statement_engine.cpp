@@ -130,6 +130,7 @@ void static_IO_initialise()
     io.units->head = nullptr;
     io.nesting = 0;
     io.formatWordBuffer = nullptr;
+    io.formatWordBufferWords = 0;
     io.formatTextBuffer = nullptr;
     io.formatTextBufferSize = 0;
     io.lastIOError = 0;

@@ -276,6 +276,95 @@ TEST(FortranIoFormats, FormatErrors)
     }
 }
 
+// Compiled words handed over with their count are checked before the
+// statement runs; a run-time format's words after it is compiled.
+TEST(FortranIoFormats, MalformedFormats)
+{
+    struct Case {
+        const char *what;
+        std::vector<uint16_t> words;   // after the count
+        int error;
+    };
+    const uint16_t A = format_head(format_code::A, 3), X = format_head(format_code::X, 2);
+    const uint16_t level = format_head(format_code::LevelStart, 3);
+    const uint16_t group_end = format_head(format_code::GroupEnd, 2);
+    const uint16_t end = format_head(format_code::EndOfFormat, 2);
+    const Case cases[] = {
+        {"no level start first", {A, 0, 0, end, 3}, 83},
+        {"no end of format", {kLevelWord, 0, 1, A, 0, 0}, 74},
+        {"an item past the words", {kLevelWord, 0, 1, format_head(format_code::A, 9), 0, 0, end, 6}, 74},
+        {"a group end leading elsewhere", {kLevelWord, 0, 1, level, 0, 2, A, 0, 0, group_end, 3, end, 11}, 74},
+        {"a group end with no group", {kLevelWord, 0, 1, A, 0, 0, group_end, 3, end, 8}, 74},
+        {"a group left open", {kLevelWord, 0, 1, level, 0, 2, A, 0, 0, end, 9}, 74},
+        {"reverting into the middle", {kLevelWord, 0, 1, X, 1, A, 0, 0, end, 3}, 74},
+        {"reverting past the start", {kLevelWord, 0, 1, A, 0, 0, end, 600}, 74},
+    };
+    for (const Case &c : cases) {
+        fake::fresh_io();
+        std::vector<uint16_t> words{static_cast<uint16_t>(c.words.size())};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        Specifiers s;
+        s.iostat = true;
+        fake::Outcome o = write_items(6, as_value(words.data()), {"abc"}, s);
+        EXPECT_TRUE(o.ending == Ending::Resumed) << c.what;
+        EXPECT_EQ(ios, c.error) << c.what;
+        EXPECT_TRUE(fake::console.empty()) << c.what;
+    }
+
+    // The checked forms run: reverting to the rightmost outer group.
+    fake::fresh_io();
+    static Format reverting;
+    write_items(6, reverting.literal("<").open().a().close().literal(">").end(), {"a", "b"});
+    EXPECT_EQ(fake::console, "<a>\r\nb>\r\n");
+}
+
+// Run-time formats (FMT= text): a number no word holds, a literal longer
+// than one item holds, a text longer than the first word buffer.
+TEST(FortranIoFormats, RunTimeFormatBounds)
+{
+    auto write_text = [](const std::string &format, const std::vector<std::string> &items) {
+        beginIO(WSF);
+        setOption(io_code::Iostat, type_code::Integer4, as_value(&ios), 0);
+        setOption(io_code::Err, 0, as_value(&errLabel), 0);
+        setOption(io_code::FormatText, type_code::Character, as_value(format.data()),
+                  static_cast<int>(format.size()));
+        int unit = 6;
+        setOption(io_code::Unit, type_code::Integer4, as_value(&unit), 0);
+        ios = -99;
+        auto body = [&] {
+            doIO();
+            for (const std::string &item : items) {
+                int one = 1;
+                CH__WSF(as_value(item.data()), &one, static_cast<int>(item.size()));
+            }
+            WSF2__();
+        };
+        return GUARDED(body());
+    };
+    fake::fresh_io();
+    fake::Outcome o = write_text("(A65536)", {"x"});
+    EXPECT_TRUE(o.ending == Ending::Resumed);
+    EXPECT_EQ(ios, 53);
+    o = write_text("(70000X,A)", {"x"});
+    EXPECT_EQ(ios, 53);
+
+    const std::string long_text(5000, 'q');
+    fake::console.clear();
+    o = write_text("('" + long_text + "')", {});
+    EXPECT_TRUE(o.ending == Ending::Returned) << "error " << ios << " " << o.fatalNumber;
+    EXPECT_TRUE(fake::console == long_text + "\r\n") << fake::console.size();
+
+    // 4,000 items of three words: more than the first buffer's 10,000.
+    std::string many = "(";
+    for (int i = 0; i < 4000; ++i)
+        many += "A1,";
+    many.back() = ')';
+    fake::console.clear();
+    o = write_text(many, std::vector<std::string>(4000, "z"));
+    EXPECT_TRUE(o.ending == Ending::Returned) << "error " << ios << " " << o.fatalNumber;
+    EXPECT_TRUE(fake::console == std::string(4000, 'z') + "\r\n") << fake::console.size();
+}
+
 // Fields beyond the record and positions past its prepared end.
 TEST(FortranIoFormats, RecordRoom)
 {

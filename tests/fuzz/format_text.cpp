@@ -15,8 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     s.record_text = "abcdefghijklmnopqrstuvwxyz 0123456789";
     std::string text(reinterpret_cast<const char *>(data + 1), size - 1);
     s.format_text = text.c_str();
-    fake::Outcome o = fortran_fuzz::run(s);
-    fuzz::require(o.ending != fake::Ending::Fatal || o.fatalNumber > 0 || !o.fatalText.empty(),
-                  "a fatal end without an error");
+    fortran_fuzz::require_sound(fortran_fuzz::run(s));
     return 0;
 }

@@ -69,9 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return -1;
     }
     s.format_words = reinterpret_cast<char *>(format);
-    fake::Outcome o = fortran_fuzz::run(s);
-    fuzz::require(o.ending != fake::Ending::Fatal || o.fatalNumber > 0 || !o.fatalText.empty(),
-                  "a fatal end without an error");
+    fortran_fuzz::require_sound(fortran_fuzz::run(s));
     std::free(format);
     return 0;
 }

@@ -399,6 +399,19 @@ TEST(FortranIoFormats, RecordRoom)
     EXPECT_TRUE(o.ending == Ending::Resumed);
     EXPECT_EQ(ios, 69);
     EXPECT_TRUE(fake::console.empty());
+
+    // So is one in a non-advancing READ, whose partial record is saved
+    // with its position.
+    for (int code : {format_code::T, format_code::TR, format_code::X}) {
+        fake::fresh_io();
+        fake::consoleInput = "abcdef\n";
+        Format past;
+        std::vector<std::string> items{"="};
+        o = read_items(5, past.a(1).with(code, 60000).end(), items, no);
+        EXPECT_TRUE(o.ending == Ending::Resumed) << code;
+        EXPECT_EQ(ios, 69) << code;
+        EXPECT_EQ(items[0], "a");
+    }
     no.iostat = false;
 
     // A broken word (no word count) is stepped over.

@@ -1,0 +1,67 @@
+// The decimal digits of any 10 bytes read as an extended value, for any
+// request: the sign is +1 or -1, the exponent within the extended range,
+// and the cells delivered are digits, exactly as many as the request and
+// the exponent say (rounded up to a pair, at most 5000): the second call
+// writes into a buffer of exactly that many cells.
+#include "fuzz_support.h"
+#include "libc/conversion/decimal_conversion.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kMostCells = 5000;
+constexpr int16_t kUnwritten = 0x7777;
+
+int cells_for(int request, int exponent, bool zero)
+{
+    int64_t n = request > 0 ? request : -static_cast<int64_t>(request) + (zero ? 0 : exponent);
+    if (n < 0)
+        n = 0;
+    if (n > kMostCells)
+        n = kMostCells;
+    return static_cast<int>(n + (n & 1));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 12)
+        return 0;
+    unsigned char *value = static_cast<unsigned char *>(std::malloc(10));
+    std::memcpy(value, data, 10);
+    int16_t request;
+    std::memcpy(&request, data + 10, 2);
+    uint64_t mantissa;
+    std::memcpy(&mantissa, value, 8);
+    bool zero = mantissa == 0;
+
+    int16_t sign = 0, exponent = 0;
+    auto *wide = static_cast<int16_t *>(std::malloc(kMostCells * sizeof(int16_t)));
+    for (int i = 0; i < kMostCells; ++i)
+        wide[i] = kUnwritten;
+    IO_convert_long_double_to_ascii(value, &sign, wide, &exponent, &request);
+    fuzz::require(sign == 1 || sign == -1, "a sign other than +1 and -1");
+    fuzz::require(zero ? exponent == 0 : exponent >= -4950 && exponent <= 4934, "an exponent out of range");
+    int cells = cells_for(request, exponent, zero);
+    for (int i = 0; i < kMostCells; ++i) {
+        if (i < cells)
+            fuzz::require(wide[i] >= '0' && wide[i] <= '9', "a cell that is not a digit");
+        else
+            fuzz::require(wide[i] == kUnwritten, "a cell written past the count");
+    }
+    if (request > 0 && !zero)
+        fuzz::require(wide[0] != '0', "a leading zero");
+
+    // The same into exactly the cells the count asks for.
+    auto *exact = static_cast<int16_t *>(std::malloc((cells ? cells : 1) * sizeof(int16_t)));
+    int16_t sign2 = 0, exponent2 = 0;
+    IO_convert_long_double_to_ascii(value, &sign2, exact, &exponent2, &request);
+    fuzz::require(sign2 == sign && exponent2 == exponent && std::memcmp(exact, wide, cells * sizeof(int16_t)) == 0,
+                  "a second conversion differs");
+    std::free(exact);
+    std::free(wide);
+    std::free(value);
+    return 0;
+}

@@ -22,3 +22,7 @@ brox_fuzz_flags(brox_fuzz_libc_numbers)
 target_compile_options(brox_fuzz_libc_numbers PRIVATE -fvisibility=hidden -Wno-return-type-c-linkage)
 target_link_libraries(brox_fuzz_libc_numbers PUBLIC brox_fuzz_conversion)
 brox_fuzz_target(text_to_integer SOURCES text_to_integer.cpp libc_fakes.cpp LIBRARIES brox_fuzz_libc_numbers)
+brox_fuzz_target(scanf_engine SOURCES scanf_engine.cpp libc_fakes.cpp LIBRARIES brox_fuzz_libc_numbers)
+
+# The stream classes' number scanners.
+brox_fuzz_target(stream_numbers SOURCES stream_numbers.cpp LIBRARIES brox_fuzz_conversion)

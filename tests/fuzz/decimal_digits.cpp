@@ -2,7 +2,9 @@
 // request: the sign is +1 or -1, the exponent within the extended range,
 // and the cells delivered are digits, exactly as many as the request and
 // the exponent say (rounded up to a pair, at most 5000): the second call
-// writes into a buffer of exactly that many cells.
+// writes into a buffer of exactly that many cells. For a value glibc
+// prints (normal or subnormal), up to 20 digits asked for are glibc's 41
+// digits rounded there with halves away from zero.
 #include "fuzz_support.h"
 #include "libc/conversion/decimal_conversion.h"
 
@@ -21,6 +23,50 @@ int cells_for(int request, int exponent, bool zero)
     if (n > kMostCells)
         n = kMostCells;
     return static_cast<int>(n + (n & 1));
+}
+
+// A value in the forms glibc's printf knows: normal with the explicit bit
+// set, or subnormal.
+bool canonical(uint64_t mantissa, uint16_t sign_and_exponent)
+{
+    int field = sign_and_exponent & 0x7FFF;
+    bool explicit_bit = mantissa >> 63;
+    return (field >= 1 && field <= 0x7FFE && explicit_bit) || (field == 0 && !explicit_bit && mantissa != 0);
+}
+
+// The library's digits beside glibc's, where up to 20 are asked for.
+void compare_with_glibc(const unsigned char *value, int request, const int16_t *cells, int exponent)
+{
+    long double x = 0;
+    std::memcpy(&x, value, 10);
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.40Le", x);
+    const char *p = printed + (printed[0] == '-');
+    char digits[42];
+    int n_digits = 0;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[n_digits++] = *p;
+    fuzz::require(n_digits == 41 && *p == 'e', "glibc's text");
+    int true_exponent = std::atoi(p + 1) + 1;
+    int64_t n = request > 0 ? request : -static_cast<int64_t>(request) + true_exponent;
+    if (n < 1 || n > 20)
+        return;
+    int expected_exponent = true_exponent;
+    if (digits[n] >= '5') {
+        int64_t i = n - 1;
+        for (; i >= 0 && digits[i] == '9'; --i)
+            digits[i] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            ++expected_exponent;
+        }
+    }
+    fuzz::require(exponent == expected_exponent, "an exponent other than glibc's");
+    for (int64_t i = 0; i < n; ++i)
+        fuzz::require(cells[i] == digits[i], "a digit other than glibc's");
 }
 
 }  // namespace
@@ -53,6 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (request > 0 && !zero)
         fuzz::require(wide[0] != '0', "a leading zero");
+
+    uint16_t sign_and_exponent;
+    std::memcpy(&sign_and_exponent, value + 8, 2);
+    if (canonical(mantissa, sign_and_exponent))
+        compare_with_glibc(value, request, wide, exponent);
 
     // The same into exactly the cells the count asks for.
     auto *exact = static_cast<int16_t *>(std::malloc((cells ? cells : 1) * sizeof(int16_t)));

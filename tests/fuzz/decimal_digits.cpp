@@ -3,8 +3,9 @@
 // and the cells delivered are digits, exactly as many as the request and
 // the exponent say (rounded up to a pair, at most 5000): the second call
 // writes into a buffer of exactly that many cells. For a value glibc
-// prints (normal or subnormal), up to 20 digits asked for are glibc's 41
-// digits rounded there with halves away from zero.
+// prints (normal or subnormal), up to 80 digits asked for are glibc's 81
+// digits rounded there with halves away from zero, those past the
+// twentieth reading '0'.
 #include "fuzz_support.h"
 #include "libc/conversion/decimal_conversion.h"
 
@@ -34,23 +35,23 @@ bool canonical(uint64_t mantissa, uint16_t sign_and_exponent)
     return (field >= 1 && field <= 0x7FFE && explicit_bit) || (field == 0 && !explicit_bit && mantissa != 0);
 }
 
-// The library's digits beside glibc's, where up to 20 are asked for.
+// The library's digits beside glibc's, where up to 80 are asked for.
 void compare_with_glibc(const unsigned char *value, int request, const int16_t *cells, int exponent)
 {
     long double x = 0;
     std::memcpy(&x, value, 10);
-    char printed[64];
-    std::snprintf(printed, sizeof printed, "%.40Le", x);
+    char printed[128];
+    std::snprintf(printed, sizeof printed, "%.80Le", x);
     const char *p = printed + (printed[0] == '-');
-    char digits[42];
+    char digits[82];
     int n_digits = 0;
     for (; *p && *p != 'e'; ++p)
         if (*p != '.')
             digits[n_digits++] = *p;
-    fuzz::require(n_digits == 41 && *p == 'e', "glibc's text");
+    fuzz::require(n_digits == 81 && *p == 'e', "glibc's text");
     int true_exponent = std::atoi(p + 1) + 1;
     int64_t n = request > 0 ? request : -static_cast<int64_t>(request) + true_exponent;
-    if (n < 1 || n > 20)
+    if (n < 1 || n > 80)
         return;
     int expected_exponent = true_exponent;
     if (digits[n] >= '5') {
@@ -66,7 +67,7 @@ void compare_with_glibc(const unsigned char *value, int request, const int16_t *
     }
     fuzz::require(exponent == expected_exponent, "an exponent other than glibc's");
     for (int64_t i = 0; i < n; ++i)
-        fuzz::require(cells[i] == digits[i], "a digit other than glibc's");
+        fuzz::require(cells[i] == (i < 20 ? digits[i] : '0'), "a digit other than glibc's");
 }
 
 }  // namespace

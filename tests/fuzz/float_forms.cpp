@@ -5,11 +5,14 @@
 // ostream's insertion bounds them), negative counts included. Each text is
 // made of sign, digits, one point and an exponent part, no longer than its
 // form allows for the value; written again into a buffer of exactly its
-// length, it is the same text.
+// length, it is the same text. For a value glibc reads (normal or
+// subnormal), the text read back lies within half a unit of its last place
+// asked for (and of the twentieth digit, past which digits are zeros).
 #include "fuzz_support.h"
 #include "libc/conversion/conversion.h"
 #include "libc/conversion/decimal_conversion.h"
 
+#include <cmath>
 #include <cstring>
 
 extern "C" {
@@ -75,6 +78,43 @@ void check_text(const char *text, size_t length, form f)
         fuzz::require(exponents == 0, "an exponent in the fixed form");
 }
 
+bool canonical(const long_double_slot &x)
+{
+    uint64_t mantissa;
+    uint16_t sign_and_exponent;
+    std::memcpy(&mantissa, x.bytes, 8);
+    std::memcpy(&sign_and_exponent, x.bytes + 8, 2);
+    int field = sign_and_exponent & 0x7FFF;
+    bool explicit_bit = mantissa >> 63;
+    return (field >= 1 && field <= 0x7FFE && explicit_bit) || (field == 0 && !explicit_bit);
+}
+
+// The text read back against the value: within half a unit of the last
+// place asked for, and of the twentieth significant digit.
+void check_value(const long_double_slot &x, const char *text, form f, int count)
+{
+    long double value = 0;
+    std::memcpy(&value, x.bytes, 10);
+    int places = count > 0 ? count : 0;
+    const char *e = std::strpbrk(text, "eE");
+    // The stream forms round a value below 1 asked for no decimals at the
+    // sixth place and print none: by design, not judged.
+    if (!e && places == 0 && (f == kfcvt || f == kgcvt) && std::fabs(value) < 1)
+        return;
+    long double unit = e ? powl(10.0L, std::atoi(e + 1) - places) : powl(10.0L, -places);
+    long double magnitude = std::fabs(value);
+    long double twentieth = magnitude > 0 ? powl(10.0L, floorl(log10l(magnitude)) + 1 - 20) : 0;
+    long double read = strtold(text, nullptr);
+    if (std::isinf(read))
+        return;  // rounded past the largest value: not comparable here
+    long double error = std::fabs(read - value);
+    long double allowed = unit / 2 * (1 + 1e-15L) + twentieth + magnitude * 1e-18L;
+    if (!(error <= allowed))
+        std::fprintf(stderr, "float_forms: form %d count %d text %s value %.25Lg error %Lg allowed %Lg\n", f, count,
+                     text, value, error, allowed);
+    fuzz::require(error <= allowed, "a text further from the value than its last place");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -121,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::require(length < kLargeBuffer, "no terminator");
     fuzz::require(length <= longest_text(f, count, exponent), "a text longer than its form allows");
     check_text(large, length, f);
+    if (canonical(x))
+        check_value(x, large, f, count);
     char *exact = static_cast<char *>(std::malloc(length + 1));
     write_form(f, x, exact, count, alt, upper, strip, symmetric);
     fuzz::require(std::memcmp(exact, large, length + 1) == 0, "the text written again differs");

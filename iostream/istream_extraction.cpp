@@ -1,59 +1,42 @@
 // Formatted input: the scanners that pick a word or the characters of a
-// number out of the stream, and the extractors that convert them. The base
-// of an integer comes from its text alone (0x: 16, a leading 0: 8); the
+// number out of the stream (the number scanners are number_scanning.h's over
+// the stream's buffer), and the extractors that convert them. The base of an
+// integer comes from its text alone (0x: 16, a leading 0: 8); the
 // conversions are the C library's strtol, strtoul and strtod.
 //
-// A number is collected in an 80-character area. One that outgrows it is
-// taken from the stream to its end and refused as a whole: 0 is stored and
-// the stream fails, as for text that is not a number.
+// A number that outgrows its 80-character area is refused as a whole: 0 is
+// stored and the stream fails, as for text that is not a number.
 #include "istream_extraction.h"
 #include "float_forms.h"
+#include "number_scanning.h"
 #include "runtime/core/runtime.h"
 #include "include/stdio.h"
 
 using namespace streams;
 
-namespace {
+static_assert(number_scanning::kEnd == EOF);
 
-constexpr int kLongest = kNumberArea - 1;
+namespace {
 
 uint16_t class_of(int c) { return c == EOF ? 0 : ctype_table.entries[c]; }
 bool is_space(int c) { return class_of(c) & _BROX_SPACE; }
-bool is_digit(int c) { return class_of(c) & _BROX_DIGIT; }
-bool is_hex_digit(int c) { return class_of(c) & _BROX_XDIGIT; }
-bool is_letter(int c) { return class_of(c) & _BROX_ALPHA; }
 
-// The characters of a number as the scanner takes them: stored in the area
-// while there is room, counted in gcount.
-struct number_text {
-    istream *stream;
-    reader &r;
-    char *area;
-    int stored = 0;
-    bool overlong = false;
+// The stream's buffer as the scanners' source (number_scanning.h).
+class stream_source {
+public:
+    explicit stream_source(istream *self) : self_(self), r_(ios_of(self)->buffer) {}
 
-    int accept(int c)
-    {
-        if (stored < kLongest)
-            area[stored++] = static_cast<char>(c);
-        else
-            overlong = true;
-        ++stream->gcount;
-        return r.next();
-    }
+    reader &buffer_reader() { return r_; }
+    int peek() { return r_.peek(); }
+    int next() { return r_.next(); }
+    void release() { r_.release(); }
+    void give_back(char c) { streams::give_back(self_, c); }
+    int &count() { return self_->gcount; }
+    static uint16_t class_of(int c) { return ::class_of(c); }
 
-    // Every character stored goes back, last first; the stream keeps them.
-    int refuse()
-    {
-        r.release();
-        while (stored > 0)
-            give_back(stream, area[--stored]);
-        area[0] = 0;
-        stream->gcount = 0;
-        return 0;
-    }
-
-    void end() { area[stored] = 0; }
+private:
+    istream *self_;
+    reader r_;
 };
 
 // Step 1 of both number scanners: the end of input, before or after the
@@ -67,117 +50,20 @@ bool at_end(istream *self, reader &r)
     return r.peek() == EOF;
 }
 
-// A sign must be followed by a digit; otherwise it goes back and nothing
-// is there.
-bool take_sign(number_text &t, int &c)
-{
-    if (c != '-' && c != '+')
-        return true;
-    t.area[t.stored++] = static_cast<char>(c);
-    c = t.r.next();
-    if (!is_digit(c)) {
-        t.refuse();
-        return false;
-    }
-    ++t.stream->gcount;
-    return true;
-}
-
-enum class ending { valid, invalid };
-
-// Steps 1 to 3 of both scanners: EOF at the end of input, 0 for a sign
-// without a digit after it, 1 with c the character after the sign.
-int begin_number(istream *self, number_text &t, int &c)
-{
-    if (at_end(self, t.r))
-        return EOF;
-    self->gcount = 0;
-    c = t.r.peek();
-    return take_sign(t, c) ? 1 : 0;
-}
-
 int scan_integer(istream *self, char *area)
 {
-    reader r(ios_of(self)->buffer);
-    number_text t{self, r, area};
-    int c;
-    if (int begun = begin_number(self, t, c); begun != 1)
-        return begun;
-    int base = 10;
-    if (c == '0') {
-        c = t.accept(c);
-        if (c == 'x' || c == 'X') {
-            c = t.accept(c);
-            base = 16;
-        } else if (is_digit(c)) {
-            base = 8;
-        }
-    }
-    const int prefix = t.stored;
-    ending how = ending::valid;
-    for (;;) {
-        if (c == EOF || is_space(c))
-            break;
-        if (!is_hex_digit(c) || (is_letter(c) && base < 16)) {
-            how = ending::invalid;
-            break;
-        }
-        if ((c == '8' || c == '9') && base == 8)
-            base = 10;
-        c = t.accept(c);
-    }
-    t.end();
-    // "0x" with no hexadecimal digit after it is no number; a lone 0 is.
-    if (how == ending::invalid && t.stored == prefix && base == 16)
-        return t.refuse();
-    if (t.overlong) {
-        area[0] = 0;
-        return 0;
-    }
-    return self->gcount == 0 ? 0 : base;
+    stream_source source(self);
+    if (at_end(self, source.buffer_reader()))
+        return EOF;
+    return number_scanning::scan_integer(source, area);
 }
-
-enum class phase { integer, fraction, exponent_sign, exponent };
 
 int scan_floating(istream *self, char *area)
 {
-    reader r(ios_of(self)->buffer);
-    number_text t{self, r, area};
-    int c;
-    if (int begun = begin_number(self, t, c); begun != 1)
-        return begun;
-    phase p = phase::integer;
-    ending how = ending::valid;
-    for (;;) {
-        if (c == EOF || is_space(c))
-            break;
-        if (is_digit(c)) {
-            if (p == phase::exponent_sign)
-                p = phase::exponent;
-        } else if (c == '.') {
-            if (p != phase::integer)
-                break;
-            p = phase::fraction;
-        } else if (c == 'e' || c == 'E') {
-            if (p != phase::integer && p != phase::fraction) {
-                how = ending::invalid;
-                break;
-            }
-            p = phase::exponent_sign;
-        } else if (!((c == '+' || c == '-') && p == phase::exponent_sign)) {
-            how = ending::invalid;
-            break;
-        }
-        c = t.accept(c);
-    }
-    t.end();
-    if (t.overlong) {
-        area[0] = 0;
-        return 0;
-    }
-    if (how == ending::invalid)
-        return t.refuse();
-    return self->gcount;
+    stream_source source(self);
+    if (at_end(self, source.buffer_reader()))
+        return EOF;
+    return number_scanning::scan_floating(source, area);
 }
 
 // The target of a failed or refused number gets 0.

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "input_reader.h"
+#include "number_scanning.h"
 
 namespace streams {
 
 // The area in which a number's characters are collected: 79 and the NUL.
-constexpr int kNumberArea = 80;
+constexpr int kNumberArea = number_scanning::kNumberArea;
 
 struct scanned_integer {
     bool stored;

@@ -97,8 +97,8 @@ extern "C" {
 
 unsigned long strtoul(const char *s, char **end, int base) { return strtoul_of<uint32_t>(s, end, base); }
 long strtol(const char *s, char **end, int base) { return strtol_of<int32_t, uint32_t>(s, end, base); }
-uint64_t strtoul64(const char *s, char **end, int base) { return strtoul_of<uint64_t>(s, end, base); }
-int64_t strtol64(const char *s, char **end, int base) { return strtol_of<int64_t, uint64_t>(s, end, base); }
+unsigned long long strtoul64(const char *s, char **end, int base) { return strtoul_of<uint64_t>(s, end, base); }
+long long strtol64(const char *s, char **end, int base) { return strtol_of<int64_t, uint64_t>(s, end, base); }
 
 int atoi(const char *s) { return strtol(s, nullptr, 10); }
 long atol(const char *s) { return strtol(s, nullptr, 10); }

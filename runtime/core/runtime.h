@@ -91,9 +91,10 @@ void set_dotnet_failure_hook(int (*hook)(int number, const char *text));
 constexpr uint32_t kRuntimeErrorTagEax = 0x4B534C31;
 constexpr uint32_t kRuntimeErrorTagEbx = 0x52444331;
 [[noreturn]] void c_fail(const int *number);
-[[noreturn]] void NT_FAIL_AT(void *address, const char *name, const int *number);
-[[noreturn]] void __F2_FAIL(const char *text, int length);
-[[noreturn]] void __f90_failure(const char *text);
+// Declared first in <brox/runtime.h>, with the same attribute.
+BROX_NORETURN void NT_FAIL_AT(void *address, const char *name, const int *number);
+BROX_NORETURN void __F2_FAIL(const char *text, int length);
+BROX_NORETURN void __f90_failure(const char *text);
 void *__check_stack_at(void *frame);
 void reset_fatal_path_state();
 

@@ -1,5 +1,33 @@
 # One target per parser of outside input (brox_fuzz_target, CMakeLists.txt).
 brox_fuzz_target(printf_engine SOURCES printf_engine.cpp LIBRARIES brox_fuzz_conversion)
+
+# The Fortran run-time's formats and records.
 brox_fuzz_target(format_words SOURCES format_words.cpp LIBRARIES brox_fuzz_fortran_io)
 brox_fuzz_target(format_text SOURCES format_text.cpp LIBRARIES brox_fuzz_fortran_io)
 brox_fuzz_target(file_records SOURCES file_records.cpp LIBRARIES brox_fuzz_fortran_io)
+
+# The runtime's file and code readers.
+brox_fuzz_target(disassembler SOURCES disassembler.cpp LIBRARIES brox_fuzz_runtime)
+brox_fuzz_target(coff_names SOURCES coff_names.cpp LIBRARIES brox_fuzz_runtime)
+brox_fuzz_target(map_reading SOURCES map_reading.cpp LIBRARIES brox_fuzz_runtime)
+brox_fuzz_target(coff_lines SOURCES coff_lines.cpp LIBRARIES brox_fuzz_runtime)
+
+# The conversions of libc/conversion.
+brox_fuzz_target(read_double SOURCES read_double.cpp LIBRARIES brox_fuzz_conversion)
+brox_fuzz_target(decimal_digits SOURCES decimal_digits.cpp LIBRARIES brox_fuzz_conversion)
+brox_fuzz_target(float_forms SOURCES float_forms.cpp LIBRARIES brox_fuzz_conversion)
+
+# The C library's number readers and its scanf engine, natively over the fakes
+# of the cells and the fatal path around them (libc_fakes.cpp).
+add_library(brox_fuzz_libc_numbers STATIC
+  ${top}/libc/text_to_integer.cpp
+  ${top}/libc/strtod.cpp
+  ${top}/libc/scanf_engine.cpp)
+brox_fuzz_flags(brox_fuzz_libc_numbers)
+target_compile_options(brox_fuzz_libc_numbers PRIVATE -fvisibility=hidden -Wno-return-type-c-linkage)
+target_link_libraries(brox_fuzz_libc_numbers PUBLIC brox_fuzz_conversion)
+brox_fuzz_target(text_to_integer SOURCES text_to_integer.cpp libc_fakes.cpp LIBRARIES brox_fuzz_libc_numbers)
+brox_fuzz_target(scanf_engine SOURCES scanf_engine.cpp libc_fakes.cpp LIBRARIES brox_fuzz_libc_numbers)
+
+# The stream classes' number scanners.
+brox_fuzz_target(stream_numbers SOURCES stream_numbers.cpp LIBRARIES brox_fuzz_conversion)

@@ -142,13 +142,12 @@ lookup find_line(const unsigned char *view, uint32_t size, int32_t signature, ui
 
     // The line record with the greatest address strictly below the address.
     uint32_t count = read<uint16_t>(text + 34);
-    const unsigned char *lines = view + lines_offset;
-    if (lines_offset >= 12 && lines_offset <= size && __builtin_memcmp(lines - 12, "LINE", 4) == 0)
-        count = read<uint32_t>(lines - 8);
+    if (lines_offset >= 12 && lines_offset <= size && __builtin_memcmp(view + lines_offset - 12, "LINE", 4) == 0)
+        count = read<uint32_t>(view + lines_offset - 8);
     if (!inside_file(size, lines_offset, count, sizeof(coff_line)))
         return {1, no_line_numbers};
     const coff_line *best = nullptr;
-    auto *records = reinterpret_cast<const coff_line *>(lines);
+    auto *records = reinterpret_cast<const coff_line *>(view + lines_offset);
     uint32_t relative = address - kLoadAddress;
     for (uint32_t i = 0; i < count; ++i) {
         const coff_line &r = records[i];

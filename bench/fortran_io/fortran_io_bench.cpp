@@ -1,6 +1,8 @@
-// The statement entry API beside its nearest peers in one process: a whole
-// formatted WRITE to an internal file beside msvcrt's sprintf of the same
-// text, an array item of 1000 characters in one call beside sprintf of it,
+// The statement entry API beside its nearest peers in one process: whole
+// formatted WRITEs to an internal file ('(A)' with 8 characters, '(I8)'
+// with an INTEGER*4) beside msvcrt's sprintf of the same text and beside
+// the same statements of a program built with the mingw Fortran compiler,
+// an array item of 1000 characters in one call beside sprintf of it,
 // and an item call after a routed condition (which takes no lock) beside a
 // bare EnterCriticalSection/LeaveCriticalSection pair. Then 1,000,000
 // formatted records of a literal to a disk file, one WRITE statement each,
@@ -16,6 +18,7 @@ namespace {
 
 using Specifier = void (*)(unsigned, void *);
 using SpecifierC = void (*)(unsigned, void *, int);
+using Item = void (*)(void *, int *);
 using ItemCH = void (*)(char *, int *, int);
 using End = void (*)();
 using sprintf_t = int (*)(char *, const char *, ...);
@@ -25,7 +28,7 @@ constexpr unsigned code(int iocode, int type) { return unsigned(iocode) | unsign
 constexpr int kIostat = 11, kInternal = 27, kFormatText = 31, kInternalRecords = 34;
 constexpr int kCharacter = 9, kInteger4 = 2;
 
-char format_a[] = "(A)", format_1000a[] = "(1000A)";
+char format_a[] = "(A)", format_i8[] = "(I8)", format_1000a[] = "(1000A)";
 
 constexpr long kRecords = 1000000;
 const char kRecordText[] = "A formatted record of literal text";
@@ -55,20 +58,20 @@ std::string temporary_name(const char *leaf)
     return std::string(folder, n) + leaf;
 }
 
-// Nanoseconds per record of the peer program, or a negative value when it
-// cannot be run.
-double peer_records_ns(const std::string &file)
+// What a peer program beside this one prints, run with `arguments`; empty
+// when it cannot be run.
+std::string peer_output(const char *leaf, const std::string &arguments)
 {
     char self[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
     std::string program(self, n);
-    program = program.substr(0, program.find_last_of("\\/") + 1) + "fortran_records_gfortran.exe";
+    program = program.substr(0, program.find_last_of("\\/") + 1) + leaf;
     if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return -1;
+        return {};
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE readEnd, writeEnd;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
-        return -1;
+        return {};
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -77,11 +80,11 @@ double peer_records_ns(const std::string &file)
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process;
-    std::string command = "\"" + program + "\" \"" + file + "\"";
+    std::string command = "\"" + program + "\" " + arguments;
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
         CloseHandle(readEnd);
         CloseHandle(writeEnd);
-        return -1;
+        return {};
     }
     CloseHandle(writeEnd);
     std::string output;
@@ -93,7 +96,31 @@ double peer_records_ns(const std::string &file)
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     CloseHandle(readEnd);
-    return output.empty() ? -1 : std::strtod(output.c_str(), nullptr);
+    return output;
+}
+
+// The figures a peer printed, one per line; negative when it gave none.
+std::vector<double> peer_figures(const char *leaf, const std::string &arguments, size_t count)
+{
+    const std::string output = peer_output(leaf, arguments);
+    std::vector<double> figures;
+    const char *p = output.c_str();
+    for (char *end; figures.size() < count; p = end) {
+        const double figure = std::strtod(p, &end);
+        if (end == p)
+            break;
+        figures.push_back(figure);
+    }
+    figures.resize(count, -1);
+    return figures;
+}
+
+void report_beside_peer(const char *name, double ours, const char *peer_name, double peer)
+{
+    if (peer > 0)
+        bench::report(name, ours, peer_name, peer);
+    else
+        std::printf("%s: %.1f ns (no gfortran peer built)\n", name, ours);
 }
 
 }  // namespace
@@ -120,6 +147,7 @@ int main()
         item(text, &count, length);
         end();
     };
+    const std::vector<double> gfortran = peer_figures("fortran_internal_gfortran.exe", "", 2);
     double ours = bench::ns_per_iteration(200000, [&](long) { write_statement(one, 8); });
     double peer = bench::ns_per_iteration(200000, [&](long) {
         text[8] = 0;
@@ -127,6 +155,20 @@ int main()
         text[8] = 'x';
     });
     bench::report("WRITE (internal, '(A)') 8 characters", ours, "msvcrt sprintf", peer);
+    report_beside_peer("WRITE (internal, '(A)') 8 characters", ours, "gfortran (mingw) under Wine", gfortran[0]);
+
+    // WRITE (record, '(I8)') n
+    auto item_i4 = bench::exported<Item>("_WrSeqFrmI4");
+    ours = bench::ns_per_iteration(200000, [&](long i) {
+        int value = static_cast<int>(i);
+        ini(code(kFormatText, kCharacter), format_i8, 4);
+        ini(code(kInternal, kCharacter) | kLast, record, 8);
+        item_i4(&value, &one);
+        end();
+    });
+    peer = bench::ns_per_iteration(200000, [&](long i) { sprintf_peer(record, "%8d", static_cast<int>(i)); });
+    bench::report("WRITE (internal, '(I8)') an INTEGER*4", ours, "msvcrt sprintf", peer);
+    report_beside_peer("WRITE (internal, '(I8)') an INTEGER*4", ours, "gfortran (mingw) under Wine", gfortran[1]);
 
     ours = bench::ns_per_iteration(50000, [&](long) { write_statement(thousand, 1); });
     peer = bench::ns_per_iteration(50000, [&](long) {
@@ -176,10 +218,7 @@ int main()
     close(code(kStatus, kCharacter), const_cast<char *>("DELETE"), 6);
     close(code(kUnit, kInteger4) | kLast, &unit, 0);
     ours = (bench::now_seconds() - start) * 1e9 / kRecords;
-    peer = peer_records_ns(temporary_name("gfortran_records.txt"));
-    if (peer > 0)
-        bench::report("formatted record to a disk file, one WRITE each", ours, "gfortran (mingw) under Wine", peer);
-    else
-        std::printf("formatted record to a disk file, one WRITE each: %.1f ns (no gfortran peer built)\n", ours);
+    peer = peer_figures("fortran_records_gfortran.exe", "\"" + temporary_name("gfortran_records.txt") + "\"", 1)[0];
+    report_beside_peer("formatted record to a disk file, one WRITE each", ours, "gfortran (mingw) under Wine", peer);
     return ios == -1 ? 0 : 1;
 }

@@ -7,8 +7,6 @@
 #include "io_platform.h"
 #include "statement_bodies.h"
 
-#include <new>
-
 namespace {
 
 const uint16_t *const kFormatPending = reinterpret_cast<const uint16_t *>(1);
@@ -118,26 +116,9 @@ void move_to(IO_type &b, char *target)
 
 void compile_run_time_format(IO_type &b)
 {
-    int length = b.formatTextLength;
-    if (length < 0)
-        length = static_cast<int>(strlen(b.formatText));
-    if (io.formatTextBufferSize < length + 1) {
-        operator delete(io.formatTextBuffer);
-        io.formatTextBuffer = static_cast<char *>(operator new(static_cast<size_t>(length) + 1, std::nothrow));
-        io.formatTextBufferSize = io.formatTextBuffer ? length + 1 : 0;
-        if (!io.formatTextBuffer)
-            IO_out_of_memory("Not enough memory to allocate run-time format buffer");
-    }
-    memcpy(io.formatTextBuffer, b.formatText, static_cast<size_t>(length));
-    io.formatTextBuffer[length] = 0;
-    if (io.formatWordBufferWords < run_time_format_words(length))
-        IO_allocate_rtf_buffer(run_time_format_words(length), 1);
-    if (int words = IO_parse_format_string(io.formatTextBuffer, io.formatWordBuffer)) {
-        b.formatTextFlag = 0;
-        b.formatWords = io.formatWordBuffer;
-        b.formatEnd = io.formatWordBuffer + words;
-        IO_check_compiled_format(b.formatWords, b.formatEnd);
-    }
+    const int length = b.formatTextLength < 0 ? static_cast<int>(strlen(b.formatText)) : b.formatTextLength;
+    b.formatWords = IO_run_time_format(b.formatText, length, b.ansiMode, &b.formatEnd);
+    b.formatTextFlag = 0;
 }
 
 // The field of width `w` does not fit in the record.

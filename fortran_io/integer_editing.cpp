@@ -115,17 +115,17 @@ void write_integer(IO_type &b, void *item, int size)
     switch (code) {
     case format_code::I:
         if (w > 0 && m > w)
-            IO_error(io_error::MGreaterThanW);
+            IO_error(io_error::MinimumBeyondWidth);
         break;
     case format_code::B:
     case format_code::O:
     case kZ:
         if (w > 0 && m > w)
-            IO_error(io_error::MGreaterThanWBoz);
+            IO_error(io_error::BitsMinimumBeyondWidth);
         break;
     case format_code::G:
         if (m > w)
-            IO_error(io_error::MGreaterThanW);
+            IO_error(io_error::MinimumBeyondWidth);
         code = format_code::I;
         break;
     case format_code::A:

@@ -52,11 +52,7 @@ void IO_allocate_rtf_buffer(int words, int replace)
     }
     io.formatWordBuffer = reinterpret_cast<uint16_t *>(allocate_bytes(static_cast<size_t>(words) * 2));
     io.formatWordBufferWords = io.formatWordBuffer ? words : 0;
-    if (!io.formatTextBuffer) {
-        io.formatTextBuffer = allocate_bytes(kRuntimeFormatTextSize);
-        io.formatTextBufferSize = kRuntimeFormatTextSize;
-    }
-    if (!io.formatWordBuffer || !io.formatTextBuffer)
+    if (!io.formatWordBuffer)
         IO_out_of_memory("Not enough memory to allocate run-time format buffer");
 }
 

@@ -141,10 +141,6 @@ struct IO_type {
 
 constexpr int kDefaultBufferSize = 32767;
 constexpr int kRuntimeFormatWords = 10000;
-// No item of a run-time format takes more than three words per character of
-// its text; the format's own level start and end take five more.
-constexpr int run_time_format_words(int text_length) { return 3 * text_length + 8; }
-constexpr int kRuntimeFormatTextSize = 1024;
 
 // The process-wide cells of the I/O system.
 struct IOSystem {
@@ -155,10 +151,8 @@ struct IOSystem {
     Unit *probeUnit;         // OPEN's test for an existing file
     int32_t nesting;
     int32_t lastIOError;
-    uint16_t *formatWordBuffer;
+    uint16_t *formatWordBuffer;      // where the run-time format compiler writes
     int32_t formatWordBufferWords;
-    char *formatTextBuffer;
-    int32_t formatTextBufferSize;
     int32_t reentrantIO;
     int32_t transferUnderWay;   // the older statement entries
     int32_t spareBlockWanted;

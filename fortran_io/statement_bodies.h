@@ -52,10 +52,18 @@ void process_trailing_slash(int count);
 // Lets an internal record grow to hold a field of `width`: 1, or 0 when it
 // may not.
 int Fix_buffer_end_pointer(int width);
-// Compiles a NUL-ended format text into `words` (run_time_format_words of
-// its length at the most); the number of words written, non-zero.
+// Compiles a NUL-ended format text into `words` (format_compiler::max_words
+// of its length) in the current statement's ANSI mode; the number of words
+// written. A fault is raised as its run-time error.
 int IO_parse_format_string(const char *text, uint16_t *words);
 void IO_rtf();
+}
+// The compiled words of a run-time format text of `length` characters (or
+// up to a NUL), compiled the first time a statement meets the text in this
+// ANSI mode and kept for the statements after it; `end` gets their end. A
+// fault of the text is raised as its run-time error, at every use.
+const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const uint16_t **end);
+extern "C" {
 
 // Item editors: the I, L and R editors take the element count by value and
 // read the element width from the block's item size.

@@ -131,8 +131,6 @@ void static_IO_initialise()
     io.nesting = 0;
     io.formatWordBuffer = nullptr;
     io.formatWordBufferWords = 0;
-    io.formatTextBuffer = nullptr;
-    io.formatTextBufferSize = 0;
     io.lastIOError = 0;
 
     io.units->create(-1, true);

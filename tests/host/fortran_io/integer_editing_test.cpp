@@ -106,7 +106,8 @@ int32_t ios;
 int errLabel;
 
 struct Statement {
-    const std::vector<uint16_t> *format = nullptr;   // null: list-directed
+    const std::vector<uint16_t> *format = nullptr;   // null: list-directed, or the text
+    const char *formatText = nullptr;
     char *internal = nullptr;                        // else the unit
     int internalLength = 0;
     int unit = 6;
@@ -125,6 +126,9 @@ fake::Outcome transfer(bool write, const Statement &s, unsigned suffix, std::vec
         setOption(io_code::AnsiMode, 0, nullptr, 0);
     if (s.format)
         setOption(io_code::CompiledFormat, 0, as_value(s.format->data()), 0);
+    if (s.formatText)
+        setOption(io_code::FormatText, type_code::Character, as_value(s.formatText),
+                  static_cast<int>(strlen(s.formatText)));
     if (s.nonAdvancing) {
         setOption(io_code::Advance, type_code::Character, as_value("NO"), 2);
         setOption(io_code::Eor, 0, as_value(&errLabel), 0);
@@ -465,6 +469,48 @@ TEST(FortranIoIntegerLogical, NonAdvancingEndOfRecord)
         transfer(false, s, c.suffix, bytes, 1);
         EXPECT_EQ(ios, c.status) << c.what;
         EXPECT_EQ(element(c.suffix, bytes, 0), c.value) << c.what;
+    }
+}
+
+// Run-time format texts, compiled for the statement, hand the editors the
+// same descriptors.
+TEST(FortranIoIntegerLogical, FormatTexts)
+{
+    struct Case {
+        const char *format;
+        bool write;
+        unsigned suffix;
+        std::string text;              // the record written, or the text read
+        std::vector<int64_t> values;   // the values written, or read
+    };
+    const Case cases[] = {
+        {"(SP,I5.4,SS,I3)", true, I4, "+0042 42", {42, 42}},
+        {"(I0,1X,I0.3,1X,I3.0)", true, I4, "-7 007    ", {-7, 7, 0}},
+        {"(Z6,O8)", true, I2, "  FFFF  177777", {-1, -1}},
+        {"(B8,Z1)", true, I1, "11111111*", {-1, 127}},
+        {"(2L3,G3.1)", true, L4, "  T  F  T", {1, 0, 1}},
+        {"(A2,A6)", true, I4, "AB  ABCD", {0x44434241, 0x44434241}},
+        {"(BN,I4,BZ,I4)", false, I4, " 1 2 1 2", {12, 102}},
+        {"(I4,I2)", false, I4, "1,99", {1, 99}},
+        {"(Z2,O3,B8)", false, I1, "FF37710000000", {-1, -1, -128}},
+        {"(L6,L3)", false, L4, ".TRUE.  F", {1, 0}},
+    };
+    for (const Case &c : cases) {
+        fake::fresh_io();
+        std::string record = c.write ? std::string(kRecord, '#') : c.text;
+        Statement s;
+        s.formatText = c.format;
+        s.internal = record.data();
+        s.internalLength = static_cast<int>(record.size());
+        std::vector<char> bytes = elements(c.suffix, c.write ? c.values : std::vector<int64_t>(c.values.size(), 0));
+        transfer(c.write, s, c.suffix, bytes, static_cast<int>(c.values.size()));
+        EXPECT_EQ(ios, 0) << c.format;
+        if (c.write) {
+            EXPECT_EQ(record, padded(c.text)) << c.format;
+        } else {
+            for (size_t i = 0; i < c.values.size(); ++i)
+                EXPECT_EQ(element(c.suffix, bytes, i), c.values[i]) << c.format << " item " << i;
+        }
     }
 }
 

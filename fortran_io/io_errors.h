@@ -4,6 +4,7 @@
 namespace io_error {
 enum : int {
     FormatMismatch = 51,        // "Format/data mismatch"
+    InvalidCharacter = 52,      // "Invalid character in field"
     DataOutOfRange = 53,        // "Overflow detected by input/output routine (data out-of-range)"
     MinimumBeyondWidth = 54,    // "m > w in Iw.m run-time format"
     BitsMinimumBeyondWidth = 55,  // "m > w in Ow.m, Zw.m or Bw.m run-time format"
@@ -13,6 +14,7 @@ enum : int {
     CharacterBuffer = 67,       // "Character buffer too small"
     DirectRecordSize = 68,      // "Field width exceeds direct access record size"
     RecordLength = 69,          // "Invalid record length (see documentation)"
+    LogicalBlank = 70,          // "Logical input field is blank"
     LiteralForInput = 71,       // "H or apostrophe editing not allowed for input"
     FormatNestedTooDeeply = 72,  // "Repeated formats nested too deep (>10)"
     MissingOpeningParenthesis = 73,  // "Missing opening parenthesis in run-time format"
@@ -46,6 +48,7 @@ enum : int {
     DollarForInput = 142,       // "$ editing not allowed for input"
     DollarPosition = 143,       // "Incorrectly positioned $ character in format descriptor"
     IllegalName = 144,          // "Illegal name in OPEN/CLOSE/INQUIRE statement"
+    AnsiAEditing = 145,         // "ANSI - the Aw edit descriptor must be used with an item of type CHARACTER"
     PathNotFound = 146,         // "File path not found"
     EncodeCount = 150,          // "Count for ENCODE/DECODE must be in the range 1 to 32767"
     InvalidStatus = 152,        // "Invalid STATUS specifier"
@@ -55,6 +58,7 @@ enum : int {
     InvalidAdvance = 213,       // "Invalid ADVANCE specifier"
     AdvanceHere = 214,          // "You cannot use an ADVANCE specifier here"
     RecordTooShort = 215,       // "Input record too short"
+    ZeroWidthInput = 409,       // "Field width zero not allowed on input"
     NestedTransfer = 410,       // "A function called from within an I/O statement has itself performed I/O"
     MissingClosingParenthesis = 415,  // "Missing closing parenthesis in run-time format"
     NestedSameUnit = 433,       // "A function called from within an I/O statement has performed I/O on the same unit"

@@ -53,6 +53,8 @@ int getNTWindowsMode() { return GetNtWindowsMode(); }
 
 void exitProgram(int code) { exit(code); }
 
+bool io_checking_on() { return check_mode::on(); }
+
 void io_print_text(const char *text) { fputs(text, stdout); }
 
 void io_at_exit(void (*routine)()) { atexit(routine); }

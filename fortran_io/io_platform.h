@@ -44,6 +44,8 @@ const char *getNTErrorMessage(int code);
 int getNTWindowsMode();
 // Ends the program normally with `code` (atexit functions run).
 [[noreturn]] void exitProgram(int code);
+// Checking mode is on.
+bool io_checking_on();
 
 // Text for standard output as printf writes it (the diagnostics' dumps).
 void io_print_text(const char *text);

@@ -1,7 +1,8 @@
 // Provisional item editors, until the editors of each type are built:
 // CHARACTER items under A (or G) editing of the format interpreter, and
-// list-directed ones placed one after another in the record; the other item
-// types are not edited yet.
+// list-directed ones placed one after another in the record; the real and
+// complex items are not edited yet (integer_editing.cpp and
+// logical_editing.cpp edit the INTEGER and LOGICAL ones).
 #include "error_handler.h"
 #include "format_words.h"
 #include "io_errors.h"
@@ -91,10 +92,6 @@ void CH__RSF(char *item, int *count, int length)
         IO_end_of_record();
 }
 
-void I_WSF_main(void *, int) {}
-void I_RSF_main(void *, int) {}
-void L_WSF_main(void *, int) {}
-void L_RSF_main(void *, int) {}
 void R_WSF_main(void *, int) {}
 void R_RSF_main(void *, int) {}
 void C8__WSF(void *, int *) {}

@@ -101,6 +101,7 @@ struct IO_type {
     int32_t sizeCount;
     int32_t editScratch2;
     int32_t intValue;
+    int64_t convertedValue;        // input editing leaves an integer here before it is stored
     int16_t listDirectedScratch[2];
     int16_t dollarSeen;
     int32_t rec;

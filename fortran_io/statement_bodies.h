@@ -81,6 +81,13 @@ void CX__WSF(void *item, int *count);
 void CX__RSF(void *item, int *count);
 void CH__WSF(char *item, int *count, int length);
 void CH__RSF(char *item, int *count, int length);
+// One B, O or Z field (the descriptor handed out) at the record position
+// into the block's converted value, sign-extended from the item size.
+void IO_read_bin_oct_hex();
+// A editing of a numeric or logical item of `size` bytes under the A
+// descriptor handed out.
+void IO_read_char_into_numeric(void *item, int size);
+void IO_write_numeric_into_char(const void *item, int size);
 
 // ---- Unformatted and namelist transfers ----------------------------------------
 void RSU1__();

@@ -211,6 +211,27 @@ static void long_name(void)
     put_value("a 300-character name: ios", ios);
 }
 
+/* WRITE (6, *) of integers and logicals: fields of 12 columns (21 for
+ * INTEGER*8, 3 for logicals) after a blank column 1, and a new record when
+ * a field would pass column 120. */
+static void list_directed(void)
+{
+    int pair[2] = {1, -1}, ten[10], logicals[2] = {1, 0}, two = 2, count = 10;
+    long long lowest = -9223372036854775807LL - 1;
+    for (int i = 0; i < 10; ++i)
+        ten[i] = (i + 1) * 1000;
+    IniWrSeqFrm(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit6);
+    WrSeqFrmI4(pair, &two);
+    EndWrSeqFrm();
+    IniWrSeqFrm(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit6);
+    WrSeqFrmI4(ten, &count);
+    EndWrSeqFrm();
+    IniWrSeqFrm(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit6);
+    WrSeqFrmL4(logicals, &two);
+    WrSeqFrmI8(&lowest, &one);
+    EndWrSeqFrm();
+}
+
 static const struct named_case cases[] = {
     {"console", console},
     {"internal", internal_files},
@@ -220,6 +241,7 @@ static const struct named_case cases[] = {
     {"console_read", console_read},
     {"no_close", no_close},
     {"long_name", long_name},
+    {"list_directed", list_directed},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

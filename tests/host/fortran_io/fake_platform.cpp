@@ -19,6 +19,7 @@ std::string windowText, editBoxText;
 int windowNoUpdates;
 void *lastWindow, *lastEditBox;
 int lockDepth;
+bool checking;
 int temporaryNames;   // os_temp_path calls since the last fresh_io
 
 struct Handle {
@@ -70,6 +71,7 @@ void fresh_io()
     lastWindow = lastEditBox = nullptr;
     lockDepth = 0;
     temporaryNames = 0;
+    checking = false;
 }
 
 }  // namespace fake
@@ -114,6 +116,7 @@ void exitProgram(int code)
     land({Ending::Fatal, nullptr, -code, "exit"});
 }
 void io_print_text(const char *text) { printed += text; }
+bool io_checking_on() { return checking; }
 void io_at_exit(void (*)()) {}
 
 }  // extern "C"

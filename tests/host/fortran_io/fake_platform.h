@@ -28,6 +28,7 @@ extern std::string consoleInput;   // what sys_consoleRead reads
 extern std::string printed;        // io_print_text
 extern int lockDepth;
 extern int exitCode;
+extern bool checking;              // io_checking_on: checking mode is on
 
 // The file system: files by name, and the names that are directories.
 extern std::map<std::string, std::string> files;

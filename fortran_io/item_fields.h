@@ -1,0 +1,102 @@
+// What the integer and logical editors and the A editing of their items
+// share: the item's bytes by size, and the fields they take from and put
+// into the record.
+#pragma once
+
+#include "error_handler.h"
+#include "io_errors.h"
+#include "io_platform.h"
+#include "statement_bodies.h"
+
+#include <cstdint>
+
+namespace item_fields {
+
+// No format: a list-directed transfer (a run-time format text is a format
+// not compiled yet).
+inline bool list_directed(const IO_type &b) { return !b.formatWords && !b.formatTextFlag; }
+
+// The item of `size` bytes, sign-extended.
+inline int64_t load(const void *item, int size)
+{
+    switch (size) {
+    case 1: { int8_t v; memcpy(&v, item, 1); return v; }
+    case 2: { int16_t v; memcpy(&v, item, 2); return v; }
+    case 4: { int32_t v; memcpy(&v, item, 4); return v; }
+    default: { int64_t v; memcpy(&v, item, 8); return v; }
+    }
+}
+
+// The low `size` bytes of `value` into the item.
+inline void store(void *item, int size, int64_t value)
+{
+    switch (size) {
+    case 1: { int8_t v = static_cast<int8_t>(value); memcpy(item, &v, 1); break; }
+    case 2: { int16_t v = static_cast<int16_t>(value); memcpy(item, &v, 2); break; }
+    case 4: { int32_t v = static_cast<int32_t>(value); memcpy(item, &v, 4); break; }
+    default: memcpy(item, &value, 8); break;
+    }
+}
+
+// Makes the record hold an output field of `width` columns from the record
+// position, when the format interpreter has not prepared it (a width taken
+// from the value or the item). An internal record may grow as it does for
+// the interpreter's fields.
+inline void prepare_output(IO_type &b, int width)
+{
+    if (width <= 0)
+        return;
+    if (b.recordPos + width - 1 > b.recordLast && !(b.internalFile && Fix_buffer_end_pointer(width)))
+        IO_record_too_long();
+    if (b.recordPos + width - 1 > b.filledTo)
+        IO_spacefill_buffer(width);
+}
+
+// A list-directed output field of `width` columns: a new record when it
+// would pass the record's last column.
+inline void place_list_directed(IO_type &b, int width)
+{
+    if (b.recordPos + width - 1 > b.recordLast)
+        IO_process_format_reversion();
+    if (b.recordPos + width - 1 > b.filledTo)
+        IO_spacefill_buffer(width);
+}
+
+// The output position moves past a field put into the record.
+inline void advance_output(IO_type &b, int width)
+{
+    b.recordPos += width;
+    if (b.highWater < b.recordPos)
+        b.highWater = b.recordPos;
+}
+
+// Makes the record hold an input field of `width` characters when the
+// format interpreter has not prepared it: a short record is padded with
+// blanks (or ends a non-advancing READ at the item's end).
+inline void prepare_input(IO_type &b, int width)
+{
+    const int64_t available = b.filledTo - b.recordPos + 1;
+    if (width <= available)
+        return;
+    if (b.internalFile && b.filledTo == b.recordLast && !Fix_buffer_end_pointer(width))
+        IO_error(io_error::CharacterBuffer);
+    IO_spacefill_buffer(static_cast<int>(width - (available > 0 ? available : 0)));
+}
+
+// The input position moves past `n` characters taken from the record.
+inline void consume(IO_type &b, int n)
+{
+    b.recordPos += n;
+    IO_update_size_count(n);
+    b.savedLength = n < b.savedLength ? b.savedLength - n : 0;
+}
+
+// A non-advancing READ whose field needed blanks past the record's end
+// meets the end of the record after the item.
+inline void end_of_record_after_item(const IO_type &b)
+{
+    if (b.nonAdvancing && b.spaceFilled)
+        IO_end_of_record();
+}
+
+}  // namespace item_fields

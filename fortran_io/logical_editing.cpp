@@ -1,0 +1,130 @@
+// The LOGICAL item editors: output under L (G as L), list-directed output
+// in fields of three columns, input under L (G as L); A editing of the
+// items is numeric_a_editing.cpp's.
+#include "format_words.h"
+#include "item_fields.h"
+
+namespace {
+
+using namespace item_fields;
+
+constexpr int kListDirectedWidth = 3;
+
+// Any non-zero byte makes the item true.
+bool is_true(const void *item, int size)
+{
+    const unsigned char *bytes = static_cast<const unsigned char *>(item);
+    for (int i = 0; i < size; ++i)
+        if (bytes[i])
+            return true;
+    return false;
+}
+
+void write_logical(IO_type &b, void *item, int size)
+{
+    const bool value = is_true(item, size);
+    int w = kListDirectedWidth;
+    if (list_directed(b)) {
+        place_list_directed(b, w);
+    } else {
+        IO_process_format();
+        switch (b.editCode) {
+        case format_code::L:
+        case format_code::G:
+            break;
+        case format_code::A:
+            IO_write_numeric_into_char(item, size);
+            return;
+        default:
+            IO_error(io_error::FormatMismatch);
+        }
+        // L without a width still shows the letter.
+        w = b.fieldWidth > 0 ? b.fieldWidth : 1;
+        prepare_output(b, w);
+    }
+    memset(b.recordPos, ' ', static_cast<size_t>(w - 1));
+    b.recordPos[w - 1] = value ? 'T' : 'F';
+    advance_output(b, w);
+}
+
+// The L rules over the field of w characters at the record position: blanks,
+// an optional '.', then T or F in either case; what follows the letter is
+// not looked at, except that a comma there ends the field. Outside ANSI mode
+// a comma before the letter reads as false and ends the field.
+bool read_field(IO_type &b)
+{
+    const int w = b.fieldWidth;
+    const char *field = b.recordPos;
+    bool dot = false;
+    for (int i = 0; i < w; ++i) {
+        const char c = field[i];
+        if (c == 'T' || c == 't' || c == 'F' || c == 'f') {
+            int end = i + 1;
+            while (end < w && field[end] != ',')
+                ++end;
+            consume(b, end < w ? end + 1 : w);
+            return c == 'T' || c == 't';
+        }
+        if (!dot && c == ' ')
+            continue;
+        if (!dot && c == '.') {
+            dot = true;
+            continue;
+        }
+        if (!dot && c == ',' && !b.ansiMode) {
+            consume(b, i + 1);
+            return false;
+        }
+        consume(b, i + 1);
+        IO_error(io_error::InvalidCharacter);
+    }
+    consume(b, w);
+    IO_error(io_error::LogicalBlank);
+}
+
+void read_logical(IO_type &b, void *item, int size)
+{
+    // List-directed input of logicals comes with the list-directed scanner.
+    if (list_directed(b))
+        IO_error(io_error::FormatMismatch);
+    IO_process_format();
+    switch (b.editCode) {
+    case format_code::L:
+    case format_code::G:
+        break;
+    case format_code::A:
+        IO_read_char_into_numeric(item, size);
+        return;
+    default:
+        IO_error(io_error::FormatMismatch);
+    }
+    if (b.fieldWidth == 0)
+        IO_error(io_error::ZeroWidthInput);
+    store(item, size, read_field(b) ? 1 : 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+void L_WSF_main(void *item, int count)
+{
+    IO_type &b = *io.current;
+    const int size = b.itemSize;
+    char *element = static_cast<char *>(item);
+    for (int i = 0; i < count; ++i, element += size)
+        write_logical(b, element, size);
+}
+
+void L_RSF_main(void *item, int count)
+{
+    IO_type &b = *io.current;
+    const int size = b.itemSize;
+    char *element = static_cast<char *>(item);
+    for (int i = 0; i < count; ++i, element += size) {
+        read_logical(b, element, size);
+        end_of_record_after_item(b);
+    }
+}
+
+}  // extern "C"

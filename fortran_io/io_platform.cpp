@@ -9,37 +9,49 @@
 
 namespace {
 
-CRITICAL_SECTION io_lock;
-// The lock is recursive; the fatal path gives it up completely, so the
-// owner and the depth are kept beside it.
-volatile DWORD io_lock_owner;
+// The I/O lock: recursive and owner-recording (the fatal path gives it up
+// completely). Taking it free is one locked compare-exchange; a thread that
+// finds it taken spins a little, then yields, then sleeps between tries.
+volatile LONG io_lock_owner;   // the owning thread's id, 0 when free
 int io_lock_depth;
+
+LONG this_thread() { return static_cast<LONG>(__readfsdword(0x24)); }   // the thread's TEB: its id
 
 }  // namespace
 
 extern "C" {
 
-void io_lock_initialise() { InitializeCriticalSection(&io_lock); }
+void io_lock_initialise() {}
 
 void io_lock_enter()
 {
-    EnterCriticalSection(&io_lock);
-    io_lock_owner = GetCurrentThreadId();
-    ++io_lock_depth;
+    const LONG me = this_thread();
+    if (io_lock_owner == me) {
+        ++io_lock_depth;
+        return;
+    }
+    for (unsigned tries = 0; InterlockedCompareExchange(&io_lock_owner, me, 0) != 0; ++tries) {
+        if (tries < 64)
+            YieldProcessor();
+        else if (tries < 128)
+            SwitchToThread();
+        else
+            Sleep(1);
+    }
+    io_lock_depth = 1;
 }
 
 void io_lock_leave()
 {
-    if (io_lock_owner != GetCurrentThreadId() || io_lock_depth <= 0)
+    if (io_lock_owner != this_thread() || io_lock_depth <= 0)
         return;
     if (--io_lock_depth == 0)
-        io_lock_owner = 0;
-    LeaveCriticalSection(&io_lock);
+        __atomic_store_n(&io_lock_owner, 0, __ATOMIC_RELEASE);
 }
 
 void io_lock_release_if_held()
 {
-    while (io_lock_owner == GetCurrentThreadId() && io_lock_depth > 0)
+    while (io_lock_owner == this_thread() && io_lock_depth > 0)
         io_lock_leave();
 }
 

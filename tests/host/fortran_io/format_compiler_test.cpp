@@ -195,9 +195,10 @@ TEST(FortranFormatCompiler, ErrorsThroughIostat)
 {
     fake::fresh_io();
     for (const ErrorCase &c : kErrorCases) {
-        if (c.error)   // every time: a text that fails is not kept
-            for (int time = 0; time < 2; ++time)
-                EXPECT_EQ(write_internal(c.text, {"x"}, c.ansi), c.error) << c.text << " time " << time;
+        if (!c.error)
+            continue;
+        for (int time = 0; time < 2; ++time)   // every time: a text that fails is not kept
+            EXPECT_EQ(write_internal(c.text, {"x"}, c.ansi), c.error) << c.text << " time " << time;
     }
     // The interpreter's own: 21 levels, and a format with no data descriptor.
     EXPECT_EQ(write_internal(std::string(21, '(') + "A" + std::string(21, ')'), {"x"}), 109);

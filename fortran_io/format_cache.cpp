@@ -44,9 +44,18 @@ uint32_t text_hash(const char *text, int length, int ansi)
     return h;
 }
 
+// Format texts are short: a loop beats a call.
+bool same_text(const char *a, const char *b, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 bool matches(const CachedFormat &e, uint32_t hash, const char *text, int length, int ansi)
 {
-    return e.hash == hash && e.length == length && e.ansi == ansi && memcmp(e.text(), text, length) == 0;
+    return e.hash == hash && e.length == length && e.ansi == ansi && same_text(e.text(), text, length);
 }
 
 bool points_into(const IO_type *chain, const CachedFormat &e)
@@ -113,21 +122,27 @@ extern "C" int IO_parse_format_string(const char *text, uint16_t *words)
 
 const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const uint16_t **end)
 {
-    if (const void *nul = memchr(text, 0, static_cast<size_t>(length)))
-        length = static_cast<int>(static_cast<const char *>(nul) - text);
     ansi = ansi ? 1 : 0;
-    const uint32_t hash = text_hash(text, length, ansi);
+    // The format met last, as statements in a loop meet it: a kept text has
+    // no NUL, so the same characters are the same text.
     int found = -1;
-    if (cache.last < cache.count && matches(cache.entries[cache.last], hash, text, length, ansi)) {
-        found = cache.last;
-    } else {
+    uint32_t hash = 0;
+    if (cache.last < cache.count) {
+        const CachedFormat &e = cache.entries[cache.last];
+        if (e.length == length && e.ansi == ansi && same_text(e.text(), text, length))
+            found = cache.last;
+    }
+    if (found < 0) {
+        if (const void *nul = memchr(text, 0, static_cast<size_t>(length)))
+            length = static_cast<int>(static_cast<const char *>(nul) - text);
+        hash = text_hash(text, length, ansi);
         for (int i = 0; i < cache.count && found < 0; ++i) {
             if (matches(cache.entries[i], hash, text, length, ansi))
                 found = i;
         }
     }
 
-    if (found < 0) {
+    if (found < 0) {   // compiled now
         const int room = format_compiler::max_words(length);
         if (io.formatWordBufferWords < room)
             IO_allocate_rtf_buffer(room, 1);

@@ -15,7 +15,13 @@ namespace {
 volatile LONG io_lock_owner;   // the owning thread's id, 0 when free
 int io_lock_depth;
 
-LONG this_thread() { return static_cast<LONG>(__readfsdword(0x24)); }   // the thread's TEB: its id
+// The thread's id, from its thread block.
+LONG this_thread()
+{
+    LONG id;
+    asm("movl %%fs:0x24, %0" : "=r"(id));
+    return id;
+}
 
 }  // namespace
 

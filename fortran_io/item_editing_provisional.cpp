@@ -37,7 +37,8 @@ void write_character(IO_type &b, const char *item, int length)
     if (b.recordPos + w - 1 > b.filledTo)
         IO_spacefill_buffer(w);
     const int blanks = w > length ? w - length : 0;
-    memset(b.recordPos, ' ', static_cast<size_t>(blanks));
+    if (blanks)
+        memset(b.recordPos, ' ', static_cast<size_t>(blanks));
     memcpy(b.recordPos + blanks, item, static_cast<size_t>(w - blanks));
     b.recordPos += w;
     if (b.highWater < b.recordPos)

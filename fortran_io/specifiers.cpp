@@ -144,18 +144,30 @@ void take_internal_file_unit(IO_type &b)
 
 void InitialOptions::reset()
 {
-    reclType = type_code::Integer4;
-    nextrecType = type_code::Integer4;
-    reclValue = 0;
-    numberRequested = 0;
-    for (int32_t &g : given)
-        g = 0;
+    char *const cell = reinterpret_cast<char *>(&dummy);
     dummy = 0;
-    for (char *&v : value)
-        v = reinterpret_cast<char *>(&dummy);
-    driver = nullptr;
-    for (int32_t &l : length)
-        l = 1;
+    if (!pristine) {
+        reclType = type_code::Integer4;
+        nextrecType = type_code::Integer4;
+        reclValue = 0;
+        numberRequested = 0;
+        driver = nullptr;
+        for (int32_t &g : given)
+            g = 0;
+        for (char *&v : value)
+            v = cell;
+        for (int32_t &l : length)
+            l = 1;
+    } else {
+        for (uint32_t bits = givenStored; bits; bits &= bits - 1)
+            given[__builtin_ctz(bits)] = 0;
+        for (uint32_t bits = valuesStored; bits; bits &= bits - 1)
+            value[__builtin_ctz(bits)] = cell;
+        for (uint32_t bits = lengthsStored; bits; bits &= bits - 1)
+            length[__builtin_ctz(bits)] = 1;
+    }
+    givenStored = valuesStored = lengthsStored = 0;
+    pristine = 1;
 }
 
 int32_t read_integer_value(const void *value, int type)
@@ -210,16 +222,14 @@ extern "C" void setOption(int code, int type, char *value, int length)
     case Store::Ignored:
         return;
     case Store::Given:
-        o.given[entry.given] = 1;
-        o.value[entry.value] = value;
-        o.length[entry.length] = length;
+        o.give(entry.given);
+        o.store(entry.value, value, entry.length, length);
         return;
     case Store::Output:
-        o.value[entry.value] = value;
-        o.length[entry.length] = length;
+        o.store(entry.value, value, entry.length, length);
         return;
     case Store::LogicalOutput:
-        o.value[entry.value] = value;
+        o.store(entry.value, value);
         clear_logical_output(value, type);
         return;
     case Store::Special:
@@ -238,17 +248,15 @@ extern "C" void setOption(int code, int type, char *value, int length)
         b.eorLabel = value;
         break;
     case io_code::File:
-        o.given[O::GivenFile] = 1;
-        o.given[O::GivenName] = 1;
-        o.value[O::ValueFile] = value;
-        o.length[O::LengthFile] = length;
+        o.give(O::GivenFile);
+        o.give(O::GivenName);
+        o.store(O::ValueFile, value, O::LengthFile, length);
         if (b.action == INQR)
-            o.given[O::GivenUnit] = 0;  // the inquiry is by file
+            o.give(O::GivenUnit, 0);  // the inquiry is by file
         break;
     case io_code::Name:
-        o.given[O::GivenName] = 1;
-        o.value[O::ValueName] = value;
-        o.length[O::LengthName] = length;
+        o.give(O::GivenName);
+        o.store(O::ValueName, value, O::LengthName, length);
         break;
     case io_code::FormatLabel:
         b.formatWords = format_words_at(value);
@@ -277,16 +285,18 @@ extern "C" void setOption(int code, int type, char *value, int length)
         clear_integer_variable(value, type);
         break;
     case io_code::Nextrec:
-        o.value[O::ValueNextrec] = value;
+        o.store(O::ValueNextrec, value);
         o.nextrecType = static_cast<int16_t>(type);
+        o.pristine = 0;
         break;
     case io_code::Number:
-        o.value[O::ValueNumber] = value;
+        o.store(O::ValueNumber, value);
         o.numberRequested = 1;
+        o.pristine = 0;
         clear_logical_output(value, type);
         break;
     case io_code::UnitSerial:
-        o.value[O::ValueSerial] = value;
+        o.store(O::ValueSerial, value);
         clear_logical_output(value, type);
         break;
     case io_code::Rec:
@@ -294,11 +304,12 @@ extern "C" void setOption(int code, int type, char *value, int length)
         break;
     case io_code::Recl:
         o.reclType = static_cast<int16_t>(type);
-        o.value[O::ValueRecl] = value;
+        o.store(O::ValueRecl, value);
         o.reclValue = read_integer_value(value, type);
+        o.pristine = 0;
         break;
     case io_code::Unit:
-        o.given[O::GivenUnit] = 1;
+        o.give(O::GivenUnit);
         b.unitNumber = read_integer_value(value, type);
         b.unit = io.units->getUnit(b.unitNumber);
         break;
@@ -350,8 +361,9 @@ extern "C" void setOption(int code, int type, char *value, int length)
         break;
     }
     case io_code::Driver:
-        o.given[O::GivenDriver] = 1;
+        o.give(O::GivenDriver);
         o.driver = value;
+        o.pristine = 0;
         break;
     case io_code::Namelist:
         b.namelistGroup = value;

@@ -54,9 +54,32 @@ struct InitialOptions {
     void *driver;
     int32_t length[LengthCount];
     int32_t dummy;
+    // What the statement stored since the last reset, so that the reset
+    // restores only that; the rare scalar specifiers clear `pristine`,
+    // which makes the next reset a whole one.
+    uint32_t givenStored, valuesStored, lengthsStored;
+    int32_t pristine;
 
     void reset();
+    void give(int i, int32_t flag = 1)
+    {
+        given[i] = flag;
+        givenStored |= 1u << i;
+    }
+    void store(int valueIndex, char *v)
+    {
+        value[valueIndex] = v;
+        valuesStored |= 1u << valueIndex;
+    }
+    void store(int valueIndex, char *v, int lengthIndex, int32_t n)
+    {
+        store(valueIndex, v);
+        length[lengthIndex] = n;
+        lengthsStored |= 1u << lengthIndex;
+    }
 };
+static_assert(InitialOptions::GivenCount <= 32 && InitialOptions::ValueCount <= 32 &&
+              InitialOptions::LengthCount <= 32, "a bit per field");
 
 struct IO_type {
     ResumeContext resumeContext;   // not copied by useTempIO, not cleared by IO_initialise

@@ -20,11 +20,29 @@ using word_alias = uint32_t __attribute__((may_alias, aligned(1)));
 
 inline unsigned char byte_at(const void *p, size_t i) { return static_cast<const unsigned char *>(p)[i]; }
 
+inline uint32_t load_word(const unsigned char *p) { return *reinterpret_cast<const word_alias *>(p); }
+inline void store_word(unsigned char *p, uint32_t w) { *reinterpret_cast<word_alias *>(p) = w; }
+
 inline void copy_forward(unsigned char *d, const unsigned char *s, size_t count)
 {
     if (count < kShort) {
-        while (count--)
-            *d++ = *s++;
+        // 4 to 15 bytes: words from both ends, overlapping in the middle,
+        // all loaded before any is stored (so a move down stays right).
+        if (count >= 8) {
+            const uint32_t a = load_word(s), b = load_word(s + 4);
+            const uint32_t y = load_word(s + count - 8), z = load_word(s + count - 4);
+            store_word(d, a);
+            store_word(d + 4, b);
+            store_word(d + count - 8, y);
+            store_word(d + count - 4, z);
+        } else if (count >= 4) {
+            const uint32_t a = load_word(s), z = load_word(s + count - 4);
+            store_word(d, a);
+            store_word(d + count - 4, z);
+        } else {
+            while (count--)
+                *d++ = *s++;
+        }
         return;
     }
     if (count < kMedium) {
@@ -91,12 +109,23 @@ void *memset(void *destination, int value, size_t count)
 {
     auto *d = static_cast<unsigned char *>(destination);
     unsigned char byte = static_cast<unsigned char>(value);
+    uint32_t word = byte * 0x01010101u;
     if (count < kShort) {
-        while (count--)
-            *d++ = byte;
+        // 4 to 15 bytes: words from both ends, overlapping in the middle.
+        if (count >= 8) {
+            store_word(d, word);
+            store_word(d + 4, word);
+            store_word(d + count - 8, word);
+            store_word(d + count - 4, word);
+        } else if (count >= 4) {
+            store_word(d, word);
+            store_word(d + count - 4, word);
+        } else {
+            while (count--)
+                *d++ = byte;
+        }
         return destination;
     }
-    uint32_t word = byte * 0x01010101u;
     if (count < kMedium) {
         auto *dw = reinterpret_cast<word_alias *>(d);
         for (; count >= 16; count -= 16, dw += 4) {

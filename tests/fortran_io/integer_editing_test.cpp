@@ -161,3 +161,75 @@ TEST(IntegerEditing, InputThroughTheItemCalls)
 }
 
 }  // namespace
+
+namespace {
+
+// WRITE (record, FMT=text, IOSTAT=ios) value, by the item call `call`.
+std::string write_with_text(const std::string &text, const char *call, const void *value, int32_t &ios,
+                            bool ansi = false)
+{
+    std::string record(kRecord, '#');
+    ios = -7;
+    specifier_c("_IniWrSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0);
+    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), text.data(), static_cast<int>(text.size()));
+    if (ansi)
+        specifier_c("_IniWrSeqFrmC", code(IO_ANSI, 0), nullptr, 0);
+    specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, record.data(), kRecord);
+    int one = 1;
+    io_call<Item>(call, const_cast<void *>(value), &one);
+    end("_EndWrSeqFrm");
+    if (ios == -7)
+        ios = 0;
+    return record;
+}
+
+// Run-time formats through the exports: fields under texts, and the
+// compiler's errors in IOSTAT=, each time the text is met.
+TEST(IntegerEditing, RunTimeFormatTexts)
+{
+    struct Field {
+        const char *text;
+        int32_t value;
+        const char *field;
+    };
+    const Field fields[] = {
+        {"(I5)", 42, "   42"},   {"(SP,I5.4)", 42, "+0042"}, {"(1X,I0.3)", 7, " 007"},
+        {"(Z8.4)", 255, "    00FF"}, {"( 2 X , i 3 )", -5, "   -5"}, {"('<',I2,'>')", 9, "< 9>"},
+    };
+    for (const Field &f : fields) {
+        int32_t ios;
+        for (int time = 0; time < 2; ++time) {   // compiled, then kept
+            EXPECT_EQ(write_with_text(f.text, "_WrSeqFrmI4", &f.value, ios), padded(f.field)) << f.text;
+            EXPECT_EQ(ios, 0) << f.text;
+        }
+    }
+
+    struct Fault {
+        const char *text;
+        bool ansi;
+        int error;
+    };
+    const Fault faults[] = {
+        {"(E12.4E0)", false, 75}, {"(I5.6)", false, 54}, {"(Z3.4)", false, 55},   {"(F8)", false, 77},
+        {"(5T10)", false, 76},    {"(3)", false, 59},    {"I5", false, 73},       {"(I5", false, 415},
+        {"(I5 (I2))", false, 74}, {"(I5 F6.2)", true, 79}, {"($,I2)", false, 143}, {"(I2,$)", true, 141},
+        {"(B'##')", true, 127},   {"('HELLO')", false, 59},
+    };
+    const int32_t value = 1;
+    for (const Fault &f : faults) {
+        for (int time = 0; time < 2; ++time) {
+            int32_t ios;
+            write_with_text(f.text, "_WrSeqFrmI4", &value, ios, f.ansi);
+            EXPECT_EQ(ios, f.error) << f.text << " time " << time;
+        }
+    }
+    int32_t ios;
+    write_with_text(std::string(65, '(') + "I2" + std::string(65, ')'), "_WrSeqFrmI4", &value, ios);
+    EXPECT_EQ(ios, 72);
+    write_with_text(std::string(21, '(') + "I2" + std::string(21, ')'), "_WrSeqFrmI4", &value, ios);
+    EXPECT_EQ(ios, 109);
+    EXPECT_EQ(write_with_text("(I5 F6.2)", "_WrSeqFrmI4", &value, ios), padded("    1"));
+    EXPECT_EQ(ios, 0);
+}
+
+}  // namespace

@@ -209,24 +209,45 @@ TEST(FortranFormatCompiler, ErrorsThroughIostat)
 // make the same record as the text.
 TEST(FortranFormatCompiler, TextAndItsWordsWriteAlike)
 {
-    const char *formats[] = {"(A,'|',2(A2,1X),A)", "(2(A,:,'/'),A,A)", "('<',T5,A,TL3,A,'>',A,A)", "(A2,2X,'next',3A1)"};
+    struct Case {
+        const char *format;
+        bool integers;   // four INTEGER*4 items, else four CHARACTER items
+    };
+    const Case cases[] = {
+        {"(A,'|',2(A2,1X),A)", false}, {"(2(A,:,'/'),A,A)", false}, {"('<',T5,A,TL3,A,'>',A,A)", false},
+        {"(A2,2X,'next',3A1)", false}, {"(I5,2(I3,1X),I2)", true},  {"(Z8.4,1X,B8,O4,SP,I4)", true},
+        {"(2(I0,','),2I6.3)", true},
+    };
     const std::vector<std::string> items = {"one", "two", "six", "ten"};
+    const int32_t numbers[] = {42, -7, 5, 123};
     fake::fresh_io();
-    for (const char *format : formats) {
-        ASSERT_EQ(write_internal(format, items), 0) << format;
-        const std::string by_text = written(sizeof record);
-        Compiled c = compiled(format);
-        c.words.insert(c.words.begin(), static_cast<uint16_t>(c.words.size()));
+    int32_t one = 1;
+    for (const Case &c : cases) {
+        const auto put = [&] {
+            if (!c.integers)
+                return put_items(items);
+            io.current->itemSize = 4;
+            I_WSF_main(as_value(numbers), 4);
+        };
         memset(record, '.', sizeof record);
-        int32_t one = 1;
+        const std::string text = c.format;   // read at the first item
+        begin_internal(WSF, text, false, record, sizeof record);
+        fake::Outcome o = GUARDED(doIO(); put(); WSF2__());
+        ASSERT_TRUE(o.ending == Ending::Returned) << c.format;
+        const std::string by_text = written(sizeof record);
+
+        Compiled words = compiled(c.format);
+        words.words.insert(words.words.begin(), static_cast<uint16_t>(words.words.size()));
+        memset(record, '.', sizeof record);
         beginIO(WSF);
-        setOption(io_code::CompiledFormat, 0, as_value(c.words.data()), 0);
+        setOption(io_code::CompiledFormat, 0, as_value(words.words.data()), 0);
         setOption(io_code::InternalCharacter, type_code::Character, record, sizeof record);
         setOption(io_code::InternalRecords, type_code::Integer4, as_value(&one), 0);
-        const fake::Outcome o = GUARDED(doIO(); put_items(items); WSF2__());
-        EXPECT_TRUE(o.ending == Ending::Returned) << format;
-        EXPECT_EQ(written(sizeof record), by_text) << format;
+        o = GUARDED(doIO(); put(); WSF2__());
+        EXPECT_TRUE(o.ending == Ending::Returned) << c.format;
+        EXPECT_EQ(written(sizeof record), by_text) << c.format;
     }
+    EXPECT_EQ(written(24), "42,-7,   005   123      ");
 }
 
 // Each statement keeps its own words: a statement nested in another's item

@@ -81,6 +81,17 @@ private:
             put(number);
     }
 
+    // Takes the digit at the text pointer into `value`; false (error 53)
+    // when the number no longer fits its word.
+    bool add_digit(int &value)
+    {
+        value = value * 10 + (*p_++ - '0');
+        if (value <= kNumberLimit)
+            return true;
+        fail(io_error::DataOutOfRange);
+        return false;
+    }
+
     // Blanks, then whether a number follows; a sign there is error 75.
     bool is_a_digit()
     {
@@ -100,12 +111,8 @@ private:
         }
         int value = 0;
         while (is_digit(at())) {
-            value = value * 10 + (at() - '0');
-            if (value > kNumberLimit) {
-                fail(io_error::DataOutOfRange);
+            if (!add_digit(value))
                 return 0;
-            }
-            ++p_;
             skip_blanks();
         }
         if (value == 0 && !zero_allowed)
@@ -127,14 +134,9 @@ private:
     int repeat_count()
     {
         int value = 0;
-        while (is_digit(at())) {
-            value = value * 10 + (at() - '0');
-            if (value > kNumberLimit) {
-                fail(io_error::DataOutOfRange);
+        while (is_digit(at()))
+            if (!add_digit(value))
                 return 0;
-            }
-            ++p_;
-        }
         return value;
     }
 

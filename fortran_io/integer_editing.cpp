@@ -219,25 +219,9 @@ void read_integer(IO_type &b, void *item, int size)
 
 extern "C" {
 
-void I_WSF_main(void *item, int count)
-{
-    IO_type &b = *io.current;
-    const int size = b.itemSize;
-    char *element = static_cast<char *>(item);
-    for (int i = 0; i < count; ++i, element += size)
-        write_integer(b, element, size);
-}
+void I_WSF_main(void *item, int count) { edit_items(item, count, false, write_integer); }
 
-void I_RSF_main(void *item, int count)
-{
-    IO_type &b = *io.current;
-    const int size = b.itemSize;
-    char *element = static_cast<char *>(item);
-    for (int i = 0; i < count; ++i, element += size) {
-        read_integer(b, element, size);
-        end_of_record_after_item(b);
-    }
-}
+void I_RSF_main(void *item, int count) { edit_items(item, count, true, read_integer); }
 
 // Blanks are ignored in BN and BZ mode alike. Before each digit the value
 // must have room for it in 64 bits; at the end it must fit the item's width

@@ -99,4 +99,20 @@ inline void end_of_record_after_item(const IO_type &b)
         IO_end_of_record();
 }
 
+// Edits `count` items of the block's item size, one after another from
+// `item`: `edit(block, element, size)` for each; a READ meets the end of a
+// non-advancing record after the item whose field needed it.
+template <typename Edit>
+void edit_items(void *item, int count, bool read, Edit edit)
+{
+    IO_type &b = *io.current;
+    const int size = b.itemSize;
+    char *element = static_cast<char *>(item);
+    for (int i = 0; i < count; ++i, element += size) {
+        edit(b, element, size);
+        if (read)
+            end_of_record_after_item(b);
+    }
+}
+
 }  // namespace item_fields

@@ -107,24 +107,8 @@ void read_logical(IO_type &b, void *item, int size)
 
 extern "C" {
 
-void L_WSF_main(void *item, int count)
-{
-    IO_type &b = *io.current;
-    const int size = b.itemSize;
-    char *element = static_cast<char *>(item);
-    for (int i = 0; i < count; ++i, element += size)
-        write_logical(b, element, size);
-}
+void L_WSF_main(void *item, int count) { edit_items(item, count, false, write_logical); }
 
-void L_RSF_main(void *item, int count)
-{
-    IO_type &b = *io.current;
-    const int size = b.itemSize;
-    char *element = static_cast<char *>(item);
-    for (int i = 0; i < count; ++i, element += size) {
-        read_logical(b, element, size);
-        end_of_record_after_item(b);
-    }
-}
+void L_RSF_main(void *item, int count) { edit_items(item, count, true, read_logical); }
 
 }  // extern "C"

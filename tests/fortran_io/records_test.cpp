@@ -119,9 +119,8 @@ TEST(Records, OpenOfExistingAndMissingFiles)
     EXPECT_EQ(ios, 107);
     EXPECT_EQ(contents(path), "kept\r\n");
 
-    // ACTION='READ' refuses a WRITE (error 139); after ACTION='WRITE', which
-    // marks the last operation a write, a READ reaches the file, whose
-    // handle refuses it (system error 5).
+    // ACTION='READ' refuses a WRITE (error 139); ACTION='WRITE' refuses a
+    // READ (error 208).
     statement("_OpenC", {kIostat, {code(IO_ACTION, T_CHAR), "READ", 4}, file_specifier(path), unit_specifier(unit)});
     write_record("_IniWrSeqFrmC", unit, "lost");
     EXPECT_EQ(ios, 139);
@@ -129,7 +128,7 @@ TEST(Records, OpenOfExistingAndMissingFiles)
     close_unit(unit);
     statement("_OpenC", {kIostat, {code(IO_ACTION, T_CHAR), "WRITE", 5}, file_specifier(path), unit_specifier(unit)});
     read_record("_IniRdSeqFrmC", unit, 4);
-    EXPECT_EQ(ios, 10005);
+    EXPECT_EQ(ios, 208);
     close_unit(unit, "DELETE");
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -397,7 +397,8 @@ extern "C" void IO_open(int recl, char *access, int accessGiven, char *blank, in
     const bool sameFile = connected && (!request.fileGiven || names_unit_file(name, *connected));
     if (plan.probe)
         probe_file(plan, name, sameFile);
-    if (sameFile && !plan.scratchGiven) {
+    // A driver routine or STATUS='SCRATCH' always makes a new connection.
+    if (sameFile && !plan.scratchGiven && !request.driverGiven) {
         keep_connection(b, plan, *connected);
         restoreSavedIO();
         return;

@@ -20,26 +20,22 @@ constexpr int T_L4 = 8;
 
 SpecifierValue text(int iocode, const char *value) { return {code(iocode, T_CHAR), value, static_cast<int>(strlen(value))}; }
 
-// OPEN (unit, specifiers..., IOSTAT=ios): the IOSTAT= value.
-int open_unit(const int &unit, std::initializer_list<SpecifierValue> specifiers)
+// OPEN or CLOSE (unit, specifiers..., IOSTAT=ios): the IOSTAT= value.
+int perform(const char *call, const int &unit, const std::vector<SpecifierValue> &specifiers)
 {
     ios = -7;
-    specifier_c("_OpenC", kIostat.code, kIostat.value, 0);
+    specifier_c(call, kIostat.code, kIostat.value, 0);
     for (const SpecifierValue &s : specifiers)
-        specifier_c("_OpenC", s.code, s.value, s.length);
-    specifier_c("_OpenC", code(IO_UNIT, T_I4) | kLast, &unit, 0);
+        specifier_c(call, s.code, s.value, s.length);
+    specifier_c(call, code(IO_UNIT, T_I4) | kLast, &unit, 0);
     return ios;
 }
 
-// CLOSE (unit, specifiers..., IOSTAT=ios): the IOSTAT= value.
-int close_with(const int &unit, std::initializer_list<SpecifierValue> specifiers)
+int open_unit(const int &unit, const std::vector<SpecifierValue> &specifiers) { return perform("_OpenC", unit, specifiers); }
+
+int close_with(const int &unit, const std::vector<SpecifierValue> &specifiers)
 {
-    ios = -7;
-    specifier_c("_CloseC", kIostat.code, kIostat.value, 0);
-    for (const SpecifierValue &s : specifiers)
-        specifier_c("_CloseC", s.code, s.value, s.length);
-    specifier_c("_CloseC", code(IO_UNIT, T_I4) | kLast, &unit, 0);
-    return ios;
+    return perform("_CloseC", unit, specifiers);
 }
 
 // What an INQUIRE gives. Character outputs are 12 wide (NAME= 260) and
@@ -183,12 +179,7 @@ TEST_F(FileStatements, OpenErrors)
     };
     const int unit = 70;
     for (const Case &c : cases) {
-        ios = -7;
-        specifier_c("_OpenC", kIostat.code, kIostat.value, 0);
-        for (const SpecifierValue &s : c.specifiers)
-            specifier_c("_OpenC", s.code, s.value, s.length);
-        specifier_c("_OpenC", code(IO_UNIT, T_I4) | kLast, &unit, 0);
-        EXPECT_EQ(ios, c.ios) << c.what;
+        EXPECT_EQ(open_unit(unit, c.specifiers), c.ios) << c.what;
         EXPECT_EQ(inquire(unit).opened, 0) << c.what;   // no unit is left
     }
     CloseHandle(holder);

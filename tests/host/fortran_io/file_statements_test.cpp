@@ -271,36 +271,29 @@ int close_unit(int unit, const Specifiers &specifiers = {})
 
 char format_a[] = "(A)";
 
-// WRITE (unit, '(A)' [, REC=rec]) text
-int write_record(int unit, const std::string &text, int rec = 0)
+// WRITE or READ (unit, '(A)' [, REC=rec]) item: the IOSTAT= value.
+int transfer(bool write, int unit, std::string &item, int rec)
 {
-    std::string item = text;
-    return statement(rec ? WDF : WSF, [&] {
+    const int action = write ? (rec ? WDF : WSF) : (rec ? RDF : RSF);
+    return statement(action, [&] {
         setOption(io_code::FormatText, type_code::Character, format_a, 3);
         if (rec)
             setOption(io_code::Rec, type_code::Integer4, as_value(&rec), 0);
         unit_specifier(unit);
         doIO();
         int one = 1;
-        CH__WSF(item.data(), &one, static_cast<int>(item.size()));
+        (write ? CH__WSF : CH__RSF)(item.data(), &one, static_cast<int>(item.size()));
         WSF2__();
     });
 }
 
-// READ (unit, '(A)' [, REC=rec]) of `length` characters: the text, or "ios=N".
+int write_record(int unit, std::string text, int rec = 0) { return transfer(true, unit, text, rec); }
+
+// `length` characters read: the text, or "ios=N".
 std::string read_record(int unit, int length, int rec = 0)
 {
     std::string item(static_cast<size_t>(length), '=');
-    const int status = statement(rec ? RDF : RSF, [&] {
-        setOption(io_code::FormatText, type_code::Character, format_a, 3);
-        if (rec)
-            setOption(io_code::Rec, type_code::Integer4, as_value(&rec), 0);
-        unit_specifier(unit);
-        doIO();
-        int one = 1;
-        CH__RSF(item.data(), &one, length);
-        WSF2__();
-    });
+    const int status = transfer(false, unit, item, rec);
     return status ? "ios=" + std::to_string(status) : item;
 }
 
@@ -312,6 +305,34 @@ struct Inquired {
     int64_t recl = 0, nextrec = 0;
     std::string name, access, blank, direct, form, formatted, unformatted, sequential, transparent, share, position,
         action, delim, pad, readwrite, read, write;
+
+    // The character outputs named (blank-separated), one blank between them.
+    std::string texts(const std::string &names) const
+    {
+        static const std::pair<const char *, std::string Inquired::*> kFields[] = {
+            {"ACCESS", &Inquired::access},         {"BLANK", &Inquired::blank},
+            {"DIRECT", &Inquired::direct},         {"FORM", &Inquired::form},
+            {"FORMATTED", &Inquired::formatted},   {"UNFORMATTED", &Inquired::unformatted},
+            {"SEQUENTIAL", &Inquired::sequential}, {"TRANSPARENT", &Inquired::transparent},
+            {"SHARE", &Inquired::share},           {"POSITION", &Inquired::position},
+            {"ACTION", &Inquired::action},         {"DELIM", &Inquired::delim},
+            {"PAD", &Inquired::pad},               {"READWRITE", &Inquired::readwrite},
+            {"READ", &Inquired::read},             {"WRITE", &Inquired::write},
+            {"NAME", &Inquired::name},
+        };
+        std::string out;
+        for (size_t at = 0; at < names.size();) {
+            size_t end = names.find(' ', at);
+            if (end == std::string::npos)
+                end = names.size();
+            const std::string which = names.substr(at, end - at);
+            for (const auto &[n, field] : kFields)
+                if (which == n)
+                    out += (out.empty() ? "" : " ") + this->*field;
+            at = end + 1;
+        }
+        return out;
+    }
 };
 
 std::string trimmed(const char *text, int n)
@@ -649,6 +670,15 @@ TEST(FortranIoOpen, DriverUnits)
     EXPECT_EQ(driverCalls.back().action, CLOS);
     EXPECT_TRUE(io.units->getUnit(17) == nullptr);   // disconnected all the same
     driverStatus = 0;
+    // A driver routine replaces a connected unit's connection, and a new
+    // connection replaces the driver's, which is told.
+    Unit *console = io.units->getUnit(6);
+    EXPECT_EQ(open_unit(6, {}, 0, driver), 0);
+    EXPECT_TRUE(io.units->getUnit(6) == console && console->kind == unit_kind::Driver);
+    EXPECT_EQ(open_unit(6, {{io_code::Filetype, "TTY"}}), 0);
+    EXPECT_EQ(driverCalls.back().action, CLOS);
+    EXPECT_EQ(console->kind, unit_kind::Console);
+    EXPECT_TRUE(console->driver == nullptr);
 }
 
 TEST(FortranIoClose, KeepDeleteRename)
@@ -693,6 +723,14 @@ TEST(FortranIoClose, KeepDeleteRename)
     EXPECT_TRUE(io.units->getUnit(20) == nullptr);
     EXPECT_EQ(fake::files.count("full.txt"), 0u);
     fake::diskLimit = -1;
+    // A device kind opened on a file (FILETYPE='MPC', transparent): the file is closed.
+    fake::files["device.txt"] = "";
+    EXPECT_EQ(open_unit(20, file("device.txt", {{io_code::Filetype, "MPC"}, {io_code::Access, "TRANSPARENT"},
+                                                {io_code::Status, "OLD"}})),
+              0);
+    EXPECT_EQ(fake::open_handles("device.txt"), 1);
+    EXPECT_EQ(close_unit(20), 0);
+    EXPECT_EQ(fake::open_handles("device.txt"), 0);
     // The console: only disconnected.
     EXPECT_EQ(close_unit(6), 0);
     EXPECT_EQ(write_record(6, "x"), 94);
@@ -734,46 +772,34 @@ TEST(FortranIoClose, EveryUnitAtTheEnd)
 TEST(FortranIoInquire, ByUnitAndByFile)
 {
     fake::fresh_io();
+    const std::string all = "ACCESS FORM BLANK SEQUENTIAL DIRECT TRANSPARENT FORMATTED UNFORMATTED SHARE POSITION "
+                            "ACTION READ WRITE READWRITE DELIM PAD";
     Inquired q = inquire(99);
     EXPECT_TRUE(q.exist && !q.opened && !q.named);
     EXPECT_EQ(q.number, 99);
-    EXPECT_EQ(q.access, "UNDEFINED");
-    EXPECT_EQ(q.pad, "YES");
-    EXPECT_EQ(q.read, "UNKNOWN");
-    EXPECT_EQ(q.name, "UNDEFINED");
-    q = inquire(-5);
-    EXPECT_TRUE(!q.exist && !q.opened);
-    q = inquire(-1);   // unit -1 of internal files is no unit to inquire about
-    EXPECT_TRUE(!q.exist && !q.opened);
+    EXPECT_EQ(q.texts(all + " NAME"), "UNDEFINED UNDEFINED UNDEFINED UNKNOWN UNKNOWN UNKNOWN UNKNOWN UNKNOWN UNKNOWN "
+                                      "UNDEFINED UNDEFINED UNKNOWN UNKNOWN UNKNOWN UNDEFINED YES UNDEFINED");
+    for (int unit : {-5, -1}) {   // unit -1 of internal files is no unit to inquire about
+        q = inquire(unit);
+        EXPECT_TRUE(!q.exist && !q.opened) << unit;
+    }
     q = inquire(6);
     EXPECT_TRUE(q.exist && q.opened && !q.named);
-    EXPECT_EQ(q.form, "FORMATTED");
-    EXPECT_EQ(q.access, "SEQUENTIAL");
-    EXPECT_EQ(q.sequential, "YES");
-    EXPECT_EQ(q.direct, "NO");
-    EXPECT_EQ(q.formatted, "YES");
-    EXPECT_EQ(q.unformatted, "NO");
-    EXPECT_EQ(q.position, "ASIS");
-    EXPECT_EQ(q.action, "READWRITE");
+    EXPECT_EQ(q.texts(all + " NAME"), "SEQUENTIAL FORMATTED NULL YES NO UNKNOWN YES NO COMPAT ASIS READWRITE YES YES "
+                                      "YES NONE YES UNDEFINED");
     EXPECT_EQ(q.serial, io.units->getUnit(6)->serial);
 
+    // By file: the name as given, the unit found without regard to case.
     fake::files["Data.txt"] = "1\r\n2\r\n";
     open_unit(30, file("Data.txt", {{io_code::Position, "APPEND"}, {io_code::Share, "DENYRD"}}));
     q = inquire(0, "Data.txt");
     EXPECT_TRUE(q.exist && q.opened && q.named);
     EXPECT_EQ(q.number, 30);
-    EXPECT_EQ(q.name, "C:\\work\\Data.txt");   // the case given
-    EXPECT_EQ(q.position, "APPEND");
-    EXPECT_EQ(q.share, "DENYRD");
-    EXPECT_EQ(q.sequential, "YES");
-    EXPECT_EQ(q.direct, "UNKNOWN");
-    EXPECT_EQ(q.transparent, "YES");
-    EXPECT_EQ(q.blank, "NULL");
-    EXPECT_EQ(q.delim, "NONE");
-    EXPECT_EQ(inquire(0, "DATA.TXT").number, 30);   // the unit's path matched without regard to case
-    q = inquire(30);
-    EXPECT_EQ(q.name, "C:\\work\\Data.txt");
-    // After a REWIND and a READ the position is taken from the file.
+    EXPECT_EQ(q.texts(all + " NAME"), "SEQUENTIAL FORMATTED NULL YES UNKNOWN YES YES YES DENYRD APPEND READWRITE YES "
+                                      "YES YES NONE YES C:\\work\\Data.txt");
+    EXPECT_EQ(inquire(0, "DATA.TXT").number, 30);
+    EXPECT_EQ(inquire(30).name, "C:\\work\\Data.txt");
+    // After a REWIND and READs the position is taken from the file.
     statement(RWIN, [&] {
         unit_specifier(30);
         doIO();
@@ -783,7 +809,6 @@ TEST(FortranIoInquire, ByUnitAndByFile)
     EXPECT_EQ(inquire(30).position, "ASIS");
     read_record(30, 1);
     EXPECT_EQ(inquire(30).position, "APPEND");
-
     fake::files["free.txt"] = "";
     q = inquire(0, "  free.txt");
     EXPECT_TRUE(q.exist && q.named && !q.opened);
@@ -793,35 +818,27 @@ TEST(FortranIoInquire, ByUnitAndByFile)
     EXPECT_TRUE(!q.exist && !q.named && !q.opened);
     EXPECT_EQ(q.name, "C:\\work\\absent.txt");
 
-    // Direct access, RECL= and NEXTREC= by their type.
-    open_unit(31, file("d.dat", {{io_code::Access, "DIRECT"}, {io_code::Form, "FORMATTED"},
-                                 {io_code::Pad, "NO"}, {io_code::Delim, "APOSTROPHE"}}), 10);
+    // Direct access; RECL= and NEXTREC= by their type.
+    open_unit(31, file("d.dat", {{io_code::Access, "DIRECT"}, {io_code::Form, "FORMATTED"}, {io_code::Pad, "NO"},
+                                 {io_code::Delim, "APOSTROPHE"}}), 10);
     write_record(31, "third", 3);
     q = inquire(31, nullptr, type_code::Integer1);
     EXPECT_EQ(q.recl & 0xFF, 10);
     EXPECT_EQ(q.nextrec & 0xFF, 4);
-    EXPECT_EQ(q.access, "DIRECT");
-    EXPECT_EQ(q.direct, "YES");
-    EXPECT_EQ(q.sequential, "YES");
-    EXPECT_EQ(q.pad, "NO");
-    EXPECT_EQ(q.delim, "APOSTROPHE");
+    EXPECT_EQ(q.texts("ACCESS DIRECT SEQUENTIAL PAD DELIM"), "DIRECT YES YES NO APOSTROPHE");
     open_unit(32, file("u.dat", {{io_code::Access, "DIRECT"}}), 200);
     EXPECT_EQ(inquire(32, nullptr, type_code::Integer1).ios, 149);
     q = inquire(32);
-    EXPECT_EQ(q.sequential, "NO");
-    EXPECT_EQ(q.form, "UNFORMATTED");
-    EXPECT_EQ(q.blank, "NULL");
     EXPECT_EQ(q.recl, 200);
+    EXPECT_EQ(q.texts("SEQUENTIAL FORM BLANK"), "NO UNFORMATTED NULL");
 
-    // Texts cut to a short variable; a scratch unit is not named; printer form.
+    // A scratch unit is not named; printer form; a text cut to a short variable.
     open_unit(33);
     q = inquire(33);
     EXPECT_FALSE(q.named);
     EXPECT_EQ(q.position, "ASIS");
     open_unit(34, file("p.txt", {{io_code::Form, "PRINTER"}}));
-    q = inquire(34);
-    EXPECT_EQ(q.formatted, "UNKNOWN");
-    EXPECT_EQ(q.unformatted, "UNKNOWN");
+    EXPECT_EQ(inquire(34).texts("FORMATTED UNFORMATTED"), "UNKNOWN UNKNOWN");
     char shortForm[3];
     statement(INQR, [&] {
         setOption(io_code::Form, type_code::Character, shortForm, 3);

@@ -27,7 +27,7 @@ void note_name_fault(CloseOutcome &outcome, int err)
     switch (err) {
     case 0:
         return;
-    case 183:   // the new name exists
+    case file_error::AlreadyExists:
         keep_first(outcome, io_error::FileNameExists, false);
         return;
     case file_error::AccessDenied:
@@ -85,7 +85,7 @@ CloseOutcome close_connection(Unit &unit, int status, bool rename, const char *n
         keep_first(outcome, err, true);
         if (status == close_status::Delete) {
             sys_deleteFile(path, err, kPathSize);
-            note_name_fault(outcome, err == 2 ? 0 : err);   // already gone: no fault
+            note_name_fault(outcome, err == file_error::FileNotFound ? 0 : err);   // already gone: no fault
         } else if (rename) {
             sys_renameFile(path, newName, err, kPathSize, newNameLength);
             note_name_fault(outcome, err);

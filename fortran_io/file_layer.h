@@ -12,11 +12,15 @@
 
 namespace file_error {
 enum : int {
+    FileNotFound = 2,
+    PathNotFound = 3,
     AccessDenied = 5,
     NoOpenFile = 6,
     NotEnoughMemory = 8,
     ShortWrite = 39,
+    SharingViolation = 32,
     InsufficientBuffer = 122,
+    AlreadyExists = 183,
     NameTooLong = 206,
 };
 }

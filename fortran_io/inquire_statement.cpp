@@ -135,7 +135,8 @@ void describe(Inquiry &q, Unit &unit)
         t[AnswerAccess] = Direct;
     else
         t[AnswerAccess] = s[IOStatus::Transparent] ? Transparent : Sequential;
-    t[AnswerShare] = unit.share >= 0 && unit.share <= DenyNone - Compat ? static_cast<Text>(Compat + unit.share) : Unknown;
+    const bool shareKnown = unit.share >= 0 && unit.share <= DenyNone - Compat;
+    t[AnswerShare] = shareKnown ? static_cast<Text>(Compat + unit.share) : Unknown;
     t[AnswerForm] = s[IOStatus::Formatted] ? Formatted : Unformatted;
     const bool reads = s[IOStatus::ReadAllowed] != 0, writes = s[IOStatus::WriteAllowed] != 0;
     t[AnswerRead] = reads ? Yes : No;

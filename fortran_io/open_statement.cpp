@@ -76,9 +76,9 @@ int keyword_position(const KeywordSpecifier &s)
 [[noreturn]] void raise_open_fault(int err)
 {
     switch (err) {
-    case 32:   // sharing violation
+    case file_error::SharingViolation:
         IO_error(io_error::FileInUse);
-    case 3:    // path not found
+    case file_error::PathNotFound:
         IO_error(io_error::PathNotFound);
     default:
         IO_system_error(err, kOpenRoutine);
@@ -113,8 +113,8 @@ void probe_file(const OpenPlan &plan, const FileName &name, bool sameFile)
     Unit *probe = io.probeUnit;
     probe->initialise(-2, false);
     int err = 0;
-    sys_fileOpen(probe, name.text, name.length, (plan.shareGiven ? plan.sharing : open_mode::DenyWrite) | open_mode::Read,
-                 err, false);
+    const int mode = (plan.shareGiven ? plan.sharing : open_mode::DenyWrite) | open_mode::Read;
+    sys_fileOpen(probe, name.text, name.length, mode, err, false);
     if (!err) {
         int ignored = 0;
         sys_fileClose(probe, ignored);
@@ -122,13 +122,13 @@ void probe_file(const OpenPlan &plan, const FileName &name, bool sameFile)
     if (plan.status == open_status::New) {
         if (!err)
             IO_error(io_error::NewFileExists);
-        if (err != 2)
+        if (err != file_error::FileNotFound)
             raise_open_fault(err);
         return;
     }
-    if (plan.status == open_status::Modify || (err == 32 && sameFile) || !err)
+    if (plan.status == open_status::Modify || (err == file_error::SharingViolation && sameFile) || !err)
         return;
-    if (err == 2)
+    if (err == file_error::FileNotFound)
         IO_error(io_error::FileNotFound);
     raise_open_fault(err);
 }
@@ -209,7 +209,7 @@ public:
             if (!err)
                 allow_reading_only(unit_->status);
         }
-        if (err == 2 && (c_.mode & 7) == open_mode::ReadWrite)
+        if (err == file_error::FileNotFound && (c_.mode & 7) == open_mode::ReadWrite)
             fail(io_error::IllegalName);
         if (err)
             failOpen(err);

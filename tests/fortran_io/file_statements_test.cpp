@@ -18,7 +18,10 @@ enum {
 };
 constexpr int T_L4 = 8;
 
-SpecifierValue text(int iocode, const char *value) { return {code(iocode, T_CHAR), value, static_cast<int>(strlen(value))}; }
+SpecifierValue text(int iocode, const char *value)
+{
+    return {code(iocode, T_CHAR), value, static_cast<int>(strlen(value))};
+}
 
 // OPEN or CLOSE (unit, specifiers..., IOSTAT=ios): the IOSTAT= value.
 int perform(const char *call, const int &unit, const std::vector<SpecifierValue> &specifiers)
@@ -31,7 +34,10 @@ int perform(const char *call, const int &unit, const std::vector<SpecifierValue>
     return ios;
 }
 
-int open_unit(const int &unit, const std::vector<SpecifierValue> &specifiers) { return perform("_OpenC", unit, specifiers); }
+int open_unit(const int &unit, const std::vector<SpecifierValue> &specifiers)
+{
+    return perform("_OpenC", unit, specifiers);
+}
 
 int close_with(const int &unit, const std::vector<SpecifierValue> &specifiers)
 {

@@ -445,54 +445,76 @@ double ulps(long double got, long double expect)
 
 std::string describe(const row &r, int index) { return std::string(r.name) + " (row " + std::to_string(index) + ")"; }
 
+// Calls the row's entry under the control word `word` (the active normal
+// word) and checks what it leaves. Under the underflow-masked set the masked
+// exceptions may leave their flags.
+void check_row(const row &r, uint16_t word)
+{
+    x87_call call{};
+    call.target = reinterpret_cast<void *>(GetProcAddress(brox::library(), r.name));
+    ASSERT_NE(call.target, nullptr);
+    call.eax = r.eax;
+    call.ecx = r.ecx;
+    call.control_word = word;
+    call.fp_count = static_cast<uint32_t>(r.fp.size());
+    for (size_t i = 0; i < r.fp.size(); ++i)
+        memcpy(call.fp_in[i], &r.fp[i], 10);
+    ref_storage storage{};
+    call.stack_count = static_cast<uint32_t>(r.refs.size());
+    for (size_t i = 0; i < r.refs.size(); ++i) {
+        store(r.refs[i], storage.bytes[i]);
+        call.stack[i] = reinterpret_cast<uint32_t>(storage.bytes[i]);
+    }
+    harness::x87_harness(&call);
+
+    EXPECT_EQ(call.control_word_out & ~0x40, word);
+    EXPECT_EQ(call.depth, static_cast<uint32_t>(r.depth));
+    EXPECT_EQ(call.esp_delta, r.esp_delta);
+    uint16_t masked = word == harness::kNormalWord ? 0x20 : 0x32;
+    EXPECT_EQ(call.status_word_out & 0x7F & ~masked, 0) << "pending exceptions";
+    if (r.kept & kEbx) EXPECT_EQ(call.ebx_out, harness::kEbx);
+    if (r.kept & kEsi) EXPECT_EQ(call.esi_out, harness::kEsi);
+    if (r.kept & kEdi) EXPECT_EQ(call.edi_out, harness::kEdi);
+    if (r.kept & kEbp) EXPECT_EQ(call.ebp_out, harness::kEbp);
+
+    switch (r.result) {
+    case 'f':
+        if (call.depth >= 1)
+            EXPECT_TRUE(close(harness::st(call, 0), r.expect, r.tolerance))
+                << ulps(harness::st(call, 0), r.expect) << " ulps from " << static_cast<double>(r.expect);
+        if (r.depth == 2 && call.depth == 2)
+            EXPECT_TRUE(close(harness::st(call, 1), r.expect_st1, r.tolerance));
+        break;
+    case 'b': EXPECT_EQ(static_cast<int8_t>(call.eax_out), static_cast<int>(r.expect)); break;
+    case 'w': EXPECT_EQ(static_cast<int16_t>(call.eax_out), static_cast<int>(r.expect)); break;
+    case 'l': EXPECT_EQ(static_cast<int32_t>(call.eax_out), static_cast<int64_t>(r.expect)); break;
+    case 'q':
+        EXPECT_EQ(static_cast<int64_t>((uint64_t(call.edx_out) << 32) | call.eax_out),
+                  static_cast<int64_t>(r.expect));
+        break;
+    }
+}
+
 TEST(CallingForms, EveryEntryKeepsTheStackTheControlWordAndTheRegisters)
 {
     int index = 0;
     for (const row &r : rows()) {
         SCOPED_TRACE(describe(r, index++));
-        x87_call call{};
-        call.target = reinterpret_cast<void *>(GetProcAddress(brox::library(), r.name));
-        ASSERT_NE(call.target, nullptr);
-        call.eax = r.eax;
-        call.ecx = r.ecx;
-        call.control_word = harness::kNormalWord;
-        call.fp_count = static_cast<uint32_t>(r.fp.size());
-        for (size_t i = 0; i < r.fp.size(); ++i)
-            memcpy(call.fp_in[i], &r.fp[i], 10);
-        ref_storage storage{};
-        call.stack_count = static_cast<uint32_t>(r.refs.size());
-        for (size_t i = 0; i < r.refs.size(); ++i) {
-            store(r.refs[i], storage.bytes[i]);
-            call.stack[i] = reinterpret_cast<uint32_t>(storage.bytes[i]);
-        }
-        harness::x87_harness(&call);
-
-        EXPECT_EQ(call.control_word_out & ~0x40, harness::kNormalWord);
-        EXPECT_EQ(call.depth, static_cast<uint32_t>(r.depth));
-        EXPECT_EQ(call.esp_delta, r.esp_delta);
-        EXPECT_EQ(call.status_word_out & 0x7F & ~0x20, 0) << "pending exceptions";
-        if (r.kept & kEbx) EXPECT_EQ(call.ebx_out, harness::kEbx);
-        if (r.kept & kEsi) EXPECT_EQ(call.esi_out, harness::kEsi);
-        if (r.kept & kEdi) EXPECT_EQ(call.edi_out, harness::kEdi);
-        if (r.kept & kEbp) EXPECT_EQ(call.ebp_out, harness::kEbp);
-
-        switch (r.result) {
-        case 'f':
-            if (call.depth >= 1)
-                EXPECT_TRUE(close(harness::st(call, 0), r.expect, r.tolerance))
-                    << ulps(harness::st(call, 0), r.expect) << " ulps from " << static_cast<double>(r.expect);
-            if (r.depth == 2 && call.depth == 2)
-                EXPECT_TRUE(close(harness::st(call, 1), r.expect_st1, r.tolerance));
-            break;
-        case 'b': EXPECT_EQ(static_cast<int8_t>(call.eax_out), static_cast<int>(r.expect)); break;
-        case 'w': EXPECT_EQ(static_cast<int16_t>(call.eax_out), static_cast<int>(r.expect)); break;
-        case 'l': EXPECT_EQ(static_cast<int32_t>(call.eax_out), static_cast<int64_t>(r.expect)); break;
-        case 'q':
-            EXPECT_EQ(static_cast<int64_t>((uint64_t(call.edx_out) << 32) | call.eax_out),
-                      static_cast<int64_t>(r.expect));
-            break;
-        }
+        check_row(r, harness::kNormalWord);
     }
+}
+
+// After MASK_UNDERFLOW# the active set is the underflow-masked one: every
+// entry leaves its normal word, 0x0332.
+TEST(CallingForms, EveryEntryLeavesTheUnderflowMaskedWordAfterMaskUnderflow)
+{
+    brox::call<void>("MASK_UNDERFLOW#");
+    int index = 0;
+    for (const row &r : rows()) {
+        SCOPED_TRACE(describe(r, index++));
+        check_row(r, 0x0332);
+    }
+    brox::call<void>("UNMASK_UNDERFLOW#");
 }
 
 }  // namespace

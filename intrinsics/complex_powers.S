@@ -24,15 +24,7 @@ function _complex_integer_power
 1:
     testl %edx, %edx
     jns 3f
-    fldz                            // n < 0
-    fucomip %st(1), %st
-    jp 2f
-    jne 2f
-    fldz
-    fucomip %st(2), %st
-    jp 2f
-    je 9f
-2:
+    jump_if_zero_pair 9f            // n < 0
     negl %eax
     adcl $0, %edx
     negl %edx
@@ -100,15 +92,7 @@ function _complex_power
     fstpt (%esp)
     fxch %st(2)
     fstpt 12(%esp)                  // z
-    fldz
-    fucomip %st(1), %st
-    jp 1f
-    jne 1f
-    fldz
-    fucomip %st(2), %st
-    jp 1f
-    je 8f
-1:
+    jump_if_zero_pair 8f
     movl %ebx, %ecx
     call _complex_log
     fldt 12(%esp)

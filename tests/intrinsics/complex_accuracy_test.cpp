@@ -27,13 +27,6 @@ struct record {
     unsigned char flags;            // 1: the real part only reported, 2: the imaginary part
 };
 
-// From the bits: no floating operation on a subnormal value.
-bool subnormal(const long double &v)
-{
-    uint16_t exponent;
-    memcpy(&exponent, reinterpret_cast<const char *>(&v) + 8, 2);
-    return (exponent & 0x7FFF) == 0;
-}
 
 std::vector<record> read_cases(const std::string &name)
 {
@@ -50,9 +43,6 @@ std::vector<record> read_cases(const std::string &name)
         long double *values[] = {&r.x, &r.y, &r.glibc[0], &r.glibc[1], &r.hi[0], &r.lo[0], &r.hi[1], &r.lo[1]};
         for (int i = 0; i < 8; ++i)
             memcpy(values[i], bytes + 10 * i, 10);
-        for (long double &lo : r.lo)
-            if (subnormal(lo))
-                lo = 0;     // below any unit in the last place of the parts
         r.flags = bytes[80];
         cases.push_back(r);
     }

@@ -1,7 +1,8 @@
 // Every exported kernel, specific function and power helper called as
 // compiled code calls it, through the assembly harness: the control word it
-// leaves, the x87 stack depth (+1, +2 for complex, 0 for integer results),
-// the registers it must keep, and its result.
+// leaves (the normal word, or its underflow-masked variant), the x87 stack
+// depth (+1, +2 for complex, 0 for integer results; CDIV## and CMPY## turn
+// four operands into two), the registers it must keep, and its result.
 #include "brox_test.h"
 #include "x87_harness.h"
 

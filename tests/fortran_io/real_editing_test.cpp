@@ -86,7 +86,7 @@ TEST(RealEditing, OutputThroughTheItemCalls)
     };
     for (const Case &c : cases) {
         int32_t ios;
-        EXPECT_EQ(write_items(c.words, c.call, c.item.bytes, 1, ios, false, kWide), padded(c.field)) << c.what;
+        EXPECT_EQ(write_items(c.words, c.item.call, c.item.bytes, 1, ios, false, kWide), padded(c.field)) << c.what;
         EXPECT_EQ(ios, 0) << c.what;
     }
 
@@ -136,7 +136,7 @@ TEST(RealEditing, OutputErrors)
     };
     for (const Case &c : cases) {
         int32_t ios;
-        write_items(c.words, c.call, c.item.bytes, 1, ios, c.ansi, kWide);
+        write_items(c.words, c.item.call, c.item.bytes, 1, ios, c.ansi, kWide);
         EXPECT_EQ(ios, c.error) << c.what;
     }
 }

@@ -285,7 +285,7 @@ void write_real(IO_type &b, void *item, int size)
     }
     desc.code = b.editCode;
     desc.w = b.fieldWidth;
-    desc.d = b.decimals;
+    desc.d = b.decimals < 0 ? 0 : b.decimals;   // words past 32767 places are none
     desc.e = b.exponentDigits;
     desc.k = b.scaleFactor;
     desc.plus = b.signMode == 1;

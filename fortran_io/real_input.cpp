@@ -102,7 +102,7 @@ void read_field(IO_type &b, real_field &r)
     consume(b, used);
     // The digits after the point (d of them when the field has none), less
     // the exponent; the scale factor counts only without an exponent.
-    int64_t places = point ? fraction : b.decimals;
+    int64_t places = point ? fraction : b.decimals < 0 ? 0 : b.decimals;
     if (!exponentStarted)
         places += b.scaleFactor;
     places -= exponentNegative ? -exponent : exponent;

@@ -267,22 +267,9 @@ void write_real(IO_type &b, void *item, int size)
         edit_real(b, value, x, desc);
         return;
     }
-    IO_process_format();
-    switch (b.editCode) {
-    case format_code::D:
-    case format_code::E:
-    case format_code::F:
-    case format_code::G:
-    case format_code::EN:
-    case format_code::ES:
-        break;
-    case format_code::A:
-        IO_write_numeric_into_char(item, size);
+    // B'...' editing of reals comes with the peripheral editors.
+    if (!next_descriptor(b, item, size, true, real_items::takes_real))
         return;
-    default:
-        // B'...' editing of reals comes with the peripheral editors.
-        IO_error(io_error::FormatMismatch);
-    }
     desc.code = b.editCode;
     desc.w = b.fieldWidth;
     desc.d = b.decimals < 0 ? 0 : b.decimals;   // words past 32767 places are none

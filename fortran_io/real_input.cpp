@@ -111,26 +111,8 @@ void read_field(IO_type &b, real_field &r)
 
 void read_real(IO_type &b, void *item, int size)
 {
-    // List-directed input of reals comes with the list-directed scanner.
-    if (list_directed(b))
-        IO_error(io_error::FormatMismatch);
-    IO_process_format();
-    switch (b.editCode) {
-    case format_code::D:
-    case format_code::E:
-    case format_code::F:
-    case format_code::G:
-    case format_code::EN:
-    case format_code::ES:
-        break;
-    case format_code::A:
-        IO_read_char_into_numeric(item, size);
+    if (!next_input_descriptor(b, item, size, real_items::takes_real))
         return;
-    default:
-        IO_error(io_error::FormatMismatch);
-    }
-    if (b.fieldWidth == 0)
-        IO_error(io_error::ZeroWidthInput);
     real_field field;
     read_field(b, field);
     conversion::binary_number number;

@@ -4,6 +4,7 @@
 // stored back as the item's bits.
 #pragma once
 
+#include "format_words.h"
 #include "io_platform.h"
 #include "libc/conversion/conversion.h"
 #include "libc/conversion/decimal_conversion.h"
@@ -13,6 +14,22 @@
 namespace real_items {
 
 using decimal_conversion::binary_value;
+
+// The descriptors of a real item's own editing.
+inline bool takes_real(int code)
+{
+    switch (code) {
+    case format_code::D:
+    case format_code::E:
+    case format_code::F:
+    case format_code::G:
+    case format_code::EN:
+    case format_code::ES:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The bits of the item's kind: significand (the leading bit of REAL*10
 // explicit), exponent field.

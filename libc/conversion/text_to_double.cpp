@@ -83,14 +83,14 @@ decimal_number read_number(const char *p)
     return n;
 }
 
-
-// The exact comparison of the decimal value with the halfway point
-// (2 d0 + 1) x 2^two_exponent: -1, 0 or 1.
-int compare_with_halfway(const decimal_number &n, uint64_t d0, int two_exponent)
+// The significant digits of the mantissa text, up to kExactDigits of them,
+// as an integer (nine at a time); `more` when a digit other than 0 follows
+// them. Returns how many were taken.
+template <class Number>
+int significant_digits(const decimal_number &n, Number &digits, bool &more)
 {
-    exact_number digits(0);
+    digits.assign(0);
     int count = 0;
-    bool more = false;
     uint32_t chunk = 0;
     int in_chunk = 0;
     for (const char *p = n.mantissa; p < n.mantissa_end; ++p) {
@@ -116,6 +116,16 @@ int compare_with_halfway(const decimal_number &n, uint64_t d0, int two_exponent)
         digits.multiply_small(scale);
         digits.add_small(chunk);
     }
+    return count;
+}
+
+// The exact comparison of the decimal value with the halfway point
+// (2 d0 + 1) x 2^two_exponent: -1, 0 or 1.
+int compare_with_halfway(const decimal_number &n, uint64_t d0, int two_exponent)
+{
+    exact_number digits;
+    bool more = n.beyond;
+    const int count = significant_digits(n, digits, more);
     // digits x 10^ten_exponent against halfway x 2^two_exponent
     int64_t ten_exponent = n.point + n.exponent - count;
     exact_number halfway(d0);
@@ -129,7 +139,7 @@ int compare_with_halfway(const decimal_number &n, uint64_t d0, int two_exponent)
     digits.shift_left(static_cast<int>(ten_exponent - common));
     halfway.shift_left(static_cast<int>(two_exponent - common));
     int order = compare(digits, halfway);
-    return order == 0 && (more || n.beyond) ? 1 : order;
+    return order == 0 && more ? 1 : order;
 }
 
 // floor(e log10 2), log10 2 as a 32-bit binary fraction.
@@ -192,20 +202,9 @@ using wide_number = big_unsigned<512>;   // 16384 bits: 800 digits x 10^4933, or
 
 bool nearest_by_big_integers(const decimal_number &n, const binary_format &format, binary_number &r)
 {
-    wide_number digits(0);
-    int count = 0;
+    wide_number digits;
     bool more = n.beyond;
-    for (const char *p = n.mantissa; p < n.mantissa_end; ++p) {
-        if (*p == '.' || (count == 0 && *p == '0'))
-            continue;
-        if (count == kExactDigits) {
-            more = more || *p != '0';
-            continue;
-        }
-        digits.multiply_small(10);
-        digits.add_small(static_cast<uint32_t>(*p - '0'));
-        ++count;
-    }
+    const int count = significant_digits(n, digits, more);
     const int64_t t = n.point + n.exponent - count;
     const int precision = format.precision;
     wide_number whole;

@@ -60,13 +60,20 @@ contains
 
   ! ---- Values of a kind, held as REAL*10 (every REAL*4 and REAL*8 is one) -----
 
+  ! One of three numbers, by the kind.
+  integer function by_kind(kind, four, eight, ten)
+    integer, intent(in) :: kind, four, eight, ten
+    select case (kind)
+    case (4); by_kind = four
+    case (8); by_kind = eight
+    case default; by_kind = ten
+    end select
+  end function by_kind
+
+  ! The significant digits that tell the kind's values apart.
   integer function most_digits(kind)
     integer, intent(in) :: kind
-    select case (kind)
-    case (4); most_digits = 9
-    case (8); most_digits = 17
-    case default; most_digits = 20
-    end select
+    most_digits = by_kind(kind, 9, 17, 20)
   end function most_digits
 
   ! The value of `kind` nearest the decimal text.
@@ -171,16 +178,14 @@ contains
     end select
   end function exponent_form_place
 
-  ! The field has no exponent part: G edited it in the F form.
-  logical function fixed_field(field)
+  ! Where the field's exponent part begins (a letter, or a sign after the
+  ! digits); past its end when it has none.
+  integer function exponent_start(field)
     character(len=*), intent(in) :: field
-    integer :: i
     logical :: digit_seen
-    fixed_field = .false.
-    if (field(1:1) == '*') return
     digit_seen = .false.
-    do i = 1, len(field)
-       select case (field(i:i))
+    do exponent_start = 1, len(field)
+       select case (field(exponent_start:exponent_start))
        case ('0':'9', '.')
           digit_seen = .true.
        case ('E', 'D')
@@ -189,33 +194,23 @@ contains
           if (digit_seen) return
        end select
     end do
-    fixed_field = .true.
+  end function exponent_start
+
+  ! The field has no exponent part: G edited it in the F form.
+  logical function fixed_field(field)
+    character(len=*), intent(in) :: field
+    fixed_field = field(1:1) /= '*' .and. exponent_start(field) > len(field)
   end function fixed_field
 
   ! Digits of the field's mantissa from its first non-zero digit on.
   integer function significant_digits(field)
     character(len=*), intent(in) :: field
-    integer :: i
-    logical :: started, digit_seen
+    integer :: i, first
     significant_digits = 0
-    started = .false.
-    digit_seen = .false.
-    do i = 1, len(field)
-       select case (field(i:i))
-       case ('1':'9')
-          started = .true.
-          digit_seen = .true.
-          significant_digits = significant_digits + 1
-       case ('0')
-          digit_seen = .true.
-          if (started) significant_digits = significant_digits + 1
-       case ('.')
-          digit_seen = .true.
-       case ('E', 'D')
-          return
-       case ('+', '-')
-          if (digit_seen) return
-       end select
+    first = scan(field, '123456789')
+    if (first == 0) return
+    do i = first, exponent_start(field) - 1
+       if (scan(field(i:i), '0123456789') == 1) significant_digits = significant_digits + 1
     end do
   end function significant_digits
 
@@ -531,22 +526,15 @@ contains
     call cases_for(kind, neighbour(kind, v, -1.0_xk), digits)
   end subroutine with_neighbours
 
+  ! The powers of ten within the kind's normal range.
   integer function lowest_power(kind)
     integer, intent(in) :: kind
-    select case (kind)
-    case (4); lowest_power = -37
-    case (8); lowest_power = -307
-    case default; lowest_power = -4931
-    end select
+    lowest_power = by_kind(kind, -37, -307, -4931)
   end function lowest_power
 
   integer function highest_power(kind)
     integer, intent(in) :: kind
-    select case (kind)
-    case (4); highest_power = 38
-    case (8); highest_power = 308
-    case default; highest_power = 4932
-    end select
+    highest_power = by_kind(kind, 38, 308, 4932)
   end function highest_power
 
   ! 10^j and the values beside it, over the kind's range (in steps beyond
@@ -633,11 +621,8 @@ contains
     integer, intent(in) :: kind
     integer :: i, lowest, highest
     real(xk) :: f, x
-    select case (kind)
-    case (4); lowest = -125; highest = 128
-    case (8); lowest = -1021; highest = 1024
-    case default; lowest = -16381; highest = 16384
-    end select
+    lowest = by_kind(kind, -125, -1021, -16381)
+    highest = by_kind(kind, 128, 1024, 16384)
     do i = 1, 300
        f = 0.5_xk + real(below(1073741824), xk) / 2.0_xk**31 + real(below(1073741824), xk) / 2.0_xk**61
        x = scale(f, lowest + below(highest - lowest + 1))

@@ -77,17 +77,8 @@ struct Written {
 Written write_internal(const std::vector<FormatItem> &items, unsigned suffix, const std::vector<int64_t> &values,
                        bool ansi = false, bool checking = false)
 {
-    fake::fresh_io();
-    fake::checking = checking;
-    const std::vector<uint16_t> format = compiled(items);
-    std::string record(kRecord, '#');
-    Statement s;
-    s.format = &format;
-    s.internal = record.data();
-    s.internalLength = kRecord;
-    s.ansi = ansi;
-    std::vector<char> bytes = elements(suffix, values);
-    transfer(true, s, suffix, bytes, static_cast<int>(values.size()));
+    const std::string record =
+        write_record(items, suffix, elements(suffix, values), static_cast<int>(values.size()), kRecord, ansi, checking);
     return {record, ios};
 }
 
@@ -99,16 +90,8 @@ struct Read {
 Read read_internal(const std::vector<FormatItem> &items, unsigned suffix, const std::string &text, int count = 1,
                    bool ansi = false, int64_t before = 0x5A5A5A5A)
 {
-    fake::fresh_io();
-    const std::vector<uint16_t> format = compiled(items);
-    std::string record = text;
-    Statement s;
-    s.format = &format;
-    s.internal = record.data();
-    s.internalLength = static_cast<int>(record.size());
-    s.ansi = ansi;
     std::vector<char> bytes = elements(suffix, std::vector<int64_t>(static_cast<size_t>(count), before));
-    transfer(false, s, suffix, bytes, count);
+    read_record(items, suffix, text, bytes, count, ansi);
     Read r{{}, ios};
     for (size_t i = 0; i < static_cast<size_t>(count); ++i)
         r.values.push_back(element(suffix, bytes, i));

@@ -101,4 +101,37 @@ inline fake::Outcome transfer(bool write, const Statement &s, unsigned suffix, s
     return o;
 }
 
+// WRITE (record, format, IOSTAT=ios) of `count` items of the kind `suffix`
+// from `bytes`, on a fresh I/O system: the record of `length` characters.
+inline std::string write_record(const std::vector<FormatItem> &items, unsigned suffix, std::vector<char> bytes,
+                                int count, int length, bool ansi = false, bool checking = false)
+{
+    fake::fresh_io();
+    fake::checking = checking;
+    const std::vector<uint16_t> format = compiled(items);
+    std::string record(static_cast<size_t>(length), '#');
+    Statement s;
+    s.format = &format;
+    s.internal = record.data();
+    s.internalLength = length;
+    s.ansi = ansi;
+    transfer(true, s, suffix, bytes, count);
+    return record;
+}
+
+// READ (text, format, IOSTAT=ios) of `count` items of the kind `suffix`
+// into `bytes`, on a fresh I/O system.
+inline void read_record(const std::vector<FormatItem> &items, unsigned suffix, std::string text,
+                        std::vector<char> &bytes, int count, bool ansi = false)
+{
+    fake::fresh_io();
+    const std::vector<uint16_t> format = compiled(items);
+    Statement s;
+    s.format = &format;
+    s.internal = text.data();
+    s.internalLength = static_cast<int>(text.size());
+    s.ansi = ansi;
+    transfer(false, s, suffix, bytes, count);
+}
+
 }  // namespace item_statements

@@ -81,37 +81,20 @@ std::string padded(const std::string &field) { return field + std::string(kRecor
 std::string write_internal(const std::vector<FormatItem> &items, const std::vector<Real> &values,
                            bool ansi = false, bool checking = false)
 {
-    fake::fresh_io();
-    fake::checking = checking;
-    const std::vector<uint16_t> format = compiled(items);
-    std::string record(kRecord, '#');
-    Statement s;
-    s.format = &format;
-    s.internal = record.data();
-    s.internalLength = kRecord;
-    s.ansi = ansi;
     std::vector<char> bytes;
     for (const Real &v : values)
         bytes.insert(bytes.end(), v.bytes.begin(), v.bytes.end());
-    transfer(true, s, values[0].suffix, bytes, static_cast<int>(values.size()));
-    return record;
+    return write_record(items, values[0].suffix, bytes, static_cast<int>(values.size()), kRecord, ansi, checking);
 }
 
-// READ (text, format, IOSTAT=ios) one item of the kind: its bytes in hex,
+// READ (text, format, IOSTAT=ios) items of the kind: their bytes in hex,
 // most significant first.
 std::string read_internal(const std::vector<FormatItem> &items, unsigned suffix, const std::string &text,
                           int count = 1)
 {
-    fake::fresh_io();
-    const std::vector<uint16_t> format = compiled(items);
-    std::string record = text;
-    Statement s;
-    s.format = &format;
-    s.internal = record.data();
-    s.internalLength = static_cast<int>(record.size());
     const size_t size = suffix == entry_suffix::R4 ? 4 : suffix == entry_suffix::D8 ? 8 : 10;
     std::vector<char> bytes(size * static_cast<size_t>(count), 0x5A);
-    transfer(false, s, suffix, bytes, count);
+    read_record(items, suffix, text, bytes, count);
     std::string values;
     for (int i = 0; i < count; ++i) {
         const unsigned char *b = reinterpret_cast<const unsigned char *>(bytes.data()) + size * i;

@@ -72,6 +72,10 @@ int decimal_width(unsigned n)
     return width;
 }
 
+// EN's digits before the point for a value of exponent E (10^(E-1) <= |x|
+// < 10^E): 1, 2 or 3, so that the exponent printed is a multiple of 3.
+int engineering_digits(int exponent) { return ((exponent - 1) % 3 + 3) % 3 + 1; }
+
 // The F form with d places after the point of the value times 10^k. A value
 // that rounds to zero shows no minus sign.
 void fixed_form(const decimal_expansion &x, const real_descriptor &desc, int d, int k, number_field &f)
@@ -103,7 +107,7 @@ bool exponent_form(const decimal_expansion &x, const real_descriptor &desc, int 
     case format_code::EN:
         // Three digits before the point at most: k from the exponent of the
         // rounded digits (again after a carry into the next power of ten).
-        k = x.is_zero() ? 1 : ((x.exponent() - 1) % 3 + 3) % 3 + 1;
+        k = x.is_zero() ? 1 : engineering_digits(x.exponent());
         significant = static_cast<int64_t>(d) + k;
         break;
     default:
@@ -115,7 +119,7 @@ bool exponent_form(const decimal_expansion &x, const real_descriptor &desc, int 
     // No significant digit (k = -d): only the exponent tells.
     f.digits = significant > 0 ? x.round(static_cast<int>(significant)) : x.round_to_place(-x.exponent());
     if (code == format_code::EN && !x.is_zero() && f.digits.exponent != x.exponent())
-        k = ((f.digits.exponent - 1) % 3 + 3) % 3 + 1;
+        k = engineering_digits(f.digits.exponent);
     f.fixedForm = false;
     f.sign = sign_of(f.digits.sign < 0, desc);
     f.integerDigits = k > 0 ? k : 0;

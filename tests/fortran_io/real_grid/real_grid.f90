@@ -14,13 +14,13 @@
 !
 ! Left out too, and counted: fields where gfortran departs from the
 ! standard's definition. The standard defines G by F and E editing; a G
-! field other than gfortran's own F or E field of the form the value rounded
-! to d digits selects is gfortran's error (it selects the form by bounds
-! rounded to the value's kind). EN is the value rounded at d places after
-! the point of a significand 1 <= |s| < 1000; an EN field other than that
-! built from gfortran's own ES digits is gfortran's error (it rounds at too
-! few digits, or cuts digits off). A read-back that overflows is "overflow"
-! (the library's error 53).
+! field other than gfortran's own F or E field of the form the value
+! rounded to d digits selects is gfortran's error (next to the bounds it
+! takes the other form, as for a REAL*4 99.95 under G8.3). EN is the value
+! rounded at d places after the point of a significand 1 <= |s| < 1000; an
+! EN field other than that built from gfortran's own ES digits is
+! gfortran's error (it rounds at too few digits, or cuts digits off). A
+! read-back that overflows is "overflow" (the library's error 53).
 !
 ! Usage: real_grid TABLE
 program real_grid

@@ -198,8 +198,10 @@ TEST(FortranIoReal, OutputFields)
     expect_fields(cases, sizeof cases / sizeof cases[0]);
 }
 
-// Where the rules' first form went wrong, the standard's fields.
-TEST(FortranIoReal, MendedFields)
+// Rounding that carries EN and G into another form, a REAL*10 exponent past
+// 999 without Ee, subnormals by their bits, and the checking-mode pattern
+// outside checking mode: the standard's fields.
+TEST(FortranIoReal, FieldsAtTheEdges)
 {
     const OutputCase cases[] = {
         {"EN takes k from the rounded digits", {EN(12, 4)}, r8(999.99996), "  1.0000E+03"},

@@ -219,6 +219,48 @@ contains
     shows_zero = verify(field, ' +-0.') == 0
   end function shows_zero
 
+  ! The bits of x as a value of `kind`, in hexadecimal.
+  function bits_of(kind, x) result(text)
+    integer, intent(in) :: kind
+    real(xk), intent(in) :: x
+    character(len=:), allocatable :: text
+    character(len=20) :: t
+    select case (kind)
+    case (4); write (t, '(Z8.8)') transfer(real(x, 4), 0_4)
+    case (8); write (t, '(Z16.16)') transfer(real(x, 8), 0_8)
+    case default; write (t, '(Z20.20)') iand(transfer(x, 0_16), ishft(1_16, 80) - 1)
+    end select
+    text = trim(t)
+  end function bits_of
+
+  ! The field read under `format` into a value of `kind`: its bits,
+  ! "overflow" past the kind's largest number, "-" when it does not read.
+  function read_back(kind, field, format) result(text)
+    integer, intent(in) :: kind
+    character(len=*), intent(in) :: field, format
+    character(len=:), allocatable :: text
+    real(4) :: s
+    real(8) :: d
+    real(xk) :: y
+    integer :: ios
+    logical :: beyond
+    s = 0
+    d = 0
+    y = 0
+    select case (kind)
+    case (4); read (field, format, iostat=ios) s; y = s; beyond = abs(s) > huge(s)
+    case (8); read (field, format, iostat=ios) d; y = d; beyond = abs(d) > huge(d)
+    case default; read (field, format, iostat=ios) y; beyond = abs(y) > huge(y)
+    end select
+    if (ios /= 0) then
+       text = '-'
+    else if (beyond) then
+       text = 'overflow'
+    else
+       text = bits_of(kind, y)
+    end if
+  end function read_back
+
   ! x of `kind` written under `format` into w columns (w = 0: as wide as it is).
   function written_field(kind, x, format, w) result(field)
     integer, intent(in) :: kind, w
@@ -358,13 +400,9 @@ contains
     character(len=*), intent(in) :: code
     logical, intent(in) :: plus
     character(len=64) :: format, head
-    character(len=256) :: buffer
     character(len=:), allocatable :: field
-    character(len=24) :: bits, back
-    integer :: e10, ios
-    real(4) :: s, sr
-    real(8) :: dv, dr
-    real(xk) :: xr
+    character(len=24) :: back
+    integer :: e10
 
     if (x == 0 .and. sign(1.0_xk, x) < 0) return
     if (w == 0 .and. abs(x) < 1) return
@@ -381,26 +419,7 @@ contains
     else
        write (format, '(A, A, I0, ".", I0, ")")') trim(head), code, w, d
     end if
-
-    buffer = ' '
-    select case (kind)
-    case (4)
-       s = real(x, 4)
-       write (buffer, format) s
-       write (bits, '(Z8.8)') transfer(s, 0_4)
-    case (8)
-       dv = real(x, 8)
-       write (buffer, format) dv
-       write (bits, '(Z16.16)') transfer(dv, 0_8)
-    case default
-       write (buffer, format) x
-       write (bits, '(Z20.20)') iand(transfer(x, 0_16), ishft(1_16, 80) - 1)
-    end select
-    if (w > 0) then
-       field = buffer(1:w)
-    else
-       field = trim(buffer)
-    end if
+    field = written_field(kind, x, format, w)
 
     ! The kept deviations.
     if (field(1:1) /= '*') then
@@ -433,23 +452,8 @@ contains
     end if
 
     back = '-'
-    if (w > 0 .and. field(1:1) /= '*') then
-       select case (kind)
-       case (4)
-          read (field, format, iostat=ios) sr
-          if (ios == 0) write (back, '(Z8.8)') transfer(sr, 0_4)
-          if (ios == 0 .and. abs(sr) > huge(sr)) back = 'overflow'
-       case (8)
-          read (field, format, iostat=ios) dr
-          if (ios == 0) write (back, '(Z16.16)') transfer(dr, 0_8)
-          if (ios == 0 .and. abs(dr) > huge(dr)) back = 'overflow'
-       case default
-          read (field, format, iostat=ios) xr
-          if (ios == 0) write (back, '(Z20.20)') iand(transfer(xr, 0_16), ishft(1_16, 80) - 1)
-          if (ios == 0 .and. abs(xr) > huge(xr)) back = 'overflow'
-       end select
-    end if
-    write (out, '(I0, 1X, A, 1X, A, 1X, "|", A, "|", 1X, A)') kind, trim(bits), trim(format), field, trim(back)
+    if (w > 0 .and. field(1:1) /= '*') back = read_back(kind, field, format)
+    write (out, '(I0, 1X, A, 1X, A, 1X, "|", A, "|", 1X, A)') kind, bits_of(kind, x), trim(format), field, trim(back)
     written = written + 1
   end subroutine emit
 

@@ -136,6 +136,7 @@ void RSF1__(char *advance, int advanceGiven, int advanceLength)
     b.itemPending = 1;
     b.signMode = 0;
     b.scaleFactor = 0;
+    b.compactNumbers = 0;
     if (list_directed(b) && action_has(action_is_direct, b.action))
         IO_error(io_error::ListDirectedDirect);
     IO_initialise_formatted_io();

@@ -1,8 +1,9 @@
 // Provisional item editors, until the editors of each type are built:
 // CHARACTER items under A (or G) editing of the format interpreter, and
-// list-directed ones placed one after another in the record; the real and
-// complex items are not edited yet (integer_editing.cpp and
-// logical_editing.cpp edit the INTEGER and LOGICAL ones).
+// list-directed ones placed one after another in the record; the complex
+// items are not edited yet (integer_editing.cpp, logical_editing.cpp,
+// real_editing.cpp and real_input.cpp edit the INTEGER, LOGICAL and REAL
+// ones).
 #include "error_handler.h"
 #include "format_words.h"
 #include "io_errors.h"
@@ -93,8 +94,6 @@ void CH__RSF(char *item, int *count, int length)
         IO_end_of_record();
 }
 
-void R_WSF_main(void *, int) {}
-void R_RSF_main(void *, int) {}
 void C8__WSF(void *, int *) {}
 void C8__RSF(void *, int *) {}
 void CD__WSF(void *, int *) {}

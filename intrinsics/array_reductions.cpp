@@ -334,45 +334,26 @@ bool better(const T *x, const T *c)
         return *x < *c;
 }
 
-#define REAL_COMPARE(T, s)                                                               \
-    template <>                                                                          \
-    bool better<true, T>(const T *x, const T *c)                                         \
-    {                                                                                    \
-        uint8_t r;                                                                       \
-        __asm__ volatile("fld" s " %2\n\tfld" s " %1\n\tfcomip %%st(1), %%st\n\t"        \
-                         "fstp %%st(0)\n\tseta %0"                                       \
-                         : "=q"(r) : "m"(*x), "m"(*c) : "cc");                           \
-        return r;                                                                        \
-    }                                                                                    \
-    template <>                                                                          \
-    bool better<false, T>(const T *x, const T *c)                                        \
-    {                                                                                    \
-        uint8_t r;                                                                       \
-        __asm__ volatile("fld" s " %2\n\tfld" s " %1\n\tfcomip %%st(1), %%st\n\t"        \
-                         "fstp %%st(0)\n\tsetb %0"                                       \
-                         : "=q"(r) : "m"(*x), "m"(*c) : "cc");                           \
-        return r;                                                                        \
+// ST0 = the operand `second`, ST1 = `first` (%1 the element, %2 the
+// candidate); FCOMIP compares them and `set` takes the answer. An unordered
+// pair sets CF and ZF: SETB reads it as better, SETA as not.
+#define REAL_COMPARE(T, s, Max, first, second, set)                                             \
+    template <>                                                                                 \
+    bool better<Max, T>(const T *x, const T *c)                                                 \
+    {                                                                                           \
+        uint8_t r;                                                                              \
+        __asm__ volatile("fld" s " %" first "\n\tfld" s " %" second "\n\t"                        \
+                         "fcomip %%st(1), %%st\n\tfstp %%st(0)\n\t" set " %0"                     \
+                         : "=q"(r) : "m"(*x), "m"(*c) : "cc");                                  \
+        return r;                                                                               \
     }
-REAL_COMPARE(float, "s")
-REAL_COMPARE(double, "l")
+REAL_COMPARE(float, "s", true, "2", "1", "seta")       // x > c
+REAL_COMPARE(float, "s", false, "2", "1", "setb")      // x < c
+REAL_COMPARE(double, "l", true, "2", "1", "seta")
+REAL_COMPARE(double, "l", false, "2", "1", "setb")
+REAL_COMPARE(real10, "t", true, "1", "2", "setb")      // c < x
+REAL_COMPARE(real10, "t", false, "1", "2", "seta")     // c > x
 #undef REAL_COMPARE
-
-template <>
-bool better<true, real10>(const real10 *x, const real10 *c)
-{
-    uint8_t r;
-    __asm__ volatile("fldt %1\n\tfldt %2\n\tfcomip %%st(1), %%st\n\tfstp %%st(0)\n\tsetb %0"
-                     : "=q"(r) : "m"(*x), "m"(*c) : "cc");
-    return r;
-}
-template <>
-bool better<false, real10>(const real10 *x, const real10 *c)
-{
-    uint8_t r;
-    __asm__ volatile("fldt %1\n\tfldt %2\n\tfcomip %%st(1), %%st\n\tfstp %%st(0)\n\tseta %0"
-                     : "=q"(r) : "m"(*x), "m"(*c) : "cc");
-    return r;
-}
 
 // The starting value of MAXVAL, MAXLOC (Max) and MINVAL, MINLOC: the
 // extreme integer, or -HUGE and HUGE.

@@ -11,9 +11,10 @@ hands the routine's descriptor to the shared stack_result shim); the export
 fragment maps each name to it; the list is one ARRAY_REDUCTION(symbol, fold,
 type) line a routine for array_reductions.cpp to instantiate.
 """
-import argparse
 import re
 import sys
+
+import table_outputs
 
 FOLDS = {
     'sum': ('SUM', 'I1 I2 I4 I8 R4 R8 RX C8 CD CX'),
@@ -77,23 +78,8 @@ def listing(rows, table):
     return '\n'.join(out) + '\n'
 
 
-def write(path, text):
-    with open(path, 'w', encoding='ascii') as f:
-        f.write(text)
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--table', required=True)
-    parser.add_argument('--assembly', required=True)
-    parser.add_argument('--exports', required=True)
-    parser.add_argument('--list', required=True)
-    args = parser.parse_args()
-    rows = read_table(args.table)
-    table = 'intrinsics/array_reductions.txt'
-    write(args.assembly, assembly(rows, table))
-    write(args.exports, exports(rows, table))
-    write(args.list, listing(rows, table))
+    table_outputs.generate(__doc__, read_table, 'intrinsics/array_reductions.txt', {'assembly': assembly, 'exports': exports, 'list': listing})
 
 
 if __name__ == '__main__':

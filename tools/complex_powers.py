@@ -9,9 +9,10 @@ and the complex kind it computes in. The assembly holds one entry a routine,
 a macro of intrinsics/complex.inc that loads and converts the operands and
 jumps to the body of its kind; the export fragment maps each name to it.
 """
-import argparse
 import re
 import sys
+
+import table_outputs
 
 INTEGERS = 'HIJK'
 REALS = 'RDX'
@@ -81,21 +82,8 @@ def exports(rows, table):
     return '\n'.join(out) + '\n'
 
 
-def write(path, text):
-    with open(path, 'w', encoding='ascii') as f:
-        f.write(text)
-
-
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--table', required=True)
-    parser.add_argument('--assembly', required=True)
-    parser.add_argument('--exports', required=True)
-    args = parser.parse_args()
-    rows = read_table(args.table)
-    table = 'intrinsics/complex_powers.txt'
-    write(args.assembly, assembly(rows, table))
-    write(args.exports, exports(rows, table))
+    table_outputs.generate(__doc__, read_table, 'intrinsics/complex_powers.txt', {'assembly': assembly, 'exports': exports})
 
 
 if __name__ == '__main__':

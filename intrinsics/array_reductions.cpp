@@ -553,24 +553,24 @@ using cx = complex20;
 // n = 10: the eight arguments, the marker and the word above it.
 constexpr uint32_t kReductionWords = 10;
 
+// A fold along DIM: its checks and its fill.
+template <class T, class Fold>
+constexpr array_family along_dim = {kReductionWords, prepare_fold<Fold>, fill_fold<T, Fold>};
+
 template <class T>
-constexpr array_family sum_family = {kReductionWords, prepare_fold<accumulate_fold<T, false>>,
-                                            fill_fold<T, accumulate_fold<T, false>>};
+constexpr array_family sum_family = along_dim<T, accumulate_fold<T, false>>;
 template <class T>
-constexpr array_family product_family = {kReductionWords, prepare_fold<accumulate_fold<T, true>>,
-                                                fill_fold<T, accumulate_fold<T, true>>};
+constexpr array_family product_family = along_dim<T, accumulate_fold<T, true>>;
 template <class T>
-constexpr array_family maxval_family = {kReductionWords, prepare_fold<extreme_fold<T, true>>,
-                                               fill_fold<T, extreme_fold<T, true>>};
+constexpr array_family maxval_family = along_dim<T, extreme_fold<T, true>>;
 template <class T>
-constexpr array_family minval_family = {kReductionWords, prepare_fold<extreme_fold<T, false>>,
-                                               fill_fold<T, extreme_fold<T, false>>};
+constexpr array_family minval_family = along_dim<T, extreme_fold<T, false>>;
 template <class T>
 constexpr array_family maxlocd_family = {kReductionWords, prepare_fold<location_fold<T, true>>,
-                                                fill_location_along_dim<T, true>};
+                                         fill_location_along_dim<T, true>};
 template <class T>
 constexpr array_family minlocd_family = {kReductionWords, prepare_fold<location_fold<T, false>>,
-                                                fill_location_along_dim<T, false>};
+                                         fill_location_along_dim<T, false>};
 template <class T>
 constexpr array_family maxloc_family = {kReductionWords, prepare_location, fill_location<T, true>};
 template <class T>

@@ -31,26 +31,15 @@ FOLDS = {
 def read_table(path):
     """The routines of the table as (name, fold, type suffix)."""
     rows = []
-    seen = set()
-    with open(path, encoding='ascii') as f:
-        for number, raw in enumerate(f, 1):
-            words = raw.split()
-            if not words or words[0].startswith('#'):
-                continue
-            where = f'{path}:{number}'
-            if len(words) != 2:
-                sys.exit(f'{where}: expected "NAME FOLD"')
-            name, fold = words
-            if fold not in FOLDS:
-                sys.exit(f'{where}: no fold {fold}')
-            prefix, types = FOLDS[fold]
-            m = re.fullmatch(re.escape(prefix) + r'([A-Z][0-9A-Z])#', name)
-            if not m or m.group(1) not in types.split():
-                sys.exit(f'{where}: {name} is not {prefix}, a type suffix of {fold} and #')
-            if name in seen:
-                sys.exit(f'{where}: {name} listed twice')
-            seen.add(name)
-            rows.append((name, fold, m.group(1)))
+    for where, words in table_outputs.lines(path, 2, 'NAME FOLD'):
+        name, fold = words
+        if fold not in FOLDS:
+            sys.exit(f'{where}: no fold {fold}')
+        prefix, types = FOLDS[fold]
+        m = re.fullmatch(re.escape(prefix) + r'([A-Z][0-9A-Z])#', name)
+        if not m or m.group(1) not in types.split():
+            sys.exit(f'{where}: {name} is not {prefix}, a type suffix of {fold} and #')
+        rows.append((name, fold, m.group(1)))
     return rows
 
 

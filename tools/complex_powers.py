@@ -24,38 +24,27 @@ RANK = {'R': 0, 'C': 0, 'D': 1, 'Z': 1, 'X': 2, 'W': 2}
 def read_table(path):
     """The routines of the table as (name, base, exponent, kind)."""
     rows = []
-    seen = set()
-    with open(path, encoding='ascii') as f:
-        for number, raw in enumerate(f, 1):
-            words = raw.split()
-            if not words or words[0].startswith('#'):
-                continue
-            where = f'{path}:{number}'
-            if len(words) != 4:
-                sys.exit(f'{where}: expected "NAME BASE EXPONENT KIND"')
-            name, base, exponent, kind = words
-            if not re.fullmatch(r'XX[A-Z][A-Z]#', name) or name[2:4] != base + exponent:
-                sys.exit(f'{where}: {name} is not XX, the two kind letters and #')
-            if name in seen:
-                sys.exit(f'{where}: {name} listed twice')
-            seen.add(name)
-            if kind not in COMPLEXES:
-                sys.exit(f'{where}: the kind {kind} is not complex')
-            if exponent in INTEGERS:
-                if base != kind:
-                    sys.exit(f'{where}: an integer power is computed in its base\'s kind')
-            else:
-                operands = (base, exponent)
-                for k in operands:
-                    if k not in INTEGERS + REALS + COMPLEXES or k == 'K':
-                        sys.exit(f'{where}: no conversion of {k} to a complex value')
-                    if k not in INTEGERS and RANK[k] > RANK[kind]:
-                        sys.exit(f'{where}: {k} is wider than the kind {kind}')
-                if not any(k in COMPLEXES for k in operands):
-                    sys.exit(f'{where}: neither operand is complex')
-                if max(RANK.get(k, 0) for k in operands) != RANK[kind]:
-                    sys.exit(f'{where}: {kind} is not the widest operand\'s kind')
-            rows.append((name, base, exponent, kind))
+    for where, words in table_outputs.lines(path, 4, 'NAME BASE EXPONENT KIND'):
+        name, base, exponent, kind = words
+        if not re.fullmatch(r'XX[A-Z][A-Z]#', name) or name[2:4] != base + exponent:
+            sys.exit(f'{where}: {name} is not XX, the two kind letters and #')
+        if kind not in COMPLEXES:
+            sys.exit(f'{where}: the kind {kind} is not complex')
+        if exponent in INTEGERS:
+            if base != kind:
+                sys.exit(f'{where}: an integer power is computed in its base\'s kind')
+        else:
+            operands = (base, exponent)
+            for k in operands:
+                if k not in INTEGERS + REALS + COMPLEXES or k == 'K':
+                    sys.exit(f'{where}: no conversion of {k} to a complex value')
+                if k not in INTEGERS and RANK[k] > RANK[kind]:
+                    sys.exit(f'{where}: {k} is wider than the kind {kind}')
+            if not any(k in COMPLEXES for k in operands):
+                sys.exit(f'{where}: neither operand is complex')
+            if max(RANK.get(k, 0) for k in operands) != RANK[kind]:
+                sys.exit(f'{where}: {kind} is not the widest operand\'s kind')
+        rows.append((name, base, exponent, kind))
     return rows
 
 

@@ -97,71 +97,6 @@ std::string temporary_name(const char *leaf)
     return std::string(folder, n) + leaf;
 }
 
-// What a peer program beside this one prints, run with `arguments`; empty
-// when it cannot be run.
-std::string peer_output(const char *leaf, const std::string &arguments)
-{
-    char self[MAX_PATH];
-    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
-    std::string program(self, n);
-    program = program.substr(0, program.find_last_of("\\/") + 1) + leaf;
-    if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return {};
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd, writeEnd;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
-        return {};
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process;
-    std::string command = "\"" + program + "\" " + arguments;
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-        CloseHandle(readEnd);
-        CloseHandle(writeEnd);
-        return {};
-    }
-    CloseHandle(writeEnd);
-    std::string output;
-    char chunk[256];
-    DWORD got;
-    while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
-        output.append(chunk, got);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    CloseHandle(readEnd);
-    return output;
-}
-
-// The figures a peer printed, one per line; negative when it gave none.
-std::vector<double> peer_figures(const char *leaf, const std::string &arguments, size_t count)
-{
-    const std::string output = peer_output(leaf, arguments);
-    std::vector<double> figures;
-    const char *p = output.c_str();
-    for (char *end; figures.size() < count; p = end) {
-        const double figure = std::strtod(p, &end);
-        if (end == p)
-            break;
-        figures.push_back(figure);
-    }
-    figures.resize(count, -1);
-    return figures;
-}
-
-void report_beside_peer(const char *name, double ours, const char *peer_name, double peer)
-{
-    if (peer > 0)
-        bench::report(name, ours, peer_name, peer);
-    else
-        std::printf("%s: %.1f ns (no gfortran peer built)\n", name, ours);
-}
-
 }  // namespace
 
 int main()
@@ -186,7 +121,7 @@ int main()
         item(text, &count, length);
         end();
     };
-    const std::vector<double> gfortran = peer_figures("fortran_internal_gfortran.exe", "", 2);
+    const std::vector<double> gfortran = bench::peer_figures("fortran_internal_gfortran.exe", "", 2);
     double ours = bench::ns_per_iteration(200000, [&](long) { write_statement(one, 8); });
     double peer = bench::ns_per_iteration(200000, [&](long) {
         text[8] = 0;
@@ -194,7 +129,7 @@ int main()
         text[8] = 'x';
     });
     bench::report("WRITE (internal, '(A)') 8 characters", ours, "msvcrt sprintf", peer);
-    report_beside_peer("WRITE (internal, '(A)') 8 characters", ours, "gfortran (mingw) under Wine", gfortran[0]);
+    bench::report_beside_peer("WRITE (internal, '(A)') 8 characters", ours, "gfortran (mingw) under Wine", gfortran[0]);
 
     // WRITE (record, '(I8)') n
     auto item_i4 = bench::exported<Item>("_WrSeqFrmI4");
@@ -207,7 +142,7 @@ int main()
     });
     peer = bench::ns_per_iteration(200000, [&](long i) { sprintf_peer(record, "%8d", static_cast<int>(i)); });
     bench::report("WRITE (internal, '(I8)') an INTEGER*4", ours, "msvcrt sprintf", peer);
-    report_beside_peer("WRITE (internal, '(I8)') an INTEGER*4", ours, "gfortran (mingw) under Wine", gfortran[1]);
+    bench::report_beside_peer("WRITE (internal, '(I8)') an INTEGER*4", ours, "gfortran (mingw) under Wine", gfortran[1]);
 
     ours = bench::ns_per_iteration(50000, [&](long) { write_statement(thousand, 1); });
     peer = bench::ns_per_iteration(50000, [&](long) {
@@ -257,8 +192,8 @@ int main()
     close(code(kStatus, kCharacter), const_cast<char *>("DELETE"), 6);
     close(code(kUnit, kInteger4) | kLast, &unit, 0);
     ours = (bench::now_seconds() - start) * 1e9 / kRecords;
-    peer = peer_figures("fortran_records_gfortran.exe", "\"" + temporary_name("gfortran_records.txt") + "\"", 1)[0];
-    report_beside_peer("formatted record to a disk file, one WRITE each", ours, "gfortran (mingw) under Wine", peer);
+    peer = bench::peer_figures("fortran_records_gfortran.exe", "\"" + temporary_name("gfortran_records.txt") + "\"", 1)[0];
+    bench::report_beside_peer("formatted record to a disk file, one WRITE each", ours, "gfortran (mingw) under Wine", peer);
 
     // OPEN (10, FILE=name); WRITE (10, '(ES24.16)') x for each value; CLOSE;
     // the same under '(F12.4)'; then each file read back, READ (10, ...) x.
@@ -304,14 +239,14 @@ int main()
     }
     const std::string peer_es = temporary_name("gfortran_reals_es.txt"), peer_f = temporary_name("gfortran_reals_f.txt");
     const std::vector<double> gfortran_reals =
-        peer_figures("fortran_reals_gfortran.exe", "\"" + peer_es + "\" \"" + peer_f + "\"", 5);
+        bench::peer_figures("fortran_reals_gfortran.exe", "\"" + peer_es + "\" \"" + peer_f + "\"", 5);
     const std::string peer_names[2] = {peer_es, peer_f};
     for (int i = 0; i < 2; ++i) {
         const real_file &f = files[i];
         const std::string label = std::string("REAL*8 to a disk file under ") + f.what + ", one WRITE each";
-        report_beside_peer(label.c_str(), f.write_ns, "gfortran (mingw) under Wine", gfortran_reals[i]);
+        bench::report_beside_peer(label.c_str(), f.write_ns, "gfortran (mingw) under Wine", gfortran_reals[i]);
         const std::string read_label = std::string("REAL*8 read back under ") + f.what + ", one READ each";
-        report_beside_peer(read_label.c_str(), f.read_ns, "gfortran (mingw) under Wine", gfortran_reals[2 + i]);
+        bench::report_beside_peer(read_label.c_str(), f.read_ns, "gfortran (mingw) under Wine", gfortran_reals[2 + i]);
         const std::string ours_text = file_text(f.name), peer_text = file_text(peer_names[i]);
         if (i == 0)
             std::printf("  %s: %ld values read back other than written\n", f.what, f.differ);

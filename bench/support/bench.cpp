@@ -2,6 +2,8 @@
 
 #include <brox/runtime.h>
 
+#include <cstdlib>
+
 namespace bench {
 
 HMODULE library()
@@ -40,6 +42,71 @@ void start_library()
     static module_record record = {GetModuleHandleA(nullptr), name, nullptr, 150, 0, nullptr, {0, 0}, nullptr};
     exported<void (*)(int)>("cinit_")(0);
     exported<void (*)(module_record *)>("__init_cpplib_info")(&record);
+}
+
+// What a peer program beside this one prints, run with `arguments`; empty
+// when it cannot be run.
+std::string peer_output(const char *leaf, const std::string &arguments)
+{
+    char self[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string program(self, n);
+    program = program.substr(0, program.find_last_of("\\/") + 1) + leaf;
+    if (GetFileAttributesA(program.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return {};
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd, writeEnd;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0))
+        return {};
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process;
+    std::string command = "\"" + program + "\" " + arguments;
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(readEnd);
+        CloseHandle(writeEnd);
+        return {};
+    }
+    CloseHandle(writeEnd);
+    std::string output;
+    char chunk[256];
+    DWORD got;
+    while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
+        output.append(chunk, got);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    CloseHandle(readEnd);
+    return output;
+}
+
+// The figures a peer printed, one per line; negative when it gave none.
+std::vector<double> peer_figures(const char *leaf, const std::string &arguments, size_t count)
+{
+    const std::string output = peer_output(leaf, arguments);
+    std::vector<double> figures;
+    const char *p = output.c_str();
+    for (char *end; figures.size() < count; p = end) {
+        const double figure = std::strtod(p, &end);
+        if (end == p)
+            break;
+        figures.push_back(figure);
+    }
+    figures.resize(count, -1);
+    return figures;
+}
+
+void report_beside_peer(const char *name, double ours, const char *peer_name, double peer)
+{
+    if (peer > 0)
+        bench::report(name, ours, peer_name, peer);
+    else
+        std::printf("%s: %.1f ns (no gfortran peer built)\n", name, ours);
 }
 
 }  // namespace bench

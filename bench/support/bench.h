@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace bench {
 
@@ -69,5 +71,15 @@ public:
 private:
     unsigned short word_;
 };
+
+// What a peer program beside this one (its file name `leaf`) prints, run
+// with `arguments`; empty when it cannot be run.
+std::string peer_output(const char *leaf, const std::string &arguments);
+
+// The figures a peer printed, one per line; negative when it gave none.
+std::vector<double> peer_figures(const char *leaf, const std::string &arguments, size_t count);
+
+// report() beside the peer's figure, or ours alone when the peer gave none.
+void report_beside_peer(const char *name, double ours, const char *peer_name, double peer);
 
 }  // namespace bench

@@ -1,0 +1,90 @@
+/* Calls the array reductions the way compiled code does, with arguments
+ * they refuse: each case ends the program with its run-time error, or with
+ * the processor's exception of an INTEGER*8 product out of range. */
+#include <brox/abi.h>
+#include "test_output.h"
+
+typedef void reduction(const int *rank, const void *base, const int *extents, const void *mask,
+                       const int *mask_extents, const int *mask_size, const int *dim, unsigned *result,
+                       unsigned marker);
+reduction SUMI4 BROX_NAME("SUMI4#");
+reduction MAXVALR8 BROX_NAME("MAXVALR8#");
+reduction MAXLOCDI4 BROX_NAME("MAXLOCDI4#");
+reduction MAXLOCI4 BROX_NAME("MAXLOCI4#");
+reduction PRODUCTI8 BROX_NAME("PRODUCTI8#");
+
+#define ABSENT ((const void *)BROX_ABSENT_ARGUMENT)
+
+static int data[12];
+static const unsigned char mask[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+static const int one = 1, size1 = 1;
+static const int rank2 = 2, extents23[2] = {2, 3}, extents24[2] = {2, 4};
+static unsigned out[16];
+
+/* SUMI4# of the (2,3) array with the result block (base, width, extent). */
+static void sum(reduction *routine, int dim, const void *m, const int *mask_extents, unsigned base, unsigned extent)
+{
+    unsigned block[4] = {base, 4, extent, 0};
+    routine(&rank2, data, extents23, m, mask_extents, &size1, &dim, block, BROX_ABSENT_ARGUMENT);
+}
+
+
+#define OUT ((unsigned)(unsigned long)out)
+
+static void dim_zero(void) { sum(SUMI4, 0, ABSENT, 0, 0x80000000u, 9); }
+static void dim_negative(void) { sum(SUMI4, -1, mask, extents24, 0x80000000u, 9); }
+static void dim_above_rank(void) { sum(MAXVALR8, 3, mask, extents23, OUT, 3); }
+static void mask_extent(void) { sum(SUMI4, 1, mask, extents24, 0x80000000u, 9); }
+static void undefined_result(void) { sum(SUMI4, 1, ABSENT, 0, 0x80000000u, 3); }
+static void disassociated_result(void) { sum(MAXLOCDI4, 2, ABSENT, 0, 0x80808080u, 2); }
+static void corrupt_result(void) { sum(SUMI4, 1, mask, extents23, 0x80000001u, 3); }
+static void result_extent(void) { sum(SUMI4, 2, ABSENT, 0, OUT, 3); }
+
+static void maxloc(unsigned base, unsigned extent, const void *m, const int *mask_extents)
+{
+    unsigned block[3] = {base, 4, extent};
+    MAXLOCI4(&rank2, data, extents23, m, mask_extents, &size1, &one, block, BROX_ABSENT_ARGUMENT);
+}
+static void maxloc_corrupt(void) { maxloc(0x90000000u, 2, ABSENT, 0); }
+static void maxloc_extent(void) { maxloc(OUT, 3, ABSENT, 0); }
+static void maxloc_mask(void) { maxloc(OUT, 2, mask, extents24); }
+
+static void rank_eight(void)
+{
+    static const int rank8 = 8, extents8[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    unsigned block[10] = {OUT, 4, 1, 1, 1, 1, 1, 1};
+    SUMI4(&rank8, data, extents8, ABSENT, 0, &size1, &one, block, BROX_ABSENT_ARGUMENT);
+}
+
+static void product_i8_range(void)
+{
+    static const long long v[2] = {1LL << 32, 1LL << 31};
+    static const int rank1 = 1, extent2 = 2;
+    unsigned block[2] = {OUT, 8};
+    PRODUCTI8(&rank1, v, &extent2, ABSENT, 0, &size1, &one, block, BROX_ABSENT_ARGUMENT);
+}
+
+static const struct named_case cases[] = {
+    {"dim_zero", dim_zero},
+    {"dim_negative", dim_negative},
+    {"dim_above_rank", dim_above_rank},
+    {"mask_extent", mask_extent},
+    {"undefined_result", undefined_result},
+    {"disassociated_result", disassociated_result},
+    {"corrupt_result", corrupt_result},
+    {"result_extent", result_extent},
+    {"maxloc_corrupt", maxloc_corrupt},
+    {"maxloc_extent", maxloc_extent},
+    {"maxloc_mask", maxloc_mask},
+    {"rank_eight", rank_eight},
+    {"product_i8_range", product_i8_range},
+};
+
+int main(int argc, char **argv)
+{
+
+    if (run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]))
+        return 2;
+    put_text("nothing raised\n");
+    return 0;
+}

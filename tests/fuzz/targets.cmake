@@ -32,3 +32,6 @@ brox_fuzz_target(scanf_engine SOURCES scanf_engine.cpp libc_fakes.cpp LIBRARIES 
 # The stream classes' number scanners.
 brox_fuzz_target(stream_numbers SOURCES stream_numbers.cpp LIBRARIES brox_fuzz_conversion)
 brox_fuzz_target(format_compiler SOURCES format_compiler.cpp LIBRARIES brox_fuzz_fortran_io)
+
+# The markup and the line store of text windows.
+brox_fuzz_target(text_window_markup SOURCES text_window_markup.cpp LIBRARIES brox_fuzz_gui_core)

@@ -145,7 +145,7 @@ private:
         POINT at{};
         GetCurrentPositionEx(dc_, &at);
         int right = at.x + size.cx;
-        if (!inside_ && !ended_ && right > start_x_) {
+        if (!inside_ && !passed_end_ && right > start_x_) {
             inside_ = true;
             swap_colours(true);
             if (holds_start_ && selection_drag && !started_) {
@@ -157,6 +157,7 @@ private:
         TextOutA(dc_, 0, 0, &text_[i], 1);
         if (inside_ && right > end_x_) {
             inside_ = false;
+            passed_end_ = true;
             swap_colours(false);
             if (holds_end_ && selection_drag) {
                 w_.selection_end_line = &line_;
@@ -176,7 +177,8 @@ private:
     selection_kind kind_ = none;
     bool holds_start_ = false, holds_end_ = false;
     int start_x_ = -1, end_x_ = INT_MAX;
-    bool inside_ = false, started_ = false, ended_ = false;
+    bool inside_ = false, passed_end_ = false;
+    bool started_ = false, ended_ = false;  // recorded while dragged
 };
 
 void out_line(window_info &w, HDC dc, window_line &line, int y, HBRUSH brush, const selection_points &selection)

@@ -108,16 +108,18 @@ void lose_focus(window_info &w)
     }
 }
 
+// A line added without a repaint is not in view yet: the view first goes
+// back to the lines on the screen, then the point is taken.
 void start_selection(window_info &w, int x, int y)
 {
-    w.anchor_x = w.end_x = x;
-    w.anchor_y = w.end_y = y;
-    w.selection_start_line = w.selection_end_line = nullptr;
-    w.selection_start_position = w.selection_end_position = nullptr;
     if (w.flags_b & kUpdateDue) {
         w.flags_b &= ~kUpdateDue;
         scrollv(&w, -1, 1, 0);
     }
+    w.anchor_x = w.end_x = x;
+    w.anchor_y = w.end_y = y;
+    w.selection_start_line = w.selection_end_line = nullptr;
+    w.selection_start_position = w.selection_end_position = nullptr;
 }
 
 void drag_selection(window_info &w, int x, int y)

@@ -27,23 +27,30 @@ static void CALLBACK tick(HWND unused_window, UINT unused_message, UINT_PTR unus
     (void)unused_message;
     (void)unused_id;
     (void)unused_time;
+    /* A tick inside the library's wait may run another pass of its loop
+     * (making the default window does): the ticks met there wait. */
+    static int busy;
+    if (busy)
+        return;
     if (head == tail) {
         KillTimer(NULL, timer);
         timer = 0;
         return;
     }
+    busy = 1;
     struct event e = queue[head++ % QUEUE];
     if (e.function) {
         e.function();
-        return;
+    } else {
+        HWND window = target(e.window);
+        if (window != focused) {
+            focused = window;
+            SetForegroundWindow(GetAncestor(window, GA_ROOT));
+            SetFocus(window);
+        }
+        PostMessageA(window, e.message, e.wparam, 0);
     }
-    HWND window = target(e.window);
-    if (window != focused) {
-        focused = window;
-        SetForegroundWindow(GetAncestor(window, GA_ROOT));
-        SetFocus(window);
-    }
-    PostMessageA(window, e.message, e.wparam, 0);
+    busy = 0;
 }
 
 static void enqueue(struct event e)

@@ -150,6 +150,16 @@ int kit_has_default_placement(void *window)
            r.right - r.left == w - (2 * w) / 10 && r.bottom - r.top == h - (2 * h) / 10;
 }
 
+void kit_caret_size(int *width, int *height)
+{
+    GUITHREADINFO info = {sizeof info};
+    *width = *height = 0;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &info) && info.hwndCaret) {
+        *width = info.rcCaret.right - info.rcCaret.left;
+        *height = info.rcCaret.bottom - info.rcCaret.top;
+    }
+}
+
 static BOOL CALLBACK close_text_window(HWND window, LPARAM unused)
 {
     char kind[64];

@@ -29,6 +29,9 @@ void kit_report_int(const char *label, int value); /* "label value\n" */
  * H - (2H)/10 high, on a screen of W by H. */
 int kit_has_default_placement(void *window);
 
+/* The size of this thread's caret; 0 by 0 when it has none. */
+void kit_caret_size(int *width, int *height);
+
 /* Posts WM_CLOSE to every top-level text window of this thread. */
 void kit_close_text_windows(void);
 

@@ -160,6 +160,49 @@ TEST(text_windows, markup_selects_descriptors_and_the_clipboard_takes_the_text_w
         EXPECT_LT(shown.last, left + cell.width) << "one character on the line at " << line;
     }
     EXPECT_FALSE(ink_in(p, 0, p.height, background, is_red).any());
+
+    // Output of one line at a time scrolls what is shown and draws the new
+    // line: the same picture as drawing the whole view.
+    brox::call<void>("__clear_window", w);
+    for (int i = 1; i <= 40; ++i)
+        write(w, (i > 1 ? "\nline " : "line ") + std::to_string(i) + (i % 3 ? "" : " @t2red"));
+    picture scrolled = client_picture(w);
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    picture drawn = client_picture(w);
+    EXPECT_TRUE(scrolled.pixels == drawn.pixels);
+    destroy(w);
+}
+
+TEST(text_windows, a_backing_surface_shows_under_the_text_and_goes_to_the_clipboard_as_a_bitmap)
+{
+    HWND w = create(300, 200, false);
+    HDC surface = brox::call<HDC>("__get_graphics_dc", w);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(brox::call<HDC>("__get_graphics_dc", w), surface) << "made once";
+    HBITMAP bitmap = brox::call<HBITMAP>("__get_graphics_bitmap", w);
+    ASSERT_NE(bitmap, nullptr);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT square{100, 100, 150, 150};
+    FillRect(surface, &square, green);
+    DeleteObject(green);
+    write(w, "over the picture");
+    InvalidateRect(w, nullptr, FALSE);
+    pump();
+    EXPECT_EQ(client_picture(w).at(120, 120), 0x00FF00u);
+
+    brox::call<void>("__clip_window_data", w);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    auto copy = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+    BITMAP shape{};
+    if (copy)
+        GetObjectA(copy, sizeof shape, &shape);
+    CloseClipboard();
+    ASSERT_NE(copy, nullptr);
+    BITMAP original{};
+    GetObjectA(bitmap, sizeof original, &original);
+    EXPECT_EQ(shape.bmWidth, original.bmWidth);
+    EXPECT_EQ(shape.bmHeight, original.bmHeight);
     destroy(w);
 }
 

@@ -42,11 +42,21 @@ static void printf_into_the_output_window(void)
     finish();
 }
 
+static void report_caret(void)
+{
+    int width, height;
+    kit_caret_size(&width, &height);
+    kit_report_int("caret width", width);
+    kit_report_int("caret height", height);
+}
+
 static void a_line_typed_with_a_correction(void)
 {
     char line[267];
     void *w = get_default_window();
-    kit_type(w, "x\by\r");
+    kit_type(w, "x");
+    kit_call(report_caret);
+    kit_type(w, "\by\r");
     __win_getline(w, line);
     report_text("line ", line);
     report_window(get_default_window());

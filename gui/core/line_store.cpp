@@ -142,11 +142,7 @@ void remove_excess_lines(window_info &w)
 
 void free_lines(window_info &w)
 {
-    for (window_line *line = w.first_line; line;) {
-        window_line *next = line->next;
-        operator delete(line);
-        line = next;
-    }
+    free_chain(w.first_line);
     w.first_line = nullptr;
     w.current_line = nullptr;
     w.bottom_line = nullptr;

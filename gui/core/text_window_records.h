@@ -105,4 +105,15 @@ constexpr uint8_t kClipboardItem = 0x10;
 constexpr uint8_t kInputWindow = 0x20;
 constexpr uint8_t kBarDeferred = 0x40;
 
+// Frees a chain of records linked by their first field, `next`.
+template <typename Record>
+void free_chain(Record *first)
+{
+    while (first) {
+        Record *next = first->next;
+        operator delete(first);
+        first = next;
+    }
+}
+
 }  // namespace text_window

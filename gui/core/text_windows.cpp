@@ -80,21 +80,13 @@ void free_descriptors_after_first(window_info &w)
 {
     if (!w.descriptors)
         return;
-    for (text_descriptor *d = w.descriptors->next; d;) {
-        text_descriptor *next = d->next;
-        operator delete(d);
-        d = next;
-    }
+    free_chain(w.descriptors->next);
     w.descriptors->next = nullptr;
 }
 
 void free_callbacks(window_info &w)
 {
-    for (window_callback *c = w.callbacks; c;) {
-        window_callback *next = c->next;
-        operator delete(c);
-        c = next;
-    }
+    free_chain(w.callbacks);
     w.callbacks = nullptr;
 }
 

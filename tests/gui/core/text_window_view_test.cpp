@@ -39,18 +39,15 @@ TEST(text_window_view, the_vertical_bar_covers_the_lines_with_a_page_of_the_view
     EXPECT_EQ(bar.nPos, 100 - page + 1);
 
     SetScrollPos(w, SB_VERT, 50, FALSE);  // where a drag of the thumb leaves it
-    request(w, WM_VSCROLL, SB_THUMBPOSITION);
-    EXPECT_EQ(vertical_bar(w).nPos, 50);
-    request(w, WM_VSCROLL, SB_LINEDOWN);
-    EXPECT_EQ(vertical_bar(w).nPos, 51);
-    request(w, WM_VSCROLL, SB_PAGEUP);
-    EXPECT_EQ(vertical_bar(w).nPos, 51 - page);
-    request(w, WM_VSCROLL, SB_TOP);
-    EXPECT_EQ(vertical_bar(w).nPos, 1);
-    request(w, WM_VSCROLL, SB_LINEUP);
-    EXPECT_EQ(vertical_bar(w).nPos, 1);
-    request(w, WM_VSCROLL, SB_BOTTOM);
-    EXPECT_EQ(vertical_bar(w).nPos, 100 - page + 1);
+    struct {
+        int request;
+        int position;  // of the bar after it
+    } steps[] = {{SB_THUMBPOSITION, 50}, {SB_LINEDOWN, 51}, {SB_PAGEUP, 51 - page}, {SB_PAGEDOWN, 51},
+                 {SB_TOP, 1},            {SB_LINEUP, 1},    {SB_BOTTOM, 100 - page + 1}, {SB_LINEDOWN, 100 - page + 1}};
+    for (const auto &step : steps) {
+        request(w, WM_VSCROLL, step.request);
+        EXPECT_EQ(vertical_bar(w).nPos, step.position) << "after request " << step.request;
+    }
     destroy(w);
 }
 

@@ -1,48 +1,22 @@
 // The call-stack record a debugger reads while the program waits in the
 // message loop: the frame of the code that entered the loop and the return
-// address into it. Nested entries keep the records they replace.
+// address into it. Each entry keeps the record it replaces on its own stack.
 #include "gui_core.h"
-
-namespace {
-
-struct record {
-    void *frame;
-    void *return_address;
-};
-
-constexpr int kDepth = 64;
-record kept[kDepth];
-int depth;
-
-}  // namespace
 
 extern "C" {
 
-void *callstack_frame_cell;
-void *callstack_return_cell;
+callstack_record current_callstack;
 
-// Called from the entry routine itself: its frame's saved frame pointer and
-// return address are those of the code that called it.
-__attribute__((noinline)) void __preserve_callstack()
+// Called from the entry routine itself: the entry's frame holds the frame
+// pointer and the return address of the code that called it.
+__attribute__((noinline)) void __preserve_callstack(callstack_record *previous)
 {
-    if (depth < kDepth)
-        kept[depth] = {callstack_frame_cell, callstack_return_cell};
-    ++depth;
+    *previous = current_callstack;
     auto *own = static_cast<void **>(__builtin_frame_address(0));
     auto *entry = static_cast<void **>(own[0]);
-    callstack_frame_cell = entry ? entry[0] : nullptr;
-    callstack_return_cell = entry ? entry[1] : nullptr;
+    current_callstack = {entry ? entry[0] : nullptr, entry ? entry[1] : nullptr};
 }
 
-void __restore_callstack()
-{
-    if (depth == 0)
-        return;
-    --depth;
-    if (depth < kDepth) {
-        callstack_frame_cell = kept[depth].frame;
-        callstack_return_cell = kept[depth].return_address;
-    }
-}
+void __restore_callstack(const callstack_record *previous) { current_callstack = *previous; }
 
 }

@@ -57,12 +57,16 @@ const char *__translate_wm_message(uint32_t message);
 void *__windows_instance();
 
 // The call-stack record a debugger reads: the frame of the code that entered
-// the message loop and the return address into it. Entry and exit of the loop
-// and the razad entry save and put back the previous record.
-extern void *callstack_frame_cell;
-extern void *callstack_return_cell;
-void __preserve_callstack();
-void __restore_callstack();
+// the message loop and the return address into it. The loop and the razad
+// entry keep the record they replace (in *previous, on their own stack) and
+// put it back when they leave.
+struct callstack_record {
+    void *frame;
+    void *return_address;
+};
+extern callstack_record current_callstack;
+void __preserve_callstack(callstack_record *previous);
+void __restore_callstack(const callstack_record *previous);
 
 // SLEEP#: waits the given seconds, one message-loop pass at a time.
 void sleep_seconds(const float *seconds);

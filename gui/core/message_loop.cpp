@@ -33,7 +33,11 @@ constexpr int kShowDefault = SW_SHOWDEFAULT;
 constexpr int kBarCountdown = 5;
 constexpr DWORD kPassWait = 5;  // milliseconds
 
-bool first_pass_done;
+// The first pass is made once, by one thread: the GUI thread. (The library
+// locks' waiters pass through the loop on threads of their own.)
+volatile LONG first_pass_started;
+volatile bool first_pass_done;
+DWORD gui_thread;
 HINSTANCE recorded_instance;
 int recorded_show_command;
 uint32_t message_upper_limit;
@@ -87,10 +91,12 @@ bool handle(MSG &msg)
     }
     if (msg.message == WM_CLOSE)
         return false;
-    if (bar_countdown > 0)
-        --bar_countdown;
-    if (bar_countdown == 0)
-        set_deferred_bars();
+    if (GetCurrentThreadId() == gui_thread) {
+        if (bar_countdown > 0)
+            --bar_countdown;
+        if (bar_countdown == 0)
+            set_deferred_bars();
+    }
     for (loop_hook_node *h = message_loop_hook_list; h; h = h->next)
         h->function();
     if (post_filter_hook)
@@ -102,10 +108,13 @@ bool handle(MSG &msg)
 // previous record back.
 class callstack_scope {
 public:
-    __attribute__((always_inline)) callstack_scope() { __preserve_callstack(); }
-    ~callstack_scope() { __restore_callstack(); }
+    __attribute__((always_inline)) callstack_scope() { __preserve_callstack(&previous_); }
+    ~callstack_scope() { __restore_callstack(&previous_); }
     callstack_scope(const callstack_scope &) = delete;
     callstack_scope &operator=(const callstack_scope &) = delete;
+
+private:
+    callstack_record previous_;
 };
 
 }  // namespace
@@ -128,9 +137,10 @@ extern "C" {
 void __yield_program_control(int mode)
 {
     callstack_scope scope;
-    if (!first_pass_done) {
+    if (!first_pass_done && InterlockedExchange(&first_pass_started, 1) == 0) {
         recorded_instance = module_instance();
         recorded_show_command = kShowDefault;
+        gui_thread = GetCurrentThreadId();
         first_pass_done = true;
         if (!initialise_window_class(recorded_instance))
             runtime_error<199>();

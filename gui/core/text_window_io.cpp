@@ -140,6 +140,8 @@ int __win_getchar(HWND window)
 void read_window_line(HWND window, char *buffer, int capacity)
 {
     window_info *w = window_or_exit(window);
+    if (capacity < 1)
+        return;
     int room = capacity - 1 < kTypedLine ? capacity - 1 : kTypedLine;
     int length = 0;
     buffer[0] = 0;

@@ -266,8 +266,7 @@ char *fgets(char *buffer, int count, FILE *s)
         return nullptr;
     if (is_special(s)) {
         char line[256];
-        text_windows::get_line(window_of(s), line);
-        line[255] = 0;
+        text_windows::get_line(window_of(s), line, static_cast<int>(sizeof line));
         size_t length = strlen(line);
         line[length] = '\n';
         size_t keep = length + 1 < static_cast<size_t>(count - 1) ? length + 1 : static_cast<size_t>(count - 1);

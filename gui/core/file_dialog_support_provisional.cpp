@@ -1,11 +1,8 @@
 // Provisional support of the file dialogs, until the GUI library's own is
-// built: its module instance and the tidying of a dialog's initial name.
+// built: the tidying of a dialog's initial name.
 #include "gui_core.h"
-#include "runtime/core/runtime.h"
 
 extern "C" {
-
-void *__windows_instance() { return program_instance_cell; }
 
 // The name is passed on unchanged.
 void force_validfilename(char *) {}

@@ -1,49 +1,166 @@
-// GUI windows core as the rest of the library sees it.
+// GUI windows core as the rest of the library sees it: text windows, the
+// message loop and its hook cells, the standard I/O window and the fatal
+// GUI error.
 #pragma once
+
+#include <windows.h>
 
 #include <cstdint>
 
 struct FILE;
+struct window_info;
+struct window_line;
 
 extern "C" {
 
 // Window that standard output goes to in GUI mode; 0 until it is created.
 extern void *default_window_cell;
 
+// ---- Hook cells of the message loop, the error path and program end ---------------
+// Each is called only when set. The pre-filter consumes a message by
+// returning non-zero.
+extern int (*pre_filter_hook)(MSG *message);
+extern void (*post_filter_hook)(MSG *message);
+extern void (*idle_hook)();
+extern void (*playback_hook)();            // set while recorded input is played back
+extern void (*graphics_update_hook)();
+extern void (*razad_cleanup_hook)();       // the clean-up of an open razad window
+extern void (*passive_error_hook)(const char *text);
+extern void (*graphics_exit_hook)();       // __winexit calls these three in turn
+extern void (*gui_exit_hook)();
+extern void (*graphics_final_exit_hook)();
+extern int32_t *keyboard_ring_head;
+extern int32_t *keyboard_ring_tail;
+
 // Static initialiser: razad clean-up hook, graphics-update hook, keyboard ring cells.
 void gui_hook_initialiser();
 
-// One pass of the message pump (mode 1: handle every waiting message and return).
+// ---- The message loop ---------------------------------------------------------------
+// One run of the loop. Mode 1 handles the waiting messages and returns;
+// mode 0 never returns; mode 2 returns at a WM_QUIT, which modes 0, 1 and 3
+// end the program with (exit code 0); mode 3 waits for a message once.
 void __yield_program_control(int mode);
+// __yield_program_control(1): the pass every wait of the library is made of.
+void __temporary_yield();
+// Functions called after every message handled, newest first.
+void __register_message_loop_hook(void (*hook)());
+// Dialogs whose messages go through IsDialogMessage; each is listed once.
+void __register_modeless_dialog_box(HWND dialog);
+void __unregister_modeless_dialog_box(HWND dialog);
+// Messages above n stay queued (0: none do); returns the previous limit.
+uint32_t set_lumipane_message_upper_limit(uint32_t n);
+// Trace bits: 0x1 the loop, 0x2 the pre-filter, 0x4 the razad window procedure.
+void __set_message_loop_debug(int32_t bits);
+extern int32_t loop_trace_bits;
+const char *__translate_wm_message(uint32_t message);
+// The module instance of the GUI library's window classes and resources.
+void *__windows_instance();
+
+// The call-stack record a debugger reads: the frame of the code that entered
+// the message loop and the return address into it. The loop and the razad
+// entry keep the record they replace (in *previous, on their own stack) and
+// put it back when they leave.
+struct callstack_record {
+    void *frame;
+    void *return_address;
+};
+extern callstack_record current_callstack;
+void __preserve_callstack(callstack_record *previous);
+void __restore_callstack(const callstack_record *previous);
 
 // SLEEP#: waits the given seconds, one message-loop pass at a time.
 void sleep_seconds(const float *seconds);
 
-// ---- Text windows behind the C library's standard streams and descriptors ----
-// The default text window "Output"; returns its handle.
-void *__create_default_window();
-// Makes *cell the default window and stores it in the stdin, stdout and
-// stderr records; returns the previous default window.
-void *__set_default_window(void **cell);
-// A text window for wopen; 0 when it could not be made.
-void *__create_window(const char *title, int x, int y, int width, int height);
-// Writes count characters (LF ends a line, CR is ignored); takes them all.
-void __win_coua(void *window, const char *text, int count);
+// ---- Text windows -----------------------------------------------------------------
+HWND __create_window(const char *title, int x, int y, int width, int height);
+HWND __create_embeded_window_x(HWND parent, int h_bar, int v_bar, int x, int y, int width, int height, HBRUSH brush,
+                               COLORREF background, COLORREF text, HMENU popup);
+void __clear_window(HWND window);    // 0: the default text window
+void __destroy_window(HWND window);
+void __add_window_line(HWND window, const char *text);
+void __add_window_callback(HWND window, uint32_t message, void *function);
+void __add_fortran_window_callback(HWND window, uint32_t message, void *function);
+void __attach_menu(HWND window, const char *menu, void *function);
+void __attach_fortran_menu(HWND window, const char *menu, void *function);
+void __add_window_menu(HWND window, HMENU menu);
+// Appends a descriptor; returns its number (0 for no text window).
+int __add_text_descriptor(HWND window, HFONT font, COLORREF colour);
+void setMaxLines(HWND window, int n);
+void setAllMaxLines(int n);
+void __set_win_escape(HWND window, int character);
+void __set_window_update_flag(HWND window, int on);
+uint32_t __set_lumipane_style(uint32_t style);
+void set_default_font(HFONT font);
+void set_default_to_fixed_font();
+void set_default_to_proportional_font();
+HFONT __get_fixed_font();
+HWND __get_window_handle(HWND window);
+HWND __identify_window_handle(HWND window);
+window_line *__prevOfLastLine(window_line *line);
+HDC __get_graphics_dc(HWND window);
+HBITMAP __get_graphics_bitmap(HWND window);
+// 1 + the sum of (line length + 2); copy: the lines with CR LF and a NUL into buffer.
+int __get_lumipane_text(HWND window, char *buffer, int copy);
+// The selected text in a block from malloc (the caller frees it); null
+// without a selection; test_only: an empty static text when there is one.
+char *__get_selected_lumipane_text(HWND window, int test_only);
+void __clip_window_data(HWND window);
+void __allow_clipping(HWND window, int on);
+void __set_lumipane_window_colour(COLORREF brush, COLORREF text, COLORREF background);
+void __fill_rect(HDC dc, int left, int top, int right, int bottom, HBRUSH brush);
+
+// ---- Text window I/O and the default window ----------------------------------------
+// Writes count characters (LF ends a line, CR is ignored, a line keeps 255).
+void __win_coua(HWND window, const char *text, int count);
 // The next __win_coua leaves out its final window update when its text does
 // not end with a line feed (a one-shot flag).
 void __win_coua_f();
+void __update_window(HWND window);
+// Formats into 300 characters (a longer text is cut at 299) and writes it.
+void __win_printf(HWND window, const char *format, ...);
 // One character typed into the window (Return gives LF); 0 on a menu
-// command or close request.
-int __win_getchar(void *window);
-// One typed line into buffer, NUL-terminated, at most 255 characters.
-void __win_getline(void *window, char *buffer);
+// command or close request. A window that is gone ends the program.
+int __win_getchar(HWND window);
+// One typed line, NUL-terminated, at most 255 characters; at a menu command
+// or close request the escape character, "menu " and the command number
+// follow what was typed: buffer takes 267 bytes.
+void __win_getline(HWND window, char *buffer);
+// The same into a buffer of capacity bytes (at least 1).
+void read_window_line(HWND window, char *buffer, int capacity);
+// A message box titled " " of the text formatted into 300 characters (cut at 299).
+int __mprintf(const char *format, ...);
+// The fatal GUI error: run-time error 359 with the text formatted into
+// 3,072 characters (cut at 3,071). An error while one is reported ends the
+// program with exit code 1.
+[[noreturn]] void __lumipane_error(const char *format, ...);
+// The default text window, made on first use; a console program is told
+// with a message box and aborted.
+HWND get_default_window();
+HWND __create_default_window();
+HWND __set_default_window(HWND *address);
+void __enable_winexit();
+// At exit: waits until the user has closed every text window.
+void __winexit();
+// Cursors and bitmaps __winexit destroys.
+void record_gdi_object(HANDLE object, int is_cursor);
+
 // Output and closing of special streams (kinds 1 to 3 in the flags' top byte).
 int __output_to_special_stream(FILE *stream, const char *text, int count);
 void __close_special_stream(FILE *stream);
 
+// ---- System services, in small versions ------------------------------------------
+// printf to the serial port chosen by set_rs232_comm_stream (2 by default);
+// the text is cut at 2,047 characters; nothing when the port cannot be opened.
+int rs232_printf(const char *format, ...);
+void set_rs232_comm_stream(int port);
+// The first length bytes of data onto the clipboard in the format (text gets
+// a NUL); 0 for no data, a length below 1 or a clipboard that cannot be opened.
+int __copy_to_clipboard(const void *data, int length, int format);
+// At most length bytes of the clipboard's data of the format, no more than
+// the data holds; 0 when the clipboard cannot be opened or has no such data.
+int __copy_from_clipboard(void *buffer, int length, int format);
+
 // ---- Support of the file dialogs ----------------------------------------------
-// The module instance of the GUI library's window classes and resources.
-void *__windows_instance();
 // Tidies a file dialog's initial name in place.
 void force_validfilename(char *name);
 // Offsets of the file-name part (after the last backslash or colon) and of
@@ -51,6 +168,10 @@ void force_validfilename(char *name);
 void getoffsets_tofilename(const char *path, int *name_offset, int *extension_offset);
 
 }
+
+// The message text of a message, as the loop's trace writes it, in a buffer of its own.
+const char *__display_wm_message(const MSG *message);
+const char *__display_wm_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Start-up: registers the text windows and the message pump with the layers below.
 void start_gui_core();

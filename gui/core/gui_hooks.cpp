@@ -14,8 +14,16 @@ extern "C" {
 
 void *default_window_cell;
 
+int (*pre_filter_hook)(MSG *message);
+void (*post_filter_hook)(MSG *message);
+void (*idle_hook)();
+void (*playback_hook)();
 void (*razad_cleanup_hook)();
 void (*graphics_update_hook)();
+void (*passive_error_hook)(const char *text);
+void (*graphics_exit_hook)();
+void (*gui_exit_hook)();
+void (*graphics_final_exit_hook)();
 int32_t *keyboard_ring_head;
 int32_t *keyboard_ring_tail;
 
@@ -31,7 +39,20 @@ void gui_hook_initialiser()
 
 namespace {
 
+HWND handle(void *window) { return static_cast<HWND>(window); }
+
 void *current_default_window() { return default_window_cell; }
+void *create_default_window() { return __create_default_window(); }
+void *set_default_window(void **cell) { return __set_default_window(reinterpret_cast<HWND *>(cell)); }
+
+void *create_window(const char *title, int x, int y, int width, int height)
+{
+    return __create_window(title, x, y, width, height);
+}
+
+void write(void *window, const char *text, int count) { __win_coua(handle(window), text, count); }
+int get_char(void *window) { return __win_getchar(handle(window)); }
+void get_line(void *window, char *buffer, int capacity) { read_window_line(handle(window), buffer, capacity); }
 
 void pump_once() { __yield_program_control(1); }
 
@@ -42,9 +63,9 @@ void pump_once() { __yield_program_control(1); }
 void start_gui_core()
 {
     default_window_cell = nullptr;
-    register_text_window_routines({current_default_window, __create_default_window, __set_default_window,
-                                   __create_window, __win_coua, __win_getchar, __win_getline,
-                                   __output_to_special_stream, __close_special_stream, pump_once});
-    register_unit_window_routines({__win_coua, __win_coua_f});
+    register_text_window_routines({current_default_window, create_default_window, set_default_window, create_window,
+                                   write, get_char, get_line, __output_to_special_stream, __close_special_stream,
+                                   pump_once});
+    register_unit_window_routines({write, __win_coua_f});
     register_sleep_routine(sleep_seconds);
 }

@@ -18,6 +18,62 @@ int __razad__(const char *descriptor, const char *format, ...);
  * there is none. */
 void *get_proc_address(const char *procedure, const char *module, void **result);
 
+/* ---- Text windows: scrolling windows of lines, the standard I/O of a
+ * windowed program. Handles are window handles; a handle that names no text
+ * window is passed over (0 or null). Inside a line, the escape character
+ * ('@' unless set), 't' and one or two digits select a font and colour
+ * descriptor from that point; escape escape is one escape; escape and any
+ * other character show nothing. */
+void *__create_window(const char *title, int x, int y, int width, int height);
+void *__create_embeded_window_x(void *parent, int h_bar, int v_bar, int x, int y, int width, int height,
+                                void *brush, unsigned background, unsigned text, void *popup_menu);
+void __clear_window(void *window);   /* 0: the default text window */
+void __destroy_window(void *window);
+/* Descriptor number of the new font and colour (COLORREF), from 2. */
+int __add_text_descriptor(void *window, void *font, unsigned colour);
+void __add_window_callback(void *window, unsigned message, void *function);
+void __add_fortran_window_callback(void *window, unsigned message, void *function);
+void setMaxLines(void *window, int n);   /* at least 50; trims at once */
+void setAllMaxLines(int n);
+void __set_win_escape(void *window, int character);
+void __set_window_update_flag(void *window, int on);
+unsigned __set_lumipane_style(unsigned style);
+void __allow_clipping(void *window, int on);  /* "Copy to Clipboard" in the system menu */
+void __clip_window_data(void *window);
+/* 1 + the sum of (line length + 2); with copy the lines, each ended by CR
+ * LF, and a NUL go into buffer. */
+int __get_lumipane_text(void *window, char *buffer, int copy);
+/* The mouse selection of an embedded window in a block to free(), lines
+ * joined by CR LF; null without one. */
+char *__get_selected_lumipane_text(void *window, int test_only);
+
+/* Writing and reading: LF ends a line, CR is ignored, a line keeps 255
+ * characters. __win_printf formats into 300 characters: a longer text is cut
+ * at 299. */
+void __win_coua(void *window, const char *text, int count);
+void __win_printf(void *window, const char *format, ...);
+/* A typed character, Return as LF; 0 for a menu command or close request. */
+int __win_getchar(void *window);
+/* A typed line of at most 255 characters; at a menu command or close request
+ * the escape character, "menu " and the command number follow: buffer
+ * takes 267 bytes. A window closed while it is read from ends the program. */
+void __win_getline(void *window, char *buffer);
+/* The default text window "Output" (made on first use) of a windowed program. */
+void *get_default_window(void);
+/* A message box titled " "; the text formatted into 300 characters, cut at 299. */
+int __mprintf(const char *format, ...);
+/* Fatal: run-time error 359 with the text, formatted into 3,072 characters
+ * and cut at 3,071. */
+BROX_NORETURN void __lumipane_error(const char *format, ...);
+
+/* ---- The message loop: mode 1 handles the waiting messages and returns;
+ * mode 2 returns at a WM_QUIT, which the other modes end the program with. */
+void __yield_program_control(int mode);
+unsigned set_lumipane_message_upper_limit(unsigned n);
+void __register_modeless_dialog_box(void *dialog);
+void __unregister_modeless_dialog_box(void *dialog);
+const char *__translate_wm_message(unsigned message);
+
 BROX_END_C
 
 #endif

@@ -114,8 +114,7 @@ int __read_from_console(int, void *buffer, unsigned)
 // One line typed into the default text window, newline not stored.
 int _defkeyread(char buffer[256])
 {
-    text_windows::get_line(descriptors::default_text_window(), buffer);
-    buffer[kLineRead] = 0;
+    text_windows::get_line(descriptors::default_text_window(), buffer, kLineSize);
     return static_cast<int>(strlen(buffer));
 }
 

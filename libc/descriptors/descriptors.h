@@ -47,7 +47,7 @@ struct text_window_routines {
     void *(*create_window)(const char *title, int x, int y, int width, int height);
     void (*write)(void *window, const char *text, int count);
     int (*get_char)(void *window);
-    void (*get_line)(void *window, char *buffer);
+    void (*get_line)(void *window, char *buffer, int capacity);  // NUL-terminated, within capacity
     int (*output_to_special_stream)(FILE *stream, const char *text, int count);
     void (*close_special_stream)(FILE *stream);
     void (*pump_messages)();                        // one pass of the message loop

@@ -30,10 +30,10 @@ void write(void *window, const char *text, int count)
 
 int get_char(void *window) { return windows.get_char ? windows.get_char(window) : 0; }
 
-void get_line(void *window, char *buffer)
+void get_line(void *window, char *buffer, int capacity)
 {
     if (windows.get_line)
-        windows.get_line(window, buffer);
+        windows.get_line(window, buffer, capacity);
     else
         buffer[0] = 0;
 }

@@ -14,7 +14,7 @@ void *set_default_window(void **cell);
 void *create_window(const char *title, int x, int y, int width, int height);
 void write(void *window, const char *text, int count);
 int get_char(void *window);   // 0 without windows (as for a close request)
-void get_line(void *window, char *buffer);
+void get_line(void *window, char *buffer, int capacity);
 int output_to_special_stream(FILE *stream, const char *text, int count);
 void close_special_stream(FILE *stream);
 void pump_messages();

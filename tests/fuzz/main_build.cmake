@@ -11,6 +11,7 @@ endif()
 set(fuzz_build ${CMAKE_BINARY_DIR}/fuzz)
 string(REPLACE ";" "|" fuzz_conversion_sources "${CONVERSION_SOURCES}")
 string(REPLACE ";" "|" fuzz_fortran_io_sources "${FORTRAN_IO_PORTABLE_SOURCES}")
+string(REPLACE ";" "|" fuzz_gui_core_sources "${GUI_CORE_PURE_SOURCES}")
 ExternalProject_Add(fuzz_targets
   SOURCE_DIR ${CMAKE_SOURCE_DIR}/tests/fuzz
   BINARY_DIR ${fuzz_build}
@@ -21,6 +22,7 @@ ExternalProject_Add(fuzz_targets
     -DBROX_SOURCE_DIR=${CMAKE_SOURCE_DIR}
     -DBROX_CONVERSION_SOURCES=${fuzz_conversion_sources}
     -DBROX_FORTRAN_IO_SOURCES=${fuzz_fortran_io_sources}
+    -DBROX_GUI_CORE_SOURCES=${fuzz_gui_core_sources}
   INSTALL_COMMAND ""
   BUILD_ALWAYS TRUE
   STEP_TARGETS build

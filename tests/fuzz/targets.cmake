@@ -35,3 +35,6 @@ brox_fuzz_target(format_compiler SOURCES format_compiler.cpp LIBRARIES brox_fuzz
 
 # The real editors' fields: read under any real descriptor, written from any bits.
 brox_fuzz_target(real_fields SOURCES real_fields.cpp LIBRARIES brox_fuzz_fortran_io)
+
+# The markup and the line store of text windows.
+brox_fuzz_target(text_window_markup SOURCES text_window_markup.cpp LIBRARIES brox_fuzz_gui_core)

@@ -7,6 +7,7 @@ set(host_build ${CMAKE_BINARY_DIR}/host)
 # Lists go through ExternalProject with "|" between their items.
 string(REPLACE ";" "|" host_conversion_sources "${CONVERSION_SOURCES}")
 string(REPLACE ";" "|" host_fortran_io_sources "${FORTRAN_IO_PORTABLE_SOURCES}")
+string(REPLACE ";" "|" host_gui_core_sources "${GUI_CORE_PURE_SOURCES}")
 ExternalProject_Add(host_tests
   SOURCE_DIR ${CMAKE_SOURCE_DIR}/tests/host
   BINARY_DIR ${host_build}
@@ -21,6 +22,7 @@ ExternalProject_Add(host_tests
     -DGOOGLETEST_SOURCE_DIR=${GOOGLETEST_SOURCE_DIR}
     -DBROX_CONVERSION_SOURCES=${host_conversion_sources}
     -DBROX_FORTRAN_IO_SOURCES=${host_fortran_io_sources}
+    -DBROX_GUI_CORE_SOURCES=${host_gui_core_sources}
   INSTALL_COMMAND ""
   # Its own build decides what is out of date.
   BUILD_ALWAYS TRUE

@@ -1,12 +1,14 @@
 /* A program as the .NET start-up runs it: __com_plus_initialise in place of
  * cinit_, then what managed code calls. BROX_CASE names the case. */
 #include <brox/dotnet.h>
+#include <brox/gui.h>
 #include <brox/runtime.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include "program_catchers.h"
 #include "test_output.h"
+#include "text_window_kit.h"
 #include "win32_min.h"
 
 void *WINAPI LoadLibraryA(const char *name);
@@ -29,6 +31,8 @@ static void start_state(void)
     put_int_line("windows mode before", GetNtWindowsMode());
     __set_windows_mode();
     put_int_line("windows mode after", GetNtWindowsMode());
+    kit_save_window("window.log", get_default_window());
+    kit_close_text_windows();
 }
 
 /* The stand-in runtime, loaded by its path as the .NET runtime would be loaded already. */

@@ -1,7 +1,10 @@
 /* Reports the state that start-up and registration leave, then what a
- * repeated start-up and the floating-point calls change. */
+ * repeated start-up and the floating-point calls change. What goes to the
+ * default text window is saved in window.log. */
+#include <brox/gui.h>
 #include <brox/runtime.h>
 #include "test_output.h"
+#include "text_window_kit.h"
 
 #include "iat_hook.h"
 #include "win32_min.h"
@@ -82,7 +85,12 @@ int main(void)
     put_text(" stdout flags=");
     put_hex(flags);
     put_text(" descriptor=");
-    put_int(descriptor);
+    if (descriptor != 0 && descriptor == (int)(long)get_default_window())
+        put_text("the default window");
+    else
+        put_int(descriptor);
     put_text("\n");
+    kit_save_window("window.log", get_default_window());
+    kit_close_text_windows();
     return 0;
 }

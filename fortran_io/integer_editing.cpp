@@ -1,6 +1,6 @@
 // The INTEGER item editors: output under I, B, O, Z and G (as I), list-
-// directed output in fixed fields, input under I, G, B, O and Z; A editing
-// of the items is numeric_a_editing.cpp's.
+// directed output in fixed fields, input under I, G, B, O and Z and list-
+// directed input; A editing of the items is numeric_a_editing.cpp's.
 #include "format_words.h"
 #include "item_fields.h"
 
@@ -182,11 +182,26 @@ void read_decimal(IO_type &b, int size)
     b.convertedValue = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
+// An INTEGER*1 or INTEGER*2 item takes only values of its range.
+void store_integer(void *item, int size, int64_t value)
+{
+    if ((size == 2 && (value < INT16_MIN || value > INT16_MAX)) || (size == 1 && (value < INT8_MIN || value > INT8_MAX)))
+        IO_error(io_error::DataOutOfRange);
+    store(item, size, value);
+}
+
 void read_integer(IO_type &b, void *item, int size)
 {
-    // List-directed input of integers comes with the list-directed scanner.
-    if (list_directed(b))
-        IO_error(io_error::FormatMismatch);
+    if (list_directed(b)) {
+        int64_t value;
+        const auto convert = [&] {
+            read_decimal(b, size);
+            return b.convertedValue;
+        };
+        if (listed_value(b, item, size, repeat_code::Integer, convert, value))
+            store_integer(item, size, value);
+        return;
+    }
     IO_process_format();
     const int code = b.editCode;
     if (code == format_code::A) {
@@ -209,10 +224,7 @@ void read_integer(IO_type &b, void *item, int size)
         // ITx and B'...' come with the peripheral editors.
         IO_error(io_error::FormatMismatch);
     }
-    const int64_t value = b.convertedValue;
-    if ((size == 2 && (value < INT16_MIN || value > INT16_MAX)) || (size == 1 && (value < INT8_MIN || value > INT8_MAX)))
-        IO_error(io_error::DataOutOfRange);
-    store(item, size, value);
+    store_integer(item, size, b.convertedValue);
 }
 
 }  // namespace

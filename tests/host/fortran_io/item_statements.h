@@ -1,0 +1,198 @@
+// Transfer statements of items of every type through the item calls of the
+// statement entry API, for the host tests: items as byte arrays, a WRITE or
+// READ with IOSTAT= and ERR= on an internal file of records or a unit, and
+// the items shown as text to compare with a table's.
+#pragma once
+
+#include "fake_platform.h"
+#include "fortran_io/error_handler.h"
+#include "fortran_io/statement_bodies.h"
+#include "fortran_io/statement_entries.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace item_statements {
+
+using fake::Ending;
+
+inline char *as_value(const void *p) { return const_cast<char *>(static_cast<const char *>(p)); }
+
+// The element size of an item suffix; a CHARACTER item's is its length.
+inline int element_size(unsigned suffix, int length)
+{
+    using namespace entry_suffix;
+    switch (suffix) {
+    case CH: return length;
+    case I1: case L1: return 1;
+    case I2: case L2: return 2;
+    case I8: case D8: case C8: return 8;
+    case RX: return 10;
+    case CD: return 16;
+    case CX: return 20;
+    default: return 4;
+    }
+}
+
+// An item of the list: `count` elements of one suffix, their bytes.
+struct Item {
+    unsigned suffix;
+    int count = 1;
+    int length = 0;   // CHARACTER
+    char fill;
+    std::vector<char> bytes;
+
+    // Elements filled with `fill`, so that an element left as it was shows.
+    Item(unsigned s, int n = 1, int len = 0, char f = '~')
+        : suffix(s), count(n), length(len), fill(f),
+          bytes(static_cast<size_t>(n) * static_cast<size_t>(element_size(s, len)), f)
+    {
+    }
+    int size() const { return element_size(suffix, length); }
+    char *element(int i) { return bytes.data() + static_cast<size_t>(i) * static_cast<size_t>(size()); }
+};
+
+// The item call of a formatted sequential transfer, as the entry stubs
+// hand it over.
+inline void item_call(bool write, Item &item)
+{
+    int count = item.count;
+    uintptr_t frame[5] = {0, 0, reinterpret_cast<uintptr_t>(item.bytes.data()), reinterpret_cast<uintptr_t>(&count),
+                          static_cast<uintptr_t>(item.length)};
+    const unsigned kind = write ? entry_kind::WrSeqFrm : entry_kind::RdSeqFrm;
+    io_item_call(frame, kind * entry_selector::kItemKindStride + item.suffix);
+}
+
+inline int32_t ios;
+inline int errLabel, endLabel;
+
+struct Statement {
+    const std::vector<uint16_t> *format = nullptr;   // null: list-directed, or the text
+    const char *formatText = nullptr;
+    std::string *internal = nullptr;                 // records of `internalLength`, else the unit
+    int internalLength = 0;
+    int unit = 6;
+    bool ansi = false;
+    bool nonAdvancing = false;
+    bool end = false;                                // END= given
+    int32_t *size = nullptr;                         // SIZE=
+};
+
+// One transfer: its items one call each, then its end; IOSTAT= (0 when
+// it returned) in `ios`.
+inline fake::Outcome transfer(bool write, const Statement &s, std::vector<Item> &items)
+{
+    beginIO(write ? WSF : RSF);
+    ios = -99;
+    setOption(io_code::Iostat, type_code::Integer4, as_value(&ios), 0);
+    setOption(io_code::Err, 0, as_value(&errLabel), 0);
+    if (s.end)
+        setOption(io_code::End, 0, as_value(&endLabel), 0);
+    if (s.ansi)
+        setOption(io_code::AnsiMode, 0, nullptr, 0);
+    if (s.format)
+        setOption(io_code::CompiledFormat, 0, as_value(s.format->data()), 0);
+    if (s.formatText)
+        setOption(io_code::FormatText, type_code::Character, as_value(s.formatText),
+                  static_cast<int>(strlen(s.formatText)));
+    if (s.nonAdvancing) {
+        setOption(io_code::Advance, type_code::Character, as_value("NO"), 2);
+        setOption(io_code::Eor, 0, as_value(&errLabel), 0);
+    }
+    if (s.size)
+        setOption(io_code::Size, type_code::Integer4, as_value(s.size), 0);
+    int records = 0;
+    if (s.internal) {
+        records = static_cast<int>(s.internal->size()) / s.internalLength;
+        setOption(io_code::InternalCharacter, type_code::Character, s.internal->data(), s.internalLength);
+        setOption(io_code::InternalRecords, type_code::Integer4, as_value(&records), 0);
+    } else {
+        setOption(io_code::Unit, type_code::Integer4, as_value(&s.unit), 0);
+    }
+    auto body = [&] {
+        doIO();
+        for (Item &item : items)
+            item_call(write, item);
+        io_end_call(nullptr, write ? entry_kind::WrSeqFrm : entry_kind::RdSeqFrm);
+    };
+    fake::Outcome o = GUARDED(body());
+    if (o.ending == Ending::Returned)
+        ios = 0;
+    return o;
+}
+
+// Records of one length (the longest), padded with blanks, as one internal file.
+inline std::string internal_file(const std::vector<std::string> &records, int &length)
+{
+    length = 1;
+    for (const std::string &r : records)
+        length = r.size() > static_cast<size_t>(length) ? static_cast<int>(r.size()) : length;
+    std::string file;
+    for (const std::string &r : records)
+        file += r + std::string(static_cast<size_t>(length) - r.size(), ' ');
+    return file;
+}
+
+// The items as text, elements separated by blanks: integers in decimal,
+// logicals as T or F, characters in brackets, reals and complex values as
+// %g of their parts; "-" for an element whose bytes are all its fill byte.
+inline std::string shown(std::vector<Item> &items)
+{
+    using namespace entry_suffix;
+    std::string text;
+    char number[80];
+    for (Item &item : items) {
+        for (int i = 0; i < item.count; ++i) {
+            if (!text.empty())
+                text += ' ';
+            const char *e = item.element(i);
+            const int n = item.size();
+            bool untouched = n > 0;
+            for (int k = 0; k < n; ++k)
+                untouched = untouched && e[k] == item.fill;
+            if (untouched) {
+                text += '-';
+                continue;
+            }
+            auto real = [&](const char *at, unsigned kind) {
+                long double v;
+                if (kind == 4) { float f; memcpy(&f, at, 4); v = f; }
+                else if (kind == 8) { double d; memcpy(&d, at, 8); v = d; }
+                else { v = 0; memcpy(&v, at, 10); }
+                snprintf(number, sizeof number, "%Lg", v);
+                return std::string(number);
+            };
+            switch (item.suffix) {
+            case CH: text += "[" + std::string(e, static_cast<size_t>(n)) + "]"; break;
+            case L1: case L2: case L4: {
+                bool t = false;
+                for (int k = 0; k < n; ++k)
+                    t = t || e[k];
+                text += t ? "T" : "F";
+                break;
+            }
+            case R4: text += real(e, 4); break;
+            case D8: text += real(e, 8); break;
+            case RX: text += real(e, 10); break;
+            case C8: text += "(" + real(e, 4) + "," + real(e + 4, 4) + ")"; break;
+            case CD: text += "(" + real(e, 8) + "," + real(e + 8, 8) + ")"; break;
+            case CX: text += "(" + real(e, 10) + "," + real(e + 10, 10) + ")"; break;
+            default: {
+                int64_t v = 0;
+                switch (n) {
+                case 1: v = static_cast<int8_t>(e[0]); break;
+                case 2: { int16_t x; memcpy(&x, e, 2); v = x; break; }
+                case 4: { int32_t x; memcpy(&x, e, 4); v = x; break; }
+                default: memcpy(&v, e, 8); break;
+                }
+                text += std::to_string(v);
+            }
+            }
+        }
+    }
+    return text;
+}
+
+}  // namespace item_statements

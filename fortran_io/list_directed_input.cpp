@@ -22,6 +22,7 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 bool quote(char c) { return c == '\'' || c == '"'; }
 bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool ends_value(char c) { return c == ' ' || c == ',' || c == '/' || c == '\t'; }
 
 // The edit code of the constant that a letter before a quote opens; 0 when
 // the letter opens none (lower case included).
@@ -46,7 +47,9 @@ private:
     [[noreturn]] void fault(const char *at, int error);
     void nextRecord();
     char *skipSeparators();
-    char *repeatCount(char *v);
+    char *repeatCount(char *v, char *&digitsEnd);
+    void complexPart(char *text);
+    void finish(char *text, char *end, int code, bool closed);
     bool exponentBlank(const char *text, const char *p) const;
     void handOut(char *text, int width);
     void characterConstant(char *start);
@@ -107,21 +110,22 @@ char *Scanner::skipSeparators()
 }
 
 // A repeat count r* at the value's start: the r - 1 items after this one
-// get the value again. Digits without a "*" are the value itself.
-char *Scanner::repeatCount(char *v)
+// get the value again. Digits without a "*" are the value itself;
+// `digitsEnd` gets where they end.
+char *Scanner::repeatCount(char *v, char *&digitsEnd)
 {
+    digitsEnd = v;
     if (b_.namelistGroup)
         return v;
     char *p = v;
-    uint64_t r = 0;
-    while (p <= last() && digit(*p)) {
-        r = r * 10 + static_cast<uint64_t>(*p - '0');
-        if (r > INT32_MAX)
-            r = uint64_t{INT32_MAX} + 1;   // too large, whatever digits follow
+    while (p <= last() && digit(*p))
         ++p;
-    }
+    digitsEnd = p;
     if (p > last() || *p != '*')
         return v;
+    uint64_t r = 0;
+    for (const char *d = v; d < p && r <= INT32_MAX; ++d)
+        r = r * 10 + static_cast<uint64_t>(*d - '0');
     if (p == v || r == 0 || r > INT32_MAX)
         fault(p, io_error::RepeatCount);
     if (complex_) {
@@ -214,6 +218,91 @@ void Scanner::binaryConstant(char *letter)
     s_.result = list_result::Converted;
 }
 
+// The value's text [text, end): null when empty; `code` the edit code of
+// a value marked octal or hexadecimal, converted at once; `closed` when
+// the ')' of a complex constant ended it.
+void Scanner::finish(char *text, char *end, int code, bool closed)
+{
+    int width = static_cast<int>(end - text);
+    while (width > 0 && blank(text[width - 1]))
+        --width;
+    s_.separatorPending = 1;
+    if (width == 0) {
+        if (s_.complexState || code)
+            fault(end + 1, io_error::InvalidCharacter);
+        s_.result = list_result::Null;
+        s_.repeatCode = repeat_code::Null;
+        b_.recordPos = end;
+        return;
+    }
+    if (closed)
+        s_.complexState = 0;
+    handOut(text, width);
+    if (code) {
+        b_.editCode = static_cast<int16_t>(code);
+        IO_read_bin_oct_hex();
+        s_.result = list_result::Converted;
+    }
+}
+
+// One part of a complex value: the real part from its "(" on, or the
+// imaginary part after the comma up to the ")". The parts are numbers: no
+// quoted or B, O and Z forms.
+void Scanner::complexPart(char *text)
+{
+    char *p = text;
+    bool closed = false;
+    for (;; ++p) {
+        if (p > last()) {
+            if (s_.complexState == 2)
+                fault(text + 2, io_error::ComplexWithoutClose);
+            break;
+        }
+        const char c = *p;
+        if (c == '(') {
+            if (s_.complexState)
+                fault(p + 1, io_error::InvalidCharacter);
+            s_.complexState = 1;
+            do
+                ++p;
+            while (p <= last() && blank(*p));
+            if (p > last() || *p == ',')
+                fault(p + 1, io_error::InvalidCharacter);
+            char *digitsEnd;
+            text = repeatCount(p, digitsEnd);
+            p = text - 1;
+        } else if (c == ')') {
+            if (s_.complexState != 2)
+                fault(p + 1, io_error::InvalidCharacter);
+            *p = ' ';
+            closed = true;
+            break;
+        } else if (c == '/') {
+            if (s_.complexState)
+                fault(p + 1, io_error::InvalidCharacter);
+            s_.slashSeen = 1;
+            break;
+        } else if (c == ',') {
+            // After the comma of a complex constant only its ')' ends it.
+            if (s_.complexState == 2)
+                fault(p + 1, p == text ? io_error::InvalidCharacter : io_error::ComplexWithoutClose);
+            if (s_.complexState == 1)
+                s_.complexState = 2;
+            break;
+        } else if (blank(c)) {
+            if (s_.complexState == 2)
+                continue;
+            if (!exponentBlank(text, p))
+                break;
+            while (p < last() && blank(p[1]))
+                ++p;
+        } else if (s_.complexState == 0) {
+            fault(p + 1, io_error::ComplexWithoutOpen);
+        }
+    }
+    finish(text, p, 0, closed);
+}
+
 void Scanner::scan()
 {
     // A repeat in progress: the last value again, nothing read. A repeated
@@ -240,105 +329,51 @@ void Scanner::scan()
     if (complex_ && s_.complexState == 0)
         s_.complexRepeated = 0;
 
-    char *text = repeatCount(p);
-    char *start = text;   // where the forms a first character opens begin
-    int code = 0;         // a value marked octal (':') or hexadecimal ('!')
-    bool closed = false;  // the ')' of a complex constant ended the value
-    for (p = text;; ++p) {
-        if (p > last()) {
-            if (s_.complexState == 2)
-                fault(text + 2, io_error::ComplexWithoutClose);
-            break;
-        }
+    char *digitsEnd;
+    char *text = repeatCount(p, digitsEnd);
+    if (complex_) {
+        complexPart(text);
+        return;
+    }
+    // The forms a first character opens; leading digits belong to the value.
+    int code = 0;
+    p = text;
+    if (p <= last()) {
         const char c = *p;
-        if (complex_ && c == '(') {
-            if (s_.complexState)
-                fault(p + 1, io_error::InvalidCharacter);
-            s_.complexState = 1;
-            do
-                ++p;
-            while (p <= last() && blank(*p));
-            if (p > last() || *p == ',')
-                fault(p + 1, io_error::InvalidCharacter);
-            text = start = repeatCount(p);
-            p = text - 1;
-            continue;
+        if (quote(c) || s_.itemKind == list_item::Character) {
+            characterConstant(p);
+            return;
         }
-        if (complex_ && c == ')') {
-            if (s_.complexState != 2)
-                fault(p + 1, io_error::InvalidCharacter);
-            *p = ' ';
-            closed = true;
+        if (!b_.ansiMode) {
+            if (c == ':' || c == '!') {
+                code = c == ':' ? kOctal : kHexadecimal;
+                text = ++p;   // the digits after the mark
+            } else if (letter(c) && p < last() && quote(p[1])) {
+                binaryConstant(p);
+                return;
+            }
+        }
+        if (digitsEnd > p)
+            p = digitsEnd;
+    }
+    // Up to a blank, a comma, a slash or the record's end; a blank after an
+    // exponent letter goes on.
+    for (;;) {
+        while (p <= last() && !ends_value(*p))
+            ++p;
+        if (p > last())
             break;
-        }
-        if (c == '/') {
-            if (s_.complexState)
-                fault(p + 1, io_error::InvalidCharacter);
+        if (*p == '/') {
             s_.slashSeen = 1;
             break;
         }
-        if (c == ',') {
-            // After the comma of a complex constant only its ')' ends it.
-            if (s_.complexState == 2)
-                fault(p + 1, p == text ? io_error::InvalidCharacter : io_error::ComplexWithoutClose);
-            if (s_.complexState == 1)
-                s_.complexState = 2;
+        if (*p == ',' || !exponentBlank(text, p))
             break;
-        }
-        if (blank(c)) {
-            if (s_.complexState == 2)
-                continue;
-            if (exponentBlank(text, p)) {
-                while (p < last() && blank(p[1]))
-                    ++p;
-                continue;
-            }
-            break;
-        }
-        if (complex_) {
-            if (s_.complexState == 0)
-                fault(p + 1, io_error::ComplexWithoutOpen);
-            continue;
-        }
-        if (p == start) {
-            if (quote(c) || s_.itemKind == list_item::Character) {
-                characterConstant(p);
-                return;
-            }
-            if (!b_.ansiMode) {
-                if (c == ':' || c == '!') {
-                    code = c == ':' ? kOctal : kHexadecimal;
-                    text = p + 1;   // the digits after the mark
-                    continue;
-                }
-                if (letter(c) && p < last() && quote(p[1])) {
-                    binaryConstant(p);
-                    return;
-                }
-            }
-        }
+        while (p < last() && blank(p[1]))
+            ++p;
+        ++p;
     }
-
-    int width = static_cast<int>(p - text);
-    while (width > 0 && blank(text[width - 1]))
-        --width;
-    s_.separatorPending = 1;
-    if (width == 0) {
-        if (s_.complexState || code)
-            fault(p + 1, io_error::InvalidCharacter);
-        s_.result = list_result::Null;
-        s_.repeatCode = repeat_code::Null;
-        b_.recordPos = p;
-        return;
-    }
-    if (closed)
-        s_.complexState = 0;
-    handOut(text, width);
-    if (code) {
-        b_.editCode = static_cast<int16_t>(code);
-        IO_read_bin_oct_hex();
-        s_.result = list_result::Converted;
-    }
+    finish(text, p, code, false);
 }
 
 }  // namespace

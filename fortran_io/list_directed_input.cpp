@@ -338,7 +338,7 @@ void Scanner::scan()
     // The forms a first character opens; leading digits belong to the value.
     int code = 0;
     p = text;
-    if (p <= last()) {
+    if (p <= last() && !ends_value(*p)) {
         const char c = *p;
         if (quote(c) || s_.itemKind == list_item::Character) {
             characterConstant(p);

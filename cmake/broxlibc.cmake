@@ -18,6 +18,7 @@ set(BROX_LIBRARY_FLAGS
   -Wall -Wextra -Wno-unused-parameter)
 
 set(BROX_EXPORT_FRAGMENTS "" CACHE INTERNAL "")
+set(BROX_EXPORT_BUILDERS "" CACHE INTERNAL "")
 set(BROX_LAYER_TARGETS "" CACHE INTERNAL "")
 
 # brox_layer(target SOURCES ... [USES layer ...] [SYSTEM library ...] [EXPORTS fragment.def]):
@@ -42,9 +43,15 @@ function(brox_layer target)
   endif()
 endfunction()
 
-# brox_exports(fragment.def): the names this folder's code exports.
+# brox_exports(fragment.def [BUILT_BY target]): the names this folder's code
+# exports; a fragment that the build writes names the target that writes it.
 function(brox_exports fragment)
-  set(BROX_EXPORT_FRAGMENTS ${BROX_EXPORT_FRAGMENTS} ${CMAKE_CURRENT_SOURCE_DIR}/${fragment} CACHE INTERNAL "")
+  cmake_parse_arguments(E "" "BUILT_BY" "" ${ARGN})
+  get_filename_component(fragment ${fragment} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(BROX_EXPORT_FRAGMENTS ${BROX_EXPORT_FRAGMENTS} ${fragment} CACHE INTERNAL "")
+  if(E_BUILT_BY)
+    set(BROX_EXPORT_BUILDERS ${BROX_EXPORT_BUILDERS} ${E_BUILT_BY} CACHE INTERNAL "")
+  endif()
 endfunction()
 
 # Joins the fragments into the module-definition file, links the DLL with it
@@ -56,6 +63,9 @@ function(brox_link_library target)
     DEPENDS ${BROX_EXPORT_FRAGMENTS} ${CMAKE_SOURCE_DIR}/tools/exports.py
     COMMENT "Joining export lists")
   add_custom_target(broxlibc_def DEPENDS ${def})
+  if(BROX_EXPORT_BUILDERS)
+    add_dependencies(broxlibc_def ${BROX_EXPORT_BUILDERS})
+  endif()
   add_dependencies(${target} broxlibc_def)
   target_sources(${target} PRIVATE ${def})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${def})

@@ -30,16 +30,16 @@ constexpr Sharing kSharing[] = {
     {os_file::kShareRead | os_file::kShareWrite, true},   // 0x40 DENYNONE
 };
 
-// The system access and creation of each access value (mode & 7).
+// The system access of each access value (mode & 7), and its creation
+// when the file is not made anew.
 struct Access {
     uint32_t rights;
-    int creation;          // when `create` is false
-    int creationCreate;    // when it is true
+    int creation;
 };
 constexpr Access kAccess[] = {
-    {os_file::kGenericRead, os_file::OpenExisting, os_file::CreateAlways},
-    {os_file::kGenericWrite, os_file::OpenAlways, os_file::CreateAlways},
-    {os_file::kGenericRead | os_file::kGenericWrite, os_file::OpenAlways, os_file::OpenAlways},
+    {os_file::kGenericRead, os_file::OpenExisting},
+    {os_file::kGenericWrite, os_file::OpenAlways},
+    {os_file::kGenericRead | os_file::kGenericWrite, os_file::OpenAlways},
 };
 
 // A Fortran string as a NUL-ended name: up to a NUL, trailing blanks cut
@@ -57,18 +57,6 @@ bool copy_name(char (&out)[kPathSize + 1], const char *name, int length, bool cu
     memcpy(out, name, static_cast<size_t>(n));
     out[n] = 0;
     return true;
-}
-
-bool same_path(const char *a, const char *b)
-{
-    for (;; ++a, ++b) {
-        char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-        char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
-        if (x != y)
-            return false;
-        if (!x)
-            return true;
-    }
 }
 
 int64_t max64(int64_t a, int64_t b) { return a > b ? a : b; }
@@ -167,7 +155,7 @@ void sys_fileOpen(Unit *u, const char *name, int length, int mode, int &err, boo
     }
     const Access &a = kAccess[access];
     void *handle = nullptr;
-    err = os_file_open(path, a.rights, kSharing[sharing].granted, create ? a.creationCreate : a.creation, &handle);
+    err = os_file_open(path, a.rights, kSharing[sharing].granted, create ? os_file::CreateAlways : a.creation, &handle);
     if (err)
         return;
     u->handle = handle;
@@ -492,13 +480,25 @@ void sys_truncateFile(Unit *u, bool toEmpty, int &err)
     u->positionState = 3;
 }
 
+bool sys_samePath(const char *a, const char *b)
+{
+    for (;; ++a, ++b) {
+        char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
+        char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
+        if (x != y)
+            return false;
+        if (!x)
+            return true;
+    }
+}
+
 Unit *sys_findUnitFromFilename(const char *name, int length)
 {
     char path[kPathSize + 1];
     if (!copy_name(path, name, length, true) || !io.units)
         return nullptr;
     for (Unit *unit = io.units->first(); unit; unit = unit->next)
-        if (same_path(unit->path, path))
+        if (sys_samePath(unit->path, path))
             return unit;
     return nullptr;
 }

@@ -12,11 +12,15 @@
 
 namespace file_error {
 enum : int {
+    FileNotFound = 2,
+    PathNotFound = 3,
     AccessDenied = 5,
     NoOpenFile = 6,
     NotEnoughMemory = 8,
     ShortWrite = 39,
+    SharingViolation = 32,
     InsufficientBuffer = 122,
+    AlreadyExists = 183,
     NameTooLong = 206,
 };
 }
@@ -29,7 +33,9 @@ constexpr int ShareCompat = 0x00, DenyReadWrite = 0x10, DenyWrite = 0x20, DenyRe
 
 // File names are Fortran strings of `length` characters (a NUL ends one
 // early). A name longer than the 260 characters a path may hold is refused
-// with error 206, never cut to another name.
+// with error 206, never cut to another name. With `create` the file is made
+// anew (an old one is emptied, once the open has succeeded); otherwise a
+// missing file is created unless the access is read-only.
 void sys_fileOpen(Unit *unit, const char *name, int length, int mode, int &err, bool create);
 void sys_fileClose(Unit *unit, int &err);
 void sys_fileSeekToEOF(Unit *unit, int64_t &pos, int &err);
@@ -38,6 +44,9 @@ void sys_getFilePos(Unit *unit, int64_t &pos, int &err);
 void sys_fileSeek(Unit *unit, int64_t pos, int64_t &newPos, int &err);
 void sys_logicalFileSync(Unit *unit);
 void sys_truncateFile(Unit *unit, bool toEmpty, int &err);
+// Two NUL-ended paths name the same file: equal without regard to case.
+bool sys_samePath(const char *a, const char *b);
+// The first unit whose path is `name`, without regard to case.
 Unit *sys_findUnitFromFilename(const char *name, int length);
 void sys_unbufferFile(Unit *unit);
 int sys_flushWriteBuffer(Unit *unit);

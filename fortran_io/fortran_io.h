@@ -13,6 +13,10 @@ void GetCurrentFortranUnit(int16_t *unit);
 void GetCurrentFortranIO(int16_t *unit, int32_t *rec, int32_t *recl, int16_t *flags, int32_t *column);
 int GetCurrentFortranIOLF();
 void __show_unit_list();
+// Closes every unit (CLOSE_ALL_FORTRAN_UNITS#): a CLOSE statement for each
+// unit OPEN connected, then every record freed. Nothing before the first
+// I/O statement.
+void CloseAllFortranUnits();
 
 }
 

@@ -1,6 +1,7 @@
 // Keyword matching of CHARACTER specifier values, and the keyword lists of
 // the specifiers with the error each raises for a value outside it.
 #include "error_handler.h"
+#include "io_errors.h"
 #include "io_platform.h"
 #include "statement_block.h"
 
@@ -10,20 +11,20 @@ constexpr int kLongestValue = 20;   // a value this long (after trailing blanks)
 
 // Indexed by KeywordList.
 constexpr KeywordListEntry kKeywordLists[] = {
-    {"UNKNOWN MODIFY NEW APPEND SCRATCH OLD READONLY REPLACE ", 152},
-    {"UNFORMATTED FORMATTED PRINTER ", 151},
-    {"DIRECT SEQUENTIAL TRANSPARENT APPEND ", 80},
-    {"ZERO NULL ", 153},
+    {"UNKNOWN MODIFY NEW APPEND SCRATCH OLD READONLY REPLACE ", io_error::InvalidStatus},
+    {"UNFORMATTED FORMATTED PRINTER ", io_error::InvalidForm},
+    {"DIRECT SEQUENTIAL TRANSPARENT APPEND ", io_error::InvalidAccess},
+    {"ZERO NULL ", io_error::InvalidBlank},
     {"TTY PTR MPC SLP MT0 MT1 MT2 MT3 MT4 MT5 MT6 MT7 MLP FSC FSU SCR PTP MT10 MT11 MT12 MT13 TTYCO MT14 "
      "MT15 MT16 MT17 VERSATEC ",
-     98},
-    {"COMPAT DENYRW DENYWR DENYRD DENYNONE ", 207},
-    {"ASIS REWIND APPEND ", 210},
-    {"READ WRITE READWRITE ", 209},
-    {"APOSTROPHE QUOTE NONE ", 211},
-    {"YES NO ", 212},
-    {"KEEP DELETE ", 152},
-    {"YES NO ", 213},
+     io_error::InvalidFiletype},
+    {"COMPAT DENYRW DENYWR DENYRD DENYNONE ", io_error::InvalidShare},
+    {"ASIS REWIND APPEND ", io_error::InvalidPosition},
+    {"READ WRITE READWRITE ", io_error::InvalidAction},
+    {"APOSTROPHE QUOTE NONE ", io_error::InvalidDelim},
+    {"YES NO ", io_error::InvalidPad},
+    {"KEEP DELETE ", io_error::InvalidStatus},
+    {"YES NO ", io_error::InvalidAdvance},
 };
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

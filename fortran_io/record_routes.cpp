@@ -17,16 +17,12 @@ constexpr int kEndOfFileCode = -2;
 using DriverRoutine = void (*)(char *, int32_t *, int32_t *, int32_t *, int16_t *, int);
 
 // Calls the unit's driver routine with one record; its status must stay 0.
-// The length it leaves (read as 16 bits) is answered, within the capacity.
+// The length it leaves is answered, within the capacity.
 int call_driver(const Unit &unit, char *text, int capacity, int length, int action)
 {
-    int32_t capacityCell = capacity, lengthCell = length, actionCell = action;
-    int16_t status = 0;
-    reinterpret_cast<DriverRoutine>(unit.driver)(text, &capacityCell, &lengthCell, &actionCell, &status, capacity);
-    if (status != 0)
+    if (IO_call_driver(unit.driver, text, capacity, length, action) != 0)
         IO_error(io_error::DriverError);
-    int returned = static_cast<int16_t>(lengthCell);
-    return returned < 0 ? 0 : returned > capacity ? capacity : returned;
+    return length < 0 ? 0 : length > capacity ? capacity : length;
 }
 
 // Printer carriage control: what is written before a record by its first
@@ -135,6 +131,17 @@ void write_console_record(IO_type &b, int length)
 }
 
 }  // namespace
+
+int IO_call_driver(void *routine, char *text, int capacity, int &length, int action)
+{
+    if (!routine)
+        return 0;
+    int32_t capacityCell = capacity, lengthCell = length, actionCell = action;
+    int16_t status = 0;
+    reinterpret_cast<DriverRoutine>(routine)(text, &capacityCell, &lengthCell, &actionCell, &status, capacity);
+    length = static_cast<int16_t>(lengthCell);
+    return status;
+}
 
 extern "C" {
 

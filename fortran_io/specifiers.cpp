@@ -291,7 +291,7 @@ extern "C" void setOption(int code, int type, char *value, int length)
         break;
     case io_code::Number:
         o.store(O::ValueNumber, value);
-        o.numberRequested = 1;
+        o.numberRequested = static_cast<int16_t>(type ? type : type_code::Integer2);
         o.pristine = 0;
         clear_logical_output(value, type);
         break;

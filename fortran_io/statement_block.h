@@ -48,7 +48,7 @@ struct InitialOptions {
     int16_t reclType;
     int16_t nextrecType;
     int32_t reclValue;
-    int16_t numberRequested;
+    int16_t numberRequested;   // NUMBER= given: the type code of its variable
     int32_t given[GivenCount];
     char *value[ValueCount];
     void *driver;

@@ -30,6 +30,25 @@ void IO_inquire(int unitGiven, int numberRequested, char *number, char *access, 
 void IO_backspace();
 void IO_rewind();
 void IO_endfile();
+// Closes the current unit's connection for an OPEN that connects it afresh.
+void IO_quick_close();
+// The closing steps of CLOSE and of IO_quick_close: `status` is the CLOSE
+// STATUS= position (0 none, 1 KEEP, 2 DELETE), `rename` moves the file to
+// `newName`.
+void close_unit(int status, int rename, char *newName, int newNameLength);
+// Disconnects the current unit, then raises error `n`.
+[[noreturn]] void CLOSE_error(int n);
+
+}
+
+// ---- Device driver routines --------------------------------------------------------
+// Calls a unit's driver routine with `text` (`capacity` bytes, `length`
+// used) and an action code; `length` gets the length the routine leaves,
+// read as 16 bits. Answers the status the routine set (0: no fault). A null
+// routine is not called.
+int IO_call_driver(void *routine, char *text, int capacity, int &length, int action);
+
+extern "C" {
 
 // ---- Formatted transfers ------------------------------------------------------
 void RSF1__(char *advance, int advanceGiven, int advanceLength);

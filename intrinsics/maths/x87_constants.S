@@ -35,3 +35,4 @@
     error_number 34
     error_number 36
     error_number 384
+    error_number 385

@@ -258,7 +258,10 @@ TEST(EntryApi, EveryStatementKindReachesItsBody)
 }
 
 // OPEN's keyword specifiers: an abbreviation selects the first keyword it
-// begins; a blank value is no keyword.
+// begins; a blank value is no keyword, but a blank STATUS= is UNKNOWN. Each
+// case starts on an unconnected unit (no FILE=: a scratch file); an
+// accepted keyword may still meet a later check (DIRECT without RECL=,
+// READONLY without FILE=, a FILETYPE= name without a unit kind).
 TEST(EntryApi, KeywordSpecifiersOfOpenAndClose)
 {
     struct Case {
@@ -268,12 +271,12 @@ TEST(EntryApi, KeywordSpecifiersOfOpenAndClose)
         int error;
     };
     const Case cases[] = {
-        {"_OpenC", IO_ACCESS, "D", 0},          {"_OpenC", IO_ACCESS, "seq", 0},
+        {"_OpenC", IO_ACCESS, "D", 106},        {"_OpenC", IO_ACCESS, "seq", 0},
         {"_OpenC", IO_ACCESS, "DIRECTLY", 80},  {"_OpenC", IO_ACCESS, " ", 80},
         {"_OpenC", IO_ACCESS, "ABCDEFGHIJKLMNOPQRST", 80},
-        {"_OpenC", IO_STATUS, "RE", 0},         {"_OpenC", IO_STATUS, "", 152},
+        {"_OpenC", IO_STATUS, "RE", 103},       {"_OpenC", IO_STATUS, "", 0},
         {"_OpenC", IO_FORM, "p", 0},            {"_OpenC", IO_BLANK, "X", 153},
-        {"_OpenC", IO_FILETYPE, "MT17", 0},     {"_OpenC", IO_FILETYPE, "MT8", 98},
+        {"_OpenC", IO_FILETYPE, "MT17", 98},    {"_OpenC", IO_FILETYPE, "MT8", 98},
         {"_OpenC", IO_SHARE, "DENY", 0},        {"_OpenC", IO_SHARE, "ALL", 207},
         {"_OpenC", IO_POSITION, "END", 210},    {"_OpenC", IO_ACTION, "RW", 209},
         {"_OpenC", IO_DELIM, "Q", 0},           {"_OpenC", IO_DELIM, "DOUBLE", 211},
@@ -287,6 +290,7 @@ TEST(EntryApi, KeywordSpecifiersOfOpenAndClose)
         specifier_c(c.call, code(c.iocode, T_CHAR), c.value, static_cast<int>(strlen(c.value)));
         specifier_c(c.call, code(IO_UNIT, T_I4) | kLast, &unit, 0);
         EXPECT_EQ(ios, c.error) << c.call << " " << c.iocode << " '" << c.value << "'";
+        specifier_c("_CloseC", code(IO_UNIT, T_I4) | kLast, &unit, 0);
     }
 }
 

@@ -1,89 +1,11 @@
 // Formatted records on disk files through the exports, as compiled code
 // makes them: direct-access records, OPEN's checks of existing and missing
 // files, long records, and the utility library's temporary names.
-#include "entry_calls.h"
+#include "statement_calls.h"
 
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
-
-std::string temporary(const char *leaf)
-{
-    char folder[MAX_PATH];
-    DWORD n = GetTempPathA(sizeof folder, folder);
-    return std::string(folder, n) + leaf;
-}
-
-std::string contents(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-// (A) as the compiler emits it: the word count, then the words.
-uint16_t format_a[] = {8, 0x00D9, 0, 1, 0x00C1, 0, 0, 0x0097, 6};
-
-// One statement: its specifiers in order, the last one performs it.
-struct SpecifierValue {
-    unsigned code;
-    const void *value;
-    int length;
-};
-void statement(const char *call, std::initializer_list<SpecifierValue> values)
-{
-    size_t i = 0;
-    for (const SpecifierValue &s : values) {
-        const unsigned last = ++i == values.size() ? kLast : 0;
-        specifier_c(call, s.code | last, s.value, s.length);
-    }
-}
-
-int32_t ios;
-const SpecifierValue kIostat{code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0};
-
-SpecifierValue file_specifier(const std::string &path) { return {code(IO_FILE, T_CHAR), path.c_str(), static_cast<int>(path.size())}; }
-SpecifierValue unit_specifier(const int &unit) { return {code(IO_UNIT, T_I4), &unit, 0}; }
-
-// WRITE or READ (unit, '(A)', IOSTAT=ios [, REC=rec]) begun.
-void begin_transfer(const char *call, const int &unit, const int32_t *rec)
-{
-    ios = -7;
-    if (rec)
-        statement(call, {kIostat, {code(IO_COMPILED_FORMAT, 0), format_a, 0}, {code(IO_REC, T_I4), rec, 0},
-                         unit_specifier(unit)});
-    else
-        statement(call, {kIostat, {code(IO_COMPILED_FORMAT, 0), format_a, 0}, unit_specifier(unit)});
-}
-
-void write_record(const char *call, const int &unit, const std::string &text, const int32_t *rec = nullptr)
-{
-    begin_transfer(call, unit, rec);
-    item_ch(strstr(call, "Dir") ? "_WrDirFrmCH" : "_WrSeqFrmCH", text.c_str(), 1, static_cast<int>(text.size()));
-    end(strstr(call, "Dir") ? "_EndWrDirFrm" : "_EndWrSeqFrm");
-}
-
-std::string read_record(const char *call, const int &unit, int length, const int32_t *rec = nullptr)
-{
-    std::string item(static_cast<size_t>(length), '=');
-    begin_transfer(call, unit, rec);
-    item_ch(strstr(call, "Dir") ? "_RdDirFrmCH" : "_RdSeqFrmCH", item.data(), 1, length);
-    end(strstr(call, "Dir") ? "_EndRdDirFrm" : "_EndRdSeqFrm");
-    return item;
-}
-
-void close_unit(const int &unit, const char *status = nullptr)
-{
-    if (status)
-        statement("_CloseC", {{code(IO_STATUS, T_CHAR), status, static_cast<int>(strlen(status))}, unit_specifier(unit)});
-    else
-        statement("_CloseC", {unit_specifier(unit)});
-}
 
 TEST(Records, DirectAccessRecordsWithFillers)
 {
@@ -119,9 +41,8 @@ TEST(Records, OpenOfExistingAndMissingFiles)
     EXPECT_EQ(ios, 107);
     EXPECT_EQ(contents(path), "kept\r\n");
 
-    // ACTION='READ' refuses a WRITE (error 139); after ACTION='WRITE', which
-    // marks the last operation a write, a READ reaches the file, whose
-    // handle refuses it (system error 5).
+    // ACTION='READ' refuses a WRITE (error 139); ACTION='WRITE' refuses a
+    // READ (error 208).
     statement("_OpenC", {kIostat, {code(IO_ACTION, T_CHAR), "READ", 4}, file_specifier(path), unit_specifier(unit)});
     write_record("_IniWrSeqFrmC", unit, "lost");
     EXPECT_EQ(ios, 139);
@@ -129,7 +50,7 @@ TEST(Records, OpenOfExistingAndMissingFiles)
     close_unit(unit);
     statement("_OpenC", {kIostat, {code(IO_ACTION, T_CHAR), "WRITE", 5}, file_specifier(path), unit_specifier(unit)});
     read_record("_IniRdSeqFrmC", unit, 4);
-    EXPECT_EQ(ios, 10005);
+    EXPECT_EQ(ios, 208);
     close_unit(unit, "DELETE");
     EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -1,7 +1,8 @@
 // Every exported kernel, specific function and power helper called as
 // compiled code calls it, through the assembly harness: the control word it
-// leaves, the x87 stack depth (+1, +2 for complex, 0 for integer results),
-// the registers it must keep, and its result.
+// leaves (the normal word, or its underflow-masked variant), the x87 stack
+// depth (+1, +2 for complex, 0 for integer results; CDIV## and CMPY## turn
+// four operands into two), the registers it must keep, and its result.
 #include "brox_test.h"
 #include "x87_harness.h"
 
@@ -18,7 +19,7 @@ enum kept : unsigned { kEbx = 1, kEsi = 2, kEdi = 4, kEbp = 8, kAll = 15, kHelpe
 
 // An argument passed by reference: its kind letter and value.
 struct ref_arg {
-    char kind;  // h i j k (INTEGER*1,2,4,8), r d x (REAL*4,8,10), c z (COMPLEX*8,16)
+    char kind;  // h i j k (INTEGER*1,2,4,8), r d x (REAL*4,8,10), c z w (COMPLEX*8,16,20)
     long double value;
     long double imaginary = 0;
 };
@@ -45,6 +46,7 @@ ref_arg J(long double v) { return {'j', v}; }
 ref_arg K(long double v) { return {'k', v}; }
 ref_arg C(long double re, long double im) { return {'c', re, im}; }
 ref_arg Z(long double re, long double im) { return {'z', re, im}; }
+ref_arg W(long double re, long double im) { return {'w', re, im}; }
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 constexpr long double kR4 = 2e-7L;
@@ -73,6 +75,27 @@ row complex_specific(const char *name, std::vector<ref_arg> refs, long double re
     r.expect = re;
     r.expect_st1 = im;
     r.tolerance = 0;
+    return r;
+}
+
+// A complex result: both parts within the relative tolerance.
+row complex_routine(const char *name, std::vector<ref_arg> refs, long double re, long double im,
+                    long double tolerance)
+{
+    row r = complex_specific(name, refs, re, im);
+    r.tolerance = tolerance;
+    return r;
+}
+
+// CDIV## and CMPY##: four operands on the stack become the two parts.
+row complex_helper(const char *name, std::vector<long double> fp, long double re, long double im,
+                   long double tolerance = 0)
+{
+    row r{name, fp};
+    r.depth = 2;
+    r.expect = re;
+    r.expect_st1 = im;
+    r.tolerance = tolerance;
     return r;
 }
 
@@ -268,6 +291,72 @@ const std::vector<row> &rows()
             kernel("NEARESTR4#", {1.0L, -1.0L}, -(1.0L - 0x1p-24L), 0),
             kernel("MODULORX#", {3.0L, -7.0L}, 2.0L, 0),
             kernel("MODULO##", {-3.0L, 7.0L}, -2.0L, 0),
+            // ---- complex arithmetic: b, a, d, c and s, r, q, p pushed ----
+            complex_helper("CDIV##", {2.0L, 1.0L, 4.0L, 3.0L}, 0.44L, 0.08L, 1e-18L),
+            complex_helper("CMPY##", {4.0L, 3.0L, 2.0L, 1.0L}, -5.0L, 10.0L),
+            // ---- complex ** integer ----
+            complex_routine("XXCJ#", {C(0, 1), J(2)}, -1, 0, 0),
+            complex_routine("XXCI#", {C(1, 1), I(-2)}, 0, -0.5L, kR4),
+            complex_routine("XXCH#", {C(2, 0), H(3)}, 8, 0, 0),
+            complex_routine("XXCK#", {C(1, 0), K(-9223372036854775808.0L)}, 1, 0, 0),
+            complex_routine("XXZJ#", {Z(1, 1), J(2)}, 0, 2, 1e-15L),
+            complex_routine("XXZI#", {Z(0, 2), I(3)}, 0, -8, 1e-15L),
+            complex_routine("XXZH#", {Z(0.5L, 0), H(-3)}, 8, 0, 0),
+            complex_routine("XXZK#", {Z(-1, 0), K(4611686018427387905.0L)}, -1, 0, 1e-15L),
+            complex_routine("XXWJ#", {W(0, 1), J(-1)}, 0, -1, 1e-18L),
+            complex_routine("XXWI#", {W(1, -1), I(4)}, -4, 0, 1e-18L),
+            complex_routine("XXWH#", {W(3, 4), H(2)}, -7, 24, 0),
+            complex_routine("XXWK#", {W(2, 0), K(-2)}, 0.25L, 0, 0),
+            // ---- complex ** complex and the mixed operands ----
+            complex_routine("XXCC#", {C(0, 0), C(1, 0)}, 0, 0, 0),
+            complex_routine("XXCC#", {C(-1, 0), C(0.5L, 0)}, -4.371139e-8L, 1, kR4),
+            complex_routine("XXZZ#", {Z(0, 1), Z(2, 0)}, -1, 1.2246467991473532e-16L, 1e-15L),
+            complex_routine("XXWW#", {W(2, 0), W(3, 0)}, 8, 0, 1e-18L),
+            complex_routine("XXHC#", {H(2), C(2, 0)}, 4, 0, kR4),
+            complex_routine("XXIC#", {I(3), C(2, 0)}, 9, 0, kR4),
+            complex_routine("XXJC#", {J(4), C(0.5L, 0)}, 2, 0, kR4),
+            complex_routine("XXRC#", {R(2), C(0.5L, 0)}, 1.41421356L, 0, kR4),
+            complex_routine("XXCR#", {C(4, 0), R(0.5L)}, 2, 0, kR4),
+            complex_routine("XXHZ#", {H(9), Z(0.5L, 0)}, 3, 0, 1e-15L),
+            complex_routine("XXIZ#", {I(16), Z(0.25L, 0)}, 2, 0, 1e-15L),
+            complex_routine("XXJZ#", {J(2), Z(10, 0)}, 1024, 0, 1e-15L),
+            complex_routine("XXRZ#", {R(8), Z(1.0L / 3, 0)}, 2, 0, 1e-15L),
+            complex_routine("XXDZ#", {D(2), Z(0.5L, 0)}, 1.4142135623730951L, 0, 1e-15L),
+            complex_routine("XXCZ#", {C(2, 0), Z(3, 0)}, 8, 0, 1e-15L),
+            complex_routine("XXZR#", {Z(9, 0), R(0.5L)}, 3, 0, 1e-15L),
+            complex_routine("XXZD#", {Z(2, 0), D(-1)}, 0.5L, 0, 1e-15L),
+            complex_routine("XXZC#", {Z(4, 0), C(1.5L, 0)}, 8, 0, 1e-15L),
+            complex_routine("XXDC#", {D(100), C(0.5L, 0)}, 10, 0, 1e-15L),
+            complex_routine("XXCD#", {C(16, 0), D(0.25L)}, 2, 0, 1e-15L),
+            complex_routine("XXHW#", {H(3), W(2, 0)}, 9, 0, 1e-18L),
+            complex_routine("XXIW#", {I(2), W(10, 0)}, 1024, 0, 1e-18L),
+            complex_routine("XXJW#", {J(5), W(3, 0)}, 125, 0, 1e-18L),
+            complex_routine("XXRW#", {R(4), W(0.5L, 0)}, 2, 0, 1e-18L),
+            complex_routine("XXDW#", {D(2), W(0.5L, 0)}, 1.414213562373095048801689L, 0, 1e-18L),
+            complex_routine("XXXW#", {X(27), W(1.0L / 3, 0)}, 3, 0, 1e-18L),
+            complex_routine("XXCW#", {C(2, 0), W(2, 0)}, 4, 0, 1e-18L),
+            complex_routine("XXZW#", {Z(3, 0), W(2, 0)}, 9, 0, 1e-18L),
+            complex_routine("XXWR#", {W(2, 0), R(3)}, 8, 0, 1e-18L),
+            complex_routine("XXWD#", {W(2, 0), D(3)}, 8, 0, 1e-18L),
+            complex_routine("XXWX#", {W(2, 0), X(3)}, 8, 0, 1e-18L),
+            complex_routine("XXWC#", {W(4, 0), C(0.5L, 0)}, 2, 0, 1e-18L),
+            complex_routine("XXWZ#", {W(8, 0), Z(1.0L / 3, 0)}, 2, 0, 1e-15L),
+            // ---- complex functions ----
+            complex_routine("CSIN#", {C(1, 1)}, 1.29845758141597729493L, 0.634963914784736108273L, kR4),
+            complex_routine("CDSIN#", {Z(1, 1)}, 1.29845758141597729493L, 0.634963914784736108273L, 1e-15L),
+            complex_routine("CXSIN#", {W(1, 1)}, 1.29845758141597729493L, 0.634963914784736108273L, 1e-18L),
+            complex_routine("CCOS#", {C(1, 1)}, 0.833730025131149048948L, -0.988897705762865096416L, kR4),
+            complex_routine("CDCOS#", {Z(1, 1)}, 0.833730025131149048948L, -0.988897705762865096416L, 1e-15L),
+            complex_routine("CXCOS#", {W(1, 1)}, 0.833730025131149048948L, -0.988897705762865096416L, 1e-18L),
+            complex_routine("CEXP#", {C(1, 1)}, 1.46869393991588515717L, 2.28735528717884239124L, kR4),
+            complex_routine("CDEXP#", {Z(1, 1)}, 1.46869393991588515717L, 2.28735528717884239124L, 1e-15L),
+            complex_routine("CXEXP#", {W(1, 1)}, 1.46869393991588515717L, 2.28735528717884239124L, 1e-18L),
+            complex_routine("CLOG#", {C(3, 4)}, 1.60943791243410037461L, 0.927295218001612232405L, kR4),
+            complex_routine("CDLOG#", {Z(3, 4)}, 1.60943791243410037461L, 0.927295218001612232405L, 1e-15L),
+            complex_routine("CXLOG#", {W(3, 4)}, 1.60943791243410037461L, 0.927295218001612232405L, 1e-18L),
+            complex_routine("CSQRT#", {C(3, -4)}, 2, -1, 0),
+            complex_routine("CDSQR#", {Z(-3, -4)}, 1, -2, 0),
+            complex_routine("CXSQR#", {W(0, 2)}, 1, 1, 0),
         };
         // XXWW##: two addresses removed by the helper itself; XXKK##: by reference.
         row ww{"XXWW##", {}, {K(3), K(39)}};
@@ -336,6 +425,7 @@ void store(const ref_arg &a, unsigned char *out)
     case 'x': memcpy(out, &a.value, 10); break;
     case 'c': { float v[2] = {float(a.value), float(a.imaginary)}; memcpy(out, v, 8); break; }
     case 'z': { double v[2] = {double(a.value), double(a.imaginary)}; memcpy(out, v, 16); break; }
+    case 'w': memcpy(out, &a.value, 10); memcpy(out + 10, &a.imaginary, 10); break;
     }
 }
 
@@ -356,54 +446,76 @@ double ulps(long double got, long double expect)
 
 std::string describe(const row &r, int index) { return std::string(r.name) + " (row " + std::to_string(index) + ")"; }
 
+// Calls the row's entry under the control word `word` (the active normal
+// word) and checks what it leaves. Under the underflow-masked set the masked
+// exceptions may leave their flags.
+void check_row(const row &r, uint16_t word)
+{
+    x87_call call{};
+    call.target = reinterpret_cast<void *>(GetProcAddress(brox::library(), r.name));
+    ASSERT_NE(call.target, nullptr);
+    call.eax = r.eax;
+    call.ecx = r.ecx;
+    call.control_word = word;
+    call.fp_count = static_cast<uint32_t>(r.fp.size());
+    for (size_t i = 0; i < r.fp.size(); ++i)
+        memcpy(call.fp_in[i], &r.fp[i], 10);
+    ref_storage storage{};
+    call.stack_count = static_cast<uint32_t>(r.refs.size());
+    for (size_t i = 0; i < r.refs.size(); ++i) {
+        store(r.refs[i], storage.bytes[i]);
+        call.stack[i] = reinterpret_cast<uint32_t>(storage.bytes[i]);
+    }
+    harness::x87_harness(&call);
+
+    EXPECT_EQ(call.control_word_out & ~0x40, word);
+    EXPECT_EQ(call.depth, static_cast<uint32_t>(r.depth));
+    EXPECT_EQ(call.esp_delta, r.esp_delta);
+    uint16_t masked = word == harness::kNormalWord ? 0x20 : 0x32;
+    EXPECT_EQ(call.status_word_out & 0x7F & ~masked, 0) << "pending exceptions";
+    if (r.kept & kEbx) EXPECT_EQ(call.ebx_out, harness::kEbx);
+    if (r.kept & kEsi) EXPECT_EQ(call.esi_out, harness::kEsi);
+    if (r.kept & kEdi) EXPECT_EQ(call.edi_out, harness::kEdi);
+    if (r.kept & kEbp) EXPECT_EQ(call.ebp_out, harness::kEbp);
+
+    switch (r.result) {
+    case 'f':
+        if (call.depth >= 1)
+            EXPECT_TRUE(close(harness::st(call, 0), r.expect, r.tolerance))
+                << ulps(harness::st(call, 0), r.expect) << " ulps from " << static_cast<double>(r.expect);
+        if (r.depth == 2 && call.depth == 2)
+            EXPECT_TRUE(close(harness::st(call, 1), r.expect_st1, r.tolerance));
+        break;
+    case 'b': EXPECT_EQ(static_cast<int8_t>(call.eax_out), static_cast<int>(r.expect)); break;
+    case 'w': EXPECT_EQ(static_cast<int16_t>(call.eax_out), static_cast<int>(r.expect)); break;
+    case 'l': EXPECT_EQ(static_cast<int32_t>(call.eax_out), static_cast<int64_t>(r.expect)); break;
+    case 'q':
+        EXPECT_EQ(static_cast<int64_t>((uint64_t(call.edx_out) << 32) | call.eax_out),
+                  static_cast<int64_t>(r.expect));
+        break;
+    }
+}
+
 TEST(CallingForms, EveryEntryKeepsTheStackTheControlWordAndTheRegisters)
 {
     int index = 0;
     for (const row &r : rows()) {
         SCOPED_TRACE(describe(r, index++));
-        x87_call call{};
-        call.target = reinterpret_cast<void *>(GetProcAddress(brox::library(), r.name));
-        ASSERT_NE(call.target, nullptr);
-        call.eax = r.eax;
-        call.ecx = r.ecx;
-        call.control_word = harness::kNormalWord;
-        call.fp_count = static_cast<uint32_t>(r.fp.size());
-        for (size_t i = 0; i < r.fp.size(); ++i)
-            memcpy(call.fp_in[i], &r.fp[i], 10);
-        ref_storage storage{};
-        call.stack_count = static_cast<uint32_t>(r.refs.size());
-        for (size_t i = 0; i < r.refs.size(); ++i) {
-            store(r.refs[i], storage.bytes[i]);
-            call.stack[i] = reinterpret_cast<uint32_t>(storage.bytes[i]);
-        }
-        harness::x87_harness(&call);
-
-        EXPECT_EQ(call.control_word_out & ~0x40, harness::kNormalWord);
-        EXPECT_EQ(call.depth, static_cast<uint32_t>(r.depth));
-        EXPECT_EQ(call.esp_delta, r.esp_delta);
-        EXPECT_EQ(call.status_word_out & 0x7F & ~0x20, 0) << "pending exceptions";
-        if (r.kept & kEbx) EXPECT_EQ(call.ebx_out, harness::kEbx);
-        if (r.kept & kEsi) EXPECT_EQ(call.esi_out, harness::kEsi);
-        if (r.kept & kEdi) EXPECT_EQ(call.edi_out, harness::kEdi);
-        if (r.kept & kEbp) EXPECT_EQ(call.ebp_out, harness::kEbp);
-
-        switch (r.result) {
-        case 'f':
-            if (call.depth >= 1)
-                EXPECT_TRUE(close(harness::st(call, 0), r.expect, r.tolerance))
-                    << ulps(harness::st(call, 0), r.expect) << " ulps from " << static_cast<double>(r.expect);
-            if (r.depth == 2 && call.depth == 2)
-                EXPECT_TRUE(close(harness::st(call, 1), r.expect_st1, r.tolerance));
-            break;
-        case 'b': EXPECT_EQ(static_cast<int8_t>(call.eax_out), static_cast<int>(r.expect)); break;
-        case 'w': EXPECT_EQ(static_cast<int16_t>(call.eax_out), static_cast<int>(r.expect)); break;
-        case 'l': EXPECT_EQ(static_cast<int32_t>(call.eax_out), static_cast<int64_t>(r.expect)); break;
-        case 'q':
-            EXPECT_EQ(static_cast<int64_t>((uint64_t(call.edx_out) << 32) | call.eax_out),
-                      static_cast<int64_t>(r.expect));
-            break;
-        }
+        check_row(r, harness::kNormalWord);
     }
+}
+
+// After MASK_UNDERFLOW# the active set is the underflow-masked one: every
+// entry leaves its normal word, 0x0332.
+TEST(CallingForms, EveryEntryLeavesTheUnderflowMaskedWordAfterMaskUnderflow)
+{
+    brox::call<void>("MASK_UNDERFLOW#");
+    int index = 0;
+    for (const row &r : rows()) {
+        SCOPED_TRACE(describe(r, index++));
+        check_row(r, 0x0332);
+    }
+    brox::call<void>("UNMASK_UNDERFLOW#");
 }
 
 }  // namespace

@@ -15,12 +15,14 @@ enum {
     IO_FILE = 7, IO_IOSTAT = 11, IO_UNIT = 22, IO_FILETYPE = 23, IO_INTERNAL = 27, IO_ENCODE = 30,
     IO_FORMAT_TEXT = 31, IO_INTERNAL_RECORDS = 34, IO_ACCESS = 1, IO_STATUS = 20, IO_ADVANCE = 48,
     IO_SIZE = 49, IO_OUTCOME_END = 57, IO_OUTCOME_EOR = 58, IO_OUTCOME_ERR = 59, IO_FORM = 9, IO_REC = 17,
-    IO_RECL = 18, IO_POSITION = 44, IO_ACTION = 45, IO_COMPILED_FORMAT = 60
+    IO_RECL = 18, IO_POSITION = 44, IO_ACTION = 45, IO_COMPILED_FORMAT = 60, IO_NAME = 12
 };
 
 void Rewind(unsigned code, void *value) BROX_NAME("_Rewind");
 void OpenC(unsigned code, void *value, int length) BROX_NAME("_OpenC");
 void CloseC(unsigned code, void *value, int length) BROX_NAME("_CloseC");
+void InquireC(unsigned code, void *value, int length) BROX_NAME("_InquireC");
+void CLOSE_ALL_FORTRAN_UNITS(void) BROX_NAME("CLOSE_ALL_FORTRAN_UNITS#");
 void IniWrSeqFrm(unsigned code, void *value) BROX_NAME("_IniWrSeqFrm");
 void IniWrSeqFrmC(unsigned code, void *value, int length) BROX_NAME("_IniWrSeqFrmC");
 void WrSeqFrmCH(char *item, int *count, int length) BROX_NAME("_WrSeqFrmCH");

@@ -278,6 +278,63 @@ static void unrouted_specifier(void)
     put_text("not reached\n");
 }
 
+/* The bytes of a file, line ends shown as <CR> and <LF>. */
+static void show_file(const char *label, const char *name)
+{
+    char bytes[64];
+    FILE *f = fopen(name, "rb");
+    size_t n = f ? fread(bytes, 1, sizeof bytes, f) : 0;
+    if (f)
+        fclose(f);
+    put_text(label);
+    put_text(": [");
+    for (size_t i = 0; i < n; ++i) {
+        char one[2] = {bytes[i], 0};
+        put_text(bytes[i] == '\r' ? "<CR>" : bytes[i] == '\n' ? "<LF>" : one);
+    }
+    put_text("]\n");
+}
+
+/* CLOSE_ALL_FORTRAN_UNITS#: nothing before any I/O; then a disk unit's
+ * buffered records reach its file and a scratch unit's file is deleted; a
+ * second call finds no unit. */
+static void close_all(void)
+{
+    static int unit10 = 10, unit11 = 11;
+    static char name[261];
+    CLOSE_ALL_FORTRAN_UNITS();
+    put_text("before any I/O: nothing to close\n");
+    OpenC(ENTRY_CODE(IO_FILE, T_CHAR), "records.txt", 11);
+    OpenC(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit10, 0);
+    write_line(&unit10, "first");
+    write_line(&unit10, "second");
+    OpenC(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit11, 0);
+    InquireC(ENTRY_CODE(IO_NAME, T_CHAR), name, 260);
+    InquireC(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit11, 0);
+    for (int i = 259; i >= 0 && name[i] == ' '; --i)
+        name[i] = 0;
+    write_line(&unit11, "scratch");
+    FILE *scratch = fopen(name, "rb");
+    put_text(scratch ? "scratch file while connected: yes\n" : "scratch file while connected: no\n");
+    if (scratch)
+        fclose(scratch);
+    show_file("records.txt before", "records.txt");
+    CLOSE_ALL_FORTRAN_UNITS();
+    show_file("records.txt after", "records.txt");
+    scratch = fopen(name, "rb");
+    put_text(scratch ? "scratch file after: yes\n" : "scratch file after: no\n");
+    CLOSE_ALL_FORTRAN_UNITS();
+    put_text("second call: nothing to close\n");
+}
+
+/* OPEN of a folder without IOSTAT=: the system's error ends the program. */
+static void open_folder_fatal(void)
+{
+    OpenC(ENTRY_CODE(IO_FILE, T_CHAR), ".", 1);
+    OpenC(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit7, 0);
+    put_text("not reached\n");
+}
+
 static const struct named_case cases[] = {
     {"unit_list", unit_list},
     {"rewind_iostat", rewind_iostat},
@@ -292,6 +349,8 @@ static const struct named_case cases[] = {
     {"read_console", read_console},
     {"unrouted_specifier", unrouted_specifier},
     {"end_label_only", end_label_only},
+    {"close_all", close_all},
+    {"open_folder_fatal", open_folder_fatal},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

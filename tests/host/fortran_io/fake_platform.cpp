@@ -21,13 +21,26 @@ void *lastWindow, *lastEditBox;
 int lockDepth;
 bool checking;
 int temporaryNames;   // os_temp_path calls since the last fresh_io
+std::map<std::string, bool> readOnlyFiles;
+std::map<std::string, int> openErrors;
+int temporaryNameError;
 
 struct Handle {
     std::string name;
     int64_t position;
     bool open;
+    uint32_t access;
+    uint32_t share;   // what it grants others
 };
 std::vector<Handle> handles;
+
+int open_handles(const std::string &name)
+{
+    int n = 0;
+    for (const Handle &h : handles)
+        n += h.open && h.name == name;
+    return n;
+}
 
 Handle *handle_of(void *h)
 {
@@ -72,6 +85,9 @@ void fresh_io()
     lockDepth = 0;
     temporaryNames = 0;
     checking = false;
+    readOnlyFiles.clear();
+    openErrors.clear();
+    temporaryNameError = 0;
 }
 
 }  // namespace fake
@@ -150,18 +166,40 @@ std::string fs_name(const char *name)
 }
 }  // namespace
 
+// Another handle's access or sharing refuses this open of the same file.
+bool sharing_refuses(const std::string &name, uint32_t access, uint32_t share)
+{
+    auto wants = [](uint32_t a, uint32_t right) { return (a & right) != 0; };
+    for (const Handle &h : handles) {
+        if (!h.open || h.name != name)
+            continue;
+        if ((wants(access, os_file::kGenericRead) && !(h.share & os_file::kShareRead)) ||
+            (wants(access, os_file::kGenericWrite) && !(h.share & os_file::kShareWrite)) ||
+            (wants(h.access, os_file::kGenericRead) && !(share & os_file::kShareRead)) ||
+            (wants(h.access, os_file::kGenericWrite) && !(share & os_file::kShareWrite)))
+            return true;
+    }
+    return false;
+}
+
 // The file system in memory, with the system's error codes.
-int os_file_open(const char *path, uint32_t, uint32_t, int creation, void **handle)
+int os_file_open(const char *path, uint32_t access, uint32_t share, int creation, void **handle)
 {
     const std::string name = fs_name(path);
     const bool exists = files.count(name) != 0;
+    if (openErrors.count(name))
+        return openErrors[name];
     if (directories.count(name))
         return 5;
     if (!exists && creation == os_file::OpenExisting)
         return 2;
+    if (exists && readOnlyFiles.count(name) && (access & os_file::kGenericWrite))
+        return 5;
+    if (sharing_refuses(name, access, share))
+        return 32;
     if (!exists || creation == os_file::CreateAlways)
         files[name].clear();
-    handles.push_back({name, 0, true});
+    handles.push_back({name, 0, true, access, share});
     *handle = reinterpret_cast<void *>(static_cast<uintptr_t>(handles.size()));
     return 0;
 }
@@ -250,6 +288,10 @@ int os_full_path_name(const char *name, char *full, int size, int *length)
 int os_delete_file(const char *path)
 {
     const std::string name = fs_name(path);
+    if (readOnlyFiles.count(name))
+        return 5;
+    if (open_handles(name))
+        return 32;
     if (!files.erase(name))
         return 2;
     return 0;
@@ -260,6 +302,8 @@ int os_move_file(const char *fromPath, const char *toPath)
     const std::string from = fs_name(fromPath), to = fs_name(toPath);
     if (files.count(to))
         return 183;
+    if (open_handles(from))
+        return 32;
     auto found = files.find(from);
     if (found == files.end())
         return 2;
@@ -278,6 +322,10 @@ uint32_t os_file_attributes(const char *path)
 
 void os_temp_path(char *name, int16_t *status, int length)
 {
+    if (temporaryNameError) {
+        *status = static_cast<int16_t>(temporaryNameError);
+        return;
+    }
     std::string path = "F$" + std::to_string(1000000 + ++fake::temporaryNames).substr(1) + ".tmp";
     if (static_cast<int>(path.size()) > length) {
         *status = 2;

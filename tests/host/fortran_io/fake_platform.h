@@ -40,6 +40,15 @@ int64_t position_of(const Unit *unit);
 extern int64_t diskLimit;
 // System calls made: reads and seeks of file handles.
 extern int systemReads, systemSeeks;
+// Files that refuse writing and deleting (system error 5), as a read-only
+// file does.
+extern std::map<std::string, bool> readOnlyFiles;
+// Injected system errors: an open of the name fails with the code (before
+// the sharing is looked at); a temporary name cannot be made.
+extern std::map<std::string, int> openErrors;
+extern int temporaryNameError;
+// The handles open on a file.
+int open_handles(const std::string &name);
 
 // What went to text windows and edit boxes.
 extern std::string windowText;

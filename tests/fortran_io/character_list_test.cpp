@@ -1,7 +1,7 @@
 // CHARACTER items and list-directed input through the exported item calls
 // (_WrSeqFrmCH, _RdSeqFrmCH, _RdSeqFrmI4, ...), on internal files: A fields,
 // list-directed records written and read, the scanner's errors in IOSTAT=.
-#include "entry_calls.h"
+#include "statement_calls.h"
 
 #include <cstring>
 #include <string>
@@ -43,7 +43,7 @@ int read_file(const char *format, std::string file, int length, const std::vecto
 }
 
 // WRITE (record, format or *, IOSTAT=ios) items: the record, or the error.
-std::string write_record(const char *format, int length, const std::vector<Call> &calls, int32_t &ios)
+std::string write_internal(const char *format, int length, const std::vector<Call> &calls, int32_t &ios)
 {
     std::string record(static_cast<size_t>(length), '#');
     ios = -7;
@@ -68,13 +68,13 @@ TEST(CharacterEditing, FieldsThroughTheItemCalls)
     const Case cases[] = {{"(A5)", "  ABC   "}, {"(A2)", "AB      "}, {"(A)", "ABC     "}};
     for (const Case &c : cases) {
         int32_t ios;
-        EXPECT_EQ(write_record(c.format, 8, {{"_WrSeqFrmCH", abc, 1, 3}}, ios), c.record) << c.format;
+        EXPECT_EQ(write_internal(c.format, 8, {{"_WrSeqFrmCH", abc, 1, 3}}, ios), c.record) << c.format;
         EXPECT_EQ(ios, 0) << c.format;
     }
     int32_t ios;
-    write_record("(A9)", 8, {{"_WrSeqFrmCH", abc, 1, 3}}, ios);
+    write_internal("(A9)", 8, {{"_WrSeqFrmCH", abc, 1, 3}}, ios);
     EXPECT_EQ(ios, 67);
-    write_record("(I3)", 8, {{"_WrSeqFrmCH", abc, 1, 3}}, ios);
+    write_internal("(I3)", 8, {{"_WrSeqFrmCH", abc, 1, 3}}, ios);
     EXPECT_EQ(ios, 51);
 
     char three[4] = "===", four[5] = "====";
@@ -85,7 +85,7 @@ TEST(CharacterEditing, FieldsThroughTheItemCalls)
 
     // An array item under a repeated descriptor: (4A1) and (2A3).
     char letters[5] = "abcd", pairs[5] = {};
-    EXPECT_EQ(write_record("(4A1)", 8, {{"_WrSeqFrmCH", letters, 4, 1}}, ios), "abcd    ");
+    EXPECT_EQ(write_internal("(4A1)", 8, {{"_WrSeqFrmCH", letters, 4, 1}}, ios), "abcd    ");
     EXPECT_EQ(read_file("(2A3)", "xyzuvw", 6, {{"_RdSeqFrmCH", pairs, 2, 2}}), 0);
     EXPECT_STREQ(pairs, "yzvw");
 }
@@ -113,7 +113,7 @@ TEST(CharacterEditing, ListDirectedRecords)
 {
     char ab[] = "AB", cd[] = "CD";
     int32_t ios;
-    EXPECT_EQ(write_record(nullptr, 8, {{"_WrSeqFrmCH", ab, 1, 2}, {"_WrSeqFrmCH", cd, 1, 2}}, ios), " ABCD   ");
+    EXPECT_EQ(write_internal(nullptr, 8, {{"_WrSeqFrmCH", ab, 1, 2}, {"_WrSeqFrmCH", cd, 1, 2}}, ios), " ABCD   ");
     EXPECT_EQ(ios, 0);
 
     char words[7] = {};
@@ -128,6 +128,31 @@ TEST(CharacterEditing, ListDirectedRecords)
     EXPECT_STREQ(long_one, "abcdef");
     char twice[9] = {};
     EXPECT_EQ(read_file(nullptr, "2*'a" "bcd'", 4, {{"_RdSeqFrmCH", twice, 2, 4}}), 85);
+}
+
+// OPEN (unit, FILE=, DELIM=) and a list-directed WRITE of items: the file.
+std::string delimited_file(const char *delim, const std::vector<Call> &calls)
+{
+    const std::string path = temporary("broxlibc_delim.txt");
+    const int unit = 31;
+    statement("_OpenC", {file_specifier(path), {code(IO_DELIM, T_CHAR), delim, static_cast<int>(strlen(delim))},
+                         unit_specifier(unit)});
+    statement("_IniWrSeqFrmC", {unit_specifier(unit)});
+    item_calls(calls);
+    end("_EndWrSeqFrm");
+    close_unit(unit);
+    const std::string text = contents(path);
+    DeleteFileA(path.c_str());
+    return text;
+}
+
+TEST(CharacterEditing, ListDirectedDelimitersFromOpen)
+{
+    char ab[] = "AB", cd[] = "CD", quoted[] = "A\"B";
+    EXPECT_EQ(delimited_file("APOSTROPHE", {{"_WrSeqFrmCH", ab, 1, 2}, {"_WrSeqFrmCH", cd, 1, 2}}),
+              "  'AB'  'CD'\r\n");
+    EXPECT_EQ(delimited_file("QUOTE", {{"_WrSeqFrmCH", quoted, 1, 3}}), "  \"A\"\"B\"\r\n");
+    EXPECT_EQ(delimited_file("NONE", {{"_WrSeqFrmCH", ab, 1, 2}, {"_WrSeqFrmCH", cd, 1, 2}}), " ABCD\r\n");
 }
 
 TEST(ListDirectedInput, ValuesThroughTheItemCalls)

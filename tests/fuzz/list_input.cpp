@@ -8,27 +8,15 @@
 #include "fortran_format.h"
 #include "fortran_io/list_directed.h"
 #include "fortran_io/statement_entries.h"
+#include "tests/host/fortran_io/item_lists.h"
 
 namespace {
 
 using namespace entry_suffix;
+using item_lists::Item;
 
 constexpr unsigned kSuffixes[] = {CH, I1, I2, I4, I8, L1, L2, L4, C8, CD, CX, R4, D8, RX};
 constexpr char kGuard = '\x5B';
-
-int element_size(unsigned suffix, int length)
-{
-    switch (suffix) {
-    case CH: return length;
-    case I1: case L1: return 1;
-    case I2: case L2: return 2;
-    case I8: case D8: case C8: return 8;
-    case RX: return 10;
-    case CD: return 16;
-    case CX: return 20;
-    default: return 4;
-    }
-}
 
 bool handed_out(int result)
 {
@@ -42,13 +30,6 @@ bool handed_out(int result)
                result == -repeat_code::Complex;
     }
 }
-
-struct Item {
-    unsigned suffix;
-    int count;
-    int length;
-    std::vector<char> bytes;   // exactly the elements: ASan sees a byte past them
-};
 
 // The record buffer outside the record holds the guard byte throughout.
 void fill_outside(IO_type &b)
@@ -94,9 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const uint8_t d = data[2 + i];
         const unsigned suffix = kSuffixes[d % 14];
         const int count = 1 + (d >> 4) % 3;
-        const int length = suffix == CH ? (d >> 6) * 5 : 0;
-        const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(element_size(suffix, length));
-        items.push_back({suffix, count, length, std::vector<char>(bytes ? bytes : 1, 'x')});
+        items.emplace_back(suffix, count, suffix == CH ? (d >> 6) * 5 : 0, 'x');
     }
     std::string file(reinterpret_cast<const char *>(data + 2 + itemCount), size - 2 - itemCount);
     int records = static_cast<int>((file.size() + static_cast<size_t>(recordLength) - 1) / recordLength);
@@ -113,10 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         IO_type &b = *io.current;
         fill_outside(b);
         for (Item &item : items) {
-            int count = item.count;
-            uintptr_t frame[5] = {0, 0, reinterpret_cast<uintptr_t>(item.bytes.data()),
-                                  reinterpret_cast<uintptr_t>(&count), static_cast<uintptr_t>(item.length)};
-            io_item_call(frame, entry_kind::RdSeqFrm * entry_selector::kItemKindStride + item.suffix);
+            item_lists::item_call(false, item);
             check_call(b);
         }
         WSF2__();

@@ -2,13 +2,13 @@
 // A and G fields written into and read from internal files, the checks of
 // internal files, SIZE= of a non-advancing READ, and list-directed records
 // with each DELIM= mode of the unit.
-#include "item_statements.h"
+#include "item_lists.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace item_statements;
+using namespace item_lists;
 namespace es = entry_suffix;
 
 // Items of `length` holding `texts`, one element each.

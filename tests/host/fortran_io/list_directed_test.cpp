@@ -3,13 +3,13 @@
 // internal file: separators, null values, repeat counts, the slash, quoted
 // constants into character and other items, B, O and Z constants, values
 // over several records, the errors and where the scan stopped for them.
-#include "item_statements.h"
+#include "item_lists.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace item_statements;
+using namespace item_lists;
 namespace es = entry_suffix;
 
 Item ints(int n = 1) { return Item(es::I4, n); }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace item_statements {
+namespace item_lists {
 
 using fake::Ending;
 
@@ -36,7 +36,9 @@ inline int element_size(unsigned suffix, int length)
     }
 }
 
-// An item of the list: `count` elements of one suffix, their bytes.
+// An item of the list: `count` elements of one suffix, their bytes (just
+// those, so that ASan sees a byte past them; an item of no bytes still has
+// an address, as in compiled code).
 struct Item {
     unsigned suffix;
     int count = 1;
@@ -47,7 +49,7 @@ struct Item {
     // Elements filled with `fill`, so that an element left as it was shows.
     Item(unsigned s, int n = 1, int len = 0, char f = '~')
         : suffix(s), count(n), length(len), fill(f),
-          bytes(static_cast<size_t>(n) * static_cast<size_t>(element_size(s, len)), f)
+          bytes(n * element_size(s, len) > 0 ? static_cast<size_t>(n) * static_cast<size_t>(element_size(s, len)) : 1, f)
     {
     }
     int size() const { return element_size(suffix, length); }
@@ -195,4 +197,4 @@ inline std::string shown(std::vector<Item> &items)
     return text;
 }
 
-}  // namespace item_statements
+}  // namespace item_lists

@@ -88,7 +88,7 @@ void take_fields(IO_type &b, char *item, int n, int length, int w)
     consume(b, n * w);
 }
 
-void write_formatted(IO_type &b, const char *item, int count, int length)
+void write_formatted(IO_type &b, char *item, int count, int length)
 {
     for (int i = 0; i < count;) {
         const int w = a_field(b, length);
@@ -180,7 +180,7 @@ void put_delimited(IO_type &b, const char *item, int length, char delimiter)
         put_listed(b, " ", 1);
 }
 
-void write_listed(IO_type &b, const char *item, int count, int length)
+void write_listed(IO_type &b, char *item, int count, int length)
 {
     if (b.internalFile && length > b.internalRecordLength)
         IO_error(io_error::CharacterBuffer);
@@ -247,7 +247,7 @@ char *read_delimited(IO_type &b, Filling &value)
     }
 }
 
-void read_listed(IO_type &b, char *item, int length)
+void read_listed_value(IO_type &b, char *item, int length)
 {
     const int result = list_directed_value(b, list_item::Character);
     if (result == list_result::Null)
@@ -276,6 +276,25 @@ void read_listed(IO_type &b, char *item, int length)
     b.listed.repeatCode = repeat_code::Character;
 }
 
+void read_listed(IO_type &b, char *item, int count, int length)
+{
+    for (int i = 0; i < count; ++i, item += length)
+        read_listed_value(b, item, length);
+}
+
+// The editor of `count` items of `length` by the transfer's kind, once the
+// items are known to lie outside what remains of an internal file.
+void edit_characters(char *item, int count, int length, bool write)
+{
+    using Editor = void (*)(IO_type &, char *, int, int);
+    static constexpr Editor kEditors[2][2] = {{read_formatted, read_listed}, {write_formatted, write_listed}};
+    IO_type &b = *io.current;
+    if (count <= 0)
+        return;
+    check_internal_overlap(b, item, static_cast<int64_t>(count) * length, write);
+    kEditors[write][list_directed(b)](b, item, count, length);
+}
+
 }  // namespace
 
 extern "C" {
@@ -287,32 +306,8 @@ void IO_update_size_count(int n)
         b.sizeCount += n < b.savedLength ? n : b.savedLength;
 }
 
-void CH__WSF(char *item, int *count, int length)
-{
-    IO_type &b = *io.current;
-    const int n = *count;
-    if (n <= 0)
-        return;
-    check_internal_overlap(b, item, static_cast<int64_t>(n) * length, true);
-    if (list_directed(b))
-        write_listed(b, item, n, length);
-    else
-        write_formatted(b, item, n, length);
-}
+void CH__WSF(char *item, int *count, int length) { edit_characters(item, *count, length, true); }
 
-void CH__RSF(char *item, int *count, int length)
-{
-    IO_type &b = *io.current;
-    const int n = *count;
-    if (n <= 0)
-        return;
-    check_internal_overlap(b, item, static_cast<int64_t>(n) * length, false);
-    if (!list_directed(b)) {
-        read_formatted(b, item, n, length);
-        return;
-    }
-    for (int i = 0; i < n; ++i, item += length)
-        read_listed(b, item, length);
-}
+void CH__RSF(char *item, int *count, int length) { edit_characters(item, *count, length, false); }
 
 }  // extern "C"

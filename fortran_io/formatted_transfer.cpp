@@ -129,12 +129,12 @@ void RSF1__(char *advance, int advanceGiven, int advanceLength)
     }
     if (read)
         b.listed = ListDirectedInput{};
-    b.compactNumber = 0;
     b.endOfFileSeen = 0;
     b.descriptorSeen = 0;
     b.itemPending = 1;
     b.signMode = 0;
     b.scaleFactor = 0;
+    b.compactNumbers = 0;
     if (list_directed(b) && action_has(action_is_direct, b.action))
         IO_error(io_error::ListDirectedDirect);
     IO_initialise_formatted_io();

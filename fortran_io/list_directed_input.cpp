@@ -38,7 +38,7 @@ int constant_code(char c)
 
 class Scanner {
 public:
-    explicit Scanner(IO_type &b) : b_(b), s_(b.listed), complex_(b.compactNumber != 0) {}
+    explicit Scanner(IO_type &b) : b_(b), s_(b.listed), complex_(b.compactNumbers != 0) {}
     void scan();
 
 private:

@@ -156,8 +156,8 @@ struct IO_type {
     char *dataStart;               // buffer + 5: room for an unformatted record header
     int32_t savedLength;
     int32_t businessEditing;
+    int32_t compactNumbers;        // a complex item's parts: real fields as wide as their numbers
     int32_t listDirectedMark;
-    int32_t compactNumber;         // the parts of a list-directed complex item: no padding, no repeats
     int32_t entryScratch;
     int32_t bufferSize;
     char *buffer;                  // bufferSize + 10 bytes

@@ -27,6 +27,11 @@ int digit_bits(int code)
     }
 }
 
+bool takes_integer(int code)
+{
+    return code == format_code::I || code == format_code::G || digit_bits(code) != 0;
+}
+
 bool undefined_value(int64_t value, int size)
 {
     return ((size == 4 && value == kUndefined4) || (size == 8 && value == kUndefined8)) && io_checking_on();
@@ -109,7 +114,9 @@ void write_integer(IO_type &b, void *item, int size)
         put_integer(b, value, size, format_code::I, w, -1);
         return;
     }
-    IO_process_format();
+    // ITx and B'...' editing of integers come with the peripheral editors.
+    if (!next_descriptor(b, item, size, true, takes_integer))
+        return;
     int code = b.editCode;
     const int w = b.fieldWidth, m = b.minDigits;
     switch (code) {
@@ -128,13 +135,6 @@ void write_integer(IO_type &b, void *item, int size)
             IO_error(io_error::MinimumBeyondWidth);
         code = format_code::I;
         break;
-    case format_code::A:
-        IO_write_numeric_into_char(item, size);
-        return;
-    default:
-        // ITx and B'...' editing of integers come with the peripheral
-        // editors; any other descriptor does not suit an integer.
-        IO_error(io_error::FormatMismatch);
     }
     put_integer(b, value, size, code, w, m);
 }
@@ -238,28 +238,13 @@ void read_integer(IO_type &b, void *item, int size)
             store_integer(item, size, value);
         return;
     }
-    IO_process_format();
-    const int code = b.editCode;
-    if (code == format_code::A) {
-        IO_read_char_into_numeric(item, size);
+    // ITx and B'...' come with the peripheral editors.
+    if (!next_input_descriptor(b, item, size, takes_integer))
         return;
-    }
-    if (b.fieldWidth == 0)
-        IO_error(io_error::ZeroWidthInput);
-    switch (code) {
-    case format_code::I:
-    case format_code::G:
-        read_decimal(b, size);
-        break;
-    case format_code::B:
-    case format_code::O:
-    case kZ:
+    if (digit_bits(b.editCode))
         IO_read_bin_oct_hex();
-        break;
-    default:
-        // ITx and B'...' come with the peripheral editors.
-        IO_error(io_error::FormatMismatch);
-    }
+    else
+        read_decimal(b, size);
     store_integer(item, size, b.convertedValue);
 }
 

@@ -1,11 +1,9 @@
 // Provisional item editors, until the editors of each type are built: the
-// real and complex items are not edited yet.
+// complex items are not edited yet.
 #include "statement_bodies.h"
 
 extern "C" {
 
-void R_WSF_main(void *, int) {}
-void R_RSF_main(void *, int) {}
 void C8__WSF(void *, int *) {}
 void C8__RSF(void *, int *) {}
 void CD__WSF(void *, int *) {}

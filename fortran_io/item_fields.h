@@ -1,9 +1,10 @@
-// What the integer and logical editors and the A editing of their items
-// share: the item's bytes by size, and the fields they take from and put
-// into the record.
+// What the integer, logical and real editors and the A editing of their
+// items share: the item's bytes by size, the descriptors they take, and the
+// fields they take from and put into the record.
 #pragma once
 
 #include "error_handler.h"
+#include "format_words.h"
 #include "io_errors.h"
 #include "io_platform.h"
 #include "list_directed.h"
@@ -37,6 +38,35 @@ inline void store(void *item, int size, int64_t value)
     case 4: { int32_t v = static_cast<int32_t>(value); memcpy(item, &v, 4); break; }
     default: memcpy(item, &value, 8); break;
     }
+}
+
+// The next data descriptor for a numeric or logical item of `size` bytes at
+// `item`: true when `takes(code)` (the item's own editing); under A the item
+// is edited there and then (false); any other descriptor is error 51.
+template <typename Takes>
+bool next_descriptor(IO_type &b, void *item, int size, bool write, Takes takes)
+{
+    IO_process_format();
+    if (takes(b.editCode))
+        return true;
+    if (b.editCode != format_code::A)
+        IO_error(io_error::FormatMismatch);
+    if (write)
+        IO_write_numeric_into_char(item, size);
+    else
+        IO_read_char_into_numeric(item, size);
+    return false;
+}
+
+// The same for a READ under a format, where a field of width 0 is error 409.
+template <typename Takes>
+bool next_input_descriptor(IO_type &b, void *item, int size, Takes takes)
+{
+    if (!next_descriptor(b, item, size, false, takes))
+        return false;
+    if (b.fieldWidth == 0)
+        IO_error(io_error::ZeroWidthInput);
+    return true;
 }
 
 // Makes the record hold an output field of `width` columns from the record

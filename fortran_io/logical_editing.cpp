@@ -20,6 +20,8 @@ bool is_true(const void *item, int size)
     return false;
 }
 
+bool takes_logical(int code) { return code == format_code::L || code == format_code::G; }
+
 void write_logical(IO_type &b, void *item, int size)
 {
     const bool value = is_true(item, size);
@@ -27,17 +29,8 @@ void write_logical(IO_type &b, void *item, int size)
     if (list_directed(b)) {
         place_list_directed(b, w);
     } else {
-        IO_process_format();
-        switch (b.editCode) {
-        case format_code::L:
-        case format_code::G:
-            break;
-        case format_code::A:
-            IO_write_numeric_into_char(item, size);
+        if (!next_descriptor(b, item, size, true, takes_logical))
             return;
-        default:
-            IO_error(io_error::FormatMismatch);
-        }
         // L without a width still shows the letter.
         w = b.fieldWidth > 0 ? b.fieldWidth : 1;
         prepare_output(b, w);
@@ -91,19 +84,8 @@ void read_logical(IO_type &b, void *item, int size)
             store(item, size, value);
         return;
     }
-    IO_process_format();
-    switch (b.editCode) {
-    case format_code::L:
-    case format_code::G:
-        break;
-    case format_code::A:
-        IO_read_char_into_numeric(item, size);
+    if (!next_input_descriptor(b, item, size, takes_logical))
         return;
-    default:
-        IO_error(io_error::FormatMismatch);
-    }
-    if (b.fieldWidth == 0)
-        IO_error(io_error::ZeroWidthInput);
     store(item, size, read_field(b) ? 1 : 0);
 }
 

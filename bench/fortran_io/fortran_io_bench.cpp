@@ -7,7 +7,10 @@
 // of each value, and an item call after a routed condition (which takes no lock) beside a
 // bare EnterCriticalSection/LeaveCriticalSection pair. Then 1,000,000
 // formatted records of a literal to a disk file, one WRITE statement each,
-// beside the same program built with the mingw Fortran compiler.
+// beside the same program built with the mingw Fortran compiler; and
+// 1,000,000 REAL*8 values to a disk file, one WRITE statement each under
+// '(ES24.16)' and under '(F12.4)', both files read back one READ each,
+// beside the same statements of the mingw Fortran compiler's program.
 #include "bench.h"
 
 #include <cstdlib>
@@ -51,6 +54,42 @@ std::vector<uint16_t> literal_format(const char *text)
     w.push_back(end);
     w[0] = static_cast<uint16_t>(w.size() - 1);
     return w;
+}
+
+// ('code' w.d) as the compiler emits it: the word count, then the words.
+std::vector<uint16_t> real_format(uint16_t head, uint16_t w, uint16_t d)
+{
+    return {9, 0x00D9, 0, 1, head, 0, w, d, 0x0097, 7};
+}
+constexpr uint16_t kESwd = 0x0122, kFwd = 0x0106;
+
+// The values of the REAL*8 benchmark, as reals_peer.f90 makes them: bits
+// from an integer generator, magnitudes 2^-20 to 2^20.
+std::vector<double> real_values(long n)
+{
+    std::vector<double> values(static_cast<size_t>(n));
+    int64_t state = 1;
+    auto draw = [&] { return state = state * 48271 % 2147483647; };
+    for (double &v : values) {
+        uint64_t bits = static_cast<uint64_t>(1003 + draw() % 40) << 52;
+        bits |= static_cast<uint64_t>(draw() % 67108864) << 26;
+        bits |= static_cast<uint64_t>(draw() % 67108864);
+        memcpy(&v, &bits, 8);
+    }
+    return values;
+}
+
+std::string file_text(const std::string &name)
+{
+    std::string text;
+    FILE *f = std::fopen(name.c_str(), "rb");
+    if (!f)
+        return text;
+    char chunk[65536];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        text.append(chunk, got);
+    std::fclose(f);
+    return text;
 }
 
 std::string temporary_name(const char *leaf)
@@ -194,18 +233,18 @@ int main()
         numbers += n + (i % 10 == 9 ? "," : " ");
         tokens += n + '\0';
     }
-    static int values[1000], peer_values[1000];
+    static int integers[1000], peer_integers[1000];
     ours = bench::ns_per_iteration(20000, [&](long) {
         list_ini(code(kInternal, kCharacter) | kLast, numbers.data(), static_cast<int>(numbers.size()));
-        read_i4(values, &thousand);
+        read_i4(integers, &thousand);
         read_end();
     });
     peer = bench::ns_per_iteration(20000, [&](long) {
         for (int i = 0; i < 1000; ++i)
-            sscanf_peer(tokens.data() + starts[static_cast<size_t>(i)], "%d", &peer_values[i]);
+            sscanf_peer(tokens.data() + starts[static_cast<size_t>(i)], "%d", &peer_integers[i]);
     });
     bench::report("list-directed READ of 1000 INTEGER*4", ours, "msvcrt sscanf", peer);
-    if (memcmp(values, peer_values, sizeof values) != 0) {
+    if (memcmp(integers, peer_integers, sizeof integers) != 0) {
         std::printf("list-directed READ: values differ from sscanf's\n");
         return 1;
     }
@@ -253,5 +292,69 @@ int main()
     ours = (bench::now_seconds() - start) * 1e9 / kRecords;
     peer = peer_figures("fortran_records_gfortran.exe", "\"" + temporary_name("gfortran_records.txt") + "\"", 1)[0];
     report_beside_peer("formatted record to a disk file, one WRITE each", ours, "gfortran (mingw) under Wine", peer);
+
+    // OPEN (10, FILE=name); WRITE (10, '(ES24.16)') x for each value; CLOSE;
+    // the same under '(F12.4)'; then each file read back, READ (10, ...) x.
+    const std::vector<double> values = real_values(kRecords);
+    auto write_d8 = bench::exported<Item>("_WrSeqFrmD8");
+    auto read_specifier = bench::exported<Specifier>("_IniRdSeqFrm");
+    auto read_d8 = bench::exported<Item>("_RdSeqFrmD8");
+    auto end_read = bench::exported<End>("_EndRdSeqFrm");
+    struct real_file {
+        const char *what;
+        std::vector<uint16_t> format;
+        std::string name;
+        double write_ns, read_ns;
+        long differ;
+    };
+    real_file files[2] = {{"'(ES24.16)'", real_format(kESwd, 24, 16), temporary_name("broxlibc_reals_es.txt"), 0, 0, 0},
+                          {"'(F12.4)'", real_format(kFwd, 12, 4), temporary_name("broxlibc_reals_f.txt"), 0, 0, 0}};
+    for (real_file &f : files) {
+        start = bench::now_seconds();
+        open(code(kFile, kCharacter), const_cast<char *>(f.name.c_str()), static_cast<int>(f.name.size()));
+        open(code(kUnit, kInteger4) | kLast, &unit, 0);
+        for (long i = 0; i < kRecords; ++i) {
+            specifier(code(kCompiledFormat, 0), f.format.data());
+            specifier(code(kUnit, kInteger4) | kLast, &unit);
+            write_d8(const_cast<double *>(&values[static_cast<size_t>(i)]), &one);
+            end();
+        }
+        close(code(kUnit, kInteger4) | kLast, &unit, 0);
+        f.write_ns = (bench::now_seconds() - start) * 1e9 / kRecords;
+        start = bench::now_seconds();
+        open(code(kFile, kCharacter), const_cast<char *>(f.name.c_str()), static_cast<int>(f.name.size()));
+        open(code(kUnit, kInteger4) | kLast, &unit, 0);
+        for (long i = 0; i < kRecords; ++i) {
+            double x = 0;
+            read_specifier(code(kCompiledFormat, 0), f.format.data());
+            read_specifier(code(kUnit, kInteger4) | kLast, &unit);
+            read_d8(&x, &one);
+            end_read();
+            f.differ += x != values[static_cast<size_t>(i)];
+        }
+        close(code(kUnit, kInteger4) | kLast, &unit, 0);
+        f.read_ns = (bench::now_seconds() - start) * 1e9 / kRecords;
+    }
+    const std::string peer_es = temporary_name("gfortran_reals_es.txt"), peer_f = temporary_name("gfortran_reals_f.txt");
+    const std::vector<double> gfortran_reals =
+        peer_figures("fortran_reals_gfortran.exe", "\"" + peer_es + "\" \"" + peer_f + "\"", 5);
+    const std::string peer_names[2] = {peer_es, peer_f};
+    for (int i = 0; i < 2; ++i) {
+        const real_file &f = files[i];
+        const std::string label = std::string("REAL*8 to a disk file under ") + f.what + ", one WRITE each";
+        report_beside_peer(label.c_str(), f.write_ns, "gfortran (mingw) under Wine", gfortran_reals[i]);
+        const std::string read_label = std::string("REAL*8 read back under ") + f.what + ", one READ each";
+        report_beside_peer(read_label.c_str(), f.read_ns, "gfortran (mingw) under Wine", gfortran_reals[2 + i]);
+        const std::string ours_text = file_text(f.name), peer_text = file_text(peer_names[i]);
+        if (i == 0)
+            std::printf("  %s: %ld values read back other than written\n", f.what, f.differ);
+        if (!peer_text.empty())
+            std::printf("  %s: the file %s gfortran's, byte for byte\n", f.what,
+                        ours_text == peer_text ? "is" : "is not");
+        DeleteFileA(f.name.c_str());
+        DeleteFileA(peer_names[i].c_str());
+    }
+    if (gfortran_reals[4] >= 0)
+        std::printf("  gfortran: %.0f '(ES24.16)' values read back other than written\n", gfortran_reals[4]);
     return ios == -1 ? 0 : 1;
 }

@@ -53,6 +53,37 @@ struct double_reading {
 };
 double_reading read_double(const char *text);
 
+// ---- Decimal digits to any binary format -------------------------------------------
+// A binary floating format: the bits of its significand (the leading one
+// included) and the exponents of a normal number's leading bit.
+struct binary_format {
+    int precision;
+    int min_exponent;
+    int max_exponent;
+};
+constexpr binary_format kBinary32{24, -126, 127}, kBinary64{53, -1022, 1023}, kExtended{64, -16382, 16383};
+
+// A decimal number as its significant digits: 0.d1d2...dn x 10^point, d1
+// not '0'; `more` when non-zero digits follow those given.
+struct decimal_significand {
+    const char *digits;
+    int count;
+    bool more;
+    int64_t point;
+};
+
+// A number of a binary format: |value| = mantissa x 2^exponent, the
+// mantissa below 2^precision; below 2^(precision - 1) for a subnormal
+// (exponent the lowest then), 0 for a value that rounds to zero.
+struct binary_number {
+    uint64_t mantissa;
+    int exponent;
+};
+
+// The number of `format` nearest the decimal number (ties to even), with
+// gradual underflow; false when it rounds past the format's largest number.
+bool read_significand(const decimal_significand &number, const binary_format &format, binary_number &result);
+
 // ---- What the engine needs of the layers above ------------------------------------
 // The run-time error path the engine raises its errors through (291, an
 // argument list past its budget; 297 and 298, an invalid floating value);

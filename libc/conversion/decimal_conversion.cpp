@@ -303,17 +303,29 @@ decimal_expansion::decimal_expansion(const binary_value &value)
 
 decimal_digits decimal_expansion::round(int request) const
 {
+    const int64_t n = request > 0 ? request : -static_cast<int64_t>(request) + exponent_;
+    return rounded(n, request <= 0, request < 0 ? -static_cast<int64_t>(request) : request);
+}
+
+decimal_digits decimal_expansion::round_to_place(int64_t places) const
+{
+    return rounded(places + exponent_, true, places > 0 ? places : 0);
+}
+
+// Rounded at the n-th digit; a fixed count of places after the point gains
+// a digit when the rounding carries. Zero gives zero_count zeros.
+decimal_digits decimal_expansion::rounded(int64_t n, bool fixed, int64_t zero_count) const
+{
     decimal_digits result;
     result.sign = value_.negative && !value_.is_zero() ? -1 : 1;
     result.exponent = exponent_;
     for (int i = 0; i < kExactDigits; ++i)
         result.digit[i] = digit_[i];
     if (value_.is_zero()) {
-        result.count = clamp(request < 0 ? -static_cast<int64_t>(request) : request);
+        result.count = clamp(zero_count);
         return result;
     }
 
-    int64_t n = request > 0 ? request : -static_cast<int64_t>(request) + exponent_;
     if (n < 0) {
         result.count = 0;  // below half a unit of the last place asked for
         return result;
@@ -345,7 +357,7 @@ decimal_digits decimal_expansion::round(int request) const
     if (up && increment(result.digit, kept)) {
         result.digit[0] = '1';
         ++result.exponent;
-        if (request <= 0)
+        if (fixed)
             ++n;
     }
     for (int i = kept; i < kExactDigits; ++i)

@@ -63,8 +63,13 @@ public:
     // E such that 10^(E-1) <= |value| < 10^E (0 for zero).
     int exponent() const { return exponent_; }
     decimal_digits round(int request) const;
+    // Rounded at the place 10^-places (places after the point; negative:
+    // before it), which may leave no digit at all: count 0, or one digit 1
+    // when the value rounds up to that place.
+    decimal_digits round_to_place(int64_t places) const;
 
 private:
+    decimal_digits rounded(int64_t n, bool fixed, int64_t zero_count) const;
     binary_value value_;
     int exponent_;
     char digit_[kExactDigits];

@@ -1,7 +1,7 @@
 // INTEGER and LOGICAL items of formatted transfers through the exported item
 // calls (_WrSeqFrmI4, _RdSeqFrmL1, ...), on internal files under formats in
 // the words the compiler emits.
-#include "entry_calls.h"
+#include "item_transfers.h"
 
 #include <cstring>
 #include <string>
@@ -9,57 +9,9 @@
 
 namespace {
 
-// A compiled format around the words of its items: the word count, the
-// level start, the items, the end of format leading back to the start.
-std::vector<uint16_t> format(std::initializer_list<uint16_t> items)
-{
-    std::vector<uint16_t> words{0, 0x00D9, 0, 1};
-    words.insert(words.end(), items);
-    const uint16_t back = static_cast<uint16_t>(words.size() - 1);
-    words.push_back(0x0097);
-    words.push_back(back);
-    words[0] = static_cast<uint16_t>(words.size() - 1);
-    return words;
-}
-
 // Head words of the descriptors: I w, I w.m, B w.m, O w, Z w, L w, A w; SP, BZ.
 constexpr uint16_t Iw = 0x00C9, Iwm = 0x0109, Bwm = 0x010E, Ow = 0x00CF, Zw = 0x00DD, Lw = 0x00CC, Aw = 0x00C1;
 constexpr uint16_t SP = 0x0052, BZ = 0x0043;
-
-constexpr int kRecord = 24;
-constexpr int IO_ANSI = 26;
-
-// WRITE (record, format, IOSTAT=ios) items, by the item call `call`.
-std::string write_items(const std::vector<uint16_t> &words, const char *call, const void *items, int count,
-                        int32_t &ios, bool ansi = false)
-{
-    std::string record(kRecord, '#');
-    ios = -7;
-    specifier_c("_IniWrSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0);
-    specifier_c("_IniWrSeqFrmC", code(IO_COMPILED_FORMAT, 0), words.data(), 0);
-    if (ansi)
-        specifier_c("_IniWrSeqFrmC", code(IO_ANSI, 0), nullptr, 0);
-    specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, record.data(), kRecord);
-    io_call<Item>(call, const_cast<void *>(items), &count);
-    end("_EndWrSeqFrm");
-    if (ios == -7)
-        ios = 0;
-    return record;
-}
-
-// READ (text, format, IOSTAT=ios) items, by the item call `call`.
-void read_items(const std::vector<uint16_t> &words, const char *call, std::string text, void *items, int count,
-                int32_t &ios)
-{
-    ios = -7;
-    specifier_c("_IniRdSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0);
-    specifier_c("_IniRdSeqFrmC", code(IO_COMPILED_FORMAT, 0), words.data(), 0);
-    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, text.data(), static_cast<int>(text.size()));
-    io_call<Item>(call, items, &count);
-    end("_EndRdSeqFrm");
-    if (ios == -7)
-        ios = 0;
-}
 
 std::string padded(const std::string &field) { return field + std::string(kRecord - field.size(), ' '); }
 
@@ -163,25 +115,6 @@ TEST(IntegerEditing, InputThroughTheItemCalls)
 }  // namespace
 
 namespace {
-
-// WRITE (record, FMT=text, IOSTAT=ios) value, by the item call `call`.
-std::string write_with_text(const std::string &text, const char *call, const void *value, int32_t &ios,
-                            bool ansi = false)
-{
-    std::string record(kRecord, '#');
-    ios = -7;
-    specifier_c("_IniWrSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0);
-    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), text.data(), static_cast<int>(text.size()));
-    if (ansi)
-        specifier_c("_IniWrSeqFrmC", code(IO_ANSI, 0), nullptr, 0);
-    specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, record.data(), kRecord);
-    int one = 1;
-    io_call<Item>(call, const_cast<void *>(value), &one);
-    end("_EndWrSeqFrm");
-    if (ios == -7)
-        ios = 0;
-    return record;
-}
 
 // Run-time formats through the exports: fields under texts, and the
 // compiler's errors in IOSTAT=, each time the text is met.

@@ -33,3 +33,6 @@ brox_fuzz_target(scanf_engine SOURCES scanf_engine.cpp libc_fakes.cpp LIBRARIES 
 # The stream classes' number scanners.
 brox_fuzz_target(stream_numbers SOURCES stream_numbers.cpp LIBRARIES brox_fuzz_conversion)
 brox_fuzz_target(format_compiler SOURCES format_compiler.cpp LIBRARIES brox_fuzz_fortran_io)
+
+# The real editors' fields: read under any real descriptor, written from any bits.
+brox_fuzz_target(real_fields SOURCES real_fields.cpp LIBRARIES brox_fuzz_fortran_io)

@@ -29,6 +29,8 @@ void WrSeqFrmCH(char *item, int *count, int length) BROX_NAME("_WrSeqFrmCH");
 void WrSeqFrmI4(void *item, int *count) BROX_NAME("_WrSeqFrmI4");
 void WrSeqFrmI8(void *item, int *count) BROX_NAME("_WrSeqFrmI8");
 void WrSeqFrmL4(void *item, int *count) BROX_NAME("_WrSeqFrmL4");
+void WrSeqFrmR4(void *item, int *count) BROX_NAME("_WrSeqFrmR4");
+void WrSeqFrmD8(void *item, int *count) BROX_NAME("_WrSeqFrmD8");
 void EndWrSeqFrm(void) BROX_NAME("_EndWrSeqFrm");
 void IniRdSeqFrm(unsigned code, void *value) BROX_NAME("_IniRdSeqFrm");
 void IniRdSeqFrmC(unsigned code, void *value, int length) BROX_NAME("_IniRdSeqFrmC");

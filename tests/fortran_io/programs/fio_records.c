@@ -232,6 +232,28 @@ static void list_directed(void)
     EndWrSeqFrm();
 }
 
+/* WRITE (6, *) of reals: G with 1P in 16 columns (REAL*4, six places) and
+ * 27 (REAL*8, twelve), E forms with a two-digit exponent two columns
+ * narrower, four exponent digits for a REAL*8 from 1e100 up or at 1e-100 and
+ * below, and a new record when a field would pass column 120. */
+static void list_directed_reals(void)
+{
+    float three[3] = {1.5f, 1.0e-5f, 0.0f}, eight[8];
+    double two[2] = {1.5, 1.0e-200};
+    int count3 = 3, count2 = 2, count8 = 8;
+    for (int i = 0; i < 8; ++i)
+        eight[i] = (float)(i + 1) / 4;
+    IniWrSeqFrm(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit6);
+    WrSeqFrmR4(three, &count3);
+    EndWrSeqFrm();
+    IniWrSeqFrm(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit6);
+    WrSeqFrmD8(two, &count2);
+    EndWrSeqFrm();
+    IniWrSeqFrm(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit6);
+    WrSeqFrmR4(eight, &count8);
+    EndWrSeqFrm();
+}
+
 static const struct named_case cases[] = {
     {"console", console},
     {"internal", internal_files},
@@ -242,6 +264,7 @@ static const struct named_case cases[] = {
     {"no_close", no_close},
     {"long_name", long_name},
     {"list_directed", list_directed},
+    {"list_directed_reals", list_directed_reals},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -2,11 +2,8 @@
 // item calls of the statement entry API: fields written into and read from
 // internal files under compiled formats, list-directed records on the
 // console, the end of record of a non-advancing READ.
-#include "fake_platform.h"
+#include "item_statements.h"
 #include "fortran_io/error_handler.h"
-#include "fortran_io/format_words.h"
-#include "fortran_io/statement_bodies.h"
-#include "fortran_io/statement_entries.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +14,11 @@
 namespace {
 
 using fake::Ending;
+using namespace item_statements;
 namespace fc = format_code;
-
-char *as_value(const void *p) { return const_cast<char *>(static_cast<const char *>(p)); }
 
 // ---- Compiled formats ---------------------------------------------------------------
 
-// One item of a compiled format: its edit code and the words after its head.
-struct FormatItem {
-    int code;
-    std::vector<int> words;
-};
 // Data descriptors: the repeat count, w, then m (I, B, O, Z) or d (G).
 FormatItem I(int w, int m = -1, int repeat = 0)
 {
@@ -43,23 +34,6 @@ FormatItem A(int w = 0) { return {fc::A, {0, w}}; }
 FormatItem code_item(int code, int w) { return {code, {0, w}}; }
 FormatItem TL(int n) { return {fc::TL, {n}}; }
 const FormatItem SP{fc::SP, {}}, SS{fc::SS, {}}, S{fc::S, {}}, BN{fc::BN, {}}, BZ{fc::BZ, {}};
-
-// The words of the format (items): the word count, the level start, the
-// items, the end of format leading back to the start.
-std::vector<uint16_t> compiled(const std::vector<FormatItem> &items)
-{
-    std::vector<uint16_t> words{0, kLevelWord, 0, 1};
-    for (const FormatItem &item : items) {
-        words.push_back(format_head(item.code, static_cast<int>(item.words.size()) + 1));
-        for (int w : item.words)
-            words.push_back(static_cast<uint16_t>(w));
-    }
-    const int end = static_cast<int>(words.size()) - 1;
-    words.push_back(format_head(fc::EndOfFormat, 2));
-    words.push_back(static_cast<uint16_t>(end));
-    words[0] = static_cast<uint16_t>(words.size() - 1);
-    return words;
-}
 
 // ---- Statements -------------------------------------------------------------------------
 
@@ -93,64 +67,6 @@ int64_t element(unsigned suffix, const std::vector<char> &bytes, size_t i)
     }
 }
 
-// The item call of a formatted sequential transfer for `count` items, as
-// the entry stubs hand it over.
-void item_call(bool write, unsigned suffix, void *items, int count)
-{
-    uintptr_t frame[5] = {0, 0, reinterpret_cast<uintptr_t>(items), reinterpret_cast<uintptr_t>(&count), 0};
-    const unsigned kind = write ? entry_kind::WrSeqFrm : entry_kind::RdSeqFrm;
-    io_item_call(frame, kind * entry_selector::kItemKindStride + suffix);
-}
-
-int32_t ios;
-int errLabel;
-
-struct Statement {
-    const std::vector<uint16_t> *format = nullptr;   // null: list-directed, or the text
-    const char *formatText = nullptr;
-    char *internal = nullptr;                        // else the unit
-    int internalLength = 0;
-    int unit = 6;
-    bool ansi = false;
-    bool nonAdvancing = false;
-};
-
-// One transfer with IOSTAT=: the items of `bytes` in one call, then the end.
-fake::Outcome transfer(bool write, const Statement &s, unsigned suffix, std::vector<char> &bytes, int count)
-{
-    beginIO(write ? WSF : RSF);
-    ios = -99;
-    setOption(io_code::Iostat, type_code::Integer4, as_value(&ios), 0);
-    setOption(io_code::Err, 0, as_value(&errLabel), 0);
-    if (s.ansi)
-        setOption(io_code::AnsiMode, 0, nullptr, 0);
-    if (s.format)
-        setOption(io_code::CompiledFormat, 0, as_value(s.format->data()), 0);
-    if (s.formatText)
-        setOption(io_code::FormatText, type_code::Character, as_value(s.formatText),
-                  static_cast<int>(strlen(s.formatText)));
-    if (s.nonAdvancing) {
-        setOption(io_code::Advance, type_code::Character, as_value("NO"), 2);
-        setOption(io_code::Eor, 0, as_value(&errLabel), 0);
-    }
-    if (s.internal) {
-        int one = 1;
-        setOption(io_code::InternalCharacter, type_code::Character, s.internal, s.internalLength);
-        setOption(io_code::InternalRecords, type_code::Integer4, as_value(&one), 0);
-    } else {
-        setOption(io_code::Unit, type_code::Integer4, as_value(&s.unit), 0);
-    }
-    auto body = [&] {
-        doIO();
-        item_call(write, suffix, bytes.data(), count);
-        io_end_call(nullptr, write ? entry_kind::WrSeqFrm : entry_kind::RdSeqFrm);
-    };
-    fake::Outcome o = GUARDED(body());
-    if (o.ending == Ending::Returned)
-        ios = 0;
-    return o;
-}
-
 constexpr int kRecord = 24;
 
 // WRITE (record, format, IOSTAT=ios) values: the record, or the error.
@@ -161,17 +77,8 @@ struct Written {
 Written write_internal(const std::vector<FormatItem> &items, unsigned suffix, const std::vector<int64_t> &values,
                        bool ansi = false, bool checking = false)
 {
-    fake::fresh_io();
-    fake::checking = checking;
-    const std::vector<uint16_t> format = compiled(items);
-    std::string record(kRecord, '#');
-    Statement s;
-    s.format = &format;
-    s.internal = record.data();
-    s.internalLength = kRecord;
-    s.ansi = ansi;
-    std::vector<char> bytes = elements(suffix, values);
-    transfer(true, s, suffix, bytes, static_cast<int>(values.size()));
+    const std::string record =
+        write_record(items, suffix, elements(suffix, values), static_cast<int>(values.size()), kRecord, ansi, checking);
     return {record, ios};
 }
 
@@ -183,16 +90,8 @@ struct Read {
 Read read_internal(const std::vector<FormatItem> &items, unsigned suffix, const std::string &text, int count = 1,
                    bool ansi = false, int64_t before = 0x5A5A5A5A)
 {
-    fake::fresh_io();
-    const std::vector<uint16_t> format = compiled(items);
-    std::string record = text;
-    Statement s;
-    s.format = &format;
-    s.internal = record.data();
-    s.internalLength = static_cast<int>(record.size());
-    s.ansi = ansi;
     std::vector<char> bytes = elements(suffix, std::vector<int64_t>(static_cast<size_t>(count), before));
-    transfer(false, s, suffix, bytes, count);
+    read_record(items, suffix, text, bytes, count, ansi);
     Read r{{}, ios};
     for (size_t i = 0; i < static_cast<size_t>(count); ++i)
         r.values.push_back(element(suffix, bytes, i));

@@ -95,8 +95,9 @@ struct ListDirectedInput {
     int32_t complexRepeated;    // the complex constant being read had a repeat count
     const char *constantStart;  // where the last character value begins
     int64_t savedInteger;       // the last integer or logical value (or bytes of characters)
-    long double savedReal;      // the last real value
-    long double savedPair[2];   // the last complex value
+    unsigned char savedReal[10];   // the last real value: an item of the kind its repeat code names
+    unsigned char savedPair[20];   // the last complex value: two parts of savedPartSize bytes
+    int32_t savedPartSize;
 };
 
 struct IO_type {

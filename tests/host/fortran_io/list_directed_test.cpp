@@ -1,8 +1,9 @@
-// List-directed input over the fake platform: READ (file, *) of INTEGER,
-// LOGICAL and CHARACTER items through the item calls, on the records of an
-// internal file: separators, null values, repeat counts, the slash, quoted
-// constants into character and other items, B, O and Z constants, values
-// over several records, the errors and where the scan stopped for them.
+// List-directed input over the fake platform: READ (file, *) of items of
+// every type through the item calls, on the records of an internal file:
+// separators, null values, repeat counts, the slash, quoted constants into
+// character and other items, B, O and Z constants, reals and complex
+// constants, values over several records, the errors and where the scan
+// stopped for them.
 #include "item_lists.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@ Item int1() { return Item(es::I1); }
 Item int8() { return Item(es::I8); }
 Item logicals(int n = 1) { return Item(es::L4, n); }
 Item chars(int length, int n = 1) { return Item(es::CH, n, length); }
+Item real4(int n = 1) { return Item(es::R4, n); }
+Item real8(int n = 1) { return Item(es::D8, n); }
+Item real10(int n = 1) { return Item(es::RX, n); }
+Item complex8(int n = 1) { return Item(es::C8, n); }
 
 // The INTEGER*4 whose bytes are the four characters of `text`.
 int32_t from_bytes(const char *text)
@@ -168,6 +173,80 @@ TEST(FortranIoListDirected, Logicals)
         {"points and letters", {".T. .false. t f"}, {logicals(4)}, "T F T F"},
         {"LOGICAL*1 and *2", {"T,F"}, {Item(es::L1), Item(es::L2)}, "T F"},
     });
+}
+
+TEST(FortranIoListDirected, Reals)
+{
+    check_values({
+        {"a blank after the exponent letter", {"1.5E 3 1.5D  3"}, {real8(2)}, "1500 1500"},
+        {"after a point", {"2.E 2"}, {real4()}, "200"},
+        {"values of each kind", {"1.5,-0.25 1e-5"}, {real4(), real8(), real10()}, "1.5 -0.25 1e-05"},
+        {"a repeat into another kind", {"2*1.5"}, {real4(), real8()}, "1.5 1.5"},
+        {"a repeated integer into a real", {"2*7"}, {ints(), real8()}, "7 7"},
+        {"a B, O or Z constant's value", {"Z'10' O'7'"}, {real4(), real8()}, "16 7"},
+        {"the bytes of a character constant", {"'abcd'"}, {ints()}, std::to_string(from_bytes("abcd"))},
+        {"null values", {",,2.5"}, {real8(3)}, "- - 2.5"},
+        {"an integer's text", {"3"}, {real8()}, "3"},
+    });
+    // A REAL*4 repeated into a REAL*8 is the REAL*4's value.
+    std::vector<Item> items{real4(), real8()};
+    fake::fresh_io();
+    std::string file = "2*0.1";
+    Statement s;
+    s.internal = &file;
+    s.internalLength = 5;
+    transfer(false, s, items);
+    double d;
+    memcpy(&d, items[1].bytes.data(), 8);
+    EXPECT_EQ(d, static_cast<double>(0.1f));
+    // Past the smaller kind's range.
+    EXPECT_EQ(list_read({"2*1e300"}, {real8(), real4()}).error, 53);
+    EXPECT_EQ(list_read({"2*1.5"}, {real8(), logicals()}).error, 52);
+}
+
+TEST(FortranIoListDirected, Complex)
+{
+    check_values({
+        {"the constant", {"(1.5, 2.5)"}, {complex8()}, "(1.5,2.5)"},
+        {"blanks and a comma after one", {"( 1.5 ,2.5 )"}, {complex8()}, "(1.5,2.5)"},
+        {"the imaginary part on the next record", {"(1.5,", "2.5)"}, {complex8()}, "(1.5,2.5)"},
+        {"the comma on the next record", {"(1.5", ",2.5)"}, {complex8()}, "(1.5,2.5)"},
+        {"a repeat", {"2*(1.0,2.0) (3.0,4.0)"}, {complex8(3)}, "(1,2) (1,2) (3,4)"},
+        {"a repeat into other kinds", {"3*(1.5,-2)"}, {complex8(), Item(es::CD), Item(es::CX)},
+         "(1.5,-2) (1.5,-2) (1.5,-2)"},
+        {"null values", {",, (1,2)"}, {complex8(3)}, "- - (1,2)"},
+        {"a null repeat", {"2*,(5,6)"}, {complex8(3)}, "- - (5,6)"},
+        {"then other items", {"(1,2) 3 'x'"}, {complex8(), ints(), chars(1)}, "(1,2) 3 [x]"},
+        {"a blank after an exponent letter", {"(1E 2,2D 1)"}, {Item(es::CD)}, "(100,20)"},
+        {"a slash after it", {"(1,2)/ (3,4)"}, {complex8(2)}, "(1,2) -"},
+    });
+    struct Fault {
+        const char *what;
+        std::vector<std::string> records;
+        int error;
+        int column;
+    };
+    const Fault faults[] = {
+        {"the record ends after the comma", {"(1.5,2.5"}, 91, 8},
+        {"and records follow", {"(1.5,2.5", ")"}, 91, 8},
+        {"no parenthesis", {"1.5"}, 93, 2},
+        {"a quote for a parenthesis", {"'ab'"}, 93, 2},
+        {"no comma", {"(1.5 2.5)"}, 52, 10},
+        {"no imaginary part", {"(1.5,)"}, 52, 7},
+        {"two commas", {"(1.5,,2)"}, 52, 7},
+        {"a third part", {"(1,2,3)"}, 91, 6},
+        {"two parentheses", {"((1,2)"}, 52, 3},
+        {"a slash inside", {"(1.5/2)"}, 52, 6},
+        {"the record ends after the parenthesis", {"(", "1,2)"}, 52, 5},
+        {"a second repeat count", {"2*(3*1,2)"}, 52, 6},
+    };
+    for (const Fault &f : faults) {
+        Read r = list_read(f.records, {complex8(2)});
+        EXPECT_EQ(r.error, f.error) << f.what;
+        EXPECT_EQ(r.column, f.column) << f.what;
+    }
+    EXPECT_EQ(list_read({"2*(1,2)"}, {complex8(), real4()}).error, 52);
+    EXPECT_EQ(list_read({"2*5"}, {ints(), complex8()}).error, 52);
 }
 
 TEST(FortranIoListDirected, Errors)

@@ -1,6 +1,8 @@
-// CHARACTER items and list-directed input through the exported item calls
-// (_WrSeqFrmCH, _RdSeqFrmCH, _RdSeqFrmI4, ...), on internal files: A fields,
-// list-directed records written and read, the scanner's errors in IOSTAT=.
+// CHARACTER items and list-directed transfers through the exported item
+// calls (_WrSeqFrmCH, _RdSeqFrmCH, _RdSeqFrmI4, _RdSeqFrmC8, ...), on
+// internal files and a disk file: A fields, list-directed records of
+// characters, integers, logicals, reals and complex values written and
+// read, the scanner's errors in IOSTAT=.
 #include "statement_calls.h"
 
 #include <cstring>
@@ -197,6 +199,58 @@ TEST(ListDirectedInput, ValuesThroughTheItemCalls)
     int32_t two[2] = {};
     EXPECT_EQ(read_file(nullptr, "1   2   ", 4, {{"_RdSeqFrmI4", two, 2, 0}}), 0);
     EXPECT_EQ(two[1], 2);
+}
+
+TEST(ListDirectedInput, RealsAndComplexValues)
+{
+    double d8[2] = {};
+    EXPECT_EQ(read_file(nullptr, "1.5E 3 1.5D  3", 14, {{"_RdSeqFrmD8", d8, 2, 0}}), 0);
+    EXPECT_EQ(d8[0], 1500.0);
+    EXPECT_EQ(d8[1], 1500.0);
+    float r4 = 0;
+    double r8 = 0;
+    EXPECT_EQ(read_file(nullptr, "2*1.5", 5, {{"_RdSeqFrmR4", &r4, 1, 0}, {"_RdSeqFrmD8", &r8, 1, 0}}), 0);
+    EXPECT_EQ(r4, 1.5f);
+    EXPECT_EQ(r8, 1.5);
+
+    struct Case {
+        std::string file;
+        int length;               // of each record
+        std::vector<float> parts;   // of three COMPLEX*8 items set to -1
+        int error;
+    };
+    const Case cases[] = {
+        {"(1.5, 2.5) ( 1.5 ,2.5 ) 5*", 26, {1.5f, 2.5f, 1.5f, 2.5f, -1, -1}, 0},
+        {"(1.5,     2.5) ,,,  ", 10, {1.5f, 2.5f, -1, -1, -1, -1}, 0},
+        {"2*(1.0,2.0) (3.0,4.0)", 21, {1, 2, 1, 2, 3, 4}, 0},
+        {"(1.5,2.5", 8, {}, 91},
+        {"(1.5,2.5" ")       ", 8, {}, 91},
+        {"1.5", 3, {}, 93},
+    };
+    for (const Case &c : cases) {
+        std::vector<float> parts(6, -1);
+        EXPECT_EQ(read_file(nullptr, c.file, c.length, {{"_RdSeqFrmC8", parts.data(), 3, 0}}), c.error) << c.file;
+        if (!c.error)
+            EXPECT_EQ(parts, c.parts) << c.file;
+    }
+}
+
+TEST(ListDirectedOutput, ComplexValues)
+{
+    int32_t ios;
+    const float c8[2] = {1.5f, -2.0f};
+    const double c16[2] = {1.5, -2.0};
+    EXPECT_EQ(write_internal(nullptr, 40, {{"_WrSeqFrmC8", const_cast<float *>(c8), 1, 0}}, ios),
+              "  (1.50000,-2.00000)" + std::string(20, ' '));
+    EXPECT_EQ(ios, 0);
+    EXPECT_EQ(write_internal(nullptr, 60, {{"_WrSeqFrmCD", const_cast<double *>(c16), 1, 0}}, ios),
+              "  (1.50000000000,-2.00000000000)" + std::string(28, ' '));
+    EXPECT_EQ(ios, 0);
+    // Records too short for the imaginary part: a second record, past the file of one.
+    write_internal(nullptr, 24, {{"_WrSeqFrmC8", const_cast<float *>(c8), 1, 0}}, ios);
+    EXPECT_EQ(ios, 89);
+    EXPECT_EQ(write_internal("(F5.1,F6.2)", 12, {{"_WrSeqFrmC8", const_cast<float *>(c8), 1, 0}}, ios),
+              "  1.5 -2.00 ");
 }
 
 TEST(ListDirectedInput, ErrorsInIostat)

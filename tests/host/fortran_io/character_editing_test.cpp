@@ -34,7 +34,7 @@ Written write_internal(const char *format, std::vector<Item> items, int recordLe
     std::string record(static_cast<size_t>(recordLength), '#');
     Statement s;
     s.formatText = format;
-    s.internal = &record;
+    s.internal = record.data();
     s.internalLength = recordLength;
     transfer(true, s, items);
     return {record, ios};
@@ -51,7 +51,7 @@ Read read_internal(const char *format, const std::string &text, std::vector<Item
     std::string record = text;
     Statement s;
     s.formatText = format;
-    s.internal = &record;
+    s.internal = record.data();
     s.internalLength = static_cast<int>(record.size());
     transfer(false, s, items);
     return {shown(items), ios};
@@ -147,30 +147,18 @@ TEST(FortranIoCharacter, ItemsInTheInternalFile)
         std::string file = "abcdefghijkl";
         Statement s;
         s.formatText = c.format;
-        s.internal = &file;
+        s.internal = file.data();
         s.internalLength = 4;
+        s.records = 3;
         std::vector<Item> items;
         for (int i = 0; i < c.before; ++i)
             items.push_back(texts(1, {"q"}));
-        auto body = [&] {
-            beginIO(c.write ? WSF : RSF);
-            ios = 0;
-            setOption(io_code::Iostat, type_code::Integer4, as_value(&ios), 0);
-            setOption(io_code::Err, 0, as_value(&errLabel), 0);
-            if (c.format)
-                setOption(io_code::FormatText, type_code::Character, as_value(c.format),
-                          static_cast<int>(strlen(c.format)));
-            int records = 3;
-            setOption(io_code::InternalCharacter, type_code::Character, file.data(), 4);
-            setOption(io_code::InternalRecords, type_code::Integer4, as_value(&records), 0);
-            doIO();
+        item_statements::transfer_items(c.write, s, [&] {
             for (Item &item : items)
                 item_call(c.write, item);
             int one = 1;
             (c.write ? CH__WSF : CH__RSF)(file.data() + c.offset, &one, c.length);
-            WSF2__();
-        };
-        GUARDED(body());
+        });
         EXPECT_EQ(ios, c.error) << c.write << " " << (c.format ? c.format : "*") << " at " << c.offset;
     }
 }
@@ -256,8 +244,9 @@ TEST(FortranIoCharacter, ListDirectedOutputToInternalFiles)
     fake::fresh_io();
     std::string file(30, '#');
     Statement s;
-    s.internal = &file;
+    s.internal = file.data();
     s.internalLength = 10;
+    s.records = 3;
     std::vector<Item> items{texts(8, {"abcdefgh"}), texts(3, {"xyz"})};
     transfer(true, s, items);
     EXPECT_EQ(ios, 0);

@@ -48,7 +48,7 @@ TEST(FortranIoComplex, FormattedParts)
         std::string record(24, '#');
         Statement s;
         s.formatText = c.format;
-        s.internal = &record;
+        s.internal = record.data();
         s.internalLength = 24;
         std::vector<Item> items{c.item};
         transfer(true, s, items);
@@ -72,7 +72,7 @@ TEST(FortranIoComplex, FormattedParts)
         std::string record = c.text;
         Statement s;
         s.formatText = c.format;
-        s.internal = &record;
+        s.internal = record.data();
         s.internalLength = static_cast<int>(record.size());
         std::vector<Item> items{Item(c.suffix)};
         transfer(false, s, items);

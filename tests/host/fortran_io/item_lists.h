@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fake_platform.h"
+#include "item_statements.h"
 #include "fortran_io/error_handler.h"
 #include "fortran_io/statement_bodies.h"
 #include "fortran_io/statement_entries.h"
@@ -18,7 +19,11 @@ namespace item_lists {
 
 using fake::Ending;
 
-inline char *as_value(const void *p) { return const_cast<char *>(static_cast<const char *>(p)); }
+using item_statements::as_value;
+using item_statements::endLabel;
+using item_statements::errLabel;
+using item_statements::ios;
+using item_statements::Statement;
 
 // The element size of an item suffix; a CHARACTER item's is its length.
 inline int element_size(unsigned suffix, int length)
@@ -67,67 +72,22 @@ inline void item_call(bool write, Item &item)
     io_item_call(frame, kind * entry_selector::kItemKindStride + item.suffix);
 }
 
-inline int32_t ios;
-inline int errLabel, endLabel;
-
-struct Statement {
-    const std::vector<uint16_t> *format = nullptr;   // null: list-directed, or the text
-    const char *formatText = nullptr;
-    std::string *internal = nullptr;                 // records of `internalLength`, else the unit
-    int internalLength = 0;
-    int unit = 6;
-    bool ansi = false;
-    bool nonAdvancing = false;
-    bool end = false;                                // END= given
-    int32_t *size = nullptr;                         // SIZE=
-};
-
-// One transfer: its items one call each, then its end; IOSTAT= (0 when
-// it returned) in `ios`.
+// One transfer with IOSTAT= (0 when it returned): its items one call each,
+// then its end.
 inline fake::Outcome transfer(bool write, const Statement &s, std::vector<Item> &items)
 {
-    beginIO(write ? WSF : RSF);
-    ios = -99;
-    setOption(io_code::Iostat, type_code::Integer4, as_value(&ios), 0);
-    setOption(io_code::Err, 0, as_value(&errLabel), 0);
-    if (s.end)
-        setOption(io_code::End, 0, as_value(&endLabel), 0);
-    if (s.ansi)
-        setOption(io_code::AnsiMode, 0, nullptr, 0);
-    if (s.format)
-        setOption(io_code::CompiledFormat, 0, as_value(s.format->data()), 0);
-    if (s.formatText)
-        setOption(io_code::FormatText, type_code::Character, as_value(s.formatText),
-                  static_cast<int>(strlen(s.formatText)));
-    if (s.nonAdvancing) {
-        setOption(io_code::Advance, type_code::Character, as_value("NO"), 2);
-        setOption(io_code::Eor, 0, as_value(&errLabel), 0);
-    }
-    if (s.size)
-        setOption(io_code::Size, type_code::Integer4, as_value(s.size), 0);
-    int records = 0;
-    if (s.internal) {
-        records = static_cast<int>(s.internal->size()) / s.internalLength;
-        setOption(io_code::InternalCharacter, type_code::Character, s.internal->data(), s.internalLength);
-        setOption(io_code::InternalRecords, type_code::Integer4, as_value(&records), 0);
-    } else {
-        setOption(io_code::Unit, type_code::Integer4, as_value(&s.unit), 0);
-    }
-    auto body = [&] {
-        doIO();
+    return item_statements::transfer_items(write, s, [&] {
         for (Item &item : items)
             item_call(write, item);
-        io_end_call(nullptr, write ? entry_kind::WrSeqFrm : entry_kind::RdSeqFrm);
-    };
-    fake::Outcome o = GUARDED(body());
-    if (o.ending == Ending::Returned)
-        ios = 0;
-    return o;
+    });
 }
 
-// Records of one length (the longest), padded with blanks, as one internal file.
-inline std::string internal_file(const std::vector<std::string> &records, int &length)
+// Records of one length (the longest), padded with blanks, as one internal
+// file of `s`.
+inline std::string internal_file(const std::vector<std::string> &records, Statement &s)
 {
+    int &length = s.internalLength;
+    s.records = static_cast<int>(records.size());
     length = 1;
     for (const std::string &r : records)
         length = r.size() > static_cast<size_t>(length) ? static_cast<int>(r.size()) : length;

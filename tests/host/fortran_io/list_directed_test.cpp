@@ -42,8 +42,8 @@ Read list_read(const std::vector<std::string> &records, std::vector<Item> items,
 {
     fake::fresh_io();
     Statement s;
-    std::string file = internal_file(records, s.internalLength);
-    s.internal = &file;
+    std::string file = internal_file(records, s);
+    s.internal = file.data();
     s.ansi = ansi;
     transfer(false, s, items);
     const IO_type &b = *io.current;
@@ -193,7 +193,7 @@ TEST(FortranIoListDirected, Reals)
     fake::fresh_io();
     std::string file = "2*0.1";
     Statement s;
-    s.internal = &file;
+    s.internal = file.data();
     s.internalLength = 5;
     transfer(false, s, items);
     double d;
@@ -339,7 +339,7 @@ TEST(FortranIoListDirected, EachStatementStartsAfresh)
     auto read = [](const std::string &text, std::vector<Item> items) {
         Statement s;
         std::string file = text;
-        s.internal = &file;
+        s.internal = file.data();
         s.internalLength = static_cast<int>(file.size());
         transfer(false, s, items);
         return shown(items);

@@ -26,11 +26,12 @@ void put(IO_type &b, const char *text, int n)
 }
 
 // " (re,im) ": a new record first when the real part and the comma (or the
-// imaginary part and the ')') would pass the record's last column.
+// imaginary part and the ')') would pass the record's last column, unless
+// the record holds nothing yet.
 void write_listed(IO_type &b, char *item, int part)
 {
     const int room = part == 4 ? 19 : 30;
-    if (b.recordPos + room > b.recordLast)
+    if (b.recordPos + room > b.recordLast && b.recordPos > b.recordStart + 1)
         IO_process_format_reversion();
     put(b, " (", 2);
     b.compactNumbers = 1;

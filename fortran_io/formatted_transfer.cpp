@@ -127,10 +127,8 @@ void RSF1__(char *advance, int advanceGiven, int advanceLength)
         }
         b.blankNull = unit.status[IOStatus::BlankNull];
     }
-    if (read) {
-        b.listDirectedState[0] = b.listDirectedState[1] = 0;
-        b.listDirectedScratch[0] = b.listDirectedScratch[1] = 0;
-    }
+    if (read)
+        b.listed = ListDirectedInput{};
     b.endOfFileSeen = 0;
     b.descriptorSeen = 0;
     b.itemPending = 1;

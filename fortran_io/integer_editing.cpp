@@ -1,6 +1,6 @@
 // The INTEGER item editors: output under I, B, O, Z and G (as I), list-
-// directed output in fixed fields, input under I, G, B, O and Z; A editing
-// of the items is numeric_a_editing.cpp's.
+// directed output in fixed fields, input under I, G, B, O and Z and list-
+// directed input; A editing of the items is numeric_a_editing.cpp's.
 #include "format_words.h"
 #include "item_fields.h"
 
@@ -142,11 +142,47 @@ void write_integer(IO_type &b, void *item, int size)
 // The I rules over the field of w characters at the record position: the
 // value into the converted value, checked against the 32-bit range (64-bit
 // for INTEGER*8).
+// The largest magnitude of a value as tenths and the last digit (no
+// division per digit): 32 or 64 bits, positive or negative.
+struct Limit {
+    uint64_t tenths;
+    int lastDigit;
+};
+constexpr Limit limit_of(uint64_t largest) { return {largest / 10, static_cast<int>(largest % 10)}; }
+constexpr Limit kLimits[2][2] = {
+    {limit_of(uint64_t{INT32_MAX}), limit_of(uint64_t{INT32_MAX} + 1)},
+    {limit_of(uint64_t{INT64_MAX}), limit_of(uint64_t{INT64_MAX} + 1)},
+};
+
+// A field of a sign and up to nine digits and nothing else, as list-
+// directed values are: its value, which fits any item's range checks;
+// false for any other field.
+bool short_decimal(const char *field, int w, int64_t &value)
+{
+    const bool negative = w > 0 && field[0] == '-';
+    const int first = w > 0 && (field[0] == '-' || field[0] == '+') ? 1 : 0;
+    if (w - first < 1 || w - first > 9)
+        return false;
+    uint32_t magnitude = 0;
+    for (int i = first; i < w; ++i) {
+        const unsigned digit = static_cast<unsigned char>(field[i]) - '0';
+        if (digit > 9)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return true;
+}
+
 void read_decimal(IO_type &b, int size)
 {
     const int w = b.fieldWidth;
-    const uint64_t largest = size == 8 ? uint64_t{INT64_MAX} : uint64_t{INT32_MAX};
+    const Limit(&limits)[2] = kLimits[size == 8];
     const char *field = b.recordPos;
+    if (short_decimal(field, w, b.convertedValue)) {
+        consume(b, w);
+        return;
+    }
     bool negative = false, signSeen = false, digitSeen = false;
     uint64_t magnitude = 0;
     int used = 0;
@@ -171,8 +207,8 @@ void read_decimal(IO_type &b, int size)
         else
             IO_error(io_error::InvalidCharacter);
         digitSeen = true;
-        const uint64_t limit = largest + (negative ? 1 : 0);
-        if (magnitude > (limit - static_cast<uint64_t>(digit)) / 10)
+        const Limit &limit = limits[negative];
+        if (magnitude > limit.tenths || (magnitude == limit.tenths && digit > limit.lastDigit))
             IO_error(io_error::DataOutOfRange);
         magnitude = magnitude * 10 + static_cast<uint64_t>(digit);
     }
@@ -182,8 +218,26 @@ void read_decimal(IO_type &b, int size)
     b.convertedValue = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
 }
 
+// An INTEGER*1 or INTEGER*2 item takes only values of its range.
+void store_integer(void *item, int size, int64_t value)
+{
+    if ((size == 2 && (value < INT16_MIN || value > INT16_MAX)) || (size == 1 && (value < INT8_MIN || value > INT8_MAX)))
+        IO_error(io_error::DataOutOfRange);
+    store(item, size, value);
+}
+
 void read_integer(IO_type &b, void *item, int size)
 {
+    if (list_directed(b)) {
+        int64_t value;
+        const auto convert = [&] {
+            read_decimal(b, size);
+            return b.convertedValue;
+        };
+        if (listed_value(b, item, size, repeat_code::Integer, convert, value))
+            store_integer(item, size, value);
+        return;
+    }
     // ITx and B'...' come with the peripheral editors.
     if (!next_input_descriptor(b, item, size, takes_integer))
         return;
@@ -191,10 +245,7 @@ void read_integer(IO_type &b, void *item, int size)
         IO_read_bin_oct_hex();
     else
         read_decimal(b, size);
-    const int64_t value = b.convertedValue;
-    if ((size == 2 && (value < INT16_MIN || value > INT16_MAX)) || (size == 1 && (value < INT8_MIN || value > INT8_MAX)))
-        IO_error(io_error::DataOutOfRange);
-    store(item, size, value);
+    store_integer(item, size, b.convertedValue);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "format_words.h"
 #include "io_errors.h"
 #include "io_platform.h"
+#include "list_directed.h"
 #include "statement_bodies.h"
 
 #include <cstdint>
@@ -57,13 +58,10 @@ bool next_descriptor(IO_type &b, void *item, int size, bool write, Takes takes)
     return false;
 }
 
-// The same for a READ, where list-directed input (the scanner's, to come)
-// is error 51 and a field of width 0 error 409.
+// The same for a READ under a format, where a field of width 0 is error 409.
 template <typename Takes>
 bool next_input_descriptor(IO_type &b, void *item, int size, Takes takes)
 {
-    if (list_directed(b))
-        IO_error(io_error::FormatMismatch);
     if (!next_descriptor(b, item, size, false, takes))
         return false;
     if (b.fieldWidth == 0)
@@ -130,6 +128,34 @@ inline void end_of_record_after_item(const IO_type &b)
 {
     if (b.nonAdvancing && b.spaceFilled)
         IO_end_of_record();
+}
+
+// The list-directed value of an INTEGER or LOGICAL item of `size` bytes,
+// whose own values repeat under `code`: a value's text converted by
+// `convert`, a B, O or Z constant, the bytes of a character constant, or the
+// last value again. False for a null value, which leaves the item as it is.
+template <typename Convert>
+bool listed_value(IO_type &b, void *item, int size, int code, Convert convert, int64_t &value)
+{
+    ListDirectedInput &s = b.listed;
+    const int result = list_directed_value(b, list_item::Other);
+    if (result == list_result::Null)
+        return false;
+    if (result == list_result::Value) {
+        value = convert();
+    } else if (result == list_result::Converted) {
+        value = b.convertedValue;
+    } else if (result == list_result::Characters) {
+        IO_read_char_into_numeric(item, size);
+        value = load(item, size);
+    } else if (result == -code) {
+        value = s.savedInteger;
+    } else {
+        IO_error(io_error::InvalidCharacter);   // a repeat of a value of another type
+    }
+    s.savedInteger = value;
+    s.repeatCode = static_cast<int16_t>(code);
+    return true;
 }
 
 // Edits `count` items of the block's item size, one after another from

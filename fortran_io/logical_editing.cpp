@@ -1,6 +1,6 @@
 // The LOGICAL item editors: output under L (G as L), list-directed output
-// in fields of three columns, input under L (G as L); A editing of the
-// items is numeric_a_editing.cpp's.
+// in fields of three columns, input under L (G as L) and list-directed
+// input; A editing of the items is numeric_a_editing.cpp's.
 #include "format_words.h"
 #include "item_fields.h"
 
@@ -77,6 +77,13 @@ bool read_field(IO_type &b)
 
 void read_logical(IO_type &b, void *item, int size)
 {
+    if (list_directed(b)) {
+        int64_t value;
+        const auto convert = [&]() -> int64_t { return read_field(b) ? 1 : 0; };
+        if (listed_value(b, item, size, repeat_code::Logical, convert, value))
+            store(item, size, value);
+        return;
+    }
     if (!next_input_descriptor(b, item, size, takes_logical))
         return;
     store(item, size, read_field(b) ? 1 : 0);

@@ -20,12 +20,13 @@ extern "C" {
 
 // A field wider than the item takes its rightmost characters; the item is
 // blanks after those it takes. A character value read into a numeric item
-// by list-directed input is followed by its closing delimiter.
+// by list-directed input is its field, followed by its closing delimiter.
 void IO_read_char_into_numeric(void *item, int size)
 {
     IO_type &b = *io.current;
-    const int w = a_field(b, size);
-    if (b.fieldWidth == 0)
+    const bool listed = list_directed(b);
+    const int w = listed ? b.fieldWidth : a_field(b, size);
+    if (!listed && b.fieldWidth == 0)
         prepare_input(b, w);
     const int skipped = w > size ? w - size : 0;
     const int taken = w - skipped;
@@ -33,7 +34,7 @@ void IO_read_char_into_numeric(void *item, int size)
     memset(bytes, ' ', static_cast<size_t>(size));
     memcpy(bytes, b.recordPos + skipped, static_cast<size_t>(taken));
     consume(b, w);
-    if (list_directed(b))
+    if (listed)
         ++b.recordPos;
 }
 

@@ -1,6 +1,7 @@
 // The REAL item editors' input: a field under D, E, F, G, EN or ES into a
 // REAL*4, REAL*8 or REAL*10 item, read as the nearest number of the item's
-// kind (ties to even); A editing of the items is numeric_a_editing.cpp's.
+// kind (ties to even), and list-directed values; A editing of the items is
+// numeric_a_editing.cpp's.
 #include "format_words.h"
 #include "item_fields.h"
 #include "real_items.h"
@@ -109,10 +110,9 @@ void read_field(IO_type &b, real_field &r)
     r.point = significant - places;
 }
 
-void read_real(IO_type &b, void *item, int size)
+// The field at the record position into the item.
+void read_number(IO_type &b, void *item, int size)
 {
-    if (!next_input_descriptor(b, item, size, real_items::takes_real))
-        return;
     real_field field;
     read_field(b, field);
     conversion::binary_number number;
@@ -120,6 +120,60 @@ void read_real(IO_type &b, void *item, int size)
     if (!conversion::read_significand(significand, real_items::kind_of(size).format, number))
         IO_error(io_error::DataOutOfRange);
     real_items::store(item, size, number, field.negative);
+}
+
+// The repeat code of a real kind's values, and the kind of a code's.
+int16_t real_code(int size)
+{
+    return size == 4 ? repeat_code::Real4 : size == 8 ? repeat_code::Real8 : repeat_code::Real10;
+}
+int real_size(int code) { return code == repeat_code::Real4 ? 4 : code == repeat_code::Real8 ? 8 : 10; }
+
+// A list-directed value: its text under the field rules, a B, O or Z
+// constant's integer, the bytes of a character constant, or the last value
+// again, in this item's kind (an integer's or a real's of another kind
+// converted to it).
+void read_listed(IO_type &b, void *item, int size)
+{
+    ListDirectedInput &s = b.listed;
+    const int result = list_directed_value(b, list_item::Real);
+    switch (result) {
+    case list_result::Null:
+        return;
+    case list_result::Value:
+        read_number(b, item, size);
+        break;
+    case list_result::Converted:
+        real_items::store_integer(item, size, b.convertedValue);
+        break;
+    case list_result::Characters:
+        IO_read_char_into_numeric(item, size);
+        break;
+    case -repeat_code::Integer:
+        real_items::store_integer(item, size, s.savedInteger);
+        break;
+    case -repeat_code::Real4:
+    case -repeat_code::Real8:
+    case -repeat_code::Real10:
+        if (!real_items::convert(s.savedReal, real_size(-result), item, size))
+            IO_error(io_error::DataOutOfRange);
+        break;
+    default:
+        IO_error(io_error::InvalidCharacter);   // a repeat of a value of another type
+    }
+    memcpy(s.savedReal, item, static_cast<size_t>(size));
+    s.repeatCode = real_code(size);
+}
+
+void read_real(IO_type &b, void *item, int size)
+{
+    if (list_directed(b)) {
+        read_listed(b, item, size);
+        return;
+    }
+    if (!next_input_descriptor(b, item, size, real_items::takes_real))
+        return;
+    read_number(b, item, size);
 }
 
 }  // namespace

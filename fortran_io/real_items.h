@@ -35,7 +35,7 @@ inline bool takes_real(int code)
 // explicit), exponent field.
 struct real_kind {
     int size;
-    const conversion::binary_format &format;
+    conversion::binary_format format;
     int exponent_bits;
 };
 inline const real_kind &kind_of(int size)
@@ -108,6 +108,76 @@ inline void store(void *item, int size, const conversion::binary_number &number,
         const uint32_t low = static_cast<uint32_t>(bits);
         memcpy(item, &low, 4);
     }
+}
+
+// `value` as a number of `format`, rounded to the nearest (ties to even),
+// with gradual underflow; false when it rounds past the format's largest.
+inline bool round_to(const binary_value &value, const conversion::binary_format &format,
+                     conversion::binary_number &result)
+{
+    const int precision = format.precision;
+    if (value.mantissa == 0) {
+        result = {0, format.min_exponent - precision + 1};
+        return true;
+    }
+    const int top = value.exponent + 63 - __builtin_clzll(value.mantissa);   // the leading bit's exponent
+    if (top > format.max_exponent)
+        return false;
+    int low = (top < format.min_exponent ? format.min_exponent : top) - (precision - 1);   // the last place kept
+    const int shift = low - value.exponent;
+    uint64_t mantissa;
+    bool carry = false;
+    if (shift <= 0) {
+        mantissa = value.mantissa << -shift;
+    } else if (shift > 64) {
+        mantissa = 0;
+    } else {
+        const uint64_t kept = shift == 64 ? 0 : value.mantissa >> shift;
+        const uint64_t rest = shift == 64 ? value.mantissa : value.mantissa & ((uint64_t{1} << shift) - 1);
+        const uint64_t half = uint64_t{1} << (shift - 1);
+        mantissa = kept;
+        if (rest > half || (rest == half && (kept & 1))) {
+            mantissa = kept + 1;
+            carry = mantissa == 0 || (precision < 64 && mantissa >> precision);
+        }
+    }
+    if (carry) {   // rounded up to the next power of two
+        mantissa = precision < 64 ? mantissa >> 1 : uint64_t{1} << 63;
+        if (++low + precision - 1 > format.max_exponent)
+            return false;
+    }
+    result = {mantissa, low};
+    return true;
+}
+
+// A real item of `toSize` bytes holding `value`, rounded to its kind; false
+// when the value lies past the kind's largest number.
+inline bool store_value(void *item, int toSize, const binary_value &value)
+{
+    conversion::binary_number number;
+    if (!round_to(value, kind_of(toSize).format, number))
+        return false;
+    store(item, toSize, number, value.negative);
+    return true;
+}
+
+// The value of the real item `from` of `fromSize` bytes into the item `to`
+// of `toSize`; false when it is no number or lies past the kind's largest.
+inline bool convert(const void *from, int fromSize, void *to, int toSize)
+{
+    if (fromSize == toSize) {
+        memmove(to, from, static_cast<size_t>(toSize));
+        return true;
+    }
+    const real_value r = load(from, fromSize);
+    return !r.invalid && store_value(to, toSize, r.value);
+}
+
+// An integer as a real item of `size` bytes, rounded to its kind.
+inline void store_integer(void *item, int size, int64_t value)
+{
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    store_value(item, size, {value < 0, magnitude, 0});   // every integer lies within every kind
 }
 
 }  // namespace real_items

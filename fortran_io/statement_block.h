@@ -81,6 +81,25 @@ struct InitialOptions {
 static_assert(InitialOptions::GivenCount <= 32 && InitialOptions::ValueCount <= 32 &&
               InitialOptions::LengthCount <= 32, "a bit per field");
 
+// The list-directed scanner's part of a statement (list_directed_input.cpp):
+// what it found for the item, its marks from one item to the next, and the
+// last value the editors took, which a repeat count hands out again.
+// Cleared when a list-directed READ starts.
+struct ListDirectedInput {
+    int16_t result;             // list_result: what the scanner found for the item
+    int16_t repeatCode;         // repeat_code: the kind of the last value taken
+    int16_t separatorPending;   // one comma or slash after the last value separates it
+    int16_t itemKind;           // list_item: the item the editor asks a value for
+    int32_t slashSeen;          // a slash ended the input: every later item is null
+    int32_t complexState;       // 0 outside a complex constant, 1 after "(", 2 after its comma
+    int32_t complexRepeated;    // the complex constant being read had a repeat count
+    const char *constantStart;  // where the last character value begins
+    int64_t savedInteger;       // the last integer or logical value (or bytes of characters)
+    unsigned char savedReal[10];   // the last real value: an item of the kind its repeat code names
+    unsigned char savedPair[20];   // the last complex value: two parts of savedPartSize bytes
+    int32_t savedPartSize;
+};
+
 struct IO_type {
     ResumeContext resumeContext;   // not copied by useTempIO, not cleared by IO_initialise
     int32_t unitNumber;            // everything from here on is the statement's
@@ -101,7 +120,8 @@ struct IO_type {
     void *eorLabel;
     // The descriptor handed out by the format interpreter.
     int32_t fieldWidth;
-    int16_t decimals, minDigits, exponentDigits, scaleFactor, signMode, editCode, repeatLeft;
+    int16_t decimals, minDigits, exponentDigits, scaleFactor, signMode, editCode;
+    int32_t repeatLeft;            // of the descriptor; of a list-directed value, the items still to get it
     int32_t itemPending;
     int32_t descriptorSeen;
     // The record buffer positions.
@@ -115,7 +135,7 @@ struct IO_type {
     int32_t itemSize;
     const uint16_t *formatWords;   // the value 1: a run-time format text not compiled yet
     const uint16_t *formatEnd;
-    int32_t listDirectedState[2];
+    ListDirectedInput listed;
     int16_t iostatType;
     void *iostat;
     int32_t *outcome;
@@ -125,7 +145,6 @@ struct IO_type {
     int32_t editScratch2;
     int32_t intValue;
     int64_t convertedValue;        // input editing leaves an integer here before it is stored
-    int16_t listDirectedScratch[2];
     int16_t dollarSeen;
     int32_t rec;
     int32_t pendingMove;

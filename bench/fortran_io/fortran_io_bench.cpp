@@ -2,8 +2,9 @@
 // formatted WRITEs to an internal file ('(A)' with 8 characters, '(I8)'
 // with an INTEGER*4) beside msvcrt's sprintf of the same text and beside
 // the same statements of a program built with the mingw Fortran compiler,
-// an array item of 1000 characters in one call beside sprintf of it,
-// and an item call after a routed condition (which takes no lock) beside a
+// an array item of 1000 characters in one call beside sprintf of it, a
+// list-directed READ of 1000 INTEGER*4 values from one record beside sscanf
+// of each value, and an item call after a routed condition (which takes no lock) beside a
 // bare EnterCriticalSection/LeaveCriticalSection pair. Then 1,000,000
 // formatted records of a literal to a disk file, one WRITE statement each,
 // beside the same program built with the mingw Fortran compiler; and
@@ -25,6 +26,7 @@ using Item = void (*)(void *, int *);
 using ItemCH = void (*)(char *, int *, int);
 using End = void (*)();
 using sprintf_t = int (*)(char *, const char *, ...);
+using sscanf_t = int (*)(const char *, const char *, ...);
 
 constexpr unsigned kLast = 0x80000000, kReturnOnError = 0x20000000;
 constexpr unsigned code(int iocode, int type) { return unsigned(iocode) | unsigned(type) << 8; }
@@ -105,6 +107,7 @@ int main()
     auto ini = bench::exported<SpecifierC>("_IniWrSeqFrmC");
     auto item = bench::exported<ItemCH>("_WrSeqFrmCH");
     auto end = bench::exported<End>("_EndWrSeqFrm");
+    auto read_end = bench::exported<End>("_EndRdSeqFrm");
     auto sprintf_peer = bench::peer<sprintf_t>("msvcrt.dll", "sprintf");
 
     static char record[1100], text[1001];
@@ -150,6 +153,36 @@ int main()
         sprintf_peer(record, "%s", text);
     });
     bench::report("array item of 1000 characters, one call", ours, "msvcrt sprintf", peer);
+
+    // READ (record, *) values: 1000 INTEGER*4 values in one record. The peer
+    // reads each from its own NUL-ended text (msvcrt's sscanf measures the
+    // whole of its input first, so one text of all would cost its length each time).
+    auto sscanf_peer = bench::peer<sscanf_t>("msvcrt.dll", "sscanf");
+    auto read_i4 = bench::exported<Item>("_RdSeqFrmI4");
+    auto list_ini = bench::exported<SpecifierC>("_IniRdSeqFrmC");
+    std::string numbers, tokens;
+    std::vector<size_t> starts;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string n = std::to_string((i * 7919) % 200000 - 100000);
+        starts.push_back(tokens.size());
+        numbers += n + (i % 10 == 9 ? "," : " ");
+        tokens += n + '\0';
+    }
+    static int integers[1000], peer_integers[1000];
+    ours = bench::ns_per_iteration(20000, [&](long) {
+        list_ini(code(kInternal, kCharacter) | kLast, numbers.data(), static_cast<int>(numbers.size()));
+        read_i4(integers, &thousand);
+        read_end();
+    });
+    peer = bench::ns_per_iteration(20000, [&](long) {
+        for (int i = 0; i < 1000; ++i)
+            sscanf_peer(tokens.data() + starts[static_cast<size_t>(i)], "%d", &peer_integers[i]);
+    });
+    bench::report("list-directed READ of 1000 INTEGER*4", ours, "msvcrt sscanf", peer);
+    if (memcmp(integers, peer_integers, sizeof integers) != 0) {
+        std::printf("list-directed READ: values differ from sscanf's\n");
+        return 1;
+    }
 
     // A statement abandoned by a routed condition: its item calls return at once.
     int ios = 0, none = 0;

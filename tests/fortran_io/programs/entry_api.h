@@ -35,6 +35,7 @@ void EndWrSeqFrm(void) BROX_NAME("_EndWrSeqFrm");
 void IniRdSeqFrm(unsigned code, void *value) BROX_NAME("_IniRdSeqFrm");
 void IniRdSeqFrmC(unsigned code, void *value, int length) BROX_NAME("_IniRdSeqFrmC");
 void RdSeqFrmCH(char *item, int *count, int length) BROX_NAME("_RdSeqFrmCH");
+void RdSeqFrmI4(void *item, int *count) BROX_NAME("_RdSeqFrmI4");
 void EndRdSeqFrm(void) BROX_NAME("_EndRdSeqFrm");
 void IniWrDirFrm(unsigned code, void *value) BROX_NAME("_IniWrDirFrm");
 void WrDirFrmCH(char *item, int *count, int length) BROX_NAME("_WrDirFrmCH");

@@ -139,17 +139,18 @@ static void nested_same_unit(void) { nested_reentrant(1); }
  * calls do nothing, and the outer WRITE goes on. */
 static void nested_abandoned(void)
 {
-    static char wide[200];
+    static char wide[40000];
     int ios = 0;
     memset(wide, 'w', sizeof wide);
     EnableReentrantIO(1);
     IniWrSeqFrmC(ENTRY_CODE(IO_FORMAT_TEXT, T_CHAR), format_2a, 4);
     IniWrSeqFrmC(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit6, 0);
     WrSeqFrmCH("outer ", &one, 6);
-    /* WRITE (2, *, IOSTAT=ios) wide, 'lost': the list-directed record holds 120 */
-    IniWrSeqFrm(ENTRY_CODE(IO_IOSTAT, T_I4) | RETURN_ON_ERROR, &ios);
-    IniWrSeqFrm(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit2);
-    WrSeqFrmCH(wide, &one, 200);
+    /* WRITE (2, '(A)', IOSTAT=ios) wide, 'lost': a record holds 32767 characters */
+    IniWrSeqFrmC(ENTRY_CODE(IO_IOSTAT, T_I4) | RETURN_ON_ERROR, &ios, 0);
+    IniWrSeqFrmC(ENTRY_CODE(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    IniWrSeqFrmC(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit2, 0);
+    WrSeqFrmCH(wide, &one, (int)sizeof wide);
     WrSeqFrmCH("lost", &one, 4);
     EndWrSeqFrm();
     WrSeqFrmCH("continues", &one, 9);

@@ -470,18 +470,25 @@ TEST(FortranIoIntegerLogical, ListDirectedOutput)
     EXPECT_EQ(fake::console, " " + right("5", 12) + "  T" + right("5", 12) + "\r\n");
 }
 
-// List-directed input comes with the list-directed scanner: until then a
-// list-directed READ of an integer or a logical does not suit it.
-TEST(FortranIoIntegerLogical, ListDirectedInputNotYet)
+// List-directed input of integers and logicals takes the scanner's values
+// (list_directed_test.cpp has the scanner's rules).
+TEST(FortranIoIntegerLogical, ListDirectedInput)
 {
-    for (unsigned suffix : {I4, I8, L4}) {
+    struct Case {
+        unsigned suffix;
+        const char *line;
+        int64_t value;
+    };
+    const Case cases[] = {{I4, "1\n", 1}, {I8, " -12345678901 \n", -12345678901}, {L4, ".T.\n", 1}, {L1, "f\n", 0}};
+    for (const Case &c : cases) {
         fake::fresh_io();
-        fake::consoleInput = "1\n";
+        fake::consoleInput = c.line;
         Statement s;
         s.unit = 5;
-        std::vector<char> bytes = elements(suffix, {0});
-        transfer(false, s, suffix, bytes, 1);
-        EXPECT_EQ(ios, 51) << suffix;
+        std::vector<char> bytes = elements(c.suffix, {7});
+        transfer(false, s, c.suffix, bytes, 1);
+        EXPECT_EQ(ios, 0) << c.line;
+        EXPECT_EQ(element(c.suffix, bytes, 0), c.value) << c.line;
     }
 }
 

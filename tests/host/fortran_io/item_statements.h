@@ -53,25 +53,32 @@ inline void item_call(bool write, unsigned suffix, void *items, int count)
 }
 
 inline int32_t ios;
-inline int errLabel;
+inline int errLabel, endLabel;
 
 struct Statement {
     const std::vector<uint16_t> *format = nullptr;   // null: list-directed, or the text
     const char *formatText = nullptr;
-    char *internal = nullptr;                        // else the unit
+    char *internal = nullptr;                        // `records` records of internalLength, else the unit
     int internalLength = 0;
+    int records = 1;
     int unit = 6;
     bool ansi = false;
     bool nonAdvancing = false;
+    bool end = false;                                // END= given
+    int32_t *size = nullptr;                         // SIZE=
 };
 
-// One transfer with IOSTAT=: the items of `bytes` in one call, then the end.
-inline fake::Outcome transfer(bool write, const Statement &s, unsigned suffix, std::vector<char> &bytes, int count)
+// One transfer with IOSTAT=: `items()` makes its item calls, then the end
+// call; IOSTAT= is 0 when it returned.
+template <typename Items>
+fake::Outcome transfer_items(bool write, const Statement &s, Items items)
 {
     beginIO(write ? WSF : RSF);
     ios = -99;
     setOption(io_code::Iostat, type_code::Integer4, as_value(&ios), 0);
     setOption(io_code::Err, 0, as_value(&errLabel), 0);
+    if (s.end)
+        setOption(io_code::End, 0, as_value(&endLabel), 0);
     if (s.ansi)
         setOption(io_code::AnsiMode, 0, nullptr, 0);
     if (s.format)
@@ -83,22 +90,29 @@ inline fake::Outcome transfer(bool write, const Statement &s, unsigned suffix, s
         setOption(io_code::Advance, type_code::Character, as_value("NO"), 2);
         setOption(io_code::Eor, 0, as_value(&errLabel), 0);
     }
+    if (s.size)
+        setOption(io_code::Size, type_code::Integer4, as_value(s.size), 0);
     if (s.internal) {
-        int one = 1;
         setOption(io_code::InternalCharacter, type_code::Character, s.internal, s.internalLength);
-        setOption(io_code::InternalRecords, type_code::Integer4, as_value(&one), 0);
+        setOption(io_code::InternalRecords, type_code::Integer4, as_value(&s.records), 0);
     } else {
         setOption(io_code::Unit, type_code::Integer4, as_value(&s.unit), 0);
     }
     auto body = [&] {
         doIO();
-        item_call(write, suffix, bytes.data(), count);
+        items();
         io_end_call(nullptr, write ? entry_kind::WrSeqFrm : entry_kind::RdSeqFrm);
     };
     fake::Outcome o = GUARDED(body());
     if (o.ending == fake::Ending::Returned)
         ios = 0;
     return o;
+}
+
+// One transfer with IOSTAT=: the items of `bytes` in one call, then the end.
+inline fake::Outcome transfer(bool write, const Statement &s, unsigned suffix, std::vector<char> &bytes, int count)
+{
+    return transfer_items(write, s, [&] { item_call(write, suffix, bytes.data(), count); });
 }
 
 // WRITE (record, format, IOSTAT=ios) of `count` items of the kind `suffix`

@@ -530,7 +530,9 @@ TEST(FortranIoReal, NonAdvancingEndOfRecord)
     }
 }
 
-TEST(FortranIoReal, ListDirectedInputWaitsForTheScanner)
+// List-directed input takes the scanner's values (list_directed_test.cpp
+// has the scanner's rules).
+TEST(FortranIoReal, ListDirectedInput)
 {
     fake::fresh_io();
     fake::consoleInput = "1.5\n";
@@ -538,7 +540,10 @@ TEST(FortranIoReal, ListDirectedInputWaitsForTheScanner)
     s.unit = 5;
     std::vector<char> bytes(8);
     transfer(false, s, entry_suffix::D8, bytes, 1);
-    EXPECT_EQ(ios, 51);
+    EXPECT_EQ(ios, 0);
+    double got;
+    memcpy(&got, bytes.data(), 8);
+    EXPECT_EQ(got, 1.5);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
  *   cooperative_threads key           GET_KEY_OR_YIELD# yields until a key comes
  *   cooperative_threads thread_error  a run-time error inside a routine
  *   cooperative_threads no_thread     a thread that cannot be created */
+#include <brox/gui.h>
 #include <brox/runtime.h>
 #include <brox/threads.h>
 #include <string.h>
@@ -60,6 +61,10 @@ static void spawn(void (*routine)(void))
 
 static void alternate(void)
 {
+    /* The message loop's first pass registers the window class, which takes
+     * a while: made here, it cannot fall into one routine's hand-over and hold
+     * that routine back while the other runs all its turns. */
+    __yield_program_control(1);
     spawn(routine_a);
     spawn(routine_b);
     while (finished < 2)

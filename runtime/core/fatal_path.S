@@ -21,6 +21,23 @@ function _c_fail
     call *%eax
     call _abort
 
+// The Fortran error routine of the layers below it: the number in a 32-bit
+// cell, which FAIL# reads as its INTEGER*2. FAIL# registers itself at its
+// layer's start; until then C_FAIL#. FAIL# returns only in the Fortran
+// debugger's test mode, where an intrinsic cannot go on: C_FAIL# then ends
+// the program.
+function _fortran_fail
+    pushl 4(%esp)
+    call *_fortran_fail_routine
+    addl $4, %esp
+    jmp _c_fail
+
+    .data
+    .p2align 2
+    .globl _fortran_fail_routine
+_fortran_fail_routine:
+    .long _c_fail
+
 // INTERRUPT7F#: the error number in EAX.
 function _interrupt7f
     movl %eax, _last_error_number

@@ -91,6 +91,11 @@ void set_dotnet_failure_hook(int (*hook)(int number, const char *text));
 constexpr uint32_t kRuntimeErrorTagEax = 0x4B534C31;
 constexpr uint32_t kRuntimeErrorTagEbx = 0x52444331;
 [[noreturn]] void c_fail(const int *number);
+// Raises a run-time error through the Fortran error routine FAIL# (the
+// report is its text alone), C_FAIL# until FAIL# has registered. The number
+// is read as an INTEGER*2 from its 32-bit cell.
+[[noreturn]] void fortran_fail(const int32_t *number);
+extern void (*fortran_fail_routine)(const int32_t *number);
 // Declared first in <brox/runtime.h>, with the same attribute.
 BROX_NORETURN void NT_FAIL_AT(void *address, const char *name, const int *number);
 BROX_NORETURN void __F2_FAIL(const char *text, int length);
@@ -159,6 +164,14 @@ template <int N>
 {
     static constexpr int number = N;
     c_fail(&number);
+}
+
+// The same through the Fortran error routine (fortran_fail).
+template <int N>
+[[noreturn, gnu::always_inline]] inline void fortran_error()
+{
+    static constexpr int32_t number = N;
+    fortran_fail(&number);
 }
 
 // The standard stream objects behind __cout_address, __cin_address and

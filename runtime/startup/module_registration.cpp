@@ -9,6 +9,9 @@
 
 #include <windows.h>
 
+uint32_t *stdcall_block_list;
+bool stdcall_blocks_changed;
+
 namespace {
 
 constexpr int kLibraryVersion = 12680;
@@ -27,7 +30,6 @@ struct loaded_module_node {
 };
 
 loaded_module_node *loaded_module_list;
-uint32_t *stdcall_block_list;
 
 // An incompatible module is refused with a message and ends the program.
 // The exit code is 1: refusing to run is a failure.
@@ -61,6 +63,7 @@ void register_stdcall_block(int version, uint32_t *block)
     memcpy(copy, block, 6 * sizeof(uint32_t));
     copy[2] = reinterpret_cast<uint32_t>(stdcall_block_list);
     stdcall_block_list = copy;
+    stdcall_blocks_changed = true;
 }
 
 const char *file_part(const char *path)

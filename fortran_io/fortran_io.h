@@ -17,6 +17,15 @@ void __show_unit_list();
 // unit OPEN connected, then every record freed. Nothing before the first
 // I/O statement.
 void CloseAllFortranUnits();
+// The OPEN statement as compiled code makes it: one call per specifier (its
+// code: IOCode | value type << 8 | marks, 0x80000000 on the last), the value
+// by address; the C form with the CHARACTER length.
+void entry_Open(unsigned code, void *value);
+void entry_OpenC(unsigned code, void *value, int length);
+// The file-handle API: its Fortran 95 mode, set by the Fortran 95 start-up,
+// and the flush and close of its handles at program end.
+void __init_f95_io();
+void __flush_fortran_io();
 
 }
 

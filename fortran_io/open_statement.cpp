@@ -85,17 +85,6 @@ int keyword_position(const KeywordSpecifier &s)
     }
 }
 
-// Until the run-time frame closes the units at the program's end, the first
-// OPEN has it done.
-void arrange_closing_at_exit()
-{
-    static bool arranged;
-    if (!arranged) {
-        arranged = true;
-        io_at_exit(CloseAllFortranUnits);
-    }
-}
-
 // The unit is connected to the file `name` names.
 bool names_unit_file(const FileName &name, const Unit &unit)
 {
@@ -355,7 +344,6 @@ extern "C" void IO_open(int recl, char *access, int accessGiven, char *blank, in
                         int actionLength, int delimLength, int padLength)
 {
     IO_type &b = *io.current;
-    arrange_closing_at_exit();
     if (b.unitNumber < 0)
         IO_error(io_error::InvalidUnit);
 

@@ -60,6 +60,8 @@ char *getenv(const char *name);
 char *setlocale(int category, const char *name);
 void reset_exit_list();
 [[noreturn]] void __exitprogram(int code);
+// The Fortran program end: the atexit list, destructors, streams, the debugger's notice.
+[[noreturn]] void __fortranexit(int code);
 
 }
 

@@ -15,6 +15,10 @@ void *get_proc_address(const char *procedure, const char *module, void **result)
 // shown and the call returns its result when it closes.
 int __razad__(const char *descriptor, const char *format, ...);
 
+// WINDOW_PRINTF##: the Fortran-callable razad entry (descriptor, count by
+// value, the format, the arguments, then the hidden CHARACTER lengths).
+int WINDOW_PRINTF(const char *descriptor, int count, const char *format, ...);
+
 // The .NET runtime's runner of razad call-backs (__setup_lumipane_callback_handler).
 void set_dotnet_callback_hook(int (*hook)(void *callback));
 

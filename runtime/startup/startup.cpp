@@ -9,6 +9,7 @@
 #include "libc/libc.h"
 #include "runtime/core/runtime.h"
 #include "runtime/exceptions/exceptions.h"
+#include "runtime/fortran/fortran.h"
 #include "runtime/reports/reports.h"
 #include "runtime/storage/storage.h"
 #include "system/base/base.h"
@@ -51,6 +52,7 @@ void __initialise_cpplib()
     start_reports();
     start_system();
     start_checking();
+    start_fortran_frame();
 
     krx77_init_hook = nullptr;
     reset_loaded_module_list();

@@ -8,9 +8,7 @@ extern "C" {
 void Save_loaded_module(const char *name, int version, int kind);
 void reset_loaded_module_list();
 
-// The Fortran run time's start (the last step of __initialise_cpplib), and
-// the KRX77INIT_ of an old-generation module found at registration.
-void KRX77INIT_();
+// The KRX77INIT_ of an old-generation module found at registration.
 extern void (*krx77_init_hook)();
 
 }

@@ -37,6 +37,8 @@ void temp_file_at(char *name, int16_t *status);
 // TEMP_PATH#: the full name of a new temporary file, blank-padded into the
 // CHARACTER name of `length` characters; status 0 on success.
 void TEMP_PATH(char *name, int16_t *status, int length);
+// Its counter of temporary names back to 1 (the Fortran start-up).
+void reset_temp_path_counter();
 
 // Directory listing of the utility library: the C-callable search routines and FILES#.
 int __get_first_filename(const char *pattern, char *full_name, int16_t *attributes, int16_t *date,

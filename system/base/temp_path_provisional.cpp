@@ -12,6 +12,8 @@ constinit uint32_t counter = 1;
 
 }  // namespace
 
+void reset_temp_path_counter() { counter = 1; }
+
 extern "C" void TEMP_PATH(char *name, int16_t *status, int length)
 {
     char directory[MAX_PATH];

@@ -84,9 +84,9 @@ uint32_t stack_room(uint64_t bytes)
 void check_supplied_base(uint32_t base)
 {
     if (base & 0x80000000u) {
-        if (base == 0x80000000u) runtime_error<390>();
-        if (base == 0x80808080u) runtime_error<391>();
-        runtime_error<392>();
+        if (base == 0x80000000u) fortran_error<390>();
+        if (base == 0x80808080u) fortran_error<391>();
+        fortran_error<392>();
     }
 }
 
@@ -95,11 +95,11 @@ void check_supplied_base(uint32_t base)
 uint32_t prepare_along_dim(const reduction_arguments &a, uint32_t result_size)
 {
     const int32_t rank = *a.rank, dim = *a.dim;
-    if (dim < 1 || dim > rank) runtime_error<388>();
-    if (rank > kMaxRank) runtime_error<174>();
+    if (dim < 1 || dim > rank) fortran_error<388>();
+    if (rank > kMaxRank) fortran_error<174>();
     if (mask_present(a))
         for (int k = 0; k < rank; ++k)
-            if (a.mask_extents[k] != a.extents[k]) runtime_error<389>();
+            if (a.mask_extents[k] != a.extents[k]) fortran_error<389>();
     uint32_t *const r = a.result;
     uint64_t count = 1;
     if (r[0] == 0) {
@@ -112,7 +112,7 @@ uint32_t prepare_along_dim(const reduction_arguments &a, uint32_t result_size)
     }
     check_supplied_base(r[0]);
     for (int k = 0, j = 2; k < rank; ++k)
-        if (k != dim - 1 && int32_t(r[j++]) != a.extents[k]) runtime_error<389>();
+        if (k != dim - 1 && int32_t(r[j++]) != a.extents[k]) fortran_error<389>();
     return 0;
 }
 
@@ -494,12 +494,12 @@ uint32_t prepare_location(const array_family *, void *const *words)
         r[2] = uint32_t(rank);
     } else {
         check_supplied_base(r[0]);
-        if (int32_t(r[2]) != rank) runtime_error<404>();
+        if (int32_t(r[2]) != rank) fortran_error<404>();
     }
-    if (rank < 1 || rank > kMaxRank) runtime_error<174>();
+    if (rank < 1 || rank > kMaxRank) fortran_error<174>();
     if (mask_present(a))
         for (int k = 0; k < rank; ++k)
-            if (a.mask_extents[k] != a.extents[k]) runtime_error<389>();
+            if (a.mask_extents[k] != a.extents[k]) fortran_error<389>();
     return stack ? stack_room(uint64_t(r[1]) * uint32_t(rank)) : 0;
 }
 

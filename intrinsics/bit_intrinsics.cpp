@@ -75,9 +75,9 @@ void move_bits(const T *from, const int32_t *frompos, const int32_t *len, T *to,
 {
     const int64_t f = *frompos, l = *len, t = *topos;
     if (f < 0 || l < 0 || t < 0)
-        runtime_error<386>();
+        fortran_error<386>();
     if (f + l > kWidth<T> || t + l > kWidth<T>)
-        runtime_error<387>();
+        fortran_error<387>();
     uint64_t mask = in_width<T>(shift_left(1, l) - 1);
     uint64_t field = shift_left(shift_right(pattern(*from) & shift_left(mask, f), f), t);
     *to = static_cast<T>((pattern(*to) & ~shift_left(mask, t)) | field);

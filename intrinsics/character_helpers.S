@@ -2,7 +2,7 @@
 // concatenate CHARACTER values. Operands arrive in registers (or, for the
 // concatenations, on a stack the routine clears itself); results are the
 // flags or the destination. The direction flag is clear on entry and stays
-// clear; EBX and EBP are kept. Errors go through C_FAIL# with the caller's
+// clear; EBX and EBP are kept. Errors go through FAIL# with the caller's
 // return address as the reporting site.
 #include "runtime/core/assembler.inc"
 
@@ -94,7 +94,7 @@ function _check_ccopy
     popl %eax
     pushl $_character_error_13
     pushl %eax                      // reported at the caller's call
-    jmp _c_fail
+    jmp _fortran_fail
 
 // CONCAT# and NCK_CONCAT#: EAX pieces; the caller pushed the destination's
 // address and length, then each piece's address and length. The routine
@@ -170,7 +170,7 @@ function _concat
     leal 4(%ecx), %esp
     pushl $_character_error_38
     pushl %edx
-    jmp _c_fail
+    jmp _fortran_fail
 
 function _nck_concat
     concat_body

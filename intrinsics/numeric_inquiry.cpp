@@ -85,7 +85,7 @@ long double nearest_extended(extended_bits x, bool s_negative)
             ++exponent;
         }
         if (exponent == 0x7FFF)
-            runtime_error<1>();
+            fortran_error<1>();
     } else {
         if (!(--x.significand & 0x8000000000000000ull)) {
             x.significand = ~0ull;
@@ -112,7 +112,7 @@ long double nearest_ieee(long double value, bool s_negative)
     } else if (x_negative == s_negative) {
         ++bits;
         if ((bits & kExponentMask) == kExponentMask)
-            runtime_error<1>();
+            fortran_error<1>();
     } else {
         --bits;
         if ((bits & kExponentMask) == 0)
@@ -137,7 +137,7 @@ long double nearest_body(int kind, const void *x, const void *s)
 {
     extended_bits sb = read_extended(s);
     if ((sb.sign_exponent & 0x7FFF) == 0)
-        runtime_error<384>();
+        fortran_error<384>();
     bool s_negative = sb.sign_exponent & 0x8000;
     if (kind == 10)
         return nearest_extended(read_extended(x), s_negative);

@@ -229,7 +229,7 @@ void random_seed(const int32_t *operation, int32_t *seed)
     case 3: set_random_seed(seed); return;
     case 4: get_random_seed(seed); return;
     }
-    runtime_error<406>();
+    fortran_error<406>();
 }
 
 void mt_random_seed(const int32_t *operation, int32_t *seed)
@@ -240,7 +240,7 @@ void mt_random_seed(const int32_t *operation, int32_t *seed)
     case 3: __SET_RANDOM_SEED(static_cast<uint32_t>(seed[0])); return;
     case 4: seed[0] = static_cast<int32_t>(__GET_RANDOM_SEED()); return;
     }
-    runtime_error<406>();
+    fortran_error<406>();
 }
 
 // The INTEGER*8 forms: sizes as 64-bit values; the state in the first
@@ -257,7 +257,7 @@ void random_seed64(const int32_t *operation, int64_t *seed)
     }
     case 4: *seed = static_cast<int64_t>(current()); return;
     }
-    runtime_error<406>();
+    fortran_error<406>();
 }
 
 void mt_random_seed64(const int32_t *operation, int64_t *seed)
@@ -268,7 +268,7 @@ void mt_random_seed64(const int32_t *operation, int64_t *seed)
     case 3: __SET_RANDOM_SEED(static_cast<uint32_t>(*seed)); return;
     case 4: *seed = static_cast<int32_t>(__GET_RANDOM_SEED()); return;
     }
-    runtime_error<406>();
+    fortran_error<406>();
 }
 
 }  // extern "C"

@@ -1,5 +1,5 @@
 // Constants that several families of the x87 routines load (each family's
-// own are in its file), and the error numbers handed to C_FAIL#.
+// own are in its file), and the error numbers handed to FAIL#.
 #include "x87_macros.inc"
 
     constant _x87_half, 3
@@ -18,7 +18,7 @@
     constant _x87_log2e_2, 4
     x87_extended 0xB82FE1777D0FFDA1, 0x3FDE     // 0x1.705fc2eefa1ffb42p-33
 
-// Error numbers handed to C_FAIL# (x87_fail n pushes the address of
+// Error numbers handed to FAIL# (x87_fail n pushes the address of
 // x87_error_n).
 .macro error_number n
     constant _x87_error_\n

@@ -5,6 +5,7 @@
 // Fortran 2003 command-line intrinsics.
 #include "fortran.h"
 #include "fortran_frame.h"
+#include "preconnection.h"
 #include "fortran_io/fortran_io.h"
 #include "graphics/graphics.h"
 #include "gui/dialog/dialog.h"
@@ -25,8 +26,6 @@ constexpr int kPlatformWithoutDebugOutput = 3;
 constexpr uint32_t kAbsent = 0xF0F0F0F0;
 constexpr int kPreconnection = 256;
 constexpr int kOpenWord = 12;
-constexpr int32_t kUnitOutOfRange = 412;
-constexpr int32_t kUnparsable = 413;
 
 // The OPEN statement's specifier codes and value types.
 constexpr unsigned kUnitSpecifier = 22, kFileSpecifier = 7, kStatusSpecifier = 20, kFormSpecifier = 9;
@@ -71,60 +70,24 @@ void open_preconnected(int32_t unit, char *name, char *status, char *form)
     entry_OpenC(kFormSpecifier | kCharacter << 8 | kLastSpecifier, form, kOpenWord);
 }
 
-bool blank_from(const char *text, int from, int length)
-{
-    for (int i = from; i < length; ++i)
-        if (text[i] != ' ')
-            return false;
-    return true;
-}
-
-// KRX77PRECON: items of R or W, F or U, a unit number and a quoted file
-// name, one straight after another.
+// KRX77PRECON: each item opens its unit as one OPEN statement would.
 void preconnect_units()
 {
     char value[kPreconnection];
     GETENV(value, kPreconnection, "KRX77PRECON", 11);
-    if (blank_from(value, 0, kPreconnection))
+    if (preconnection::blank_from(value, 0, kPreconnection))
         return;
     int at = 0;
     do {
-        char kind[2] = {value[at], at + 1 < kPreconnection ? value[at + 1] : ' '};
-        UPCASE(kind, 2);
-        char status[kOpenWord], form[kOpenWord];
-        if (kind[0] == 'R')
-            put_field(status, kOpenWord, "READONLY", 8);
-        else if (kind[0] == 'W')
-            put_field(status, kOpenWord, "UNKNOWN", 7);
-        else
-            fail(kUnparsable);
-        if (kind[1] == 'F')
-            put_field(form, kOpenWord, "FORMATTED", 9);
-        else if (kind[1] == 'U')
-            put_field(form, kOpenWord, "UNFORMATTED", 11);
-        else
-            fail(kUnparsable);
-        at += 2;
-        int32_t unit = 0;
-        while (at < kPreconnection && value[at] >= '0' && value[at] <= '9') {
-            if (unit < 1000)
-                unit = unit * 10 + (value[at] - '0');
-            ++at;
-        }
-        if (unit < 1 || unit > 99)
-            fail(kUnitOutOfRange);
-        if (at >= kPreconnection || value[at] != '\'')
-            fail(kUnparsable);
-        int first = ++at;
-        while (at < kPreconnection && value[at] != '\'')
-            ++at;
-        if (at >= kPreconnection || at == first)
-            fail(kUnparsable);
-        char name[kPreconnection];
-        put_field(name, kPreconnection, value + first, at - first);
-        open_preconnected(unit, name, status, form);
-        ++at;
-    } while (!blank_from(value, at, kPreconnection));
+        preconnection::item item;
+        if (int error = preconnection::parse_item(value, kPreconnection, at, item))
+            fail(error);
+        char status[kOpenWord], form[kOpenWord], name[kPreconnection];
+        put_field(status, kOpenWord, item.read_only ? "READONLY" : "UNKNOWN", item.read_only ? 8 : 7);
+        put_field(form, kOpenWord, item.formatted ? "FORMATTED" : "UNFORMATTED", item.formatted ? 9 : 11);
+        put_field(name, kPreconnection, value + item.name_first, item.name_length);
+        open_preconnected(item.unit, name, status, form);
+    } while (!preconnection::blank_from(value, at, kPreconnection));
 }
 
 void program_steps(const uint32_t *arguments)
@@ -158,7 +121,7 @@ void shared_steps(entry how)
     lib_common.dump_core_flag = 0;
     char value[kPreconnection];
     GETENV(value, kPreconnection, "RUNNING_BRENNOX_TESTS", 21);
-    if (!blank_from(value, 0, kPreconnection) && how != entry::without_arguments)
+    if (!preconnection::blank_from(value, 0, kPreconnection) && how != entry::without_arguments)
         detect_stack_faults();
 }
 

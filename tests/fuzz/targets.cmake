@@ -12,6 +12,7 @@ brox_fuzz_target(disassembler SOURCES disassembler.cpp LIBRARIES brox_fuzz_runti
 brox_fuzz_target(coff_names SOURCES coff_names.cpp LIBRARIES brox_fuzz_runtime)
 brox_fuzz_target(map_reading SOURCES map_reading.cpp LIBRARIES brox_fuzz_runtime)
 brox_fuzz_target(coff_lines SOURCES coff_lines.cpp LIBRARIES brox_fuzz_runtime)
+brox_fuzz_target(preconnection SOURCES preconnection.cpp LIBRARIES brox_fuzz_runtime)
 
 # The conversions of libc/conversion.
 brox_fuzz_target(read_double SOURCES read_double.cpp LIBRARIES brox_fuzz_conversion)

@@ -205,26 +205,19 @@ void fail_body(generation from, int n, uint32_t a2, uint32_t a3, uint32_t a4, ui
     ERRTEXT(tidy.c, &final_report, kTextBuffer);
 }
 
-// The C library's text for an error code, at most `limit` characters.
+// The C library's text for an error code (for a Windows code the system's),
+// without the line end the system's texts carry, at most `limit` characters.
 int c_library_text(int code, char *text, int limit)
 {
     char buffer[512];
     get_errtext(code, buffer);
     int n = static_cast<int>(strlen(buffer));
+    while (n > 0 && (buffer[n - 1] == '\n' || buffer[n - 1] == '\r' || buffer[n - 1] == ' '))
+        --n;
     if (n > limit)
         n = limit;
     memcpy(text, buffer, static_cast<size_t>(n));
     return n;
-}
-
-// The system's text for a Windows error code, without its line end.
-int system_text(unsigned code, char *text, int capacity)
-{
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
-                             static_cast<DWORD>(capacity), nullptr);
-    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' '))
-        --n;
-    return static_cast<int>(n);
 }
 
 void print_system_error(int16_t code, const char *text, int length)
@@ -347,7 +340,7 @@ void FORTRAN_ERROR_MESSAGE(const int16_t *n, char *text, int length)
     } else {
         b.add("Win32 ERROR: ");
         char system[kTextBuffer];
-        b.add(system, system_text(static_cast<unsigned>(*n - kWin32ErrorBase), system, kTextBuffer - 13));
+        b.add(system, c_library_text(*n - kWin32ErrorBase, system, kTextBuffer - 13));
     }
     put_field(text, length, b.c, kTextBuffer);
 }

@@ -60,6 +60,13 @@ void FORTRAN_ERROR_MESSAGE(const short *n, char *text, int length) BROX_NAME("FO
 void RUNERR(const short *n) BROX_NAME("RUNERR#");
 void ERROR_ENTRY(const char *text, int length) BROX_NAME("ERROR#");
 void __EntryExitfailure(void);
+void KRX95INIT2(void) BROX_NAME("__KRX95INIT2_");
+void GET_KRX95_LIBRARY_VERSION(int *version) BROX_NAME("__GET_KRX95_LIBRARY_VERSION");
+int IARGC(void) BROX_NAME("IARGC");
+void ERR77(const char *text, const short *code, int length) BROX_NAME("ERR77#");
+void UNIXERR(const short *code, const char *text, int length) BROX_NAME("UNIXERR#");
+void DOSERR(const short *code) BROX_NAME("DOSERR#");
+void UNIX_ERROR_MESSAGE(const short *code, char *text, int length) BROX_NAME("UNIX_ERROR_MESSAGE#");
 void __CCOPY_U(const char *s, char *d, int n, int m);
 
 enum { IO_UNIT_ERROR = 3200, ARGUMENT_LIST_BASE = 3204, DEBUG_TEXT = 3304 };
@@ -395,7 +402,78 @@ static void undefined_character(void)
     __CCOPY_U("AB\x80" "DE", view, 5, 5);
 }
 
+/* __KRX95INIT2_: no argument block; the unit names and the version. */
+static void start_without_arguments(void)
+{
+    KRX95INIT2();
+    int version = 0;
+    GET_KRX95_LIBRARY_VERSION(&version);
+    put_int_line("interface", version);
+    put_int_line("arguments", IARGC());
+    const unsigned *names = (const unsigned *)LIB_COMMON;
+    const unsigned *companions = (const unsigned *)(LIB_COMMON + 1600);
+    for (int i = 0; i < 3; ++i) {
+        const unsigned char *name = (const unsigned char *)names[i];
+        short length;
+        memcpy(&length, name, 2);
+        put_text("unit name ");
+        write(1, name + 2, (unsigned)length);
+        put_int_line(" length", length);
+        put_int_line("companion", (int)companions[i]);
+    }
+}
+
+/* With the debugger's request bit set, the text goes with the handover line. */
+static void fail_debugger_flag(void)
+{
+    unsigned flag = 1;
+    memcpy(LIB_COMMON + 3208, &flag, 4);
+    static const short n = 57;
+    FAIL(&n);
+    put_text("returned\n");
+    put_krx77_debug_lines();
+}
+
+static int err77(void)
+{
+    static const short zero = 0, code = -1002;
+    ERR77("never", &zero, 5);
+    put_text("[code 0: nothing]\n");
+    ERR77("mine   ", &code, 7);
+    return 99;
+}
+
+static int unixerr(void)
+{
+    static const short code = -1;
+    UNIXERR(&code, "reading", 7);
+    return 99;
+}
+
+static int doserr(void)
+{
+    static const short zero = 0, code = 3;
+    DOSERR(&zero);
+    put_text("[code 0: nothing]\n");
+    DOSERR(&code);
+    return 99;
+}
+
+static void unix_error_message(void)
+{
+    static const short code = -1001;
+    char text[40];
+    UNIX_ERROR_MESSAGE(&code, text, sizeof text);
+    put_field("[", text, sizeof text);
+}
+
 static const struct named_case cases[] = {
+    {"start_without_arguments", start_without_arguments},
+    {"fail_debugger_flag", fail_debugger_flag},
+    {"err77", .status = err77},
+    {"unixerr", .status = unixerr},
+    {"doserr", .status = doserr},
+    {"unix_error_message", unix_error_message},
     {"preconnection", preconnection},
     {"preconnection_form", preconnection_form},
     {"obsolete_version", obsolete_version},

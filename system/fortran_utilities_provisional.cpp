@@ -20,6 +20,16 @@ int trimmed(const char *text, int length)
     return length < 0 ? 0 : length;
 }
 
+// A Fortran text without its trailing blanks as a C string, cut to fit.
+void c_string(char *to, size_t capacity, const char *text, int length)
+{
+    size_t n = static_cast<size_t>(trimmed(text, length));
+    if (n >= capacity)
+        n = capacity - 1;
+    memcpy(to, text, n);
+    to[n] = 0;
+}
+
 void put_blank_padded(char *to, int capacity, const char *from, int length)
 {
     if (capacity <= 0)
@@ -100,11 +110,7 @@ void GETCL(char *line, int16_t *count, int length)
 void GETENV(char *result, int result_length, const char *name, int name_length)
 {
     char key[256];
-    int n = trimmed(name, name_length);
-    if (n >= static_cast<int>(sizeof key))
-        n = sizeof key - 1;
-    memcpy(key, name, static_cast<size_t>(n));
-    key[n] = 0;
+    c_string(key, sizeof key, name, name_length);
     const char *value = getenv(key);
     put_blank_padded(result, result_length, value ? value : "", value ? static_cast<int>(strlen(value)) : 0);
 }
@@ -152,11 +158,7 @@ int32_t LEN_CMLINE() { return command_line(nullptr, 0); }
 void CISSUE(const char *command, int16_t *status, int length)
 {
     char line[1024];
-    int n = trimmed(command, length);
-    if (n >= static_cast<int>(sizeof line))
-        n = sizeof line - 1;
-    memcpy(line, command, static_cast<size_t>(n));
-    line[n] = 0;
+    c_string(line, sizeof line, command, length);
     set_errno(0);
     int result = system(line);
     *status = static_cast<int16_t>(result == -1 ? get_errno() : 0);

@@ -3,78 +3,38 @@
 // ECX and return EDX:EAX; a count of 64 or more gives 0. ECX is kept.
 #include "runtime/core/assembler.inc"
 
-function ___left_shift64
+// A: the word whose bits move into B, B: the other word. Counts of 32 to
+// 63 move A into B and shift it by count - 32; A gets its fill.
+.macro shift64 name, double, single, a, b, fill, fill_source
+function \name
     pushl %ecx
     movzbl %cl, %ecx
     cmpl $64, %ecx
     jae 2f
     cmpl $32, %ecx
     jae 1f
-    shldl %cl, %eax, %edx
-    shll %cl, %eax
+    \double %cl, %\a, %\b
+    \single %cl, %\a
     popl %ecx
     ret
 1:
-    movl %eax, %edx
-    xorl %eax, %eax
+    movl %\a, %\b
+    \fill \fill_source, %\a
     subl $32, %ecx
-    shll %cl, %edx
+    \single %cl, %\b
     popl %ecx
     ret
 2:
+    // Also for a negative value shifted arithmetically: every bit is out.
     xorl %eax, %eax
     xorl %edx, %edx
     popl %ecx
     ret
+.endm
 
-function ___logical_right_shift64
-    pushl %ecx
-    movzbl %cl, %ecx
-    cmpl $64, %ecx
-    jae 2f
-    cmpl $32, %ecx
-    jae 1f
-    shrdl %cl, %edx, %eax
-    shrl %cl, %edx
-    popl %ecx
-    ret
-1:
-    movl %edx, %eax
-    xorl %edx, %edx
-    subl $32, %ecx
-    shrl %cl, %eax
-    popl %ecx
-    ret
-2:
-    xorl %eax, %eax
-    xorl %edx, %edx
-    popl %ecx
-    ret
-
-function ___arithmetic_right_shift64
-    pushl %ecx
-    movzbl %cl, %ecx
-    cmpl $64, %ecx
-    jae 2f
-    cmpl $32, %ecx
-    jae 1f
-    shrdl %cl, %edx, %eax
-    sarl %cl, %edx
-    popl %ecx
-    ret
-1:
-    movl %edx, %eax
-    sarl $31, %edx
-    subl $32, %ecx
-    sarl %cl, %eax
-    popl %ecx
-    ret
-2:
-    // Also for a negative value: the count has shifted every bit out.
-    xorl %eax, %eax
-    xorl %edx, %edx
-    popl %ecx
-    ret
+    shift64 ___left_shift64, shldl, shll, eax, edx, xorl, %eax
+    shift64 ___logical_right_shift64, shrdl, shrl, edx, eax, xorl, %edx
+    shift64 ___arithmetic_right_shift64, shrdl, sarl, edx, eax, sarl, $31
 
 // __modulo_i8: ESI addresses the INTEGER*8 dividend a, EDI the divisor p;
 // MODULO(a, p) is left in ST0, EAX is kept. FPREM's remainder is exact and

@@ -98,60 +98,41 @@ function _\name
     ret
 .endm
 
-// y(at) = y(at) + a*x(at), a in ST0.
-.macro axpy_term size, at
- .if \size == 4
-    flds \at(%esi)
+// y(at) = y(at) + a*x(at), a in ST0; s the x87 suffix of the element.
+.macro axpy_term s, at
+    fld\s \at(%esi)
     fmul %st(1), %st
-    fadds \at(%eax)
-    fstps \at(%eax)
- .else
-    fldl \at(%esi)
-    fmul %st(1), %st
-    faddl \at(%eax)
-    fstpl \at(%eax)
- .endif
+    fadd\s \at(%eax)
+    fstp\s \at(%eax)
 .endm
 
-// The same for two elements, their loads and stores interleaved.
-.macro axpy_pair size, at
- .if \size == 4
-    flds \at(%esi)
+// The same for two elements of `size` bytes, their loads and stores interleaved.
+.macro axpy_pair s, size, at
+    fld\s \at(%esi)
     fmul %st(1), %st
-    flds \at+4(%esi)
+    fld\s \at+\size(%esi)
     fmul %st(2), %st
     fxch
-    fadds \at(%eax)
-    fstps \at(%eax)
-    fadds \at+4(%eax)
-    fstps \at+4(%eax)
- .else
-    fldl \at(%esi)
-    fmul %st(1), %st
-    fldl \at+8(%esi)
-    fmul %st(2), %st
-    fxch
-    faddl \at(%eax)
-    fstpl \at(%eax)
-    faddl \at+8(%eax)
-    fstpl \at+8(%eax)
- .endif
+    fadd\s \at(%eax)
+    fstp\s \at(%eax)
+    fadd\s \at+\size(%eax)
+    fstp\s \at+\size(%eax)
 .endm
 
-.macro axpy_group size, unrolled
+.macro axpy_group s, size, unrolled
  .if \unrolled
-    axpy_pair \size, 0
-    axpy_pair \size, 2*\size
+    axpy_pair \s, \size, 0
+    axpy_pair \s, \size, 2*\size
  .else
-    axpy_term \size, 0
-    axpy_term \size, \size
-    axpy_term \size, 2*\size
-    axpy_term \size, 3*\size
+    axpy_term \s, 0
+    axpy_term \s, \size
+    axpy_term \s, 2*\size
+    axpy_term \s, 3*\size
  .endif
 .endm
 
 // name: ECX elements, the count modulo 4 one by one; groups: ECX groups.
-.macro axpy name, groups_name, size, unrolled
+.macro axpy name, groups_name, s, size, unrolled
 function _\name
     pushl %eax
     pushl %ecx
@@ -162,7 +143,7 @@ function _\name
     andl $3, %ecx
     jz 2f
 1:
-    axpy_term \size, 0
+    axpy_term \s, 0
     addl $\size, %esi
     addl $\size, %eax
     decl %ecx
@@ -183,7 +164,7 @@ function _\groups_name
     pushl %ecx
     pushl %esi
 3:
-    axpy_group \size, \unrolled
+    axpy_group \s, \size, \unrolled
     addl $4*\size, %esi
     addl $4*\size, %eax
     decl %ecx
@@ -201,10 +182,10 @@ function _\groups_name
     dot_unrolled dotp4_unrolled, 4
     dot_unrolled dotp8_unrolled, 8
     dot_unrolled dotp10_unrolled, 10
-    axpy mpxy_plain, mpxy4_plain, 4, 0
-    axpy dmpxy_plain, dmpxy4_plain, 8, 0
-    axpy mpxy_unrolled, mpxy4_unrolled, 4, 1
-    axpy dmpxy_unrolled, dmpxy4_unrolled, 8, 1
+    axpy mpxy_plain, mpxy4_plain, s, 4, 0
+    axpy dmpxy_plain, dmpxy4_plain, l, 8, 0
+    axpy mpxy_unrolled, mpxy4_unrolled, s, 4, 1
+    axpy dmpxy_unrolled, dmpxy4_unrolled, l, 8, 1
 
 // The exported entries: the kernel's number, then the choice. choose_kernel
 // gets the two words [number][return address], rewrites the caller's import

@@ -81,8 +81,9 @@ struct reduction {
     uint32_t block[10] = {};
     harness::array_call call = {};
 
-    // Runs the call; the result block's extents are the reduced shape.
-    const uint8_t *run()
+    // Sets up the result block and the call's words: the block's extents
+    // are the reduced shape.
+    void prepare()
     {
         rank = int32_t(extents.size());
         mask_extents = extents;
@@ -103,6 +104,12 @@ struct reduction {
                                 &dim,
                                 block};
         for (int i = 0; i < 8; ++i) call.words[i] = uint32_t(reinterpret_cast<uintptr_t>(words[i]));
+    }
+
+    // Runs the call.
+    const uint8_t *run()
+    {
+        prepare();
         brox::fpu_guard guard;
         asm volatile("fldcw %0" : : "m"(control));
         harness::array_harness(&call);
@@ -154,6 +161,42 @@ TEST(ArrayConventions, ResultOnTheCallersStack)
             EXPECT_LE(uintptr_t(result) + 40, r.call.top - 124);
         }
     }
+}
+
+TEST(ArrayConventions, TwoStackResultsStackOneBelowTheOther)
+{
+    static const int32_t data[30] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                     16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    reduction first{SUMI4, {3, 10}, data, 1};     // S = 40, D = 168
+    reduction second{SUMI4, {5, 2}, data, 1};     // S = 8, D = 136
+    first.on_stack = second.on_stack = true;
+    first.prepare();
+    second.prepare();
+    first.call.result_words = 10;
+    second.call.result_words = 2;
+    {
+        brox::fpu_guard guard;
+        harness::array_harness_pair(&first.call, &second.call);
+    }
+    const uint32_t t = first.call.top, t2 = second.call.top;
+    EXPECT_EQ(first.call.esp_delta, -168);
+    EXPECT_EQ(t2, t - 168);
+    EXPECT_EQ(second.call.esp_delta, -136);
+    EXPECT_EQ(first.block[0], t - 168 + 4);
+    EXPECT_EQ(second.block[0], t2 - 136 + 4);
+    // The second result ends at least 124 bytes below the first one's block.
+    EXPECT_LE(second.block[0] + 8, t2 - 124);
+    EXPECT_EQ(second.call.word_at_new_esp, second.call.above_before[0]);
+    // The second call changed nothing at or above its T: the first result
+    // (from T2 + 4 up) and the first call's words above T stay.
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(second.call.above_after[i], second.call.above_before[i]) << i;
+        EXPECT_EQ(first.call.above_after[i], first.call.above_before[i]) << i;
+    }
+    const uint32_t sums[10] = {6, 15, 24, 33, 42, 51, 60, 69, 78, 87};
+    for (int j = 0; j < 10; ++j) EXPECT_EQ(first.call.result[j], sums[j]) << j;
+    EXPECT_EQ(second.call.result[0], 15u);
+    EXPECT_EQ(second.call.result[1], 40u);
 }
 
 TEST(ArrayConventions, LinesRunAlongDimInColumnMajorOrder)

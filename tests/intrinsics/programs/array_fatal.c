@@ -56,6 +56,27 @@ static void rank_eight(void)
     SUMI4(&rank8, data, extents8, ABSENT, 0, &size1, &one, block, BROX_ABSENT_ARGUMENT);
 }
 
+/* A result on the stack of 2**32 INTEGER*4 elements (2**34 bytes, 0 in
+ * 32 bits) and one of 2**28 (1 GB, beyond any stack): the probe runs into
+ * the end of the stack, never into a short area. */
+static void stack_result(const int *extents)
+{
+    static const int rank3 = 3, dim3 = 3;
+    unsigned block[4] = {0, 4, 0, 0};
+    SUMI4(&rank3, data, extents, ABSENT, 0, &size1, &dim3, block, BROX_ABSENT_ARGUMENT);
+    put_text("returned\n");
+}
+static void stack_result_wraps(void)
+{
+    static const int extents[3] = {65536, 65536, 2};
+    stack_result(extents);
+}
+static void stack_result_beyond_stack(void)
+{
+    static const int extents[3] = {16384, 16384, 2};
+    stack_result(extents);
+}
+
 static void product_i8_range(void)
 {
     static const long long v[2] = {1LL << 32, 1LL << 31};
@@ -77,6 +98,8 @@ static const struct named_case cases[] = {
     {"maxloc_extent", maxloc_extent},
     {"maxloc_mask", maxloc_mask},
     {"rank_eight", rank_eight},
+    {"stack_result_wraps", stack_result_wraps},
+    {"stack_result_beyond_stack", stack_result_beyond_stack},
     {"product_i8_range", product_i8_range},
 };
 

@@ -319,6 +319,44 @@ struct steps<complex16> : complex_steps<complex16, double> {};
 template <>
 struct steps<complex20> : complex_steps<complex20, real10> {};
 
+// ---- The unmasked lines of the reals (array_lines.S) --------------------
+// fold(acc, at, step, n): the first n elements (or up to a denormal
+// partial, returning how many) combined into *acc as the steps above do;
+// scan(at, step, n, candidate): the position from 1 of the last element
+// better than the running candidate, 0 for none.
+extern "C" {
+int32_t array_sum_line_r4(float *, const char *, uint32_t, int32_t);
+int32_t array_sum_line_r8(double *, const char *, uint32_t, int32_t);
+int32_t array_sum_line_rx(real10 *, const char *, uint32_t, int32_t);
+int32_t array_product_line_r4(float *, const char *, uint32_t, int32_t);
+int32_t array_product_line_r8(double *, const char *, uint32_t, int32_t);
+int32_t array_product_line_rx(real10 *, const char *, uint32_t, int32_t);
+uint32_t array_max_scan_r4(const char *, uint32_t, uint32_t, const float *);
+uint32_t array_min_scan_r4(const char *, uint32_t, uint32_t, const float *);
+uint32_t array_max_scan_r8(const char *, uint32_t, uint32_t, const double *);
+uint32_t array_min_scan_r8(const char *, uint32_t, uint32_t, const double *);
+uint32_t array_max_scan_rx(const char *, uint32_t, uint32_t, const real10 *);
+uint32_t array_min_scan_rx(const char *, uint32_t, uint32_t, const real10 *);
+}
+
+template <class T, bool Product>
+constexpr int32_t (*line_of)(T *, const char *, uint32_t, int32_t) = nullptr;
+template <> constexpr auto line_of<float, false> = array_sum_line_r4;
+template <> constexpr auto line_of<double, false> = array_sum_line_r8;
+template <> constexpr auto line_of<real10, false> = array_sum_line_rx;
+template <> constexpr auto line_of<float, true> = array_product_line_r4;
+template <> constexpr auto line_of<double, true> = array_product_line_r8;
+template <> constexpr auto line_of<real10, true> = array_product_line_rx;
+
+template <class T, bool Max>
+constexpr uint32_t (*scan_of)(const char *, uint32_t, uint32_t, const T *) = nullptr;
+template <> constexpr auto scan_of<float, true> = array_max_scan_r4;
+template <> constexpr auto scan_of<float, false> = array_min_scan_r4;
+template <> constexpr auto scan_of<double, true> = array_max_scan_r8;
+template <> constexpr auto scan_of<double, false> = array_min_scan_r8;
+template <> constexpr auto scan_of<real10, true> = array_max_scan_rx;
+template <> constexpr auto scan_of<real10, false> = array_min_scan_rx;
+
 // ---- Comparisons --------------------------------------------------------
 // better<Max>(x, c): x is greater (Max) or less than c. Reals are compared
 // on the x87 with the ordered compare under the control word in force; with
@@ -394,7 +432,13 @@ struct accumulate_fold {
     static void line(const char *at, uint32_t step, int32_t n, const char *mask_at, uint32_t mask_step, char *out)
     {
         T acc = Product ? steps<T>::one() : steps<T>::zero();
-        for (int32_t i = 0; i < n; ++i, at += step, mask_at += mask_step)
+        int32_t i = 0;
+        if constexpr (line_of<T, Product> != nullptr)
+            if (!mask_at && n > 0) {
+                i = line_of<T, Product>(&acc, at, step, n);
+                at += step * uint32_t(i);
+            }
+        for (; i < n; ++i, at += step, mask_at += mask_step)
             if (selected(mask_at)) {
                 if constexpr (Product)
                     steps<T>::multiply(acc, reinterpret_cast<const T *>(at));
@@ -414,6 +458,15 @@ struct extreme_fold {
     static void line(const char *at, uint32_t step, int32_t n, const char *mask_at, uint32_t mask_step, char *out)
     {
         T acc = start_value<Max, T>();
+        if constexpr (scan_of<T, Max> != nullptr)
+            if (!mask_at && n > 0) {
+                // The first element is compared with the starting value and
+                // taken; the others replace it when better.
+                scan_of<T, Max>(at, step, 1, &acc);
+                const uint32_t p = scan_of<T, Max>(at + step, step, uint32_t(n - 1), reinterpret_cast<const T *>(at));
+                std::memcpy(out, at + step * p, sizeof(T));
+                return;
+            }
         bool any = false;
         for (int32_t i = 0; i < n; ++i, at += step, mask_at += mask_step)
             if (selected(mask_at)) {
@@ -451,10 +504,19 @@ struct location_fold {
     void operator()(const char *at, uint32_t step, int32_t n, const char *mask_at, uint32_t mask_step,
                     char *out) const
     {
+        uint32_t p;
+        if constexpr (scan_of<T, Max> != nullptr) {
+            if (!mask_at) {
+                const T start = start_value<Max, T>();
+                p = n > 0 ? scan_of<T, Max>(at, step, uint32_t(n), &start) : 0;
+                store_position(out, width, p ? p : 1);
+                return;
+            }
+        }
         location_scan<T, Max> scan;
         for (int32_t i = 1; i <= n; ++i, at += step, mask_at += mask_step)
             if (selected(mask_at)) scan.visit(at, uint32_t(i));
-        const uint32_t p = scan.found();
+        p = scan.found();
         store_position(out, width, p ? p : 1);
     }
 };
@@ -520,6 +582,10 @@ void fill_location(const array_family *, void *const *words, char *stack)
         const uint32_t mask_size = uint32_t(*a.mask_size);
         for (uint32_t i = 1; i <= total; ++i, at += sizeof(T), mask_at += mask_size)
             if (*mask_at == 1) scan.visit(at, i);
+    } else if constexpr (scan_of<T, Max> != nullptr) {
+        const T start = start_value<Max, T>();
+        const uint32_t p = scan_of<T, Max>(at, sizeof(T), uint32_t(total), &start);
+        scan.position = p ? p : (total ? 1 : 0);
     } else {
         for (uint32_t i = 1; i <= total; ++i, at += sizeof(T)) scan.visit(at, i);
     }

@@ -18,7 +18,7 @@
 ARRAY_ROUTINE(SUMI1) ARRAY_ROUTINE(SUMI4) ARRAY_ROUTINE(SUMI8) ARRAY_ROUTINE(SUMR4) ARRAY_ROUTINE(SUMR8)
 ARRAY_ROUTINE(SUMRX) ARRAY_ROUTINE(SUMC8) ARRAY_ROUTINE(SUMCD) ARRAY_ROUTINE(SUMCX)
 ARRAY_ROUTINE(PRODUCTI1) ARRAY_ROUTINE(PRODUCTI2) ARRAY_ROUTINE(PRODUCTI4) ARRAY_ROUTINE(PRODUCTI8)
-ARRAY_ROUTINE(PRODUCTR8) ARRAY_ROUTINE(PRODUCTC8) ARRAY_ROUTINE(PRODUCTCD) ARRAY_ROUTINE(PRODUCTCX)
+ARRAY_ROUTINE(PRODUCTR4) ARRAY_ROUTINE(PRODUCTR8) ARRAY_ROUTINE(PRODUCTRX) ARRAY_ROUTINE(PRODUCTC8) ARRAY_ROUTINE(PRODUCTCD) ARRAY_ROUTINE(PRODUCTCX)
 ARRAY_ROUTINE(MAXVALI1) ARRAY_ROUTINE(MAXVALI2) ARRAY_ROUTINE(MAXVALI4) ARRAY_ROUTINE(MAXVALI8)
 ARRAY_ROUTINE(MAXVALR4) ARRAY_ROUTINE(MAXVALR8) ARRAY_ROUTINE(MAXVALRX)
 ARRAY_ROUTINE(MINVALI1) ARRAY_ROUTINE(MINVALI2) ARRAY_ROUTINE(MINVALI4) ARRAY_ROUTINE(MINVALI8)
@@ -26,6 +26,8 @@ ARRAY_ROUTINE(MINVALR4) ARRAY_ROUTINE(MINVALR8) ARRAY_ROUTINE(MINVALRX)
 ARRAY_ROUTINE(MAXLOCDI2) ARRAY_ROUTINE(MAXLOCDI4) ARRAY_ROUTINE(MINLOCDI4) ARRAY_ROUTINE(MAXLOCDR4)
 ARRAY_ROUTINE(MAXLOCI4) ARRAY_ROUTINE(MINLOCI4) ARRAY_ROUTINE(MAXLOCI8) ARRAY_ROUTINE(MINLOCR4)
 ARRAY_ROUTINE(MAXLOCRX) ARRAY_ROUTINE(MINLOCDR4) ARRAY_ROUTINE(MAXLOCDRX) ARRAY_ROUTINE(MAXLOCR4)
+ARRAY_ROUTINE(MAXLOCDR8) ARRAY_ROUTINE(MINLOCDR8) ARRAY_ROUTINE(MINLOCDRX)
+ARRAY_ROUTINE(MAXLOCR8) ARRAY_ROUTINE(MINLOCR8) ARRAY_ROUTINE(MINLOCRX)
 ARRAY_ROUTINE(QSUMC8) ARRAY_ROUTINE(QSUMCD) ARRAY_ROUTINE(QSUMCX)
 ARRAY_ROUTINE(QPRODUCTC8) ARRAY_ROUTINE(QPRODUCTCD) ARRAY_ROUTINE(QPRODUCTCX)
 #undef ARRAY_ROUTINE
@@ -74,6 +76,7 @@ struct reduction {
     uint32_t width = 0;                 // R[1]
     bool on_stack = false;
     uint16_t control = kNormalWord;     // the x87 control word of the call
+    uint16_t status = 0;                // the x87 status word after it
 
     int32_t rank = 0;
     std::vector<int32_t> mask_extents;
@@ -113,6 +116,7 @@ struct reduction {
         brox::fpu_guard guard;
         asm volatile("fldcw %0" : : "m"(control));
         harness::array_harness(&call);
+        asm volatile("fnstsw %0" : "=m"(status));
         return reinterpret_cast<const uint8_t *>(uintptr_t(block[0]));
     }
 
@@ -313,6 +317,108 @@ TEST(SumAndProduct, OrderAndRoundingMatchTheModel)
     std::vector<double> p(1000);
     for (double &v : p) v = near_one(random);
     EXPECT_EQ(bits((reduction{PRODUCTR8, {1000}, p.data(), 1}.values<double>(1)[0])), bits(model(p, true)));
+}
+
+// The unmasked lines of the reals take registers where the masked ones keep
+// every partial and candidate in memory: over random arrays (partials that
+// round twice, overflow, NaNs, signed zeros, denormals), under control words
+// of every precision and rounding, both give the same bits and leave the
+// same exception flags. An all-true MASK takes the memory step.
+struct line_routine {
+    void (*routine)();
+    size_t size;            // element size
+    int dim;                // 0: MAXLOC, MINLOC without DIM
+    uint32_t width;         // R[1] of the location routines
+};
+
+template <class T>
+std::vector<T> random_reals(std::mt19937 &random, int kind, size_t n)
+{
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> wide(-60, 60), pick(0, 9);
+    const long double big = std::numeric_limits<T>::max(), tiny = std::numeric_limits<T>::min();
+    std::vector<T> v(n);
+    for (T &x : v) {
+        const double u = unit(random);
+        switch (kind) {
+        case 0: x = T(1000 * u); break;                                   // partials far above the elements
+        case 1: x = T(std::ldexp(u, wide(random))); break;                // exponents far apart
+        case 2: x = T(u < 0 ? -big * (0.5 - u / 2) : big * (0.5 + u / 2)); break;   // overflow, inf - inf
+        case 3: {                                                          // NaNs, infinities, signed zeros
+            const int p = pick(random);
+            x = p == 0 ? T(NAN) : p == 1 ? T(INFINITY) : p == 2 ? T(-INFINITY) : p < 6 ? T(-0.0) : p < 8 ? T(0.0) : T(u);
+            break;
+        }
+        case 4: x = T(tiny * 4 * u); break;                                // denormal partials and elements
+        default: x = T(1 + u / 64); break;                                 // products near 1
+        }
+    }
+    return v;
+}
+
+template <class T>
+void compare_lines(const line_routine &r, const std::vector<uint16_t> &words)
+{
+    std::mt19937 random(2718);
+    const size_t sizes[] = {0, 1, 2, 3, 4, 5, 7, 9, 64, 1000};
+    for (int kind = 0; kind < 6; ++kind)
+        for (size_t n : sizes)
+            for (int shape = 0; shape < 2; ++shape)
+                for (uint16_t word : words) {
+                    std::vector<T> v = random_reals<T>(random, kind, 2 * n);
+                    std::vector<real10> wide(2 * n);
+                    constexpr bool extended = std::is_same_v<T, long double>;
+                    if (extended)
+                        for (size_t i = 0; i < v.size(); ++i) wide[i] = x10(v[i]);
+                    const void *data = extended ? static_cast<const void *>(wide.data()) : v.data();
+                    // A rank-1 line of n, or the (2, n) array along DIM 2:
+                    // lines of stride two elements.
+                    std::vector<int32_t> extents = shape ? std::vector<int32_t>{2, int32_t(n)}
+                                                         : std::vector<int32_t>{int32_t(n)};
+                    const int32_t dim = r.dim == 0 ? 0 : shape ? 2 : 1;
+                    reduction fast{r.routine, extents, data, dim};
+                    reduction memory{r.routine, extents, data, dim, std::vector<uint8_t>(2 * n + 1, 1)};
+                    fast.width = memory.width = r.width;
+                    fast.control = memory.control = word;
+                    const size_t bytes = r.dim == 0 ? r.width * extents.size()
+                                                    : (shape ? 2 : 1) * (r.width ? r.width : r.size);
+                    const uint8_t *a = fast.run();
+                    const uint8_t *b = memory.run();
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << " n " << n << " shape " << shape
+                                                    << " word " << std::hex << word);
+                    EXPECT_EQ(std::memcmp(a, b, bytes), 0);
+                    EXPECT_EQ(fast.status & 0x3F, memory.status & 0x3F);
+                }
+}
+
+TEST(UnmaskedLines, MatchTheMemoryStepBitForBit)
+{
+    // All exceptions masked, with each precision and rounding in turn.
+    const std::vector<uint16_t> words = {0x037F, 0x027F, 0x007F, 0x077F, 0x0B7F, 0x0F7F};
+    const line_routine reals4[] = {{SUMR4, 4, 1, 0}, {PRODUCTR4, 4, 1, 0}, {MAXVALR4, 4, 1, 0},
+                                   {MINVALR4, 4, 1, 0}, {MAXLOCDR4, 4, 1, 4}, {MINLOCDR4, 4, 1, 4},
+                                   {MAXLOCR4, 4, 0, 4}, {MINLOCR4, 4, 0, 4}};
+    const line_routine reals8[] = {{SUMR8, 8, 1, 0}, {PRODUCTR8, 8, 1, 0}, {MAXVALR8, 8, 1, 0},
+                                   {MINVALR8, 8, 1, 0}, {MAXLOCDR8, 8, 1, 4}, {MINLOCDR8, 8, 1, 4},
+                                   {MAXLOCR8, 8, 0, 4}, {MINLOCR8, 8, 0, 4}};
+    const line_routine reals10[] = {{SUMRX, 10, 1, 0}, {PRODUCTRX, 10, 1, 0}, {MAXVALRX, 10, 1, 0},
+                                    {MINVALRX, 10, 1, 0}, {MAXLOCDRX, 10, 1, 4}, {MINLOCDRX, 10, 1, 4},
+                                    {MAXLOCRX, 10, 0, 4}, {MINLOCRX, 10, 0, 4}};
+    for (const line_routine &r : reals4) compare_lines<float>(r, words);
+    for (const line_routine &r : reals8) compare_lines<double>(r, words);
+    for (const line_routine &r : reals10) compare_lines<long double>(r, words);
+}
+
+TEST(UnmaskedLines, APartialThatRoundsTwice)
+{
+    // 1 + (2^-53 + 2^-105): to 64 bits the midpoint 1 + 2^-53, then to
+    // 53 bits the even 1.0; rounded once to 53 bits it is 1 + 2^-52.
+    static const double v[3] = {1.0, std::ldexp(1 + std::ldexp(1.0, -52), -53), 0.0};
+    reduction once{SUMR8, {3}, v, 1};
+    EXPECT_EQ(once.values<double>(1)[0], 1.0);
+    reduction at53{SUMR8, {3}, v, 1};
+    at53.control = 0x027F;
+    EXPECT_EQ(at53.values<double>(1)[0], 1 + std::ldexp(1.0, -52));
 }
 
 // ---- MAXVAL and MINVAL --------------------------------------------------

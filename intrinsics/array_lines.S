@@ -6,19 +6,19 @@
 // the other, each partial rounded to the element's precision, and return
 // how many elements they took: n, or fewer when a partial is denormal (the
 // caller goes on from there with its own step, which keeps the partial in
-// memory).
+// memory), 0 without SSE2.
 //
 // Every element runs the step of the memory fold (array_reductions.cpp):
-// the partial plus (times) the element under the control word in force,
-// stored at the element's precision and waited for, so the result bits,
-// the exceptions and the element that raises them are those of that step.
-// Its operand is the previous partial taken from a register, not reloaded
-// from memory: a register follows the fold at the element's precision
-// (the control word in force with the precision field set to 24 or 53
-// bits), and where it differs from the stored partial (a rounding twice
-// differs, a partial overflows, a NaN) it is reloaded from the store.
-// So the step no longer waits for its store to come back, and that wait is
-// most of the memory fold's time.
+// the element loaded, combined with the previous partial from memory under
+// the control word in force, the result stored at the element's precision
+// and waited for; so the result bits, the exceptions and the element that
+// raises them are those of that step. What it no longer waits for is its
+// own store coming back, which is most of the memory fold's time: the
+// previous partial in memory comes from an SSE register that follows the
+// fold at the element's precision (under the x87 rounding, every exception
+// masked, the caller's MXCSR put back at the end), and where the stored
+// partial differs from it (rounded twice on the x87, out of range, a NaN)
+// the register takes the stored one.
 //
 // REAL*10 partials need no rounding: the partial stays in a register.
 //
@@ -30,91 +30,138 @@
 // than the candidate then, or 0 when none was.
 #include "runtime/core/assembler.inc"
 
-// Frame of a fold: the stored partial at 0(%esp), the control word in force
-// at 8(%esp), the register's word at 10(%esp).
-//   ld, st: the element's load and store; op: fadd or fmul of the element;
-//   pc: the precision field of the register's word; high: the offset of the
-//   word holding the exponent in the stored partial; exponent: its mask;
-//   wide: 1 when the partial has a second (low) word.
-.macro real_fold name, ld, st, op, pc, high, exponent, wide
+// Whether the processor has SSE2 (CPUID 1, EDX bit 26), asked once: the
+// cell holds 2 + the answer.
+    cell _array_lines_features
+local_function array_lines_sse2
+    movl _array_lines_features, %eax
+    testl %eax, %eax
+    jnz 1f
+    pushl %ebx
+    movl $1, %eax
+    cpuid
+    popl %ebx
+    movl %edx, %eax
+    shrl $26, %eax
+    andl $1, %eax
+    orl $2, %eax
+    movl %eax, _array_lines_features
+1:
+    andl $1, %eax
+    ret
+
+// Frame of a fold: the previous partial at 0(%esp), the stored one at
+// 8(%esp), the caller's MXCSR at 16(%esp), the fold's at 20(%esp), the x87
+// control word at 24(%esp).
+//   ld, op, st: the x87 load, fadd or fmul and store of the element's type;
+//   sse, mov: the SSE operation and move of it; wide: 1 for REAL*8.
+.macro real_fold name, ld, op, st, sse, mov, wide
 function \name
     pushl %ebp
     movl %esp, %ebp
     pushl %ebx
     pushl %esi
     pushl %edi
-    subl $16, %esp
+    subl $32, %esp
     xorl %eax, %eax
-    movl 20(%ebp), %ecx             // n
-    testl %ecx, %ecx
+    cmpl $0, 20(%ebp)               // n
     jle 9f
+    call array_lines_sse2
+    testl %eax, %eax
+    jz 9f
     movl 8(%ebp), %ebx              // acc
     movl 12(%ebp), %esi             // at
     movl 16(%ebp), %edx             // step
-    fnstcw 8(%esp)
-    movw 8(%esp), %ax
-    andw $0xFCFF, %ax
-    orw $\pc, %ax
-    movw %ax, 10(%esp)
-    \ld (%ebx)                      // the register: the partial
+    movl 20(%ebp), %ecx
+    stmxcsr 16(%esp)
+    fnstcw 24(%esp)
+    movzwl 24(%esp), %eax           // the x87 rounding (bits 10-11) at 13-14
+    andl $0x0C00, %eax
+    shll $3, %eax
+    orl $0x1F80, %eax
+    movl %eax, 20(%esp)
+    ldmxcsr 20(%esp)
+    \mov (%ebx), %xmm0
+    \mov %xmm0, 0(%esp)
 1:
-    fldcw 8(%esp)
-    fld %st(0)
-    \op (%esi)                      // the step under the word in force
-    \st 0(%esp)
+    \sse (%esi), %xmm0               // the register's step
+    \ld (%esi)                       // the step of the memory fold
+    \op 0(%esp)
+    \st 8(%esp)
     fwait
     nop
-    fldcw 10(%esp)
-    \op (%esi)                      // the register's step
-    movl \high(%esp), %eax
-    testl $\exponent, %eax
-    jz 5f
-3:
-    \ld 0(%esp)
-    fucomip %st(1), %st
+    \mov %xmm0, 0(%esp)
+.if \wide
+    movq 8(%esp), %xmm1
+    pcmpeqd %xmm0, %xmm1
+    pmovmskb %xmm1, %eax
+    cmpb $0xFF, %al
     jne 4f
-    jp 4f
+    pextrw $3, %xmm0, %eax
+    testl $0x7FF0, %eax
+.else
+    movd %xmm0, %eax
+    cmpl 8(%esp), %eax
+    jne 4f
+    testl $0x7F800000, %eax
+.endif
+    jz 4f
 2:
     addl %edx, %esi
     decl %ecx
     jnz 1b
-    movl 20(%ebp), %eax             // every element
-6:
-    fstp %st(0)
-    fldcw 8(%esp)
-    movl 0(%esp), %edx
-    movl %edx, (%ebx)
+    movl 0(%esp), %eax              // every element
+    movl %eax, (%ebx)
 .if \wide
-    movl 4(%esp), %edx
-    movl %edx, 4(%ebx)
+    movl 4(%esp), %eax
+    movl %eax, 4(%ebx)
 .endif
+    movl 20(%ebp), %eax
+8:
+    ldmxcsr 16(%esp)
 9:
-    addl $16, %esp
+    addl $32, %esp
     popl %edi
     popl %esi
     popl %ebx
     popl %ebp
     ret
 4:
-    fstp %st(0)                     // the register takes the stored partial
-    \ld 0(%esp)
-    jmp 2b
-5:
-    andl $0x7FFFFFFF, %eax          // exponent field 0: a zero goes on,
+    // The stored partial stands; a denormal one ends the line.
 .if \wide
-    orl 0(%esp), %eax
+    movl 12(%esp), %eax
+    testl $0x7FF00000, %eax
+    jnz 5f
+    andl $0x7FFFFFFF, %eax
+    orl 8(%esp), %eax
+.else
+    movl 8(%esp), %eax
+    testl $0x7F800000, %eax
+    jnz 5f
+    andl $0x7FFFFFFF, %eax
 .endif
-    jz 3b
-    movl 20(%ebp), %eax             // a denormal ends the line here
+    jnz 6f
+5:
+    \mov 8(%esp), %xmm0
+    \mov %xmm0, 0(%esp)
+    jmp 2b
+6:
+    movl 8(%esp), %eax
+    movl %eax, (%ebx)
+.if \wide
+    movl 12(%esp), %eax
+    movl %eax, 4(%ebx)
+.endif
+    movl 20(%ebp), %eax
     subl %ecx, %eax
     incl %eax
-    jmp 6b
+    jmp 8b
 .endm
 
-    real_fold _array_sum_line_r4, flds, fstps, fadds, 0x0000, 0, 0x7F800000, 0
-    real_fold _array_sum_line_r8, fldl, fstpl, faddl, 0x0200, 4, 0x7FF00000, 1
-    real_fold _array_product_line_r4, flds, fstps, fmuls, 0x0000, 0, 0x7F800000, 0
-    real_fold _array_product_line_r8, fldl, fstpl, fmull, 0x0200, 4, 0x7FF00000, 1
+    real_fold _array_sum_line_r4, flds, fadds, fstps, addss, movss, 0
+    real_fold _array_sum_line_r8, fldl, faddl, fstpl, addsd, movsd, 1
+    real_fold _array_product_line_r4, flds, fmuls, fstps, mulss, movss, 0
+    real_fold _array_product_line_r8, fldl, fmull, fstpl, mulsd, movsd, 1
 
 // REAL*10: the partial in a register, every element waited for.
 .macro extended_fold name, op

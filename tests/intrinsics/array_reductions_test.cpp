@@ -77,6 +77,8 @@ struct reduction {
     bool on_stack = false;
     uint16_t control = kNormalWord;     // the x87 control word of the call
     uint16_t status = 0;                // the x87 status word after it
+    uint32_t mxcsr = 0;                 // the MXCSR of the call (0: the program's)
+    uint32_t mxcsr_after = 0;
 
     int32_t rank = 0;
     std::vector<int32_t> mask_extents;
@@ -114,9 +116,13 @@ struct reduction {
     {
         prepare();
         brox::fpu_guard guard;
+        uint32_t program_mxcsr;
+        asm volatile("stmxcsr %0" : "=m"(program_mxcsr));
+        if (mxcsr) asm volatile("ldmxcsr %0" : : "m"(mxcsr));
         asm volatile("fldcw %0" : : "m"(control));
         harness::array_harness(&call);
         asm volatile("fnstsw %0" : "=m"(status));
+        asm volatile("stmxcsr %0\n\tldmxcsr %1" : "=m"(mxcsr_after) : "m"(program_mxcsr));
         return reinterpret_cast<const uint8_t *>(uintptr_t(block[0]));
     }
 
@@ -407,6 +413,31 @@ TEST(UnmaskedLines, MatchTheMemoryStepBitForBit)
     for (const line_routine &r : reals4) compare_lines<float>(r, words);
     for (const line_routine &r : reals8) compare_lines<double>(r, words);
     for (const line_routine &r : reals10) compare_lines<long double>(r, words);
+}
+
+TEST(UnmaskedLines, KeepTheCallersMxcsr)
+{
+    // Rounding up, flush to zero, denormals as zero and two flags: the
+    // lines follow the x87's rounding whatever the MXCSR says, and leave
+    // it as it was.
+    const uint32_t mxcsr = 0x1F80 | 0x4000 | 0x8000 | 0x0040 | 0x0021;
+    std::mt19937 random(31);
+    for (int kind : {0, 1, 4}) {
+        std::vector<double> v = random_reals<double>(random, kind, 500);
+        std::vector<float> f(v.begin(), v.end());
+        for (void (*routine)() : {SUMR8, PRODUCTR8, SUMR4}) {
+            const void *data = routine == SUMR4 ? static_cast<const void *>(f.data()) : v.data();
+            reduction fast{routine, {500}, data, 1};
+            reduction memory{routine, {500}, data, 1, std::vector<uint8_t>(500, 1)};
+            fast.control = memory.control = 0x037F;
+            fast.mxcsr = memory.mxcsr = mxcsr;
+            const uint8_t *a = fast.run();
+            const uint8_t *b = memory.run();
+            EXPECT_EQ(std::memcmp(a, b, routine == SUMR4 ? 4 : 8), 0) << kind;
+            EXPECT_EQ(fast.status & 0x3F, memory.status & 0x3F) << kind;
+            EXPECT_EQ(fast.mxcsr_after, mxcsr) << kind;
+        }
+    }
 }
 
 TEST(UnmaskedLines, APartialThatRoundsTwice)

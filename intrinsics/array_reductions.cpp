@@ -3,7 +3,9 @@
 // (array_result.inc) over one template: the checks and the result block in
 // prepare, the loop nest (DIM innermost, running byte addresses) in fill,
 // with the fold of one line as the template's parameter. The routines and
-// their descriptors are listed in array_reductions.txt.
+// their descriptors are listed in array_reductions.txt. Unmasked lines of
+// the reals go through array_lines.S, which keeps the same steps and
+// comparisons with the partial or candidate in a register.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>

@@ -4,9 +4,8 @@
 //   int32_t fold(T *acc, const char *at, uint32_t step, int32_t n)
 // combine the n elements from `at` (byte stride `step`) into *acc one after
 // the other, each partial rounded to the element's precision, and return
-// how many elements they took: n, or fewer when a partial is denormal (the
-// caller goes on from there with its own step, which keeps the partial in
-// memory), 0 without SSE2.
+// how many elements they took: n, or 0 without SSE2 (the caller then runs
+// its own step).
 //
 // Every element runs the step of the memory fold (array_reductions.cpp):
 // the element loaded, combined with the previous partial from memory under
@@ -18,7 +17,8 @@
 // fold at the element's precision (under the x87 rounding, every exception
 // masked, the caller's MXCSR put back at the end), and where the stored
 // partial differs from it (rounded twice on the x87, out of range, a NaN)
-// the register takes the stored one.
+// the register takes the stored one. The register only tells the step its
+// operand: a wrong guess costs a reload, never a bit of the result.
 //
 // REAL*10 partials need no rounding: the partial stays in a register.
 //
@@ -96,28 +96,22 @@ function \name
     pcmpeqd %xmm0, %xmm1
     pmovmskb %xmm1, %eax
     cmpb $0xFF, %al
-    jne 4f
-    pextrw $3, %xmm0, %eax
-    testl $0x7FF0, %eax
 .else
     movd %xmm0, %eax
     cmpl 8(%esp), %eax
-    jne 4f
-    testl $0x7F800000, %eax
 .endif
-    jz 4f
+    jne 4f
 2:
     addl %edx, %esi
     decl %ecx
     jnz 1b
-    movl 0(%esp), %eax              // every element
+    movl 0(%esp), %eax              // the last partial
     movl %eax, (%ebx)
 .if \wide
     movl 4(%esp), %eax
     movl %eax, 4(%ebx)
 .endif
     movl 20(%ebp), %eax
-8:
     ldmxcsr 16(%esp)
 9:
     addl $32, %esp
@@ -127,35 +121,9 @@ function \name
     popl %ebp
     ret
 4:
-    // The stored partial stands; a denormal one ends the line.
-.if \wide
-    movl 12(%esp), %eax
-    testl $0x7FF00000, %eax
-    jnz 5f
-    andl $0x7FFFFFFF, %eax
-    orl 8(%esp), %eax
-.else
-    movl 8(%esp), %eax
-    testl $0x7F800000, %eax
-    jnz 5f
-    andl $0x7FFFFFFF, %eax
-.endif
-    jnz 6f
-5:
-    \mov 8(%esp), %xmm0
+    \mov 8(%esp), %xmm0               // the stored partial stands
     \mov %xmm0, 0(%esp)
     jmp 2b
-6:
-    movl 8(%esp), %eax
-    movl %eax, (%ebx)
-.if \wide
-    movl 12(%esp), %eax
-    movl %eax, 4(%ebx)
-.endif
-    movl 20(%ebp), %eax
-    subl %ecx, %eax
-    incl %eax
-    jmp 8b
 .endm
 
     real_fold _array_sum_line_r4, flds, fadds, fstps, addss, movss, 0

@@ -322,42 +322,28 @@ template <>
 struct steps<complex20> : complex_steps<complex20, real10> {};
 
 // ---- The unmasked lines of the reals (array_lines.S) --------------------
-// fold(acc, at, step, n): the first n elements (or up to a denormal
-// partial, returning how many) combined into *acc as the steps above do;
+// fold(acc, at, step, n): the n elements combined into *acc as the steps
+// above do, returning how many it took (0 without SSE2);
 // scan(at, step, n, candidate): the position from 1 of the last element
 // better than the running candidate, 0 for none.
-extern "C" {
-int32_t array_sum_line_r4(float *, const char *, uint32_t, int32_t);
-int32_t array_sum_line_r8(double *, const char *, uint32_t, int32_t);
-int32_t array_sum_line_rx(real10 *, const char *, uint32_t, int32_t);
-int32_t array_product_line_r4(float *, const char *, uint32_t, int32_t);
-int32_t array_product_line_r8(double *, const char *, uint32_t, int32_t);
-int32_t array_product_line_rx(real10 *, const char *, uint32_t, int32_t);
-uint32_t array_max_scan_r4(const char *, uint32_t, uint32_t, const float *);
-uint32_t array_min_scan_r4(const char *, uint32_t, uint32_t, const float *);
-uint32_t array_max_scan_r8(const char *, uint32_t, uint32_t, const double *);
-uint32_t array_min_scan_r8(const char *, uint32_t, uint32_t, const double *);
-uint32_t array_max_scan_rx(const char *, uint32_t, uint32_t, const real10 *);
-uint32_t array_min_scan_rx(const char *, uint32_t, uint32_t, const real10 *);
-}
-
 template <class T, bool Product>
 constexpr int32_t (*line_of)(T *, const char *, uint32_t, int32_t) = nullptr;
-template <> constexpr auto line_of<float, false> = array_sum_line_r4;
-template <> constexpr auto line_of<double, false> = array_sum_line_r8;
-template <> constexpr auto line_of<real10, false> = array_sum_line_rx;
-template <> constexpr auto line_of<float, true> = array_product_line_r4;
-template <> constexpr auto line_of<double, true> = array_product_line_r8;
-template <> constexpr auto line_of<real10, true> = array_product_line_rx;
-
 template <class T, bool Max>
 constexpr uint32_t (*scan_of)(const char *, uint32_t, uint32_t, const T *) = nullptr;
-template <> constexpr auto scan_of<float, true> = array_max_scan_r4;
-template <> constexpr auto scan_of<float, false> = array_min_scan_r4;
-template <> constexpr auto scan_of<double, true> = array_max_scan_r8;
-template <> constexpr auto scan_of<double, false> = array_min_scan_r8;
-template <> constexpr auto scan_of<real10, true> = array_max_scan_rx;
-template <> constexpr auto scan_of<real10, false> = array_min_scan_rx;
+
+#define REAL_LINES(T, s)                                                                \
+    extern "C" int32_t array_sum_line_##s(T *, const char *, uint32_t, int32_t);         \
+    extern "C" int32_t array_product_line_##s(T *, const char *, uint32_t, int32_t);     \
+    extern "C" uint32_t array_max_scan_##s(const char *, uint32_t, uint32_t, const T *); \
+    extern "C" uint32_t array_min_scan_##s(const char *, uint32_t, uint32_t, const T *); \
+    template <> constexpr auto line_of<T, false> = array_sum_line_##s;                   \
+    template <> constexpr auto line_of<T, true> = array_product_line_##s;                \
+    template <> constexpr auto scan_of<T, true> = array_max_scan_##s;                    \
+    template <> constexpr auto scan_of<T, false> = array_min_scan_##s;
+REAL_LINES(float, r4)
+REAL_LINES(double, r8)
+REAL_LINES(real10, rx)
+#undef REAL_LINES
 
 // ---- Comparisons --------------------------------------------------------
 // better<Max>(x, c): x is greater (Max) or less than c. Reals are compared

@@ -131,7 +131,9 @@ function \name
     real_fold _array_product_line_r4, flds, fmuls, fstps, mulss, movss, 0
     real_fold _array_product_line_r8, fldl, fmull, fstpl, mulsd, movsd, 1
 
-// REAL*10: the partial in a register, every element waited for.
+// REAL*10: the partial in a register, every element waited for; the
+// element and a copy of the partial meet in the memory fold's order (the
+// element below, the partial on top).
 .macro extended_fold name, op
 function \name
     movl 16(%esp), %ecx             // n
@@ -143,7 +145,9 @@ function \name
     fldt (%eax)
 1:
     fldt (%edx)
+    fld %st(1)
     \op
+    fstp %st(1)
     fwait
     nop
     addl 12(%esp), %edx

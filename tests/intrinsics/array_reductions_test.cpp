@@ -327,9 +327,10 @@ TEST(SumAndProduct, OrderAndRoundingMatchTheModel)
 
 // The unmasked lines of the reals take registers where the masked ones keep
 // every partial and candidate in memory: over random arrays (partials that
-// round twice, overflow, NaNs, signed zeros, denormals), under control words
-// of every precision and rounding, both give the same bits and leave the
-// same exception flags. An all-true MASK takes the memory step.
+// round twice, overflow, NaNs of either sign, signed zeros, denormals),
+// under control words of every precision and rounding, both give the same
+// bits and leave the same exception flags. An all-true MASK takes the
+// memory step.
 struct line_routine {
     void (*routine)();
     size_t size;            // element size
@@ -356,7 +357,15 @@ std::vector<T> random_reals(std::mt19937 &random, int kind, size_t n)
             break;
         }
         case 4: x = T(tiny * 4 * u); break;                                // denormal partials and elements
-        default: x = T(1 + u / 64); break;                                 // products near 1
+        case 5: x = T(1 + u / 64); break;                                  // products near 1
+        default: {                                                         // NaNs of two payloads, both signs
+            const uint64_t nan = 0x7FF8000000000000ull | uint64_t(1 + pick(random) % 2) << 40 |
+                                 uint64_t(u < 0) << 63;
+            double d;
+            std::memcpy(&d, &nan, 8);
+            x = pick(random) < 5 ? T(d) : T(u);
+            break;
+        }
         }
     }
     return v;
@@ -367,7 +376,7 @@ void compare_lines(const line_routine &r, const std::vector<uint16_t> &words)
 {
     std::mt19937 random(2718);
     const size_t sizes[] = {0, 1, 2, 3, 4, 5, 7, 9, 64, 1000};
-    for (int kind = 0; kind < 6; ++kind)
+    for (int kind = 0; kind < 7; ++kind)
         for (size_t n : sizes)
             for (int shape = 0; shape < 2; ++shape)
                 for (uint16_t word : words) {

@@ -451,7 +451,8 @@ struct extreme_fold {
                 // The first element is compared with the starting value and
                 // taken; the others replace it when better.
                 scan_of<T, Max>(at, step, 1, &acc);
-                const uint32_t p = scan_of<T, Max>(at + step, step, uint32_t(n - 1), reinterpret_cast<const T *>(at));
+                const uint32_t p =
+                    scan_of<T, Max>(at + step, step, uint32_t(n - 1), reinterpret_cast<const T *>(at));
                 std::memcpy(out, at + step * p, sizeof(T));
                 return;
             }
@@ -492,19 +493,17 @@ struct location_fold {
     void operator()(const char *at, uint32_t step, int32_t n, const char *mask_at, uint32_t mask_step,
                     char *out) const
     {
-        uint32_t p;
-        if constexpr (scan_of<T, Max> != nullptr) {
+        if constexpr (scan_of<T, Max> != nullptr)
             if (!mask_at) {
                 const T start = start_value<Max, T>();
-                p = n > 0 ? scan_of<T, Max>(at, step, uint32_t(n), &start) : 0;
+                const uint32_t p = n > 0 ? scan_of<T, Max>(at, step, uint32_t(n), &start) : 0;
                 store_position(out, width, p ? p : 1);
                 return;
             }
-        }
         location_scan<T, Max> scan;
         for (int32_t i = 1; i <= n; ++i, at += step, mask_at += mask_step)
             if (selected(mask_at)) scan.visit(at, uint32_t(i));
-        p = scan.found();
+        const uint32_t p = scan.found();
         store_position(out, width, p ? p : 1);
     }
 };

@@ -54,14 +54,15 @@ function_in .text$sai_m, _preset_sai
 // C_CHECK#: EDI the function's first incoming argument, EAX the frame slot
 // for the address of its copy, ECX non-zero to skip a hidden first
 // argument; the argument sizes follow the call, ended by a negative word.
-// EDI and EBP are kept.
-function_in .text$sai_m, _c_check
+// C_CHECK_MAIN#: the same for main's two arguments. EDI and EBP are kept.
+.macro argument_copies name, hidden, main_entry
+function_in .text$sai_m, \name
     popl %edx
     pushl %edi
     pushl %ebp
-    pushl $0
+    pushl $\main_entry
     pushl %edx
-    pushl %ecx
+    pushl \hidden
     pushl %eax
     pushl %edi
     call _copy_c_arguments
@@ -69,22 +70,10 @@ function_in .text$sai_m, _c_check
     popl %ebp
     popl %edi
     jmp *%eax
+.endm
 
-// C_CHECK_MAIN#: the same for main's two arguments.
-function_in .text$sai_m, _c_check_main
-    popl %edx
-    pushl %edi
-    pushl %ebp
-    pushl $1
-    pushl %edx
-    pushl $0
-    pushl %eax
-    pushl %edi
-    call _copy_c_arguments
-    addl $20, %esp
-    popl %ebp
-    popl %edi
-    jmp *%eax
+    argument_copies _c_check, %ecx, 0
+    argument_copies _c_check_main, $0, 1
 
 // ---- Checked jumps ----------------------------------------------------------------
 // setjmp__C (buffer): the buffer takes the stack pointer at entry (at the

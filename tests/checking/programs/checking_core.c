@@ -20,6 +20,8 @@ unsigned register_call(void (*routine)(void), unsigned eax);
 int preset_keeps_registers(void);
 void call_with_one(int value);
 void call_with_none(void);
+void main_entry(int argc, char **argv);
+void call_hidden_with_one(int value);
 int jump_site(unsigned buffer[3], void (*body)(unsigned *));
 void setjmp_and_return(unsigned buffer[3]);
 char kept_area[8];
@@ -341,6 +343,13 @@ static void argument_copies(void)
     show("none: first valid", __confirm_pointer(first_slot, 4, 0));
     show("none: second is the marker", second_slot == (unsigned *)0xF0F0F0F0u);
     show("none: through it", __confirm_pointer(second_slot, 4, 0));
+    call_hidden_with_one(9);
+    show("hidden: first value", (int)*first_slot);
+    show("hidden: second is the marker's copy", *second_slot == 0xF0F0F0F0u);
+    main_entry(case_argc, case_argv);
+    show("main: argc", (int)*first_slot == case_argc);
+    show("main: argv", *second_slot == (unsigned)case_argv);
+    show("main: argv's copy written", __confirm_pointer(second_slot, 4, 1));
 }
 
 static void storage_blocks(void)

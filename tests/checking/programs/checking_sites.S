@@ -48,11 +48,12 @@ _preset_keeps_registers:
     popl %ebp
     ret
 
-// two_parameters(a, b): a C function with two 4-byte parameters compiled
-// for checking mode: C_CHECK# fills its two frame slots, which it keeps in
-// first_slot and second_slot.
-    .globl _two_parameters
-_two_parameters:
+// A C function with two 4-byte parameters compiled for checking mode: its
+// entry (C_CHECK#, or C_CHECK_MAIN# for main) fills its two frame slots, which it
+// keeps in first_slot and second_slot. ECX is `hidden`.
+.macro copying_function name, main_entry, hidden
+    .globl \name
+\name:
     pushl %ebp
     movl %esp, %ebp
     subl $8, %esp
@@ -61,8 +62,12 @@ _two_parameters:
     pushl %edi
     leal 8(%ebp), %edi
     leal -4(%ebp), %eax
-    xorl %ecx, %ecx
+    movl $\hidden, %ecx
+    .if \main_entry
+    call "_C_CHECK_MAIN#"
+    .else
     call "_C_CHECK#"
+    .endif
     .long 4, 4, -1
     movl -4(%ebp), %eax
     movl %eax, _first_slot
@@ -73,8 +78,27 @@ _two_parameters:
     popl %ebx
     leave
     ret
+.endm
 
-// Calls of it with one argument ("add esp, 8") and with none ("add esp,
+// two_parameters(a, b); main_entry(argc, argv), main's copies;
+// hidden_entry(hidden, a, b), whose hidden first argument is not copied.
+    copying_function _two_parameters, 0, 0
+    copying_function _main_entry, 1, 0
+    copying_function _hidden_entry, 0, 1
+
+    .globl _call_hidden_with_one
+_call_hidden_with_one:
+    pushl %ebp
+    movl %esp, %ebp
+    pushl $0xF0F0F0F0
+    pushl 8(%ebp)
+    pushl $0x1234
+    call _hidden_entry
+    .byte 0x83, 0xC4, 0x0C
+    leave
+    ret
+
+// Calls of two_parameters with one argument ("add esp, 8") and with none ("add esp,
 // imm32" of 4); each pushes the absent-argument word after the last.
     .globl _call_with_one
 _call_with_one:

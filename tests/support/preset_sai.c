@@ -40,6 +40,11 @@ struct section_header {
 
 void preset_sai_program(const struct sai_area *areas, int count)
 {
+    preset_sai_sections(SAI_PROGRAM_DATA | SAI_PROGRAM_CONSTANTS, areas, count);
+}
+
+void preset_sai_sections(unsigned sections_wanted, const struct sai_area *areas, int count)
+{
     struct sai_area list[kMaxAreas];
     int n = 0;
     unsigned char *image = GetModuleHandleA(0);
@@ -48,9 +53,9 @@ void preset_sai_program(const struct sai_area *areas, int count)
     const struct section_header *s = (const struct section_header *)(pe + 24 + optional);
     for (int i = 0; i < sections && n < kMaxAreas; ++i) {
         unsigned word;
-        if (!strncmp(s[i].name, ".data", 8) || !strncmp(s[i].name, ".bss", 8))
+        if ((sections_wanted & SAI_PROGRAM_DATA) && (!strncmp(s[i].name, ".data", 8) || !strncmp(s[i].name, ".bss", 8)))
             word = s[i].virtual_size;
-        else if (!strncmp(s[i].name, ".rdata", 8))
+        else if ((sections_wanted & SAI_PROGRAM_CONSTANTS) && !strncmp(s[i].name, ".rdata", 8))
             word = s[i].virtual_size | SAI_READ_ONLY;
         else
             continue;

@@ -21,4 +21,9 @@ void preset_sai(const struct sai_area *areas, int count);
  * sections (read-write, read-write, read-only), then the areas given. */
 void preset_sai_program(const struct sai_area *areas, int count);
 
+/* The same with only the sections named by `sections`. */
+#define SAI_PROGRAM_DATA 1u        /* .data and .bss */
+#define SAI_PROGRAM_CONSTANTS 2u   /* .rdata */
+void preset_sai_sections(unsigned sections, const struct sai_area *areas, int count);
+
 #endif

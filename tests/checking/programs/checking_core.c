@@ -51,18 +51,9 @@ static int area_count(void)
 /* Fresh memory of its own, in no area. */
 static char *fresh(unsigned bytes) { return VirtualAlloc(0, bytes, 0x3000, 0x04); }
 
-/* Checking on with the program's constants (format texts) entered. */
-static void checking_with_constants(void)
-{
-    const struct sai_area none[1] = {{0, 0}};
-    preset_sai(none, 0);
-    unsigned char *image = GetModuleHandleA(0);
-    unsigned char *pe = image + *(unsigned *)(image + 0x3C);
-    unsigned short sections = *(unsigned short *)(pe + 6), optional = *(unsigned short *)(pe + 20);
-    for (unsigned char *s = pe + 24 + optional; sections--; s += 40)
-        if (!strncmp((char *)s, ".rdata", 8))
-            __add_sai_entry(image + *(unsigned *)(s + 12), (int)*(unsigned *)(s + 8), 0);
-}
+/* Checking on with the program's constants (format texts) entered; its
+ * static arrays are entered one by one by the cases. */
+static void checking_with_constants(void) { preset_sai_sections(SAI_PROGRAM_CONSTANTS, 0, 0); }
 
 static void show(const char *label, int value) { put_int_line(label, value); }
 

@@ -171,6 +171,20 @@ static void library_buffers(void)
     show("stdout's record", __confirm_pointer(stdout, sizeof(FILE), 1));
 }
 
+/* A value that outgrows getenv's buffer: the old area leaves the table. */
+static void getenv_grown(void)
+{
+    checking_with_constants();
+    char *first = getenv("X");
+    static char value[3001];
+    memset(value, 'v', 3000);
+    SetEnvironmentVariableA("X", value);
+    char *grown = getenv("X");
+    show("grown", grown != first && strlen(grown) == 3000);
+    show("grown buffer, its value written", __confirm_pointer(grown, 3001, 1));
+    show("old buffer", __confirm_pointer(first, 1, 0));
+}
+
 static void unterminated(void)
 {
     char *s = fresh(16);
@@ -521,6 +535,7 @@ static const struct named_case cases[] = {
     {"at_a_sentinel", at_a_sentinel},
     {"confirm_table", confirm_table},
     {"library_buffers", library_buffers},
+    {"getenv_grown", getenv_grown},
     {"unterminated", unterminated},
     {"terminated", terminated},
     {"statistics", statistics},

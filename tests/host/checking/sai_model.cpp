@@ -2,9 +2,9 @@
 // the native builds and the driver that compares the two (sai_model.h).
 #include "sai_model.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 
 namespace sai_model {
 
@@ -169,14 +169,14 @@ std::string broken_invariant()
     const sai_node *n = s.head;
     if (!sai::is_sentinel(n) || n->first != 0)
         return "the head is not the sentinel at 0";
-    std::set<const sai_node *> sentinels;
+    std::vector<const sai_node *> sentinels;
     for (; n; n = n->next) {
         if (sai::is_sentinel(n)) {
             if (n->first != n->last)
                 return "a sentinel of two addresses";
             if (previous_area && n->first <= previous_area->last)
                 return "a sentinel inside an area";
-            sentinels.insert(n);
+            sentinels.push_back(n);
             if (!n->next && n->first != sai::kEndAddress)
                 return "the list does not end at 0x7FFFFFFF";
         } else {
@@ -194,8 +194,9 @@ std::string broken_invariant()
         return "entry count " + std::to_string(s.entry_count) + ", areas " + std::to_string(count);
     if (s.index[0] != s.head)
         return "index entry 0 is not the head";
+    std::sort(sentinels.begin(), sentinels.end());
     for (int i = 0; i < s.index_size; ++i) {
-        if (!sentinels.count(s.index[i]))
+        if (!std::binary_search(sentinels.begin(), sentinels.end(), s.index[i]))
             return "index entry " + std::to_string(i) + " is not a sentinel of the list";
         if (i && s.index[i]->first < s.index[i - 1]->first)
             return "the index is out of order at " + std::to_string(i);

@@ -57,6 +57,9 @@ void register_low_memory_signal();
 
 // ---- Environment, locale, termination --------------------------------------------
 char *getenv(const char *name);
+char *setlocale(int category, const char *name);
+void reset_exit_list();
+[[noreturn]] void __exitprogram(int code);
 
 // ---- The library's own objects, as checking mode's table enters them -------------
 // Calls `add` with the address, length and kind (0 read-only, 1 read-write)
@@ -67,9 +70,6 @@ using object_lister = void (*)(void *address, uint32_t length, int kind);
 void list_library_objects(object_lister add);
 void list_file_result_buffers(object_lister add);
 void list_time_result_buffers(object_lister add);
-char *setlocale(int category, const char *name);
-void reset_exit_list();
-[[noreturn]] void __exitprogram(int code);
 
 }
 

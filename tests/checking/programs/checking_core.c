@@ -511,7 +511,10 @@ static void checked_entries_between_markers(void)
     int checked = 0, outside = 0;
     for (unsigned i = 0; i < exports[6]; ++i) {
         const char *name = (const char *)(dll + names[i]);
-        if (!strstr(name, "__C"))
+        /* A checked twin is its routine's name with "__C" after it; the
+         * compiler support's __CCOPY and __CONCAT only begin so. */
+        const char *twin = strstr(name, "__C");
+        if (!twin || twin == name)
             continue;
         unsigned at = (unsigned)(dll + functions[ordinals[i]]);
         ++checked;

@@ -174,3 +174,52 @@ TEST(NumberedProfiling, CountsKeepRegistersAndGrowTheTable)
     reinterpret_cast<void (*)()>(second.code)();
     EXPECT_EQ(common->table[1], INT32_MIN);
 }
+
+namespace {
+
+uint32_t eax_at_breakpoint;
+int breakpoints;
+
+// The debugger's side: notes EAX at the breakpoint and goes on after it.
+LONG CALLBACK on_breakpoint(EXCEPTION_POINTERS *exception)
+{
+    if (exception->ExceptionRecord->ExceptionCode != EXCEPTION_BREAKPOINT)
+        return EXCEPTION_CONTINUE_SEARCH;
+    ++breakpoints;
+    eax_at_breakpoint = exception->ContextRecord->Eax;
+    auto *at = reinterpret_cast<const unsigned char *>(exception->ContextRecord->Eip);
+    if (*at == 0xCC)
+        exception->ContextRecord->Eip += 1;
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+// __dbg_profile_location with EBX the file name and EAX the line.
+extern "C" __attribute__((naked)) void dbg_location(void *, const char *, int32_t)
+{
+    asm("pushl %ebx\n\t"
+        "movl 8(%esp), %ecx\n\t"
+        "movl 12(%esp), %ebx\n\t"
+        "movl 16(%esp), %eax\n\t"
+        "call *%ecx\n\t"
+        "popl %ebx\n\t"
+        "ret");
+}
+
+}  // namespace
+
+TEST(LineProfiling, DebuggerEntriesStopWithTheirAnswerInEax)
+{
+    profiled_line line("debugger.f90", 12);
+    line.run();
+    void *handler = AddVectoredExceptionHandler(1, on_breakpoint);
+    breakpoints = 0;
+    brox::exported<void (*)()>("__dbg_profile_head_block")();
+    EXPECT_EQ(breakpoints, 1);
+    EXPECT_EQ(eax_at_breakpoint, reinterpret_cast<uint32_t>(brox::exported<void *(*)()>("__profile_head_block")()));
+    dbg_location(brox::exported<void *>("__dbg_profile_location"), "DEBUGGER.F90", 12);
+    EXPECT_EQ(breakpoints, 2);
+    EXPECT_EQ(eax_at_breakpoint, reinterpret_cast<uint32_t>(location("debugger.f90", 12)));
+    dbg_location(brox::exported<void *>("__dbg_profile_location"), "debugger.f90", 5000);
+    EXPECT_EQ(eax_at_breakpoint, 0u) << "no block covers the line";
+    RemoveVectoredExceptionHandler(handler);
+}

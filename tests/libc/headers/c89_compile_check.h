@@ -1,0 +1,9 @@
+/* The C89 header tests: each program includes the header it tests first,
+ * then this, and checks at compile time what that header alone defines,
+ * before any other header can define it. */
+#ifndef C89_COMPILE_CHECK_H
+#define C89_COMPILE_CHECK_H
+
+#define CHECK_AT_COMPILE(name, condition) typedef char name[(condition) ? 1 : -1]
+
+#endif

@@ -6,4 +6,8 @@
 
 #define CHECK_AT_COMPILE(name, condition) typedef char name[(condition) ? 1 : -1]
 
+/* A table of these names every function of a header: the program links
+ * only when the DLL exports them all. */
+typedef void (*any_function)(void);
+
 #endif

@@ -20,7 +20,6 @@
 CHECK_AT_COMPILE(size_t_is_unsigned, (size_t)-1 > 0);
 
 static fpos_t position;
-typedef void (*any_function)(void);
 static const any_function functions[] = {
     (any_function)remove,  (any_function)rename,   (any_function)tmpfile,  (any_function)tmpnam,
     (any_function)fclose,  (any_function)fflush,   (any_function)fopen,    (any_function)freopen,
@@ -86,10 +85,14 @@ static void fread_after_ungetc(const char *mode)
 
 static void names_and_temporary_files(void)
 {
-    char name[L_tmpnam], *static_name;
+    char name[L_tmpnam], second[L_tmpnam], *static_name;
     FILE *f;
     char got[8];
+    int i;
     CHECK(tmpnam(name) == name && strlen(name) < L_tmpnam && !file_exists(name));
+    /* A different name at each call, though no file has the first yet. */
+    for (i = 0; i < 20; ++i)
+        CHECK(tmpnam(second) == second && strcmp(second, name) != 0 && !file_exists(second));
     make_file(name, "made");
     static_name = tmpnam(NULL);
     CHECK(static_name && strlen(static_name) < L_tmpnam && strcmp(static_name, name) != 0);

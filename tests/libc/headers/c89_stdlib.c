@@ -16,7 +16,6 @@ CHECK_AT_COMPILE(wchar_t_holds_16_bits, sizeof(wchar_t) == 2);
 
 static div_t quotient;
 static ldiv_t long_quotient;
-typedef void (*any_function)(void);
 static const any_function functions[] = {
     (any_function)atof,    (any_function)atoi,    (any_function)atol,    (any_function)strtod,
     (any_function)strtol,  (any_function)strtoul, (any_function)rand,    (any_function)srand,

@@ -15,7 +15,6 @@ CHECK_AT_COMPILE(size_t_is_unsigned, (size_t)-1 > 0);
 static clock_t started;
 static time_t now;
 static struct tm record;
-typedef void (*any_function)(void);
 static const any_function functions[] = {
     (any_function)clock,   (any_function)difftime, (any_function)mktime,  (any_function)time,
     (any_function)asctime, (any_function)ctime,    (any_function)gmtime,  (any_function)localtime,

@@ -13,6 +13,8 @@ void GetCurrentFortranUnit(int16_t *unit);
 void GetCurrentFortranIO(int16_t *unit, int32_t *rec, int32_t *recl, int16_t *flags, int32_t *column);
 int GetCurrentFortranIOLF();
 void __show_unit_list();
+// The line of a failed assert, shown only under ZEVAZEVIR=kill_dialogbox,...
+void __handle_failed_assertion(const char *expression, const char *file, const int line);
 // Closes every unit (CLOSE_ALL_FORTRAN_UNITS#): a CLOSE statement for each
 // unit OPEN connected, then every record freed. Nothing before the first
 // I/O statement.

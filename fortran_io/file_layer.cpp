@@ -334,6 +334,34 @@ int sys_fileRead(Unit *u, char *dest, int n, int &err)
     return total;
 }
 
+int sys_fileReadFully(Unit *u, char *dest, int n, int &err)
+{
+    int total = 0;
+    err = 0;
+    while (total < n) {
+        const int got = sys_fileRead(u, dest + total, n - total, err);
+        if (err || got <= 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+void sys_fileSize(Unit *u, int64_t &size, int &err)
+{
+    if (!u->handle) {
+        err = file_error::NoOpenFile;
+        return;
+    }
+    if (u->dirty && (err = sys_flushWriteBuffer(u)) != 0)
+        return;
+    int64_t end = 0, back = 0;
+    if ((err = seek_to(u, 0, os_file::FromEnd, end)) != 0)
+        return;
+    err = seek_to(u, u->physicalPos, os_file::FromStart, back);
+    size = end;
+}
+
 int sys_fileReadText(Unit *u, char *dest, int n, int &err)
 {
     if (!ready_to_read(u, err))

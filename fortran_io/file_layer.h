@@ -57,6 +57,11 @@ void sys_fileWriteText(Unit *unit, const char *data, int n, int &err);
 int sys_fillReadBuffer(Unit *unit);
 // Bytes read (fewer than `n` at the end of the file).
 int sys_fileRead(Unit *unit, char *dest, int n, int &err);
+// Bytes read until `n` have come, the end of the file or a fault: a system
+// read that gives fewer bytes than asked is followed by another.
+int sys_fileReadFully(Unit *unit, char *dest, int n, int &err);
+// The size of the file as the system has it; the unit's position stays.
+void sys_fileSize(Unit *unit, int64_t &size, int &err);
 // One text record of at most `n` characters (the rest of a longer line is
 // skipped); its length, or -1 at the end of the file.
 int sys_fileReadText(Unit *unit, char *dest, int n, int &err);

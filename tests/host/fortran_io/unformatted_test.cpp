@@ -504,6 +504,34 @@ TEST(FortranIoUnformatted, DirectAccessRecords)
     EXPECT_EQ(read_direct(11, 1, 4), "abcd");
     file("big.dat").resize(70000);
     EXPECT_EQ(read_direct(11, 2, 40000), "ios=95");
+
+    // A statement buffer shorter than RECL (that of a nested statement):
+    // gap records and the record itself go out in pieces of it.
+    fake::fresh_io();
+    ASSERT_EQ(open_file(12, "pieces.dat", direct, 40000), 0);
+    IO_allocate_buffer(io.current, 1000, 1);
+    const std::string record = pattern(39999, 5);
+    EXPECT_EQ(write_direct(12, 3, record), 0);
+    EXPECT_EQ(file("pieces.dat"), std::string(80000, '\x80') + record + std::string(1, '\0'));
+    EXPECT_EQ(read_direct(12, 3, 39999), record);
+    EXPECT_EQ(read_direct(12, 2, 3), "\x80\x80\x80");
+    ASSERT_EQ(open_unit(13, {{io_code::File, "text.dat"}, {io_code::Access, "DIRECT"}, {io_code::Form, "FORMATTED"}}, 1500), 0);
+    std::string line = "abc";
+    char a[] = "(A)";
+    int thirdRecord = 3;
+    EXPECT_EQ(statement(WDF, [&] {
+                  setOption(io_code::FormatText, type_code::Character, a, 3);
+                  setOption(io_code::Rec, type_code::Integer4, as_value(&thirdRecord), 0);
+                  int unit = 13;
+                  unit_specifier(unit);
+                  doIO();
+                  int one = 1;
+                  CH__WSF(line.data(), &one, 3);
+                  WSF2__();
+              }),
+              0);
+    const std::string filler = std::string(1500, ' ') + "\r\n";
+    EXPECT_EQ(file("text.dat"), filler + filler + "abc" + std::string(1497, ' ') + "\r\n");
 }
 
 // ---- Transparent and driver units ---------------------------------------------------

@@ -375,6 +375,7 @@ void RDU1__()
     if (b.rec < 1)
         IO_error(io_error::DirectRecordNumber);
     b.recordStart = b.recordPos = b.dataStart;
+    b.recordLast = b.recordStart - 1;
     Unit &unit = connected_unit();
     if (unit.status[IOStatus::Formatted] || !unit.status[IOStatus::Direct])
         IO_error(io_error::Incompatible);

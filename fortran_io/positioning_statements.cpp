@@ -176,14 +176,11 @@ void step_back_formatted(Unit &unit)
     move_to(unit, target, kBackspace);
 }
 
-// The last operation since the last positioning was a read: the last
-// formatted statement for a formatted unit, the read mark alone otherwise.
+// The last operation since the last positioning was a read (a formatted
+// unit in use has both marks).
 bool last_was_read(const Unit &unit)
 {
-    const IOStatus &s = unit.status;
-    if (s[IOStatus::Formatted])
-        return s[IOStatus::LastFormattedRead] && (s[IOStatus::LastRead] || s[IOStatus::LastWrite]);
-    return s[IOStatus::LastRead] && !s[IOStatus::LastWrite];
+    return unit.status[IOStatus::LastRead] && !unit.status[IOStatus::LastWrite];
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // checks in their order, direct access, transparent and driver units, and
 // BACKSPACE, REWIND and ENDFILE on every kind of sequential unit.
 #include "fake_platform.h"
+#include "file_statement_calls.h"
 #include "fortran_io/statement_bodies.h"
 #include "fortran_io/statement_entries.h"
 
@@ -18,46 +19,7 @@ namespace {
 
 using fake::Ending;
 
-char *as_value(const void *p) { return const_cast<char *>(static_cast<const char *>(p)); }
-
-int32_t ios;
-int errLabel, endLabel;
-
-// One statement with IOSTAT=, ERR= and END=: its IOSTAT= value (0 when it
-// worked); a fatal end fails the test.
-template <class Body>
-int statement(int action, Body body)
-{
-    auto run = [&] {
-        beginIO(action);
-        ios = 0;
-        setOption(io_code::Iostat, type_code::Integer4, as_value(&ios), 0);
-        setOption(io_code::Err, 0, as_value(&errLabel), 0);
-        setOption(io_code::End, 0, as_value(&endLabel), 0);
-        body();
-    };
-    fake::Outcome o = GUARDED(run());
-    EXPECT_TRUE(o.ending != Ending::Fatal) << o.fatalNumber << " " << o.fatalText;
-    return ios;
-}
-
-using Specifiers = std::vector<std::pair<int, std::string>>;
-
-void unit_specifier(const int &unit) { setOption(io_code::Unit, type_code::Integer4, as_value(&unit), 0); }
-
-int open_unit(int unit, const Specifiers &specifiers, int recl = 0, void *driver = nullptr)
-{
-    return statement(OPEN, [&] {
-        for (auto &[code, value] : specifiers)
-            setOption(code, type_code::Character, as_value(value.data()), static_cast<int>(value.size()));
-        if (recl)
-            setOption(io_code::Recl, type_code::Integer4, as_value(&recl), 0);
-        if (driver)
-            setOption(io_code::Driver, 0, static_cast<char *>(driver), 0);
-        unit_specifier(unit);
-        doIO();
-    });
-}
+using namespace file_statement_calls;
 
 // OPEN of an unformatted sequential file, with more specifiers.
 int open_file(int unit, const std::string &name, Specifiers more = {}, int recl = 0)
@@ -68,10 +30,13 @@ int open_file(int unit, const std::string &name, Specifiers more = {}, int recl 
 
 int file_statement(int action, int unit)
 {
-    return statement(action, [&] {
-        unit_specifier(unit);
-        doIO();
-    });
+    return statement(
+        action,
+        [&] {
+            unit_specifier(unit);
+            doIO();
+        },
+        true);
 }
 int backspace(int unit) { return file_statement(BACK, unit); }
 int rewind(int unit) { return file_statement(RWIN, unit); }
@@ -103,7 +68,7 @@ int transfer(unsigned kind, int unit, const std::vector<Item> &items, int rec = 
             io_item_call(frame, kind * entry_selector::kItemKindStride + item.suffix);
         }
         io_end_call(nullptr, kind);
-    });
+    }, true);
 }
 
 // WRITE (unit) of the bytes, one INTEGER*1 array item; READ of `n` bytes.
@@ -668,7 +633,7 @@ TEST(FortranIoPositioning, BackspaceOverLines)
             int one = 1;
             CH__RSF(item.data(), &one, 1);
             WSF2__();
-        });
+        }, true);
         return status ? "ios=" + std::to_string(status) : item;
     };
     open_unit(10, {{io_code::File, "f.txt"}});
@@ -725,11 +690,12 @@ TEST(FortranIoPositioning, Endfile)
     EXPECT_EQ(read_bytes(12, 4), "keep");
     EXPECT_EQ(endfile(12), 139);   // after a READ on a read-only unit
     EXPECT_EQ(file("r.dat"), framed("keep"));
-    // Formatted units: the same after a READ.
+    // A read-only unit is never cut, the console has nothing to cut.
     fake::files["f.txt"] = "line\r\n";
-    open_unit(13, {{io_code::File, "f.txt"}});
-    EXPECT_EQ(endfile(6), 90);   // the console
+    open_unit(13, {{io_code::File, "f.txt"}, {io_code::Action, "READ"}});
+    EXPECT_EQ(endfile(13), 139);
     EXPECT_EQ(file("f.txt"), "line\r\n");
+    EXPECT_EQ(endfile(6), 90);
 }
 
 TEST(FortranIoPositioning, KindChecks)

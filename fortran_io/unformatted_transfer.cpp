@@ -18,6 +18,8 @@ const char kReadSequential[] = "RdSeqUnf";
 const char kWriteSequential[] = "WrSeqUnf";
 const char kReadDirect[] = "RdDirUnf";
 const char kWriteDirect[] = "WrDirUnf";
+// The file layer's buffer of a sequential unit: many records a system call.
+constexpr int kSequentialFileBuffer = 65536;
 
 // The statement's unformatted state, in the block's cells: the record
 // length (read: from the header or RECL; write: the bytes flushed, then
@@ -103,6 +105,18 @@ int call_driver(IO_type &b, int &length, bool wide)
 
 // ---- Reading a sequential record -------------------------------------------------
 
+// The `n` bytes of a record that fits the buffer: in place in the file
+// layer's buffer when it holds them (the items copy from there), else read
+// into the statement's buffer. False when the file ends first.
+bool take_record(IO_type &b, int n)
+{
+    if (const char *bytes = sys_fileReadInPlace(b.statementUnit, n)) {
+        b.recordStart = const_cast<char *>(bytes);
+        return true;
+    }
+    return read_bytes(b.statementUnit, b.recordStart, n, kReadSequential) == n;
+}
+
 void read_sequential_record(IO_type &b)
 {
     Unit &unit = *b.unit;
@@ -129,8 +143,7 @@ void read_sequential_record(IO_type &b)
         if (header == record_framing::Header::Corrupt)
             corrupt();
         if (header == record_framing::Header::Short) {
-            if (read_bytes(file, b.recordStart, h + 1, kReadSequential) < h + 1 ||
-                static_cast<unsigned char>(b.recordStart[h]) != h)
+            if (!take_record(b, h + 1) || static_cast<unsigned char>(b.recordStart[h]) != h)
                 corrupt();
             length = h;
         } else {
@@ -139,8 +152,7 @@ void read_sequential_record(IO_type &b)
                 corrupt();
             length = record_framing::read_length(field);
             if (length <= static_cast<uint32_t>(B)) {
-                const int n = static_cast<int>(length) + 5;
-                if (read_bytes(file, b.recordStart, n, kReadSequential) < n ||
+                if (!take_record(b, static_cast<int>(length) + 5) ||
                     !record_framing::long_trailer_matches(b.recordStart + length, length))
                     corrupt();
             } else {
@@ -352,6 +364,11 @@ void RSU1__()
     if (unit.kind != unit_kind::Driver && unit.kind != unit_kind::Console && unit.kind != unit_kind::SequentialDisk &&
         unit.kind != unit_kind::DirectDisk)
         IO_error(io_error::Incompatible);
+    if (unit_kind::is_disk(unit.kind)) {
+        int err = 0;
+        sys_growBuffer(b.statementUnit, kSequentialFileBuffer, err);
+        check(err, b.action == RSU ? kReadSequential : kWriteSequential);
+    }
     if (b.action == RSU) {
         if (!s[IOStatus::ReadAllowed])
             IO_error(io_error::ReadWriteOnly);

@@ -239,19 +239,28 @@ TEST(FortranIoUnformatted, RecordsLongerThanTheBuffer)
     EXPECT_EQ(file("long.dat").substr(100005), std::string("\xA0\x86\x01\x00\xFF", 5));
 }
 
-// A record that fits the buffer is one write of the file layer: with a
-// record longer than the layer's own buffer, one system write.
-TEST(FortranIoUnformatted, OneSystemWritePerRecordThatFits)
+// A record that fits the statement's buffer is one write of the file
+// layer, whose buffer for a sequential unit takes many records: 100 records
+// of 810 bytes are one system write of 65536 bytes, then the rest at CLOSE.
+TEST(FortranIoUnformatted, ManyRecordsASystemWrite)
 {
     fake::fresh_io();
     open_file(10, "one.dat");
-    write_bytes(10, "x");   // the first WRITE has ended the file where it stands
     const int before = fake::systemWrites;
-    write_bytes(10, pattern(20000, 4));
-    EXPECT_EQ(fake::systemWrites - before, 2);   // the first record from the layer's buffer, then this one
-    const int after = fake::systemWrites;
-    write_bytes(10, pattern(30000, 4));
-    EXPECT_EQ(fake::systemWrites - after, 1);
+    for (int i = 0; i < 100; ++i)
+        write_bytes(10, pattern(800, i));
+    EXPECT_EQ(fake::systemWrites - before, 1);
+    EXPECT_EQ(fake::files["one.dat"].size(), 65536u);
+    file_statement(CLOS, 10);
+    EXPECT_EQ(fake::systemWrites - before, 2);
+    EXPECT_EQ(fake::files["one.dat"].size(), 81000u);
+    // Read back in buffer loads: from the layer's buffer in place, and the
+    // record across the end of a load through the statement's buffer.
+    open_file(10, "one.dat");
+    const int reads = fake::systemReads;
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(read_bytes(10, 800), pattern(800, i)) << i;
+    EXPECT_EQ(fake::systemReads - reads, 2);
 }
 
 TEST(FortranIoUnformatted, ShortReadsAndAFullDisk)
@@ -268,31 +277,49 @@ TEST(FortranIoUnformatted, ShortReadsAndAFullDisk)
     EXPECT_EQ(read_bytes(10, 1), "ios=-1");
     fake::readLimit = 0;
 
-    // A full disk is a system error of the routine that wrote: of the items
-    // for a record longer than the buffer, of the end for one that fits.
-    for (size_t n : {9000u, 30000u, 40000u, 100000u}) {
+    // A full disk is a system error of the routine whose write reached the
+    // system: the end of the record that filled the file layer's buffer, or
+    // the items of a record longer than the statement's buffer.
+    for (size_t n : {9000u, 30000u}) {
         fake::fresh_io();
         open_file(10, "full.dat");
         fake::diskLimit = 7;
-        EXPECT_EQ(write_bytes(10, pattern(n, 1)), 10039) << n;
+        int status = 0;
+        size_t written = 0;
+        while (status == 0 && written < 200000) {
+            status = write_bytes(10, pattern(n, 1));
+            written += n + 10;
+        }
+        EXPECT_EQ(status, 10039) << n;
+        EXPECT_GT(written, 65536u) << n;
+        EXPECT_LT(written, 65536u + n + 10 + 1) << n;
         fake::diskLimit = -1;
     }
-    fake::fresh_io();
-    open_file(10, "full.dat");
-    fake::diskLimit = 3;
-    std::string data(10000, 'd');
-    auto o = GUARDED({
-        beginIO(WSU);
-        int unit = 10;
-        unit_specifier(unit);
-        doIO();
-        int count = 10000;
-        int16_t oneByte = -1;
-        XSUX__(data.data(), &count, &oneByte, 0);
-        WSU2__();
-    });
-    EXPECT_EQ(o.ending, Ending::Fatal);
-    EXPECT_NE(o.fatalText.find("WrSeqUnf"), std::string::npos) << o.fatalText;
+    struct Fault {
+        size_t record;
+        const char *routine;
+    };
+    for (const Fault &f : {Fault{9000, "WrSeqUnf"}, Fault{100000, "AllUnf"}}) {
+        fake::fresh_io();
+        open_file(10, "full.dat");
+        fake::diskLimit = 3;
+        std::string data(f.record, 'd');
+        fake::Outcome o{};
+        for (int i = 0; i < 10 && o.ending == Ending::Returned; ++i)
+            o = GUARDED({
+                beginIO(WSU);
+                int unit = 10;
+                unit_specifier(unit);
+                doIO();
+                int count = static_cast<int>(data.size());
+                int16_t oneByte = -1;
+                XSUX__(data.data(), &count, &oneByte, 0);
+                WSU2__();
+            });
+        EXPECT_EQ(o.ending, Ending::Fatal);
+        EXPECT_NE(o.fatalText.find(f.routine), std::string::npos) << o.fatalText;
+        fake::diskLimit = -1;
+    }
 }
 
 TEST(FortranIoUnformatted, DamagedFilesAndShortRecords)

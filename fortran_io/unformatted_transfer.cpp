@@ -266,7 +266,7 @@ void read_item(IO_type &b, char *item, uint64_t n)
     if (before + n > record_length(b))
         IO_error(is_direct(b) ? io_error::DirectRecordSize : io_error::UnformattedTooShort);
     moved(b) = static_cast<uint32_t>(before + n);
-    char *const end = b.recordStart + b.bufferSize;
+    const char *const end = b.recordLast + 1;   // of the part of the record the buffer holds
     for (uint64_t done = 0; done < n;) {
         if (b.recordPos >= end)
             refill(b, before + done);

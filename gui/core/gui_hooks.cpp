@@ -51,7 +51,12 @@ void *create_window(const char *title, int x, int y, int width, int height)
 }
 
 void write(void *window, const char *text, int count) { __win_coua(handle(window), text, count); }
-void clear(void *window) { __clear_window(handle(window)); }
+// A unit without a window has nothing to clear (its records go nowhere).
+void clear(void *window)
+{
+    if (window)
+        __clear_window(handle(window));
+}
 int get_char(void *window) { return __win_getchar(handle(window)); }
 void get_line(void *window, char *buffer, int capacity) { read_window_line(handle(window), buffer, capacity); }
 

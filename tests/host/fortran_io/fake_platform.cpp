@@ -15,7 +15,7 @@ std::map<std::string, std::string> files;
 std::map<std::string, bool> directories;
 int64_t diskLimit = -1;
 int systemReads, systemWrites, systemSeeks;
-int readLimit;
+int readLimit, readError;
 std::vector<void *> clearedWindows;
 std::string windowText, editBoxText;
 int windowNoUpdates;
@@ -80,7 +80,7 @@ void fresh_io()
     handles.clear();
     diskLimit = -1;
     systemReads = systemWrites = systemSeeks = 0;
-    readLimit = 0;
+    readLimit = readError = 0;
     clearedWindows.clear();
     windowText.clear();
     editBoxText.clear();
@@ -223,6 +223,8 @@ int os_file_read(void *handle, void *dest, int n, int *got)
     if (!h)
         return 6;
     ++systemReads;
+    if (readError)
+        return readError;
     const std::string &f = files[h->name];
     int64_t available = static_cast<int64_t>(f.size()) - h->position;
     int count = available <= 0 ? 0 : available < n ? static_cast<int>(available) : n;

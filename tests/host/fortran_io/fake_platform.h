@@ -44,6 +44,8 @@ extern int systemReads, systemWrites, systemSeeks;
 // A read of a file handle gives at most this many bytes (a short read);
 // 0: no limit.
 extern int readLimit;
+// Reads of file handles fail with this system error code; 0: they do not.
+extern int readError;
 // Files that refuse writing and deleting (system error 5), as a read-only
 // file does.
 extern std::map<std::string, bool> readOnlyFiles;

@@ -322,6 +322,57 @@ TEST(FortranIoUnformatted, ShortReadsAndAFullDisk)
     }
 }
 
+// A statement without IOSTAT= whose system call fails: the fatal report
+// names the routine.
+TEST(FortranIoUnformatted, SystemErrorsNameTheirRoutine)
+{
+    struct Case {
+        const char *what;
+        int action;
+        int bytes;         // of the item
+        bool failRead;     // reads fail, else the disk is full
+        const char *routine;
+    };
+    const Case cases[] = {
+        {"sequential READ", RSU, 1, true, "RdSeqUnf"},
+        {"direct READ", RDU, 1, true, "RdDirUnf"},
+        {"direct WRITE", WDU, 40000, false, "WrDirUnf"},
+    };
+    for (const Case &c : cases) {
+        fake::fresh_io();
+        const bool direct = c.action == RDU || c.action == WDU;
+        fake::files["e.dat"] = direct ? std::string(80000, 'x') : framed("abc") + framed("def");
+        ASSERT_EQ(open_file(10, "e.dat", direct ? Specifiers{{io_code::Access, "DIRECT"}} : Specifiers{},
+                            direct ? 40000 : 0),
+                  0);
+        std::string item(static_cast<size_t>(c.bytes), 'i');
+        if (c.failRead)
+            fake::readError = 5;
+        else
+            fake::diskLimit = 10;
+        int rec = 2;
+        fake::Outcome o = GUARDED({
+            beginIO(c.action);
+            if (direct)
+                setOption(io_code::Rec, type_code::Integer4, as_value(&rec), 0);
+            int unit = 10;
+            unit_specifier(unit);
+            doIO();
+            int count = c.bytes;
+            int16_t oneByte = -1;
+            XSUX__(item.data(), &count, &oneByte, 0);
+            if (c.action == WDU)
+                WDU2__();
+            else
+                END_RU__();
+        });
+        EXPECT_EQ(o.ending, Ending::Fatal) << c.what;
+        EXPECT_NE(o.fatalText.find(c.routine), std::string::npos) << c.what << ": " << o.fatalText;
+        fake::readError = 0;
+        fake::diskLimit = -1;
+    }
+}
+
 TEST(FortranIoUnformatted, DamagedFilesAndShortRecords)
 {
     struct Case {

@@ -35,11 +35,6 @@ program unformatted_peer
 
 contains
 
-  subroutine report(since)
-    integer(8), intent(in) :: since
-    integer(8) :: finish, rate
-    call system_clock(finish, rate)
-    print '(F12.2)', dble(finish - since) / dble(rate) * 1.0d9 / dble(n)
-  end subroutine report
+  include 'peer_report.inc'
 
 end program unformatted_peer

@@ -810,20 +810,33 @@ TEST(FortranIoPositioning, PrinterFormOwesItsLineFeed)
     fake::fresh_io();
     open_unit(22, {{io_code::File, "p.txt"}, {io_code::Form, "PRINTER"}});
     char a[] = "(A)";
-    std::string record = " A";
-    statement(WSF, [&] {
-        setOption(io_code::FormatText, type_code::Character, a, 3);
-        int unit = 22;
-        unit_specifier(unit);
-        doIO();
-        int one = 1;
-        CH__WSF(record.data(), &one, 2);
-        WSF2__();
-    });
+    auto write_line = [&](std::string record) {
+        return statement(WSF, [&] {
+            setOption(io_code::FormatText, type_code::Character, a, 3);
+            int unit = 22;
+            unit_specifier(unit);
+            doIO();
+            int one = 1;
+            CH__WSF(record.data(), &one, static_cast<int>(record.size()));
+            WSF2__();
+        });
+    };
+    write_line(" A");
     EXPECT_EQ(file("p.txt"), "A\r");
     EXPECT_EQ(rewind(22), 0);
     EXPECT_EQ(file("p.txt"), "A\r\n");
     EXPECT_EQ(io.units->getUnit(22)->status[IOStatus::PrinterLineFeed], 0);
+    // BACKSPACE writes the owed line feed, then steps back before the line
+    // feed that ends the line before: that line feed is owed again, so the
+    // next line neither overprints the one before nor loses its line end.
+    write_line(" A");
+    write_line(" B");
+    EXPECT_EQ(file("p.txt"), "A\r\nB\r");
+    EXPECT_EQ(backspace(22), 0);
+    EXPECT_EQ(position(22), 2);
+    EXPECT_EQ(io.units->getUnit(22)->status[IOStatus::PrinterLineFeed], 1);
+    EXPECT_EQ(write_line(" C"), 0);
+    EXPECT_EQ(file("p.txt"), "A\r\nC\r");
 }
 
 }  // namespace

@@ -23,12 +23,13 @@ void CloseAllFortranUnits();
 }
 
 // ---- Units bound to windows and edit boxes ------------------------------------
-// The GUI core registers the text-window writes and the GUI controls the
-// edit-box append at their starts; until then records for such units go
-// nowhere.
+// The GUI core registers the text-window writes and the clearing of a
+// window (REWIND of a window unit), the GUI controls the edit-box append,
+// at their starts; until then records for such units go nowhere.
 struct unit_window_routines {
     void (*write)(void *window, const char *text, int count);   // __win_coua
     void (*no_final_update)();                                  // __win_coua_f
+    void (*clear)(void *window);                                // __clear_window
 };
 void register_unit_window_routines(const unit_window_routines &routines);
 // Appends a NUL-ended text to the end of an edit box's text.

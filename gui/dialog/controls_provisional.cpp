@@ -1,9 +1,11 @@
 // Provisional pieces of the GUI controls and of the message-loop filters,
 // until their own code is built: the custom classes' window procedures take
 // their control at WM_CREATE and leave everything else to DefWindowProcA;
-// the razad window's procedure only ends a wait when its window goes; the
-// filters and hooks that start-up installs pass every message on.
+// the razad window's procedure reports a deferred error and ends a wait
+// when its window goes; the filters and hooks that start-up installs pass
+// every message on.
 #include "gui_startup.h"
+#include "gui/core/gui_core.h"
 
 window_control *creating_control;
 void *creating_editor;
@@ -22,6 +24,8 @@ LRESULT CALLBACK provisional_control_procedure(HWND window, UINT message, WPARAM
 
 LRESULT CALLBACK provisional_dialog_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
+    if (message == kDeferredErrorMessage && deferred_error)
+        __lumipane_error("%s", deferred_error);
     if (message == WM_DESTROY)
         for (fancy_window *w = window_list; w; w = w->next)
             if (w->window == window)

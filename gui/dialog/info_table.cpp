@@ -76,9 +76,10 @@ info_entry *setter_entry(const char *name)
     const char *given = name ? name : "";
     size_t length = strlen(given);
     auto *upper_name = static_cast<char *>(malloc(length + 1));
-    confirm(upper_name);
-    for (size_t i = 0; i <= length; ++i)
+    confirm_value(upper_name != nullptr);
+    for (size_t i = 0; i < length; ++i)
         upper_name[i] = upper(given[i]);
+    upper_name[length] = 0;
     info_entry *e = create_px_param(upper_name, nullptr);
     free(upper_name);
     if (e->flags & info::kComputed)
@@ -119,12 +120,12 @@ info_entry *create_px_param(const char *name, void *variable)
     if (!e) {
         size_t length = strlen(name);
         auto *copy = static_cast<char *>(malloc(length + 1));
-        confirm(copy);
+        confirm_value(copy != nullptr);
         memcpy(copy, name, length + 1);
         e = static_cast<info_entry *>(operator new(sizeof(info_entry), std::nothrow));
         if (!e)
             free(copy);
-        confirm(e);
+        confirm_value(e != nullptr);
         e->name = copy;
         e->value.real = 0;
         e->value.integer = 0;
@@ -197,7 +198,7 @@ void info_set_string(const char *name, const char *text)
     const char *given = text ? text : "";
     size_t length = strlen(given);
     auto *copy = static_cast<char *>(malloc(length + 1));
-    confirm(copy);
+    confirm_value(copy != nullptr);
     memcpy(copy, given, length + 1);
     e->value.text = copy;
     e->flags = static_cast<uint8_t>((e->flags & ~info::kBound) | info::kOwnedText);

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Marks a window built, as the razad entry does when it shows it.
+void set_built(fancy_window *window) { window->state_flags |= window_flag::kBuilt; }
+
 struct seam_entry {
     const char *name;
     void *address;
@@ -35,6 +38,8 @@ const seam_entry seam[] = {
     {"deferred_error", &deferred_error},
     {"system_colours", &system_colours},
     {"default_font_description", &default_font_description},
+    {"set_built", address_of(set_built)},
+    {"razad_continuation_pending", &razad_continuation_pending},
     // The controls' services.
     {"seek_accelerators", address_of(seek_accelerators)},
     {"get_item", address_of(get_item)},
@@ -44,6 +49,7 @@ const seam_entry seam[] = {
     {"creating_control", &creating_control},
     // Start-up and the caches.
     {"register_class", address_of(register_class)},
+    {"windows_instance", address_of(__windows_instance)},
     {"adjust_font", address_of(adjust_font)},
     {"get_font_metric", address_of(get_font_metric)},
     {"get_font_for_point_size", address_of(get_font_for_point_size)},

@@ -18,6 +18,8 @@ void *hypertext_lookup_hook;
 int32_t razad_continuation_pending;
 HWND bubble_help_window;
 HPALETTE (*colour_wash_palette_maker)();
+resource_library *resource_libraries;
+void **image_cache_buckets;
 
 namespace {
 
@@ -264,6 +266,21 @@ registered_class *register_class(WNDCLASSA *window_class, const char *name)
     return node;
 }
 
+void use_resource_library(const char *name)
+{
+    HMODULE module = GetModuleHandleA(name);
+    if (!module)
+        module = LoadLibraryA(name);
+    if (!module)
+        return;
+    auto *node = static_cast<resource_library *>(operator new(sizeof(resource_library), std::nothrow));
+    char *copy = strdup(name);
+    if (!node || !copy)
+        __lumipane_error("%s", kResourcesExhausted);
+    *node = {resource_libraries, module, copy};
+    resource_libraries = node;
+}
+
 HFONT get_font_for_point_size(LOGFONTA *description, int points, double *ratio)
 {
     HDC dc = screen_dc ? screen_dc : GetDC(nullptr);
@@ -307,6 +324,11 @@ void __initialise_lumipane_plus()
     clear_dialog_cells();
 
     confirm_value(info_table_allocate());
+    if (!image_cache_buckets) {
+        image_cache_buckets = static_cast<void **>(malloc(256 * sizeof(void *)));
+        confirm_value(image_cache_buckets != nullptr);
+        memset(image_cache_buckets, 0, 256 * sizeof(void *));
+    }
 
     register_information_names();
 
@@ -333,8 +355,7 @@ void __initialise_lumipane_plus()
     startup.close_box = close_box_image();
     startup.restore_box = LoadBitmapA(nullptr, reinterpret_cast<LPCSTR>(OBM_RESTORE));
 
-    // The library itself is the first resource library once the resource
-    // list exists (the resources' own code adds "BROXLIBC" there).
+    use_resource_library("BROXLIBC");
 
     info_set_string("CURRENT_MENU_ITEM", "");
 }

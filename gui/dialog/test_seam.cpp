@@ -10,6 +10,8 @@ namespace {
 
 // Marks a window built, as the razad entry does when it shows it.
 void set_built(fancy_window *window) { window->state_flags |= window_flag::kBuilt; }
+// Marks a window a child window, as %sh, %aw and `%lw do.
+void mark_child_window(fancy_window *window) { window->flags |= window_flag::kChildWindow; }
 
 struct seam_entry {
     const char *name;
@@ -56,6 +58,8 @@ const seam_entry seam[] = {
     {"get_system_font", address_of(get_system_font)},
     {"current_font_entry", &current_font_entry},
     {"startup_values", &startup},
+    {"resource_libraries", &resource_libraries},
+    {"mark_child_window", address_of(mark_child_window)},
     {"info_entry_count", address_of(info_entry_count)},
 };
 

@@ -321,6 +321,71 @@ TEST(gdi_caches, a_point_size_without_a_razad_window_scales_against_the_default_
     EXPECT_LT(ratio, 10.0);
 }
 
+TEST(gdi_caches, a_point_size_in_a_razad_window_scales_against_its_base_font_height)
+{
+    start();
+    auto for_points = seam_as<HFONT (*)(LOGFONTA *, int, double *)>("get_font_for_point_size");
+    auto new_window = seam_as<fancy_window *(*)()>("new_fancy_window");
+    auto destroy = seam_as<void (*)(fancy_window *)>("destroy_fancy_window");
+    fancy_window **current = seam_as<fancy_window **>("current_window");
+    TEXTMETRICA metrics{};
+    HFONT default_font = seam_as<HFONT *>("startup_values")[3];  // windows version, jumps, tooltip font, default font
+    auto metric = seam_as<void (*)(HFONT, TEXTMETRICA *)>("get_font_metric");
+    {
+        brox::fpu_guard guard;
+        metric(default_font, &metrics);
+    }
+    fancy_window *w = new_window();
+    *current = w;
+    w->base_font_height = 40;
+    LOGFONTA f = font_of_height(0);
+    double ratio = 0;
+    {
+        brox::fpu_guard guard;
+        for_points(&f, 24, &ratio);
+    }
+    int leading = metrics.tmInternalLeading + metrics.tmExternalLeading;
+    EXPECT_DOUBLE_EQ(ratio, static_cast<double>(40 - leading) / -f.lfHeight);
+    *current = nullptr;
+    destroy(w);
+}
+
+TEST(gdi_caches, get_system_font_gives_the_fields_of_the_system_font)
+{
+    auto system_font = seam_as<void (*)(int *, int *, int *, int *, int *, int *, int *, int *, int *, int *, int *,
+                                        int *, int *, char *)>("get_system_font");
+    int v[13];
+    char face[32];
+    {
+        brox::fpu_guard guard;
+        system_font(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
+                    face);
+    }
+    LOGFONTA f{};
+    GetObjectA(GetStockObject(SYSTEM_FONT), sizeof f, &f);
+    const int expected[] = {static_cast<int>(f.lfHeight), static_cast<int>(f.lfWidth), static_cast<int>(f.lfEscapement),
+                            static_cast<int>(f.lfOrientation), static_cast<int>(f.lfWeight), f.lfItalic, f.lfUnderline,
+                            f.lfStrikeOut, f.lfCharSet, f.lfOutPrecision, f.lfClipPrecision, f.lfQuality,
+                            f.lfPitchAndFamily};
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(v[i], expected[i]) << "field " << i;
+    EXPECT_STREQ(face, f.lfFaceName);
+}
+
+TEST(gui_startup, the_library_is_the_first_resource_library)
+{
+    start();
+    struct library_node {
+        library_node *next;
+        HMODULE module;
+        char *name;
+    };
+    library_node *head = *seam_as<library_node **>("resource_libraries");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->module, brox::library());
+    EXPECT_STREQ(head->name, "BROXLIBC");
+}
+
 // A plain window painting a line of the default font and of its italic,
 // underlined and bold forms, each on a band of a cached brush.
 constexpr COLORREF kBands[] = {RGB(255, 255, 255), RGB(255, 224, 160), RGB(192, 255, 192), RGB(192, 224, 255),

@@ -48,7 +48,18 @@ static void a_razad_call_left_open(void)
     put_text("main returns\n");
 }
 
+/* A child window whose parent window never came. */
+static void a_child_window_without_its_parent(void)
+{
+    window_record *(*new_window)(void) = (window_record * (*)(void)) __brox_test_seam("new_fancy_window");
+    void (*mark_child)(window_record *) = (void (*)(window_record *))__brox_test_seam("mark_child_window");
+    __initialise_lumipane_plus();
+    mark_child(new_window());
+    put_text("main returns\n");
+}
+
 static const struct named_case cases[] = {
+    {"child_without_parent", a_child_window_without_its_parent},
     {"open_window", a_window_open_at_the_end},
     {"left_open", a_razad_call_left_open},
 };

@@ -30,14 +30,34 @@ struct pen_description {
     COLORREF colour;
 };
 
-template <typename T>
-T *new_entry()
+// The entry of a description: found through the index, else made (`make`
+// fills it in) and put at the head of the cache's list. Entries that cannot
+// be allocated are fatal.
+template <typename Entry, typename Same, typename Make>
+Entry *cached(cache_index &index, Entry *&list, uint32_t hash, Same same, Make make)
 {
-    auto *e = static_cast<T *>(operator new(sizeof(T), std::nothrow));
+    void *found = index.find(hash, [&](void *e) { return same(*static_cast<const Entry *>(e)); });
+    if (found)
+        return static_cast<Entry *>(found);
+    auto *e = static_cast<Entry *>(operator new(sizeof(Entry), std::nothrow));
     if (!e)
         __lumipane_error("%s", kExhausted);
-    memset(e, 0, sizeof(T));
+    memset(e, 0, sizeof(Entry));
+    make(*e);
+    if (!index.add(hash, e))
+        __lumipane_error("%s", kExhausted);
+    e->next = list;
+    list = e;
     return e;
+}
+
+// A brush or pen that could not be made is fatal.
+template <typename Object>
+Object made(Object object)
+{
+    if (!object)
+        __lumipane_error("%s", kExhausted);
+    return object;
 }
 
 // The face name NUL-filled after at most 31 characters.
@@ -68,65 +88,43 @@ extern "C" {
 HFONT __get_font(LOGFONTA *description)
 {
     fill_face_name(*description);
-    uint32_t hash = description_hash(description, sizeof(LOGFONTA));
-    auto *found = static_cast<font_cache_entry *>(font_index.find(hash, [&](void *e) {
-        return memcmp(&static_cast<font_cache_entry *>(e)->description, description, sizeof(LOGFONTA)) == 0;
-    }));
-    if (!found) {
-        found = new_entry<font_cache_entry>();
-        found->description = *description;
-        found->font = CreateFontIndirectA(description);
-        if (found->font)
-            measure(found->font, &found->metrics);
-        if (!font_index.add(hash, found)) {
-            DeleteObject(found->font);
-            operator delete(found);
-            __lumipane_error("%s", kExhausted);
-        }
-        found->next = font_list;
-        font_list = found;
-    }
-    current_font_entry = found;
-    return found->font;
+    current_font_entry = cached(
+        font_index, font_list, description_hash(description, sizeof(LOGFONTA)),
+        [&](const font_cache_entry &e) { return memcmp(&e.description, description, sizeof(LOGFONTA)) == 0; },
+        [&](font_cache_entry &e) {
+            e.description = *description;
+            e.font = CreateFontIndirectA(description);  // kept even when null
+            if (e.font)
+                measure(e.font, &e.metrics);
+        });
+    return current_font_entry->font;
 }
 
 HBRUSH __get_brush(COLORREF colour)
 {
-    uint32_t hash = description_hash(&colour, sizeof colour);
-    auto *found = static_cast<brush_cache_entry *>(
-        brush_index.find(hash, [&](void *e) { return static_cast<brush_cache_entry *>(e)->colour == colour; }));
-    if (found)
-        return found->brush;
-    HBRUSH brush = CreateSolidBrush(colour);
-    if (!brush)
-        __lumipane_error("%s", kExhausted);
-    found = new_entry<brush_cache_entry>();
-    *found = {brush_list, brush, colour};
-    if (!brush_index.add(hash, found))
-        __lumipane_error("%s", kExhausted);
-    brush_list = found;
-    return brush;
+    return cached(
+               brush_index, brush_list, description_hash(&colour, sizeof colour),
+               [&](const brush_cache_entry &e) { return e.colour == colour; },
+               [&](brush_cache_entry &e) {
+                   e.colour = colour;
+                   e.brush = made(CreateSolidBrush(colour));
+               })
+        ->brush;
 }
 
 HPEN __get_pen(int style, int width, COLORREF colour)
 {
     const pen_description key = {style, width, colour};
-    uint32_t hash = description_hash(&key, sizeof key);
-    auto *found = static_cast<pen_cache_entry *>(pen_index.find(hash, [&](void *e) {
-        auto *p = static_cast<pen_cache_entry *>(e);
-        return p->style == style && p->width == width && p->colour == colour;
-    }));
-    if (found)
-        return found->pen;
-    HPEN pen = CreatePen(style, width, colour);
-    if (!pen)
-        __lumipane_error("%s", kExhausted);
-    found = new_entry<pen_cache_entry>();
-    *found = {pen_list, pen, style, width, colour};
-    if (!pen_index.add(hash, found))
-        __lumipane_error("%s", kExhausted);
-    pen_list = found;
-    return pen;
+    return cached(
+               pen_index, pen_list, description_hash(&key, sizeof key),
+               [&](const pen_cache_entry &e) { return e.style == style && e.width == width && e.colour == colour; },
+               [&](pen_cache_entry &e) {
+                   e.style = style;
+                   e.width = width;
+                   e.colour = colour;
+                   e.pen = made(CreatePen(style, width, colour));
+               })
+        ->pen;
 }
 
 void get_font_metric(HFONT font, TEXTMETRICA *metrics) { measure(font, metrics); }

@@ -83,6 +83,23 @@ bool has_flag(control_type type, uint8_t flag)
     return type >= 0 && type < kControlTypes && (control_kind_flags[type] & flag) != 0;
 }
 
+// Window flags a new control takes over as its own.
+struct copied_flag {
+    uint32_t window, control;
+};
+constexpr copied_flag kCopiedAtCreation[] = {{window_flag::kDataBorder, control_flag::kDataBorder},
+                                             {window_flag::kCheckOnFocusLoss, control_flag::kCheckOnFocusLoss}};
+constexpr copied_flag kMoveDefaults[] = {{window_flag::kNoRightMove, control_flag::kNoRightMove},
+                                         {window_flag::kNoDownMove, control_flag::kNoDownMove}};
+
+template <size_t n>
+void copy_flags(const fancy_window &w, window_control &c, const copied_flag (&flags)[n])
+{
+    for (const copied_flag &f : flags)
+        if (w.flags & f.window)
+            c.flags |= f.control;
+}
+
 // "%3.3i" of n after the two letters, within the name field.
 void write_name(char *name, const char letters[2], int n)
 {
@@ -262,10 +279,7 @@ window_control *new_window_control(control_type type)
         pending_background = kNoColour;
     }
 
-    if (w->flags & window_flag::kDataBorder)
-        c->flags |= control_flag::kDataBorder;
-    if (w->flags & window_flag::kCheckOnFocusLoss)
-        c->flags |= control_flag::kCheckOnFocusLoss;
+    copy_flags(*w, *c, kCopiedAtCreation);
     switch (type) {
     case 3: case 4: case 20: case 40: case 43:
         if (w->flags & window_flag::kRightJustifiedNumbers)
@@ -288,10 +302,7 @@ window_control *new_window_control(control_type type)
         pending_cursor_association = nullptr;
     }
 
-    if (w->flags & window_flag::kNoRightMove)
-        c->flags |= control_flag::kNoRightMove;
-    if (w->flags & window_flag::kNoDownMove)
-        c->flags |= control_flag::kNoDownMove;
+    copy_flags(*w, *c, kMoveDefaults);
     c->type = type;
     return c;
 }

@@ -61,6 +61,7 @@ TEST(gui_startup, registers_the_23_classes_of_the_table_with_their_style_extra_b
 {
     start();
     HINSTANCE instance = GetModuleHandleA(nullptr);
+    EXPECT_EQ(seam_as<HINSTANCE (*)()>("windows_instance")(), instance);
     HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW), ibeam = LoadCursorA(nullptr, IDC_IBEAM);
     HCURSOR cross_hair = nullptr;
     for (const class_case &c : kClasses) {
@@ -91,6 +92,25 @@ TEST(gui_startup, registers_the_23_classes_of_the_table_with_their_style_extra_b
     }
     WNDCLASSA wc{};
     EXPECT_FALSE(GetClassInfoA(instance, "BrennoxHypertext", &wc)) << "registered without the hypertext store";
+}
+
+TEST(gui_startup, a_custom_control_takes_the_creating_control_into_its_window_word)
+{
+    start();
+    auto obtain_item = seam_as<window_control *(*)(HWND)>("obtain_item");
+    window_control **creating = seam_as<window_control **>("creating_control");
+    window_control control{};
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    for (const char *name : {"BrennoxButton", "BrennoxSlider", "BrennoxShadow"}) {
+        SCOPED_TRACE(name);
+        *creating = &control;
+        HWND w = CreateWindowExA(0, name, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, instance, nullptr);
+        *creating = nullptr;
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(obtain_item(w), &control);
+        EXPECT_EQ(DefWindowProcA(w, WM_GETTEXTLENGTH, 0, 0), SendMessageA(w, WM_GETTEXTLENGTH, 0, 0));
+        DestroyWindow(w);
+    }
 }
 
 TEST(gui_startup, the_cross_hair_cursor_has_its_hot_spot_at_15_15)

@@ -31,6 +31,7 @@ const seam_entry seam[] = {
     {"valid_double", address_of(valid_double)},
     {"defered_lumipane_error", address_of(defered_lumipane_error)},
     {"current_window", &current_window},
+    {"callback_information", &callback_information},
     {"window_list", &window_list},
     {"window_number_counter", &window_number_counter},
     {"pivot_pending", &pivot_pending},

@@ -193,6 +193,19 @@ TEST(information_table, computed_names_without_their_objects)
     EXPECT_EQ(text_info("URL_NAME"), "");
 }
 
+TEST(information_table, the_url_of_a_browser_event_is_taken_over_once_and_cut_to_255)
+{
+    start();
+    auto *block = seam_as<parameter_set *>("callback_information");
+    block->url_name = brox::call<char *>("strdup", "http://localhost/page");
+    EXPECT_EQ(text_info("URL_NAME"), "http://localhost/page");
+    EXPECT_EQ(block->url_name, nullptr);
+    EXPECT_EQ(text_info("url_name"), "");
+    const std::string long_url = "http://localhost/" + std::string(300, 'p');
+    block->url_name = brox::call<char *>("strdup", long_url.c_str());
+    EXPECT_EQ(text_info("URL_NAME"), long_url.substr(0, 255));
+}
+
 TEST(information_table, floats_strings_and_the_rf_exp_limit_exception)
 {
     EXPECT_EQ(float_info("RF_EXP_LIMIT"), 0.0);

@@ -3,19 +3,14 @@
 // procedures and the hooks start-up installs.
 #pragma once
 
+#include "dialog.h"
 #include "window_records.h"
 
 #include <windows.h>
 
 #include <cstdint>
 
-extern "C" {
-
-void __initialise_lumipane_plus();
-void exit_cleanup();
-HWND __movie_playing();
-
-}
+extern "C" HWND __movie_playing();
 
 // One registered class, newest first.
 struct registered_class {

@@ -407,6 +407,8 @@ struct parameter_set {
     int32_t mouse_event_mask;
 };
 using pending_call = parameter_set;
+static_assert(sizeof(void *) != 4 || sizeof(parameter_set) == 55 * 4, "55 words");
+static_assert(sizeof(void *) != 4 || sizeof(accelerator_entry) == 5 * 4, "five words");
 
 // ---- Process-wide cells --------------------------------------------------------------
 extern fancy_window *current_window;

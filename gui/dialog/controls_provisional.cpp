@@ -1,4 +1,4 @@
-// Provisional pieces of the GUI controls and of the message-loop filters,
+// Provisional stand-ins of the GUI controls and of the message-loop filters,
 // until their own code is built: the custom classes' window procedures take
 // their control at WM_CREATE and leave everything else to DefWindowProcA;
 // the razad window's procedure reports a deferred error and ends a wait

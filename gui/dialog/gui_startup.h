@@ -50,7 +50,7 @@ HCURSOR make_cross_hair_cursor(HINSTANCE instance);
 // without a window), less the default font's leading, to it.
 HFONT get_font_for_point_size(LOGFONTA *description, int points, double *ratio);
 
-// ---- Provisional pieces of the controls and the message filters -------------
+// ---- Provisional stand-ins of the controls and the message filters ----------
 // The control whose window is being made; the custom controls take it at WM_CREATE.
 extern window_control *creating_control;
 extern void *creating_editor;

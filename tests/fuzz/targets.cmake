@@ -43,3 +43,12 @@ brox_fuzz_target(text_window_markup SOURCES text_window_markup.cpp LIBRARIES bro
 
 # Checking mode's storage availability index beside its model.
 brox_fuzz_target(sai_index SOURCES sai_index.cpp LIBRARIES brox_fuzz_checking)
+
+# The named information table over names from outside.
+add_library(brox_fuzz_gui_dialog STATIC
+  ${top}/gui/dialog/window_records.cpp
+  ${top}/gui/dialog/info_table.cpp
+  ${top}/tests/host/gui/dialog_fake_platform.cpp)
+brox_fuzz_flags(brox_fuzz_gui_dialog)
+target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)
+brox_fuzz_target(info_names SOURCES info_names.cpp LIBRARIES brox_fuzz_gui_dialog)

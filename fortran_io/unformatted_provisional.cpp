@@ -1,4 +1,4 @@
-// Provisional unformatted and namelist statements, until their transfers are
+// Provisional unformatted statements, until their transfers are
 // built: each starts with the checks of its start and ends its statement;
 // no record is read or written yet.
 #include "error_handler.h"
@@ -75,18 +75,6 @@ void END_RU__()
     b.busy = 0;
     if (b.previous)
         deleteIO();
-}
-
-void RNML__()
-{
-    connected_unit();
-    end_statement();
-}
-
-void WNML__()
-{
-    connected_unit();
-    end_statement();
 }
 
 }  // extern "C"

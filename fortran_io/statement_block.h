@@ -218,6 +218,9 @@ void store_integer_value(void *variable, int type, int64_t value, bool capped);
 
 extern "C" {
 void beginIO(int action);
+// The statement's fields as a new statement has them: unit, labels,
+// format, IOSTAT=, SIZE=, outcome word, internal file and the modes.
+void IO_reset_statement(IO_type &b);
 void setOption(int code, int type, char *value, int length);
 void doIO();
 void newIO();

@@ -171,7 +171,11 @@ void beginIO(int action)
     b.busy = 1;
     b.action = action;
     b.closeDestroysUnit = action == CLOS;
+    IO_reset_statement(b);
+}
 
+void IO_reset_statement(IO_type &b)
+{
     b.dataStart = b.buffer + 5;
     b.internalRecordsLeft = 1;
     b.rec = 0;

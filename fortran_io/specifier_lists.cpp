@@ -53,8 +53,10 @@ void older_iostart(const uintptr_t *args)
     io.current->options.reset();
     if (io.spareBlockWanted)
         useTempIO();
-    else if (c.previousTransfer)
+    else if (c.previousTransfer) {
         newIO();
+        io.current->options.reset();
+    }
     IO_type &b = *io.current;
     b.busy = io.transferUnderWay;
     b.action = c.pendingAction;

@@ -1079,6 +1079,10 @@ void WNML__()
     Unit &unit = namelist_unit(io_error::Incompatible);
     if (unit_kind::is_disk(unit.kind))
         prepare_disk_file(unit);
+    // The editors' modes of an earlier format do not reach the values.
+    b.signMode = 0;
+    b.scaleFactor = 0;
+    b.compactNumbers = 0;
     IO_initialise_formatted_io();
     Writer writer(b, unit);
     writer.start();

@@ -226,7 +226,8 @@ TEST(SpecifierLists, StatementsInsideATransfer)
     EXPECT_EQ(std::string(inner, 6), "     3");
 }
 
-// CLOS## then OPEN## of the same unit: the unit is connected afresh.
+// CLOS## then OPEN## of the same unit: only the CLOSE frees the unit's
+// record, so a later OPEN that reconnects the unit finds it.
 TEST(SpecifierLists, CloseThenOpen)
 {
     int unit = 31;
@@ -237,12 +238,18 @@ TEST(SpecifierLists, CloseThenOpen)
     close.pair(22, T_I4, &unit).text(20, "DELETE");
     EXPECT_EQ(close.call("CLOS##"), 0);
     EXPECT_EQ(open.call("OPEN##"), 0);
+    // Connected afresh to another file: OPEN closes the old connection and
+    // keeps the unit's record.
+    List reopen;
+    reopen.pair(22, T_I4, &unit).text(7, "older_reopen2.txt");
+    EXPECT_EQ(reopen.call("OPEN##"), 0);
     int32_t opened = 0;
     List inquire;
     inquire.pair(22, T_I4, &unit).pair(IO_OPENED, T_L4, &opened);
     EXPECT_EQ(inquire.call("INQR##"), 0);
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(close.call("CLOS##"), 0);
+    remove("older_reopen.txt");
 }
 
 TEST(SpecifierLists, LineFeedServicesAgree)

@@ -53,6 +53,7 @@ private:
     bool atEnd() const { return b_.recordPos > b_.filledTo; }
     char peek() const { return *b_.recordPos; }
     bool nextRecord();
+    void take(char c, int error);
     void skipBlanks();
     void skipSpace();
     bool checkNamelistId(const char *name, int length);
@@ -84,6 +85,14 @@ bool Reader::nextRecord()
     RSF3__();
     b_.recordPos = b_.recordStart;
     return !b_.endOfFileSeen;
+}
+
+// `c` at the cursor, consumed; anything else is `error`.
+void Reader::take(char c, int error)
+{
+    if (atEnd() || peek() != c)
+        IO_error(error);
+    ++b_.recordPos;
 }
 
 void Reader::skipBlanks()
@@ -207,9 +216,7 @@ void Reader::readEntry(const unsigned char *entry)
         if (!atEnd() && peek() == '(' && d.rank > 0)
             readSubscripts(d, s);
         skipBlanks();
-        if (atEnd() || peek() != '=')
-            IO_error(io_error::InvalidCharacter);
-        ++b_.recordPos;
+        take('=', io_error::InvalidCharacter);
         skipBlanks();
         if (atEnd())
             IO_error(io_error::NamelistEnd);
@@ -226,9 +233,7 @@ void Reader::readEntry(const unsigned char *entry)
             readSubstring(d, s);
     }
     skipSpace();
-    if (peek() != '=')
-        IO_error(io_error::InvalidCharacter);
-    ++b_.recordPos;
+    take('=', io_error::InvalidCharacter);
     skipSpace();
     if (d.rank == 0)
         readValue(d.type, d.address + s.subStart - 1, s.subEnd - s.subStart + 1);
@@ -314,15 +319,11 @@ void Reader::readSubstring(const ItemDescriptor &d, Section &s)
     if (getInteger(v))
         from = v;
     skipBlanks();
-    if (atEnd() || peek() != ':')
-        IO_error(io_error::NamelistSyntax);
-    ++b_.recordPos;
+    take(':', io_error::NamelistSyntax);
     if (getInteger(v))
         to = v;
     skipBlanks();
-    if (atEnd() || peek() != ')')
-        IO_error(io_error::NamelistSyntax);
-    ++b_.recordPos;
+    take(')', io_error::NamelistSyntax);
     if (from < 1 || from > to || to > d.length)
         IO_error(io_error::NamelistSubscriptRange);
     s.subStart = static_cast<int32_t>(from);
@@ -452,21 +453,15 @@ void Reader::readReal(char *address, int size)
 // "(" real part "," imaginary part ")", blanks and record ends around the parts.
 void Reader::readComplex(char *address, int partSize)
 {
-    if (atEnd() || peek() != '(')
-        IO_error(io_error::InvalidCharacter);
-    ++b_.recordPos;
+    take('(', io_error::InvalidCharacter);
     skipSpace();
     readReal(address, partSize);
     skipSpace();
-    if (peek() != ',')
-        IO_error(io_error::NamelistSyntax);
-    ++b_.recordPos;
+    take(',', io_error::NamelistSyntax);
     skipSpace();
     readReal(address + partSize, partSize);
     skipSpace();
-    if (peek() != ')')
-        IO_error(io_error::NamelistSyntax);
-    ++b_.recordPos;
+    take(')', io_error::NamelistSyntax);
 }
 
 // An optional ".", then T or F; the rest of the word is skipped.
@@ -857,15 +852,6 @@ Unit &namelist_unit(int incompatible)
     return unit;
 }
 
-void end_statement()
-{
-    IO_type &b = *io.current;
-    io.transferUnderWay = 0;
-    b.busy = 0;
-    if (b.previous)
-        deleteIO();
-}
-
 void check(int err, const char *routine)
 {
     if (err)
@@ -953,36 +939,28 @@ const unsigned char *find_namelist_id(const unsigned char *group, const char *na
     return nullptr;
 }
 
-ItemDescriptor entry_copy(const unsigned char *d)
+// A descriptor of either form: its bounds from `bounds` on; a structure's
+// StructureComponent has its component count where others have an address.
+ItemDescriptor decode(const unsigned char *d, int bounds, bool component)
 {
     ItemDescriptor r{};
     r.type = d[0];
-    r.address = reinterpret_cast<char *>(static_cast<uintptr_t>(static_cast<uint32_t>(load32(d + 1))));
-    r.length = load32(d + 5);
-    r.rank = rank_of(d + 9);
-    for (int k = 0; k < r.rank; ++k) {
-        r.lower[k] = load32(d + 10 + 8 * k);
-        r.upper[k] = load32(d + 14 + 8 * k);
-    }
-    return r;
-}
-
-ItemDescriptor namelist_copy(const unsigned char *d)
-{
-    ItemDescriptor r{};
-    r.type = d[0];
-    if (r.type == type_code::NamelistItem)
+    if (component && r.type == type_code::NamelistItem)
         r.components = load16(d + 1);
     else
         r.address = reinterpret_cast<char *>(static_cast<uintptr_t>(static_cast<uint32_t>(load32(d + 1))));
     r.length = load32(d + 5);
     r.rank = rank_of(d + 9);
     for (int k = 0; k < r.rank; ++k) {
-        r.lower[k] = load32(d + 12 + 8 * k);
-        r.upper[k] = load32(d + 16 + 8 * k);
+        r.lower[k] = load32(d + bounds + 8 * k);
+        r.upper[k] = load32(d + bounds + 4 + 8 * k);
     }
     return r;
 }
+
+ItemDescriptor entry_copy(const unsigned char *d) { return decode(d, 10, false); }
+
+ItemDescriptor namelist_copy(const unsigned char *d) { return decode(d, 12, true); }
 
 const unsigned char *next_descriptor(const unsigned char *d)
 {
@@ -1070,7 +1048,7 @@ void RNML__()
     // The group's "/": a WRITE after this READ ends the file here.
     if (unit_kind::is_disk(unit.kind))
         unit.status[IOStatus::LastFormattedRead] = 1;
-    end_statement();
+    IO_end_transfer();
 }
 
 void WNML__()
@@ -1087,7 +1065,7 @@ void WNML__()
     Writer writer(b, unit);
     writer.start();
     writer.writeGroup(statement_group());
-    end_statement();
+    IO_end_transfer();
 }
 
 }  // extern "C"

@@ -225,6 +225,9 @@ void setOption(int code, int type, char *value, int length);
 void doIO();
 void newIO();
 void deleteIO();
+// A transfer is over: no transfer of the specifier-list entries is under
+// way, the block is idle and a nested block is released.
+void IO_end_transfer();
 void useTempIO();
 void restoreSavedIO();
 void IO_initialise();

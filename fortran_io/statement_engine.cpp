@@ -89,6 +89,15 @@ void deleteIO()
     --io.nesting;
 }
 
+void IO_end_transfer()
+{
+    IO_type &b = *io.current;
+    io.transferUnderWay = 0;
+    b.busy = 0;
+    if (b.previous)
+        deleteIO();
+}
+
 void useTempIO()
 {
     if (io.current == io.spareBlock)

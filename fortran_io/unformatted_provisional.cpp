@@ -25,15 +25,6 @@ void check_access_allowed(const Unit &unit)
         IO_error(io_error::WriteReadOnly);
 }
 
-void end_statement()
-{
-    IO_type &b = *io.current;
-    io.transferUnderWay = 0;
-    b.busy = 0;
-    if (b.previous)
-        deleteIO();
-}
-
 }  // namespace
 
 extern "C" {
@@ -65,9 +56,9 @@ void RDU1__()
 
 void XSUX__(void *, int *, int16_t *, int) {}
 
-void WSU2__() { end_statement(); }
+void WSU2__() { IO_end_transfer(); }
 
-void WDU2__() { end_statement(); }
+void WDU2__() { IO_end_transfer(); }
 
 void END_RU__()
 {

@@ -100,6 +100,18 @@ constexpr int IO_FMT_LABEL = 8, IO_ERR = 5, IO_END = 4, IO_OPENED = 16, T_L4 = 8
 
 void item(const char *name, void *value, int count = 1) { io_call<Item>(name, value, &count); }
 
+// WSF1## (record, FORMAT (I6)) value: the 6-character record.
+std::string write_i6(int16_t value)
+{
+    char record[6];
+    List write;
+    write.pair(27, T_CHAR, record, 6).pair(IO_FMT_LABEL, T_NONE, format_i6.label());
+    EXPECT_EQ(write.call("WSF1##"), 0);
+    item("I2#WSF", &value);
+    end("WSF2#");
+    return std::string(record, 6);
+}
+
 // The worked OPEN: FILE= of 256 characters, STATUS= and FORM= of 12; the
 // caller removes 48 bytes. The file then reads through RSF1##.
 TEST(SpecifierLists, WorkedOpenAndARead)
@@ -179,14 +191,7 @@ TEST(SpecifierLists, LabelsResumeTheCaller)
     EXPECT_EQ(ios, -1);
 
     // The statements after them run as usual.
-    char buffer[6];
-    List write;
-    write.pair(27, T_CHAR, buffer, 6).pair(IO_FMT_LABEL, T_NONE, format_i6.label());
-    EXPECT_EQ(write.call("WSF1##"), 0);
-    int16_t value = 7;
-    item("I2#WSF", &value);
-    end("WSF2#");
-    EXPECT_EQ(std::string(buffer, 6), "     7");
+    EXPECT_EQ(write_i6(7), "     7");
 }
 
 // An INQUIRE from a function in a WRITE's item list works in the spare
@@ -194,7 +199,7 @@ TEST(SpecifierLists, LabelsResumeTheCaller)
 // (called with nothing but a 0 word on the stack) has switched it on.
 TEST(SpecifierLists, StatementsInsideATransfer)
 {
-    char outer[12], inner[6];
+    char outer[12];
     memset(outer, '#', sizeof outer);
     List write;
     write.pair(27, T_CHAR, outer, 12).pair(IO_FMT_LABEL, T_NONE, format_2i6.label());
@@ -212,18 +217,13 @@ TEST(SpecifierLists, StatementsInsideATransfer)
         brox::fpu_guard guard;
         brox::exported<void (*)(int)>("ENABLE_REENTRANT_IO#")(0);
     }
-    List nested;
-    nested.pair(27, T_CHAR, inner, 6).pair(IO_FMT_LABEL, T_NONE, format_i6.label());
-    EXPECT_EQ(nested.call("WSF1##"), 0);
-    int16_t third = 3;
-    item("I2#WSF", &third);
-    end("WSF2#");
+    const std::string inner = write_i6(3);
     brox::call<void>("EnableReentrantIO", 0);
 
     item("I2#WSF", &second);
     end("WSF2#");
     EXPECT_EQ(std::string(outer, 12), "     1     2");
-    EXPECT_EQ(std::string(inner, 6), "     3");
+    EXPECT_EQ(inner, "     3");
 }
 
 // CLOS## then OPEN## of the same unit: only the CLOSE frees the unit's

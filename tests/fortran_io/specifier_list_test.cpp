@@ -162,6 +162,24 @@ TEST(SpecifierLists, FormattedWriteIntoAnInternalFile)
     EXPECT_EQ(std::string(buffer + 594, 6), "      ");
 }
 
+// Descriptor words with an IOCode that no specifier has (0, 61 to 63) are
+// passed over, their CHARACTER lengths taken all the same.
+TEST(SpecifierLists, UnknownCodesAreIgnored)
+{
+    char record[6];
+    int32_t junk = 0;
+    List write;
+    write.pair(0, T_I4, &junk).pair(62, T_CHAR, "xyz", 3).pair(27, T_CHAR, record, 6).pair(63, T_I4, &junk).pair(
+        IO_FMT_LABEL, T_NONE, format_i6.label());
+    EXPECT_EQ(write.call("WSF1##"), 0);
+    write.expect_caller_registers();
+    int16_t value = 12;
+    item("I2#WSF", &value);
+    end("WSF2#");
+    EXPECT_EQ(std::string(record, 6), "    12");
+    EXPECT_EQ(junk, 0);
+}
+
 // An error of the statement, one raised while a specifier is stored and an
 // end of file each enter the caller's label with its registers as before
 // its first push, the lengths of the CHARACTER pairs included.

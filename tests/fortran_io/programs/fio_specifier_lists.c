@@ -94,7 +94,50 @@ static void items(void)
     put_text("\n");
 }
 
+/* A namelist group of an INTEGER*4 I and a CHARACTER*4 C, as the compiler
+ * lays it out, written to the console by WNML## after a READ of standard
+ * input by RNML##. */
+specifier_list_entry RNML BROX_NAME("RNML##");
+specifier_list_entry WNML BROX_NAME("WNML##");
+static int nml_i = -1;
+static char nml_c[4] = {'-', '-', '-', '-'};
+static unsigned char group[4 + 2 + 2 * 13];
+
+static unsigned char *put32(unsigned char *p, unsigned value)
+{
+    for (int k = 0; k < 4; ++k)
+        *p++ = (unsigned char)(value >> (8 * k));
+    return p;
+}
+
+static unsigned char *put_entry(unsigned char *p, char name, int type, void *address, int length)
+{
+    *p++ = 13;
+    *p++ = 2;
+    *p++ = (unsigned char)name;
+    *p++ = (unsigned char)type;
+    p = put32(p, (unsigned)(unsigned long)address);
+    p = put32(p, (unsigned)length);
+    *p++ = 0;
+    return p;
+}
+
+static void namelist_console(void)
+{
+    static const unsigned short namelist_word = 41;
+    static const short four = 4;
+    static int unit5 = 5, unit6 = 6;
+    unsigned char *p = put32(group, 2);
+    *p++ = 2;
+    *p++ = 'G';
+    p = put_entry(p, 'I', T_I4, &nml_i, 4);
+    put_entry(p, 'C', T_CHAR, nml_c, 4);
+    RNML(&four, &unit_word, &unit5, &namelist_word, group);
+    WNML(&four, &unit_word, &unit6, &namelist_word, group);
+}
+
 static const struct named_case cases[] = {
+    {"namelist_console", namelist_console},
     {"count_zero", count_zero},
     {"nested", nested},
     {"during_entry_api", during_entry_api},

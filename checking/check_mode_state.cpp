@@ -1,42 +1,53 @@
 // Process-wide state of checking mode, and its start: the services the
 // layers below reach checking through.
 #include "checking.h"
+#include "storage_index.h"
 #include "libc/conversion/conversion.h"
 #include "runtime/core/runtime.h"
 
-namespace {
-int32_t invalidation_state;
-double sai_scatter_factor;
-int32_t check_information_state;
-}  // namespace
+void reset_storage_areas();
 
 extern "C" {
 
 void *volatile __sai;
 
+// The markers around the checked entry points (register_entries.S), and the
+// first and last of the table's routines.
+void __FIRST_CK_STUB__C();
+void __LAST_CK_STUB__C();
+void __bad_vf_call();
+
 void reset_check_mode_state()
 {
     __sai = nullptr;
-    invalidation_state = 0;
-    sai_scatter_factor = 1.0;
-    check_information_state = 0;
+    reset_storage_areas();
 }
 
 }
 
 namespace checking {
 
-// Empty until the check-mode wrappers and the storage table are built.
-check_mode::code_range wrapper_range() { return {0, 0}; }
-check_mode::code_range sai_routine_range() { return {0, 0}; }
+namespace {
+
+uintptr_t code_address(void (*routine)()) { return reinterpret_cast<uintptr_t>(routine); }
+
+}  // namespace
+
+check_mode::code_range wrapper_range() { return {code_address(__FIRST_CK_STUB__C), code_address(__LAST_CK_STUB__C)}; }
+check_mode::code_range sai_routine_range() { return {code_address(sai::extend_pool), code_address(__bad_vf_call)}; }
 
 }  // namespace checking
 
 void start_checking()
 {
     reset_check_mode_state();
-    check_mode::register_services({&__sai, checking::wrapper_range(),
-                                   checking::sai_routine_range(), __add_sai_entry, __invalidate_data_block,
-                                   __remove_data_block, __validate_pointer});
-    conversion::register_validators({__validate_pointer, __validate_string});
+    check_mode::register_services(
+        {&__sai, checking::wrapper_range(), checking::sai_routine_range(),
+         [](void *address, uint32_t length, int kind) { __add_sai_entry(address, static_cast<int>(length), kind); },
+         __invalidate_data_block, __remove_data_block,
+         [](const void *address, unsigned length, int kind) { __validate_pointer(address, static_cast<int>(length), kind); },
+         [] { return sai::state.last_node ? static_cast<uintptr_t>(static_cast<uint32_t>(sai::state.last_node->last)) : 0; }});
+    conversion::register_validators(
+        {[](const void *address, unsigned length, int kind) { __validate_pointer(address, static_cast<int>(length), kind); },
+         __validate_string});
 }

@@ -1,6 +1,7 @@
 // The check-mode twins of the formatted I/O functions (formatted_io_wrappers.cpp
 // has what they call): each prepares, then jumps to the plain function with
-// the caller's arguments and return address as they were.
+// the caller's arguments and return address as they were. They lie with the
+// other checked entry points (register_entries.S).
 #include "runtime/core/assembler.inc"
 
 // wrapper name, plain, fixed_bytes, first: prepare_formatted_call(return
@@ -8,7 +9,7 @@
 // is the kind of the first argument (0 the format, 1 a buffer written, 2 a
 // string read, 3 a stream read).
 .macro wrapper name, plain, fixed_bytes, first
-    function _\name
+    function_in .text$ck_m, _\name
     pushl $\first
     pushl $\fixed_bytes
     leal 12(%esp), %eax

@@ -4,10 +4,15 @@
 // that follows the call, leaves the bytes after its fixed arguments in
 // format_argument_budget for the engine, validates its pointers and jumps to
 // the plain function with the caller's arguments untouched (the stubs are
-// in formatted_io_wrappers.S).
+// in formatted_io_wrappers.S). The va_list forms take the bytes from the
+// list to the end of the storage area that holds it.
 #include "checking.h"
+#include "storage_index.h"
 #include "libc/libc.h"
 #include "runtime/core/runtime.h"
+#include "include/stdio.h"
+
+#define CHECKED_ENTRY __attribute__((section(".text$ck_m")))
 
 namespace {
 
@@ -29,9 +34,49 @@ int32_t argument_bytes_after(const unsigned char *return_address, int fixed_byte
     return after;
 }
 
+// The bytes from the list to the end of its area: the list is validated for
+// reading, or, probed, gives 0 outside every live area. Unknown (-1) while
+// checking is off.
+int32_t list_budget(const void *list, bool probed)
+{
+    if (!sai::built())
+        return -1;
+    const auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(list));
+    if (probed) {
+        if (sai::confirm(address, 1, sai::read) != 0)
+            return 0;
+    } else {
+        sai::validate(address, 1, sai::read);
+    }
+    return static_cast<int32_t>(sai::state.last_node->last - static_cast<int32_t>(address) + 1);
+}
+
 }  // namespace
 
 extern "C" {
+
+CHECKED_ENTRY int vprintf__C(const char *format, va_list list)
+{
+    format_argument_budget = list_budget(list, false);
+    __validate_string(format);
+    return vprintf(format, list);
+}
+
+CHECKED_ENTRY int vfprintf__C(FILE *stream, const char *format, va_list list)
+{
+    format_argument_budget = list_budget(list, false);
+    __validate_pointer(stream, kFileRecordBytes, 0);
+    __validate_string(format);
+    return vfprintf(stream, format, list);
+}
+
+CHECKED_ENTRY int vsprintf__C(char *buffer, const char *format, va_list list)
+{
+    format_argument_budget = list_budget(list, true);
+    __validate_pointer(buffer, 1, 1);
+    __validate_string(format);
+    return vsprintf(buffer, format, list);
+}
 
 // Called by the stubs (formatted_io_wrappers.S) with the caller's return
 // address, the address of the first argument, the bytes of the fixed

@@ -3,13 +3,13 @@
 // directed input; A editing of the items is numeric_a_editing.cpp's.
 #include "format_words.h"
 #include "item_fields.h"
+#include "libc/conversion/digit_text.h"
 
 namespace {
 
 using namespace item_fields;
 
 constexpr int kZ = format_code::GroupEnd;   // Z as the format interpreter hands it out
-constexpr char kDigits[] = "0123456789ABCDEF";
 constexpr int kListDirectedWidth = 12, kListDirectedWidth8 = 21;
 
 // The bit patterns with which checking mode marks undefined variables.
@@ -67,21 +67,22 @@ void put_integer(IO_type &b, int64_t value, int size, int code, int w, int m)
         return;
     }
 
-    // The digits, last first.
-    char digits[64];
-    int n = 0;
+    // The digits, ending at digitsEnd.
+    char digitText[digit_text::kMaxDigits];
+    char *const digitsEnd = digitText + sizeof digitText;
+    const char *digits;
     if (bits == 0) {
-        do {
-            digits[n++] = kDigits[magnitude % 10];
-            magnitude /= 10;
-        } while (magnitude);
+        digits = digit_text::write_backwards(magnitude, 10, digit_text::kUpper, digitsEnd);
     } else {
         const unsigned mask = (1u << bits) - 1;
+        char *p = digitsEnd;
         do {
-            digits[n++] = kDigits[magnitude & mask];
+            *--p = digit_text::kUpper[magnitude & mask];
             magnitude >>= bits;
         } while (magnitude);
+        digits = p;
     }
+    const int n = static_cast<int>(digitsEnd - digits);
 
     const int shown = m > n ? m : n;
     const int signWidth = sign ? 1 : 0;
@@ -93,9 +94,8 @@ void put_integer(IO_type &b, int64_t value, int size, int code, int w, int m)
     } else if (shown > width - signWidth) {
         memset(field, '*', static_cast<size_t>(width));
     } else {
-        char *p = field + width;
-        for (int i = 0; i < n; ++i)
-            *--p = digits[i];
+        char *p = field + width - n;
+        memcpy(p, digits, static_cast<size_t>(n));
         for (int i = n; i < shown; ++i)
             *--p = '0';
         if (sign)

@@ -3,7 +3,9 @@
 // (array_result.inc) over one template: the checks and the result block in
 // prepare, the loop nest (DIM innermost, running byte addresses) in fill,
 // with the fold of one line as the template's parameter. The routines and
-// their descriptors are listed in array_reductions.txt.
+// their descriptors are listed in array_reductions.txt. Unmasked lines of
+// the reals go through array_lines.S, which keeps the same steps and
+// comparisons with the partial or candidate in a register.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -319,6 +321,30 @@ struct steps<complex16> : complex_steps<complex16, double> {};
 template <>
 struct steps<complex20> : complex_steps<complex20, real10> {};
 
+// ---- The unmasked lines of the reals (array_lines.S) --------------------
+// fold(acc, at, step, n): the n elements combined into *acc as the steps
+// above do, returning how many it took (0 without SSE2);
+// scan(at, step, n, candidate): the position from 1 of the last element
+// better than the running candidate, 0 for none.
+template <class T, bool Product>
+constexpr int32_t (*line_of)(T *, const char *, uint32_t, int32_t) = nullptr;
+template <class T, bool Max>
+constexpr uint32_t (*scan_of)(const char *, uint32_t, uint32_t, const T *) = nullptr;
+
+#define REAL_LINES(T, s)                                                                \
+    extern "C" int32_t array_sum_line_##s(T *, const char *, uint32_t, int32_t);         \
+    extern "C" int32_t array_product_line_##s(T *, const char *, uint32_t, int32_t);     \
+    extern "C" uint32_t array_max_scan_##s(const char *, uint32_t, uint32_t, const T *); \
+    extern "C" uint32_t array_min_scan_##s(const char *, uint32_t, uint32_t, const T *); \
+    template <> constexpr auto line_of<T, false> = array_sum_line_##s;                   \
+    template <> constexpr auto line_of<T, true> = array_product_line_##s;                \
+    template <> constexpr auto scan_of<T, true> = array_max_scan_##s;                    \
+    template <> constexpr auto scan_of<T, false> = array_min_scan_##s;
+REAL_LINES(float, r4)
+REAL_LINES(double, r8)
+REAL_LINES(real10, rx)
+#undef REAL_LINES
+
 // ---- Comparisons --------------------------------------------------------
 // better<Max>(x, c): x is greater (Max) or less than c. Reals are compared
 // on the x87 with the ordered compare under the control word in force; with
@@ -394,7 +420,13 @@ struct accumulate_fold {
     static void line(const char *at, uint32_t step, int32_t n, const char *mask_at, uint32_t mask_step, char *out)
     {
         T acc = Product ? steps<T>::one() : steps<T>::zero();
-        for (int32_t i = 0; i < n; ++i, at += step, mask_at += mask_step)
+        int32_t i = 0;
+        if constexpr (line_of<T, Product> != nullptr)
+            if (!mask_at && n > 0) {
+                i = line_of<T, Product>(&acc, at, step, n);
+                at += step * uint32_t(i);
+            }
+        for (; i < n; ++i, at += step, mask_at += mask_step)
             if (selected(mask_at)) {
                 if constexpr (Product)
                     steps<T>::multiply(acc, reinterpret_cast<const T *>(at));
@@ -414,6 +446,16 @@ struct extreme_fold {
     static void line(const char *at, uint32_t step, int32_t n, const char *mask_at, uint32_t mask_step, char *out)
     {
         T acc = start_value<Max, T>();
+        if constexpr (scan_of<T, Max> != nullptr)
+            if (!mask_at && n > 0) {
+                // The first element is compared with the starting value and
+                // taken; the others replace it when better.
+                scan_of<T, Max>(at, step, 1, &acc);
+                const uint32_t p =
+                    scan_of<T, Max>(at + step, step, uint32_t(n - 1), reinterpret_cast<const T *>(at));
+                std::memcpy(out, at + step * p, sizeof(T));
+                return;
+            }
         bool any = false;
         for (int32_t i = 0; i < n; ++i, at += step, mask_at += mask_step)
             if (selected(mask_at)) {
@@ -451,6 +493,13 @@ struct location_fold {
     void operator()(const char *at, uint32_t step, int32_t n, const char *mask_at, uint32_t mask_step,
                     char *out) const
     {
+        if constexpr (scan_of<T, Max> != nullptr)
+            if (!mask_at) {
+                const T start = start_value<Max, T>();
+                const uint32_t p = n > 0 ? scan_of<T, Max>(at, step, uint32_t(n), &start) : 0;
+                store_position(out, width, p ? p : 1);
+                return;
+            }
         location_scan<T, Max> scan;
         for (int32_t i = 1; i <= n; ++i, at += step, mask_at += mask_step)
             if (selected(mask_at)) scan.visit(at, uint32_t(i));
@@ -520,6 +569,10 @@ void fill_location(const array_family *, void *const *words, char *stack)
         const uint32_t mask_size = uint32_t(*a.mask_size);
         for (uint32_t i = 1; i <= total; ++i, at += sizeof(T), mask_at += mask_size)
             if (*mask_at == 1) scan.visit(at, i);
+    } else if constexpr (scan_of<T, Max> != nullptr) {
+        const T start = start_value<Max, T>();
+        const uint32_t p = scan_of<T, Max>(at, sizeof(T), uint32_t(total), &start);
+        scan.position = p ? p : (total ? 1 : 0);
     } else {
         for (uint32_t i = 1; i <= total; ++i, at += sizeof(T)) scan.visit(at, i);
     }

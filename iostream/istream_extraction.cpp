@@ -127,20 +127,30 @@ int istream_getfloat(istream *self, char *area) { return scan_floating(self, are
 
 // A word ends at white space or the end of input. A width set on the
 // stream bounds it to width - 1 characters (the rest stays in the stream)
-// and is then used up, as for output.
+// and is then used up, as for output. In checking mode the word and its
+// terminator must fit in the storage area that holds `area`: a character
+// that would leave no room for the terminator is run-time error 334, and
+// nothing is stored past the area.
 int istream_getword(istream *self, char *area)
 {
     ios *i = ios_of(self);
     reader r(i->buffer);
     if (at_end(self, r))
         return EOF;
-    if (check_mode::on())
+    uintptr_t room = UINTPTR_MAX;
+    if (check_mode::on()) {
         check_mode::validate_pointer(area, 1, 1);
+        if (uintptr_t last = check_mode::validated_area_last())
+            room = last - reinterpret_cast<uintptr_t>(area) + 1;
+    }
     int longest = i->width > 0 ? i->width - 1 : 0x7FFFFFFF;
     i->width = 0;
     int count = 0;
-    for (int c = r.peek(); count < longest && c != EOF && !is_space(c); c = r.next())
+    for (int c = r.peek(); count < longest && c != EOF && !is_space(c); c = r.next()) {
+        if (static_cast<uintptr_t>(count) + 1 >= room)
+            runtime_error<334>();
         area[count++] = static_cast<char>(c);
+    }
     area[count] = 0;
     self->gcount = count;
     return count;

@@ -119,6 +119,24 @@ void ios_sync_with_stdio()
 
 }  // extern "C"
 
+void list_standard_stream_objects(void (*add)(void *address, uint32_t length, int kind))
+{
+    const uint32_t buffer_size = synchronised_with_stdio ? sizeof(stdiobuf) : sizeof(filebuf);
+    auto enter = [&](void *stream, uint32_t size) {
+        add(stream, size, 1);
+        if (streambuf *b = ios_part(stream)->buffer)
+            add(b, buffer_size, 1);
+    };
+    enter(&cout_object, sizeof cout_object);
+    enter(&cerr_object, sizeof cerr_object);
+    add(&cin_object, sizeof cin_object, 1);
+    if (streambuf *b = ios_part(&cin_object)->buffer) {
+        add(b, buffer_size, 1);
+        if (b->base && b->ebuf > b->base)
+            add(b->base, static_cast<uint32_t>(b->ebuf - b->base), 1);
+    }
+}
+
 void start_stream_classes()
 {
     reset_stream_h_buffer();

@@ -1,7 +1,9 @@
 // The environment, the registry values read with it, and the "C" locale.
 #include "libc.h"
+#include "runtime/core/runtime.h"
 
 #include "include/locale.h"
+#include "include/stdio.h"
 
 #include <windows.h>
 
@@ -22,13 +24,15 @@ lconv conventions = {
 
 // The name remembered for categories 1 to 5.
 char category_names[6][8] = {"C", "C", "C", "C", "C", "C"};
-char locale_result[8];
+// setlocale's result: the 40 bytes that checking mode enters for it.
+char locale_result[40];
 
 }  // namespace
 
 extern "C" {
 
-// A value of 1,024 characters or more gets a buffer that holds it.
+// A value of 1,024 characters or more gets a buffer that holds it. While
+// checking mode is on the buffer is a read-write area of its table.
 char *getenv(const char *name)
 {
     if (!name || !*name)
@@ -39,14 +43,17 @@ char *getenv(const char *name)
             return nullptr;
         value_buffer_size = kValueBuffer;
     }
+    check_mode::add_sai_entry(value_buffer, value_buffer_size, 1);
     DWORD length = GetEnvironmentVariableA(name, value_buffer, value_buffer_size);
     if (length >= value_buffer_size) {
         auto *larger = static_cast<char *>(malloc(length));
         if (!larger)
             return nullptr;
+        check_mode::remove_data_block(value_buffer);
         free(value_buffer);
         value_buffer = larger;
         value_buffer_size = length;
+        check_mode::add_sai_entry(value_buffer, value_buffer_size, 1);
         length = GetEnvironmentVariableA(name, value_buffer, value_buffer_size);
     }
     return length == 0 || length >= value_buffer_size ? nullptr : value_buffer;
@@ -105,5 +112,18 @@ char *setlocale(int category, const char *name)
 }
 
 lconv *localeconv() { return &conventions; }
+
+void list_library_objects(object_lister add)
+{
+    add(locale_result, sizeof locale_result, 1);
+    list_time_result_buffers(add);
+    list_file_result_buffers(add);
+    void **const cells[3] = {__stdin_address(), __stdout_address(), __stderr_address()};
+    for (void **cell : cells) {
+        add(*cell, sizeof(FILE), 1);
+        add(cell, sizeof *cell, 1);
+    }
+    add(__errno_address(), sizeof(int), 1);
+}
 
 }

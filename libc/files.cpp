@@ -99,6 +99,12 @@ void _string(char *text, int length)
 
 extern "C" {
 
+void list_file_result_buffers(object_lister add)
+{
+    add(tmpnam_buffer, sizeof tmpnam_buffer, 1);
+    add(searchpath_buffer, sizeof searchpath_buffer, 0);
+}
+
 int rename(const char *old_name, const char *new_name) { return result_of(MoveFileA(old_name, new_name)); }
 int remove(const char *name) { return result_of(DeleteFileA(name)); }
 int chdir(const char *name) { return result_of(SetCurrentDirectoryA(name)); }

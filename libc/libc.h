@@ -61,6 +61,16 @@ char *setlocale(int category, const char *name);
 void reset_exit_list();
 [[noreturn]] void __exitprogram(int code);
 
+// ---- The library's own objects, as checking mode's table enters them -------------
+// Calls `add` with the address, length and kind (0 read-only, 1 read-write)
+// of each result buffer and record of the C library (setlocale, asctime,
+// localtime, gmtime, tmpnam, searchpath), the standard streams' FILE records
+// and the cells that point at them, and the errno cell.
+using object_lister = void (*)(void *address, uint32_t length, int kind);
+void list_library_objects(object_lister add);
+void list_file_result_buffers(object_lister add);
+void list_time_result_buffers(object_lister add);
+
 }
 
 // The scanf engine over a stream: `take` delivers the next character or -1,

@@ -96,6 +96,13 @@ bool negative_date(const tm *r) { return r->tm_year < 0 || r->tm_mday < 0 || r->
 
 extern "C" {
 
+void list_time_result_buffers(object_lister add)
+{
+    add(shared_text, 40, 1);
+    add(&shared_local, sizeof shared_local, 1);
+    add(&shared_gm, sizeof shared_gm, 1);
+}
+
 void start_library_clock() { c_dclock_at(&clock_start); }
 
 double time(double *t)

@@ -39,4 +39,6 @@ void validate_pointer(const void *address, unsigned length, int kind)
         checking.validate_pointer(address, length, kind);
 }
 
+uintptr_t validated_area_last() { return on() && checking.validated_area_last ? checking.validated_area_last() : 0; }
+
 }  // namespace check_mode

@@ -138,6 +138,7 @@ struct services {
     void (*invalidate_data_block)(void *address);
     void (*remove_data_block)(void *address);
     void (*validate_pointer)(const void *address, unsigned length, int kind);
+    uintptr_t (*validated_area_last)();  // the last address of the area just validated
 };
 void register_services(const services &routines);
 
@@ -148,6 +149,8 @@ void add_sai_entry(void *address, uint32_t length, int kind);
 void invalidate_data_block(void *address);
 void remove_data_block(void *address);
 void validate_pointer(const void *address, unsigned length, int kind);
+// The last address of the area the last validation found; 0 while off.
+uintptr_t validated_area_last();
 const services &registered();
 
 }  // namespace check_mode

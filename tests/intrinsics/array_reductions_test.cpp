@@ -18,7 +18,7 @@
 ARRAY_ROUTINE(SUMI1) ARRAY_ROUTINE(SUMI4) ARRAY_ROUTINE(SUMI8) ARRAY_ROUTINE(SUMR4) ARRAY_ROUTINE(SUMR8)
 ARRAY_ROUTINE(SUMRX) ARRAY_ROUTINE(SUMC8) ARRAY_ROUTINE(SUMCD) ARRAY_ROUTINE(SUMCX)
 ARRAY_ROUTINE(PRODUCTI1) ARRAY_ROUTINE(PRODUCTI2) ARRAY_ROUTINE(PRODUCTI4) ARRAY_ROUTINE(PRODUCTI8)
-ARRAY_ROUTINE(PRODUCTR8) ARRAY_ROUTINE(PRODUCTC8) ARRAY_ROUTINE(PRODUCTCD) ARRAY_ROUTINE(PRODUCTCX)
+ARRAY_ROUTINE(PRODUCTR4) ARRAY_ROUTINE(PRODUCTR8) ARRAY_ROUTINE(PRODUCTRX) ARRAY_ROUTINE(PRODUCTC8) ARRAY_ROUTINE(PRODUCTCD) ARRAY_ROUTINE(PRODUCTCX)
 ARRAY_ROUTINE(MAXVALI1) ARRAY_ROUTINE(MAXVALI2) ARRAY_ROUTINE(MAXVALI4) ARRAY_ROUTINE(MAXVALI8)
 ARRAY_ROUTINE(MAXVALR4) ARRAY_ROUTINE(MAXVALR8) ARRAY_ROUTINE(MAXVALRX)
 ARRAY_ROUTINE(MINVALI1) ARRAY_ROUTINE(MINVALI2) ARRAY_ROUTINE(MINVALI4) ARRAY_ROUTINE(MINVALI8)
@@ -26,6 +26,8 @@ ARRAY_ROUTINE(MINVALR4) ARRAY_ROUTINE(MINVALR8) ARRAY_ROUTINE(MINVALRX)
 ARRAY_ROUTINE(MAXLOCDI2) ARRAY_ROUTINE(MAXLOCDI4) ARRAY_ROUTINE(MINLOCDI4) ARRAY_ROUTINE(MAXLOCDR4)
 ARRAY_ROUTINE(MAXLOCI4) ARRAY_ROUTINE(MINLOCI4) ARRAY_ROUTINE(MAXLOCI8) ARRAY_ROUTINE(MINLOCR4)
 ARRAY_ROUTINE(MAXLOCRX) ARRAY_ROUTINE(MINLOCDR4) ARRAY_ROUTINE(MAXLOCDRX) ARRAY_ROUTINE(MAXLOCR4)
+ARRAY_ROUTINE(MAXLOCDR8) ARRAY_ROUTINE(MINLOCDR8) ARRAY_ROUTINE(MINLOCDRX)
+ARRAY_ROUTINE(MAXLOCR8) ARRAY_ROUTINE(MINLOCR8) ARRAY_ROUTINE(MINLOCRX)
 ARRAY_ROUTINE(QSUMC8) ARRAY_ROUTINE(QSUMCD) ARRAY_ROUTINE(QSUMCX)
 ARRAY_ROUTINE(QPRODUCTC8) ARRAY_ROUTINE(QPRODUCTCD) ARRAY_ROUTINE(QPRODUCTCX)
 #undef ARRAY_ROUTINE
@@ -74,6 +76,9 @@ struct reduction {
     uint32_t width = 0;                 // R[1]
     bool on_stack = false;
     uint16_t control = kNormalWord;     // the x87 control word of the call
+    uint16_t status = 0;                // the x87 status word after it
+    uint32_t mxcsr = 0;                 // the MXCSR of the call (0: the program's)
+    uint32_t mxcsr_after = 0;
 
     int32_t rank = 0;
     std::vector<int32_t> mask_extents;
@@ -81,8 +86,9 @@ struct reduction {
     uint32_t block[10] = {};
     harness::array_call call = {};
 
-    // Runs the call; the result block's extents are the reduced shape.
-    const uint8_t *run()
+    // Sets up the result block and the call's words: the block's extents
+    // are the reduced shape.
+    void prepare()
     {
         rank = int32_t(extents.size());
         mask_extents = extents;
@@ -103,9 +109,20 @@ struct reduction {
                                 &dim,
                                 block};
         for (int i = 0; i < 8; ++i) call.words[i] = uint32_t(reinterpret_cast<uintptr_t>(words[i]));
+    }
+
+    // Runs the call.
+    const uint8_t *run()
+    {
+        prepare();
         brox::fpu_guard guard;
+        uint32_t program_mxcsr;
+        asm volatile("stmxcsr %0" : "=m"(program_mxcsr));
+        if (mxcsr) asm volatile("ldmxcsr %0" : : "m"(mxcsr));
         asm volatile("fldcw %0" : : "m"(control));
         harness::array_harness(&call);
+        asm volatile("fnstsw %0" : "=m"(status));
+        asm volatile("stmxcsr %0\n\tldmxcsr %1" : "=m"(mxcsr_after) : "m"(program_mxcsr));
         return reinterpret_cast<const uint8_t *>(uintptr_t(block[0]));
     }
 
@@ -154,6 +171,42 @@ TEST(ArrayConventions, ResultOnTheCallersStack)
             EXPECT_LE(uintptr_t(result) + 40, r.call.top - 124);
         }
     }
+}
+
+TEST(ArrayConventions, TwoStackResultsStackOneBelowTheOther)
+{
+    static const int32_t data[30] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                     16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    reduction first{SUMI4, {3, 10}, data, 1};     // S = 40, D = 168
+    reduction second{SUMI4, {5, 2}, data, 1};     // S = 8, D = 136
+    first.on_stack = second.on_stack = true;
+    first.prepare();
+    second.prepare();
+    first.call.result_words = 10;
+    second.call.result_words = 2;
+    {
+        brox::fpu_guard guard;
+        harness::array_harness_pair(&first.call, &second.call);
+    }
+    const uint32_t t = first.call.top, t2 = second.call.top;
+    EXPECT_EQ(first.call.esp_delta, -168);
+    EXPECT_EQ(t2, t - 168);
+    EXPECT_EQ(second.call.esp_delta, -136);
+    EXPECT_EQ(first.block[0], t - 168 + 4);
+    EXPECT_EQ(second.block[0], t2 - 136 + 4);
+    // The second result ends at least 124 bytes below the first one's block.
+    EXPECT_LE(second.block[0] + 8, t2 - 124);
+    EXPECT_EQ(second.call.word_at_new_esp, second.call.above_before[0]);
+    // The second call changed nothing at or above its T: the first result
+    // (from T2 + 4 up) and the first call's words above T stay.
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(second.call.above_after[i], second.call.above_before[i]) << i;
+        EXPECT_EQ(first.call.above_after[i], first.call.above_before[i]) << i;
+    }
+    const uint32_t sums[10] = {6, 15, 24, 33, 42, 51, 60, 69, 78, 87};
+    for (int j = 0; j < 10; ++j) EXPECT_EQ(first.call.result[j], sums[j]) << j;
+    EXPECT_EQ(second.call.result[0], 15u);
+    EXPECT_EQ(second.call.result[1], 40u);
 }
 
 TEST(ArrayConventions, LinesRunAlongDimInColumnMajorOrder)
@@ -270,6 +323,142 @@ TEST(SumAndProduct, OrderAndRoundingMatchTheModel)
     std::vector<double> p(1000);
     for (double &v : p) v = near_one(random);
     EXPECT_EQ(bits((reduction{PRODUCTR8, {1000}, p.data(), 1}.values<double>(1)[0])), bits(model(p, true)));
+}
+
+// The unmasked lines of the reals take registers where the masked ones keep
+// every partial and candidate in memory: over random arrays (partials that
+// round twice, overflow, NaNs of either sign, signed zeros, denormals),
+// under control words of every precision and rounding, both give the same
+// bits and leave the same exception flags. An all-true MASK takes the
+// memory step.
+struct line_routine {
+    void (*routine)();
+    size_t size;            // element size
+    int dim;                // 0: MAXLOC, MINLOC without DIM
+    uint32_t width;         // R[1] of the location routines
+};
+
+template <class T>
+std::vector<T> random_reals(std::mt19937 &random, int kind, size_t n)
+{
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> wide(-60, 60), pick(0, 9);
+    const long double big = std::numeric_limits<T>::max(), tiny = std::numeric_limits<T>::min();
+    std::vector<T> v(n);
+    for (T &x : v) {
+        const double u = unit(random);
+        switch (kind) {
+        case 0: x = T(1000 * u); break;                                   // partials far above the elements
+        case 1: x = T(std::ldexp(u, wide(random))); break;                // exponents far apart
+        case 2: x = T(u < 0 ? -big * (0.5 - u / 2) : big * (0.5 + u / 2)); break;   // overflow, inf - inf
+        case 3: {                                                          // NaNs, infinities, signed zeros
+            const int p = pick(random);
+            x = p == 0 ? T(NAN) : p == 1 ? T(INFINITY) : p == 2 ? T(-INFINITY) : p < 6 ? T(-0.0) : p < 8 ? T(0.0) : T(u);
+            break;
+        }
+        case 4: x = T(tiny * 4 * u); break;                                // denormal partials and elements
+        case 5: x = T(1 + u / 64); break;                                  // products near 1
+        default: {                                                         // NaNs of two payloads, both signs
+            const uint64_t nan = 0x7FF8000000000000ull | uint64_t(1 + pick(random) % 2) << 40 |
+                                 uint64_t(u < 0) << 63;
+            double d;
+            std::memcpy(&d, &nan, 8);
+            x = pick(random) < 5 ? T(d) : T(u);
+            break;
+        }
+        }
+    }
+    return v;
+}
+
+template <class T>
+void compare_lines(const line_routine &r, const std::vector<uint16_t> &words)
+{
+    std::mt19937 random(2718);
+    const size_t sizes[] = {0, 1, 2, 3, 4, 5, 7, 9, 64, 1000};
+    for (int kind = 0; kind < 7; ++kind)
+        for (size_t n : sizes)
+            for (int shape = 0; shape < 2; ++shape)
+                for (uint16_t word : words) {
+                    std::vector<T> v = random_reals<T>(random, kind, 2 * n);
+                    std::vector<real10> wide(2 * n);
+                    constexpr bool extended = std::is_same_v<T, long double>;
+                    if (extended)
+                        for (size_t i = 0; i < v.size(); ++i) wide[i] = x10(v[i]);
+                    const void *data = extended ? static_cast<const void *>(wide.data()) : v.data();
+                    // A rank-1 line of n, or the (2, n) array along DIM 2:
+                    // lines of stride two elements.
+                    std::vector<int32_t> extents = shape ? std::vector<int32_t>{2, int32_t(n)}
+                                                         : std::vector<int32_t>{int32_t(n)};
+                    const int32_t dim = r.dim == 0 ? 0 : shape ? 2 : 1;
+                    reduction fast{r.routine, extents, data, dim};
+                    reduction memory{r.routine, extents, data, dim, std::vector<uint8_t>(2 * n + 1, 1)};
+                    fast.width = memory.width = r.width;
+                    fast.control = memory.control = word;
+                    const size_t bytes = r.dim == 0 ? r.width * extents.size()
+                                                    : (shape ? 2 : 1) * (r.width ? r.width : r.size);
+                    const uint8_t *a = fast.run();
+                    const uint8_t *b = memory.run();
+                    SCOPED_TRACE(testing::Message() << "kind " << kind << " n " << n << " shape " << shape
+                                                    << " word " << std::hex << word);
+                    EXPECT_EQ(std::memcmp(a, b, bytes), 0);
+                    EXPECT_EQ(fast.status & 0x3F, memory.status & 0x3F);
+                }
+}
+
+TEST(UnmaskedLines, MatchTheMemoryStepBitForBit)
+{
+    // All exceptions masked, with each precision and rounding in turn.
+    const std::vector<uint16_t> words = {0x037F, 0x027F, 0x007F, 0x077F, 0x0B7F, 0x0F7F};
+    const line_routine reals4[] = {{SUMR4, 4, 1, 0}, {PRODUCTR4, 4, 1, 0}, {MAXVALR4, 4, 1, 0},
+                                   {MINVALR4, 4, 1, 0}, {MAXLOCDR4, 4, 1, 4}, {MINLOCDR4, 4, 1, 4},
+                                   {MAXLOCR4, 4, 0, 4}, {MINLOCR4, 4, 0, 4}};
+    const line_routine reals8[] = {{SUMR8, 8, 1, 0}, {PRODUCTR8, 8, 1, 0}, {MAXVALR8, 8, 1, 0},
+                                   {MINVALR8, 8, 1, 0}, {MAXLOCDR8, 8, 1, 4}, {MINLOCDR8, 8, 1, 4},
+                                   {MAXLOCR8, 8, 0, 4}, {MINLOCR8, 8, 0, 4}};
+    const line_routine reals10[] = {{SUMRX, 10, 1, 0}, {PRODUCTRX, 10, 1, 0}, {MAXVALRX, 10, 1, 0},
+                                    {MINVALRX, 10, 1, 0}, {MAXLOCDRX, 10, 1, 4}, {MINLOCDRX, 10, 1, 4},
+                                    {MAXLOCRX, 10, 0, 4}, {MINLOCRX, 10, 0, 4}};
+    for (const line_routine &r : reals4) compare_lines<float>(r, words);
+    for (const line_routine &r : reals8) compare_lines<double>(r, words);
+    for (const line_routine &r : reals10) compare_lines<long double>(r, words);
+}
+
+TEST(UnmaskedLines, KeepTheCallersMxcsr)
+{
+    // Rounding up, flush to zero, denormals as zero and two flags: the
+    // lines follow the x87's rounding whatever the MXCSR says, and leave
+    // it as it was.
+    const uint32_t mxcsr = 0x1F80 | 0x4000 | 0x8000 | 0x0040 | 0x0021;
+    std::mt19937 random(31);
+    for (int kind : {0, 1, 4}) {
+        std::vector<double> v = random_reals<double>(random, kind, 500);
+        std::vector<float> f(v.begin(), v.end());
+        for (void (*routine)() : {SUMR8, PRODUCTR8, SUMR4}) {
+            const void *data = routine == SUMR4 ? static_cast<const void *>(f.data()) : v.data();
+            reduction fast{routine, {500}, data, 1};
+            reduction memory{routine, {500}, data, 1, std::vector<uint8_t>(500, 1)};
+            fast.control = memory.control = 0x037F;
+            fast.mxcsr = memory.mxcsr = mxcsr;
+            const uint8_t *a = fast.run();
+            const uint8_t *b = memory.run();
+            EXPECT_EQ(std::memcmp(a, b, routine == SUMR4 ? 4 : 8), 0) << kind;
+            EXPECT_EQ(fast.status & 0x3F, memory.status & 0x3F) << kind;
+            EXPECT_EQ(fast.mxcsr_after, mxcsr) << kind;
+        }
+    }
+}
+
+TEST(UnmaskedLines, APartialThatRoundsTwice)
+{
+    // 1 + (2^-53 + 2^-105): to 64 bits the midpoint 1 + 2^-53, then to
+    // 53 bits the even 1.0; rounded once to 53 bits it is 1 + 2^-52.
+    static const double v[3] = {1.0, std::ldexp(1 + std::ldexp(1.0, -52), -53), 0.0};
+    reduction once{SUMR8, {3}, v, 1};
+    EXPECT_EQ(once.values<double>(1)[0], 1.0);
+    reduction at53{SUMR8, {3}, v, 1};
+    at53.control = 0x027F;
+    EXPECT_EQ(at53.values<double>(1)[0], 1 + std::ldexp(1.0, -52));
 }
 
 // ---- MAXVAL and MINVAL --------------------------------------------------

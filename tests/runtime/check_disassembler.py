@@ -25,7 +25,7 @@ from pe_listing import PrivateHeaders  # noqa: E402
 # objdump mnemonics of instructions the decoder's tables do not cover.
 UNKNOWN = {'nopw', 'nopl', 'ud2', 'rdtsc', 'cpuid', 'xadd', 'cmpxchg', 'bswap', 'fucomi', 'fucomip', 'fcomi',
            'fcomip', 'fcmovb', 'fcmove', 'fcmovbe', 'fcmovu', 'fcmovnb', 'fcmovne', 'fcmovnbe', 'fcmovnu', 'fisttp',
-           'fucompp', 'ffreep', 'movups'}
+           'fucompp', 'ffreep', 'movups', 'stmxcsr', 'ldmxcsr', 'movd', 'movq', 'pcmpeqd', 'pmovmskb'}
 
 
 def objdump_instructions(objdump, dll):

@@ -112,7 +112,8 @@ std::string last_word(const std::string &text)
 const std::set<std::string> kUnknown = {"nopw", "nopl", "ud2", "rdtsc", "cpuid", "xadd", "cmpxchg", "bswap",
                                         "fucomi", "fucomip", "fcomi", "fcomip", "fcmovb", "fcmove", "fcmovbe",
                                         "fcmovu", "fcmovnb", "fcmovne", "fcmovnbe", "fcmovnu", "fisttp", "fucompp",
-                                        "ffreep", "movups"};
+                                        "ffreep", "movups", "stmxcsr", "ldmxcsr", "movd", "movq", "pcmpeqd",
+                                        "pmovmskb"};
 
 bool is_prefix_instruction(const std::string &text)
 {

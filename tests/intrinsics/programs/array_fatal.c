@@ -9,6 +9,7 @@ typedef void reduction(const int *rank, const void *base, const int *extents, co
                        unsigned marker);
 reduction SUMI4 BROX_NAME("SUMI4#");
 reduction MAXVALR8 BROX_NAME("MAXVALR8#");
+reduction SUMR8 BROX_NAME("SUMR8#");
 reduction MAXLOCDI4 BROX_NAME("MAXLOCDI4#");
 reduction MAXLOCI4 BROX_NAME("MAXLOCI4#");
 reduction PRODUCTI8 BROX_NAME("PRODUCTI8#");
@@ -56,6 +57,49 @@ static void rank_eight(void)
     SUMI4(&rank8, data, extents8, ABSENT, 0, &size1, &one, block, BROX_ABSENT_ARGUMENT);
 }
 
+/* A result on the stack of 2**32 INTEGER*4 elements (2**34 bytes, 0 in
+ * 32 bits) and one of 2**28 (1 GB, beyond any stack): the probe runs into
+ * the end of the stack, never into a short area. */
+static void stack_result(const int *extents)
+{
+    static const int rank3 = 3, dim3 = 3;
+    unsigned block[4] = {0, 4, 0, 0};
+    SUMI4(&rank3, data, extents, ABSENT, 0, &size1, &dim3, block, BROX_ABSENT_ARGUMENT);
+    put_text("returned\n");
+}
+static void stack_result_wraps(void)
+{
+    static const int extents[3] = {65536, 65536, 2};
+    stack_result(extents);
+}
+static void stack_result_beyond_stack(void)
+{
+    static const int extents[3] = {16384, 16384, 2};
+    stack_result(extents);
+}
+
+/* Real lines raise their exceptions at the element: the sum's partial
+ * overflows at the second element, the comparison with a NaN is invalid,
+ * a denormal element is a denormal operand. */
+static void real_line(reduction *routine, const double *v)
+{
+    static const int rank1 = 1, extent3 = 3;
+    static double result;
+    unsigned block[2] = {(unsigned)(unsigned long)&result, 8};
+    routine(&rank1, v, &extent3, ABSENT, 0, &size1, &one, block, BROX_ABSENT_ARGUMENT);
+}
+static void sum_overflow(void)
+{
+    static const double v[3] = {1.7e308, 1.7e308, 1.0};
+    real_line(SUMR8, v);
+}
+static void maxval_nan(void)
+{
+    /* 1.0, a quiet NaN, 2.0 */
+    static const unsigned long long v[3] = {0x3FF0000000000000ull, 0x7FF8000000000000ull, 0x4000000000000000ull};
+    real_line(MAXVALR8, (const double *)v);
+}
+
 static void product_i8_range(void)
 {
     static const long long v[2] = {1LL << 32, 1LL << 31};
@@ -77,6 +121,10 @@ static const struct named_case cases[] = {
     {"maxloc_extent", maxloc_extent},
     {"maxloc_mask", maxloc_mask},
     {"rank_eight", rank_eight},
+    {"stack_result_wraps", stack_result_wraps},
+    {"stack_result_beyond_stack", stack_result_beyond_stack},
+    {"sum_overflow", sum_overflow},
+    {"maxval_nan", maxval_nan},
     {"product_i8_range", product_i8_range},
 };
 

@@ -6,6 +6,7 @@
 #include <brox/runtime.h>
 #include <stdlib.h>
 #include <string.h>
+#include "preset_sai.h"
 #include "test_output.h"
 #include "win32_min.h"
 
@@ -60,12 +61,9 @@ CHECKED_CALL(sscanf_claiming_12, sscanf__C, 12)
 #define WORD(value) ((const void *)(value))
 #define NONE WORD(0)
 
-/* Checking mode on, as a program compiled for it runs. */
-static void checking_on(void)
-{
-    void **sai = (void **)GetProcAddress(GetModuleHandleA("broxlibc.dll"), "__sai");
-    *sai = (void *)1;
-}
+/* Checking mode on, as a program compiled for it starts: its static areas
+ * entered by PRESET_SAI#. */
+static void checking_on(void) { preset_sai_program(0, 0); }
 
 static const unsigned long long nan = 0x7FF8000000000000ull, infinity = 0x7FF0000000000000ull, denormal = 1;
 
@@ -135,12 +133,27 @@ static void checked_bad_string(void)
     sprintf_claiming_12(out, "%s", WORD(16), NONE);
 }
 
-/* A page of letters with no terminator, and nothing readable after it. */
-static void checked_unterminated(void)
+/* A page of letters with no terminator, and nothing readable after it:
+ * entered as an area of its own, or not entered at all. */
+static char *letters_page(void)
 {
     char *page = VirtualAlloc(0, 8192, 0x2000, 0x01);
     VirtualAlloc(page, 4096, 0x1000, 0x04);
     memset(page, 'a', 4096);
+    return page;
+}
+
+static void checked_unterminated(void)
+{
+    char *page = letters_page();
+    const struct sai_area area = {page, 4096};
+    preset_sai_program(&area, 1);
+    sprintf_claiming_12(out, "%s", page, NONE);
+}
+
+static void checked_unregistered_string(void)
+{
+    char *page = letters_page();
     checking_on();
     sprintf_claiming_12(out, "%s", page, NONE);
 }
@@ -189,6 +202,7 @@ static const struct named_case cases[] = {
     {"checked_bad_buffer", checked_bad_buffer},
     {"checked_bad_string", checked_bad_string},
     {"checked_unterminated", checked_unterminated},
+    {"checked_unregistered_string", checked_unregistered_string},
     {"scanf_soft", scanf_soft},
     {"scanf_strict", scanf_strict},
     {"traps", traps},

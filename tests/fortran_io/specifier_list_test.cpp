@@ -270,6 +270,48 @@ TEST(SpecifierLists, CloseThenOpen)
     remove("older_reopen.txt");
 }
 
+// XSUX#: the size word -1 moves one byte per element whatever the length,
+// 1 moves CHARACTER elements of the given length; written by WSU1##, read
+// back by RSU1## and END_RU#.
+TEST(SpecifierLists, UnformattedItemsBySizeWord)
+{
+    const char *path = "older_unformatted.bin";
+    remove(path);
+    int unit = 32;
+    List open;
+    open.pair(22, T_I4, &unit).text(7, path).text(9, "UNFORMATTED");
+    EXPECT_EQ(open.call("OPEN##"), 0);
+    using Move = void (*)(void *, int *, int16_t *, int);
+    auto xsux = [](void *item, int count, int16_t size, int length) {
+        brox::fpu_guard guard;
+        brox::exported<Move>("XSUX#")(item, &count, &size, length);
+    };
+    char bytes[3] = {'a', 'b', 'c'}, texts[12];
+    memcpy(texts, "defghijklmno", 12);
+    List write;
+    write.pair(22, T_I4, &unit);
+    EXPECT_EQ(write.call("WSU1##"), 0);
+    xsux(bytes, 3, -1, 99);
+    xsux(texts, 3, 1, 4);
+    end("WSU2#");
+    List rewind;
+    rewind.pair(22, T_I4, &unit);
+    EXPECT_EQ(rewind.call("RWIN##"), 0);
+    char back[15];
+    memset(back, '#', sizeof back);
+    List read;
+    read.pair(22, T_I4, &unit);
+    EXPECT_EQ(read.call("RSU1##"), 0);
+    xsux(back, 15, -1, 0);
+    end("END_RU#");
+    EXPECT_EQ(std::string(back, 15), "abcdefghijklmno");
+    // The READ is over: a transfer after it is no nested one.
+    EXPECT_EQ(write_i6(5), "     5");
+    List close;
+    close.pair(22, T_I4, &unit).text(20, "DELETE");
+    EXPECT_EQ(close.call("CLOS##"), 0);
+}
+
 TEST(SpecifierLists, LineFeedServicesAgree)
 {
     EXPECT_EQ(brox::call<int>("CURRENT_FORTRAN_IO_LF#"), 1);

@@ -5,6 +5,7 @@ brox_fuzz_target(printf_engine SOURCES printf_engine.cpp LIBRARIES brox_fuzz_con
 brox_fuzz_target(format_words SOURCES format_words.cpp LIBRARIES brox_fuzz_fortran_io)
 brox_fuzz_target(format_text SOURCES format_text.cpp LIBRARIES brox_fuzz_fortran_io)
 brox_fuzz_target(file_records SOURCES file_records.cpp LIBRARIES brox_fuzz_fortran_io)
+brox_fuzz_target(unformatted_records SOURCES unformatted_records.cpp LIBRARIES brox_fuzz_fortran_io)
 brox_fuzz_target(list_input SOURCES list_input.cpp LIBRARIES brox_fuzz_fortran_io)
 
 # The runtime's file and code readers.

@@ -87,15 +87,6 @@ int read_bytes(Unit *unit, char *dest, int n, const char *routine)
     return got;
 }
 
-// Ends the statement: its block is idle, a nested one released.
-void end_statement(IO_type &b)
-{
-    io.transferUnderWay = 0;
-    b.busy = 0;
-    if (b.previous)
-        deleteIO();
-}
-
 // A driver call of a record: the buffer, B, the length, the statement's
 // action; answers the status (0: no fault) and leaves the length in `length`.
 int call_driver(IO_type &b, int &length, bool wide)
@@ -459,7 +450,7 @@ void WSU2__()
         }
     }
     ++unit.record;
-    end_statement(b);
+    IO_end_transfer();
 }
 
 // The file gets RECL bytes for the record: what the list wrote, then zeros.
@@ -490,7 +481,7 @@ void WDU2__()
     }
     record_length(b) = static_cast<uint32_t>(recl);
     unit.record = b.rec;
-    end_statement(b);
+    IO_end_transfer();
 }
 
 // A sequential READ has already moved the file to the next record, however

@@ -41,6 +41,9 @@ brox_fuzz_target(real_fields SOURCES real_fields.cpp LIBRARIES brox_fuzz_fortran
 # The markup and the line store of text windows.
 brox_fuzz_target(text_window_markup SOURCES text_window_markup.cpp LIBRARIES brox_fuzz_gui_core)
 
+# Namelist input: group records of every kind of item over disk files of any content.
+brox_fuzz_target(namelist_input SOURCES namelist_input.cpp LIBRARIES brox_fuzz_fortran_io)
+
 # Checking mode's storage availability index beside its model.
 brox_fuzz_target(sai_index SOURCES sai_index.cpp LIBRARIES brox_fuzz_checking)
 

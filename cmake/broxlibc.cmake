@@ -163,8 +163,10 @@ function(brox_symbol_map target)
 endfunction()
 
 # Programs as the suite's compilers build them: no C run time but the
-# library, and no headers but the library's own.
-set(BROX_PROGRAM_FLAGS -ffreestanding -nostdinc
+# library, and no headers but the library's own. They are hosted C: the
+# compiler's built-in memcpy, strlen and the like stay on (only the DLL is
+# freestanding).
+set(BROX_PROGRAM_FLAGS -nostdinc
   -fno-omit-frame-pointer -fno-asynchronous-unwind-tables -fno-stack-protector -fcf-protection=none
   -mfpmath=387 $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kBuffer = kFileBufferSize;
 constexpr char kLineEnd[2] = {'\r', '\n'};
 constexpr char kCtrlZ = 0x1A;
 constexpr int kTabStop = 8;
@@ -61,6 +60,9 @@ bool copy_name(char (&out)[kPathSize + 1], const char *name, int length, bool cu
 
 int64_t max64(int64_t a, int64_t b) { return a > b ? a : b; }
 
+// The bytes the unit's buffer holds.
+int capacity(const Unit *u) { return u->bufferCapacity > 0 ? u->bufferCapacity : kFileBufferSize; }
+
 // Moves the system pointer; the position reached in `reached`.
 int seek_to(Unit *u, int64_t pos, int origin, int64_t &reached)
 {
@@ -84,7 +86,7 @@ void empty_buffer(Unit *u)
 bool has_buffer(Unit *u)
 {
     if (!u->fileBuffer)
-        u->fileBuffer = static_cast<char *>(operator new(kBuffer, std::nothrow));
+        u->fileBuffer = static_cast<char *>(operator new(static_cast<size_t>(capacity(u)), std::nothrow));
     return u->fileBuffer != nullptr;
 }
 
@@ -98,7 +100,7 @@ int fill_read_buffer(Unit *u, int &code)
         return -1;
     }
     int got = 0;
-    code = os_file_read(u->handle, u->fileBuffer, kBuffer, &got);
+    code = os_file_read(u->handle, u->fileBuffer, capacity(u), &got);
     if (code)
         return -1;
     u->bufferPos = u->logicalPos = u->physicalPos;
@@ -240,7 +242,8 @@ void sys_fileWrite(Unit *u, const char *data, int n, int &err)
         write_through(u, data, n, err);
         return;
     }
-    if (n > kBuffer) {
+    const int size = capacity(u);
+    if (n > size) {
         if ((err = sys_flushWriteBuffer(u)) != 0)
             return;
         if (u->physicalPos != u->logicalPos)
@@ -253,7 +256,7 @@ void sys_fileWrite(Unit *u, const char *data, int n, int &err)
             u->bufferCount = 0;
             u->bufferPos = u->logicalPos;
         }
-        int take = kBuffer - u->writeIndex;
+        int take = size - u->writeIndex;
         if (take > n)
             take = n;
         memcpy(u->fileBuffer + u->writeIndex, data, static_cast<size_t>(take));
@@ -265,7 +268,7 @@ void sys_fileWrite(Unit *u, const char *data, int n, int &err)
         u->logicalPos += take;
         u->fileEnd = max64(u->fileEnd, u->logicalPos);
         u->dirty = 1;
-        if (u->writeIndex == kBuffer && (err = sys_flushWriteBuffer(u)) != 0)
+        if (u->writeIndex == size && (err = sys_flushWriteBuffer(u)) != 0)
             return;
     }
 }
@@ -275,6 +278,22 @@ void sys_fileWriteText(Unit *u, const char *data, int n, int &err)
     sys_fileWrite(u, data, n, err);
     if (!err)
         sys_fileWrite(u, kLineEnd, 2, err);
+}
+
+void sys_growBuffer(Unit *u, int size, int &err)
+{
+    err = 0;
+    if (!u->buffered || size <= capacity(u))
+        return;
+    if (u->dirty && (err = sys_flushWriteBuffer(u)) != 0)
+        return;
+    char *larger = static_cast<char *>(operator new(static_cast<size_t>(size), std::nothrow));
+    if (!larger)
+        return;   // the buffer it has serves
+    sys_logicalFileSync(u);
+    operator delete(u->fileBuffer);
+    u->fileBuffer = larger;
+    u->bufferCapacity = size;
 }
 
 int sys_fillReadBuffer(Unit *u)
@@ -306,7 +325,7 @@ int sys_fileRead(Unit *u, char *dest, int n, int &err)
     const int remaining = n - total;
     if (remaining > 0) {
         u->readIndex = u->bufferCount = 0;
-        if (remaining <= kBuffer && u->buffered) {
+        if (remaining <= capacity(u) && u->buffered) {
             int code;
             int got = fill_read_buffer(u, code);
             if (got < 0) {
@@ -332,6 +351,45 @@ int sys_fileRead(Unit *u, char *dest, int n, int &err)
         }
     }
     return total;
+}
+
+int sys_fileReadFully(Unit *u, char *dest, int n, int &err)
+{
+    int total = 0;
+    err = 0;
+    while (total < n) {
+        const int got = sys_fileRead(u, dest + total, n - total, err);
+        if (err || got <= 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
+const char *sys_fileReadInPlace(Unit *u, int n)
+{
+    if (!u->buffered || u->dirty || u->shared || !u->fileBuffer || n < 0 || u->bufferCount - u->readIndex < n)
+        return nullptr;
+    const char *bytes = u->fileBuffer + u->readIndex;
+    u->readIndex += n;
+    u->logicalPos += n;
+    u->writeIndex = 0;
+    return bytes;
+}
+
+void sys_fileSize(Unit *u, int64_t &size, int &err)
+{
+    if (!u->handle) {
+        err = file_error::NoOpenFile;
+        return;
+    }
+    if (u->dirty && (err = sys_flushWriteBuffer(u)) != 0)
+        return;
+    int64_t end = 0, back = 0;
+    if ((err = seek_to(u, 0, os_file::FromEnd, end)) != 0)
+        return;
+    err = seek_to(u, u->physicalPos, os_file::FromStart, back);
+    size = end;
 }
 
 int sys_fileReadText(Unit *u, char *dest, int n, int &err)

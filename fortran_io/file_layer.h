@@ -1,5 +1,5 @@
-// The file layer: a unit's file on a system handle through one 8192-byte
-// buffer, with 64-bit positions and the text records of formatted
+// The file layer: a unit's file on a system handle through one buffer
+// (8192 bytes unless a unit asks for more), with 64-bit positions and the text records of formatted
 // sequential files (CR LF written; LF ends a record read, CR and Ctrl-Z are
 // dropped, tabs go to multiples of 8). Nothing here raises a run-time
 // error: `err` is 0 or a system error code (6: no open file, 5: the access
@@ -50,6 +50,10 @@ bool sys_samePath(const char *a, const char *b);
 Unit *sys_findUnitFromFilename(const char *name, int length);
 void sys_unbufferFile(Unit *unit);
 int sys_flushWriteBuffer(Unit *unit);
+// Gives a buffered unit a buffer of `size` bytes when its own is smaller:
+// pending output is written first, the window read so far given up. Short
+// of memory, the unit keeps the buffer it has.
+void sys_growBuffer(Unit *unit, int size, int &err);
 void sys_fileWrite(Unit *unit, const char *data, int n, int &err);
 // One text record: the characters, then CR LF.
 void sys_fileWriteText(Unit *unit, const char *data, int n, int &err);
@@ -57,6 +61,15 @@ void sys_fileWriteText(Unit *unit, const char *data, int n, int &err);
 int sys_fillReadBuffer(Unit *unit);
 // Bytes read (fewer than `n` at the end of the file).
 int sys_fileRead(Unit *unit, char *dest, int n, int &err);
+// Bytes read until `n` have come, the end of the file or a fault: a system
+// read that gives fewer bytes than asked is followed by another.
+int sys_fileReadFully(Unit *unit, char *dest, int n, int &err);
+// The next `n` bytes of the file, where the buffer holds them all: a pointer
+// into the buffer, valid until the unit's next file call, the position past
+// them. Null when the buffer does not hold them (nothing moves then).
+const char *sys_fileReadInPlace(Unit *unit, int n);
+// The size of the file as the system has it; the unit's position stays.
+void sys_fileSize(Unit *unit, int64_t &size, int &err);
 // One text record of at most `n` characters (the rest of a longer line is
 // skipped); its length, or -1 at the end of the file.
 int sys_fileReadText(Unit *unit, char *dest, int n, int &err);

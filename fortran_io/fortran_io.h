@@ -13,6 +13,8 @@ void GetCurrentFortranUnit(int16_t *unit);
 void GetCurrentFortranIO(int16_t *unit, int32_t *rec, int32_t *recl, int16_t *flags, int32_t *column);
 int GetCurrentFortranIOLF();
 void __show_unit_list();
+// The line of a failed assert, shown only under ZEVAZEVIR=kill_dialogbox,...
+void __handle_failed_assertion(const char *expression, const char *file, const int line);
 // Closes every unit (CLOSE_ALL_FORTRAN_UNITS#): a CLOSE statement for each
 // unit OPEN connected, then every record freed. Nothing before the first
 // I/O statement.
@@ -30,12 +32,13 @@ void __flush_fortran_io();
 }
 
 // ---- Units bound to windows and edit boxes ------------------------------------
-// The GUI core registers the text-window writes and the GUI controls the
-// edit-box append at their starts; until then records for such units go
-// nowhere.
+// The GUI core registers the text-window writes and the clearing of a
+// window (REWIND of a window unit), the GUI controls the edit-box append,
+// at their starts; until then records for such units go nowhere.
 struct unit_window_routines {
     void (*write)(void *window, const char *text, int count);   // __win_coua
     void (*no_final_update)();                                  // __win_coua_f
+    void (*clear)(void *window);                                // __clear_window
 };
 void register_unit_window_routines(const unit_window_routines &routines);
 // Appends a NUL-ended text to the end of an edit box's text.

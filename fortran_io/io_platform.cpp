@@ -102,6 +102,12 @@ void io_window_no_final_update()
         windows.no_final_update();
 }
 
+void io_window_clear(void *window)
+{
+    if (windows.clear)
+        windows.clear(window);
+}
+
 void io_edit_box_append(void *editInfo, const char *text)
 {
     if (edit_box_append)

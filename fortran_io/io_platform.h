@@ -90,6 +90,8 @@ void io_window_write(void *window, const char *text, int n);
 // The next window write leaves out its final update when the text does not
 // end with a line feed (__win_coua_f).
 void io_window_no_final_update();
+// Empties a text window (__clear_window).
+void io_window_clear(void *window);
 // Appends a NUL-ended text to the end of an edit box's text.
 void io_edit_box_append(void *editInfo, const char *text);
 

@@ -17,18 +17,29 @@ void check(int err)
         IO_system_error(err, kRoutine);
 }
 
-// A formatted filler is blanks ending in CR LF, an unformatted one 0x80 bytes.
-void fill_filler_record(char *record, int size, bool formatted)
+// Filler records from the end of the file: a formatted one is blanks
+// ending in CR LF, an unformatted one 0x80 bytes. They go out in pieces of
+// the statement's buffer, however long a record is; the buffer is left
+// zeroed.
+void write_filler_records(Unit *unit, char *buffer, int bufferSize, int size, int64_t count, bool formatted)
 {
-    if (!formatted) {
-        memset(record, kUnformattedFiller, static_cast<size_t>(size));
-        return;
+    const int tail = formatted && size >= 2 ? 2 : 0;
+    const int piece = size < bufferSize ? size : bufferSize;
+    memset(buffer, formatted ? ' ' : kUnformattedFiller, static_cast<size_t>(piece));
+    int err = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        for (int left = size - tail; left > 0;) {
+            const int n = left < piece ? left : piece;
+            sys_fileWrite(unit, buffer, n, err);
+            check(err);
+            left -= n;
+        }
+        if (tail) {
+            sys_fileWrite(unit, "\r\n", 2, err);
+            check(err);
+        }
     }
-    memset(record, ' ', static_cast<size_t>(size));
-    if (size >= 2) {
-        record[size - 2] = '\r';
-        record[size - 1] = '\n';
-    }
+    memset(buffer, 0, static_cast<size_t>(piece));
 }
 
 }  // namespace
@@ -49,12 +60,7 @@ extern "C" void IO_direct_access_position()
             int64_t end;
             sys_fileSeekToEOF(unit, end, err);
             check(err);
-            fill_filler_record(b.recordStart, size, formatted);
-            for (int64_t i = 0; i < gap; ++i) {
-                sys_fileWrite(unit, b.recordStart, size, err);
-                check(err);
-            }
-            memset(b.recordStart, 0, static_cast<size_t>(size));
+            write_filler_records(unit, b.recordStart, b.bufferSize, size, gap, formatted);
         }
     }
 

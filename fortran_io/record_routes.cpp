@@ -132,15 +132,17 @@ void write_console_record(IO_type &b, int length)
 
 }  // namespace
 
-int IO_call_driver(void *routine, char *text, int capacity, int &length, int action)
+// The status cell has room for 32 bits whichever width the routine writes.
+int IO_call_driver(void *routine, char *text, int capacity, int &length, int action, bool wideStatus)
 {
     if (!routine)
         return 0;
     int32_t capacityCell = capacity, lengthCell = length, actionCell = action;
-    int16_t status = 0;
-    reinterpret_cast<DriverRoutine>(routine)(text, &capacityCell, &lengthCell, &actionCell, &status, capacity);
+    int32_t status = 0;
+    reinterpret_cast<DriverRoutine>(routine)(text, &capacityCell, &lengthCell, &actionCell,
+                                             reinterpret_cast<int16_t *>(&status), capacity);
     length = static_cast<int16_t>(lengthCell);
-    return status;
+    return wideStatus ? status : static_cast<int16_t>(status);
 }
 
 extern "C" {

@@ -218,10 +218,16 @@ void store_integer_value(void *variable, int type, int64_t value, bool capped);
 
 extern "C" {
 void beginIO(int action);
+// The statement's fields as a new statement has them: unit, labels,
+// format, IOSTAT=, SIZE=, outcome word, internal file and the modes.
+void IO_reset_statement(IO_type &b);
 void setOption(int code, int type, char *value, int length);
 void doIO();
 void newIO();
 void deleteIO();
+// A transfer is over: no transfer of the specifier-list entries is under
+// way, the block is idle and a nested block is released.
+void IO_end_transfer();
 void useTempIO();
 void restoreSavedIO();
 void IO_initialise();

@@ -44,9 +44,9 @@ void close_unit(int status, int rename, char *newName, int newNameLength);
 // ---- Device driver routines --------------------------------------------------------
 // Calls a unit's driver routine with `text` (`capacity` bytes, `length`
 // used) and an action code; `length` gets the length the routine leaves,
-// read as 16 bits. Answers the status the routine set (0: no fault). A null
-// routine is not called.
-int IO_call_driver(void *routine, char *text, int capacity, int &length, int action);
+// read as 16 bits. Answers the status the routine set (0: no fault), read
+// as 16 bits, or as 32 when `wideStatus`. A null routine is not called.
+int IO_call_driver(void *routine, char *text, int capacity, int &length, int action, bool wideStatus = false);
 
 extern "C" {
 

@@ -89,6 +89,15 @@ void deleteIO()
     --io.nesting;
 }
 
+void IO_end_transfer()
+{
+    IO_type &b = *io.current;
+    io.transferUnderWay = 0;
+    b.busy = 0;
+    if (b.previous)
+        deleteIO();
+}
+
 void useTempIO()
 {
     if (io.current == io.spareBlock)
@@ -171,7 +180,11 @@ void beginIO(int action)
     b.busy = 1;
     b.action = action;
     b.closeDestroysUnit = action == CLOS;
+    IO_reset_statement(b);
+}
 
+void IO_reset_statement(IO_type &b)
+{
     b.dataStart = b.buffer + 5;
     b.internalRecordsLeft = 1;
     b.rec = 0;

@@ -42,8 +42,10 @@ void IOStatus::clear() { memset(flag, 0, sizeof flag); }
 void Unit::initialise(int unitNumber, bool isBuffered)
 {
     char *keptBuffer = fileBuffer;
+    const int32_t keptCapacity = keptBuffer ? bufferCapacity : 0;
     memset(this, 0, sizeof *this);
     fileBuffer = keptBuffer;
+    bufferCapacity = keptCapacity;
     number = unitNumber;
     serial = io.unitSerial++;
     status.clear();
@@ -80,6 +82,7 @@ void Unit::close()
     savedRecord = nullptr;
     operator delete(fileBuffer);
     fileBuffer = nullptr;
+    bufferCapacity = 0;
 }
 
 void Unit::clear()

@@ -94,6 +94,7 @@ struct Unit {
     int32_t shared;
     int32_t tabs;
     int32_t positionState;
+    int32_t bufferCapacity;   // bytes of fileBuffer; 0: kFileBufferSize
 
     // Clears the record (keeping its file buffer), numbers it and gives it
     // the next serial number; a buffered unit gets a zeroed file buffer.

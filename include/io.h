@@ -11,8 +11,9 @@
 
 BROX_BEGIN_C
 
-int open(const char *name, int flags);
-int _open(const char *name, int flags);
+/* A third argument (a permission mode) is accepted and ignored. */
+int open(const char *name, int flags, ...);
+int _open(const char *name, int flags, ...);
 int creat(const char *name, int flags);
 int _sopen(const char *name, int flags, int sharing);
 int _screat(const char *name, int flags, int sharing);

@@ -2,6 +2,7 @@
 #ifndef BROX_LOCALE_H
 #define BROX_LOCALE_H
 
+#include <stddef.h>
 #include "brox/abi.h"
 
 BROX_BEGIN_C

@@ -7,7 +7,9 @@
 
 BROX_BEGIN_C
 
-#define HUGE_VAL 1e308
+/* (A cast: compared with a double, it is that double where constants are
+ * evaluated in the x87's extended precision.) */
+#define HUGE_VAL ((double)1e308)
 
 double exp(double x);
 double frexp(double x, int *exponent);

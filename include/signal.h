@@ -14,6 +14,17 @@ BROX_BEGIN_C
 
 typedef void (*brox_signal_handler)(int sig);
 
+/* A 32-bit store is one instruction: a handler's write is seen whole. */
+typedef int sig_atomic_t;
+
+/* The standard names of the two families' signals. */
+#define SIGINT 100  /* control break */
+#define SIGFPE 101  /* floating-point fault */
+#define SIGSEGV 106 /* invalid access to storage */
+#define SIGILL 107  /* illegal instruction */
+#define SIGABRT 200 /* abnormal termination */
+#define SIGTERM 201 /* termination request */
+
 #define SIG_DFL ((brox_signal_handler)0)
 #define SIG_IGN ((brox_signal_handler)-1)
 #define SIG_ERR ((brox_signal_handler)-2) /* errno -1008, "Invalid signal number" */

@@ -48,6 +48,14 @@ typedef struct FILE {
 #define SEEK_CUR 1
 #define SEEK_END 2
 
+/* The descriptor table's 1,024 numbers less the three console aliases. */
+#define FOPEN_MAX 1021
+/* The longest path the system's file calls take, with its NUL. */
+#define FILENAME_MAX 260
+/* tmpnam's names are "F$" and five digits, then ".TMP", in the current folder. */
+#define L_tmpnam 12
+#define TMP_MAX 100000
+
 typedef long fpos_t;
 
 void **__stdin_address(void);
@@ -72,6 +80,16 @@ int setvbuf(FILE *stream, char *buffer, int mode, size_t size);
 void setbuf(FILE *stream, char *buffer);
 int fileno(FILE *stream);
 FILE *_get_file_structure(int descriptor);
+
+/* Files by name: 0, or -1 with errno set to the Windows error code. */
+int remove(const char *name);
+int rename(const char *old_name, const char *new_name);
+/* A name no file has yet, in the caller's buffer of L_tmpnam bytes or (NULL)
+ * in a static one that the next call overwrites. */
+char *tmpnam(char *buffer);
+/* A binary update stream on a new file, deleted by fclose and at program end;
+ * no stream is run-time error 343. */
+FILE *tmpfile(void);
 
 int fgetc(FILE *stream);
 int getc(FILE *stream);

@@ -7,6 +7,13 @@
 
 BROX_BEGIN_C
 
+#define EXIT_SUCCESS 0
+#define EXIT_FAILURE 1
+/* rand scales the Fortran generator's [0, 1) by 2147483647 and truncates. */
+#define RAND_MAX 2147483646
+/* A single-byte code page. */
+#define MB_CUR_MAX 1
+
 void *malloc(size_t size);
 void free(void *block);
 void *calloc(size_t count, size_t size);
@@ -78,8 +85,9 @@ BROX_BEGIN_C
 
 unsigned long strtoul(const char *s, char **end, int base);
 long strtol(const char *s, char **end, int base);
-unsigned long long strtoul64(const char *s, char **end, int base);
-long long strtol64(const char *s, char **end, int base);
+/* (__extension__: the 64-bit forms also compile as C89.) */
+__extension__ unsigned long long strtoul64(const char *s, char **end, int base);
+__extension__ long long strtol64(const char *s, char **end, int base);
 double strtod(const char *s, char **end);
 int atoi(const char *s);
 long atol(const char *s);

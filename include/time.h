@@ -17,7 +17,9 @@ BROX_BEGIN_C
 #ifndef _TIME_T_DEFINED
 typedef double time_t;
 #endif
+/* clock gives seconds as a double. */
 typedef double clock_t;
+#define CLOCKS_PER_SEC 1.0
 
 struct tm {
     int tm_sec;

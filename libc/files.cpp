@@ -28,6 +28,21 @@ struct find_search {
 constinit find_search search = {};
 
 char tmpnam_buffer[40];
+
+// The names tmpnam handed out lately: no file has them yet while their
+// callers have not made one, and a name of the same millisecond would
+// otherwise come again.
+constexpr int kNamesRemembered = 64;
+char names_given[kNamesRemembered][12];
+int next_name_given;
+
+bool given_lately(const char *name)
+{
+    for (const auto &given : names_given)
+        if (strcmp(given, name) == 0)
+            return true;
+    return false;
+}
 char searchpath_buffer[kSearchPathCapacity];
 
 // -1 with errno set to the last Windows error.
@@ -255,18 +270,25 @@ int exists(const char *name)
     return stat(name, &record) == 0 ? 1 : 0;
 }
 
+// A different name at each call; NULL when no name is free.
 char *tmpnam(char *buffer)
 {
     char *name = buffer ? buffer : tmpnam_buffer;
+    char found[sizeof names_given[0]];
     int16_t status;
-    temp_file_at(name, &status);
+    temp_file_at(found, &status, given_lately);
+    if (status != 0)
+        return nullptr;
+    strcpy(names_given[next_name_given], found);
+    next_name_given = (next_name_given + 1) % kNamesRemembered;
+    strcpy(name, found);
     return name;
 }
 
 FILE *tmpfile()
 {
     char name[40];
-    FILE *stream = fopen(tmpnam(name), "wb+");
+    FILE *stream = tmpnam(name) ? fopen(name, "wb+") : nullptr;
     if (!stream)
         runtime_error<343>();
     stream->flags |= 0x400;

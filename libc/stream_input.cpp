@@ -46,6 +46,21 @@ int after_carriage_return(FILE *s)
     return '\n';
 }
 
+// The pushed-back characters, newest first, as fgetc takes them: each is
+// freed and advances the position. Returns the bytes stored.
+size_t take_push_back(FILE *s, char *destination, size_t wanted)
+{
+    size_t stored = 0;
+    while (stored < wanted && s->push_back) {
+        auto *node = static_cast<push_back_node *>(s->push_back);
+        s->push_back = node->next;
+        destination[stored++] = static_cast<char>(node->character);
+        operator delete(node);
+        ++s->position;
+    }
+    return stored;
+}
+
 int ordinary_fgetc(FILE *s)
 {
     if (s->state == kWriting) {
@@ -54,13 +69,9 @@ int ordinary_fgetc(FILE *s)
         return EOF;
     }
     s->state = kReading;
-    if (auto *node = static_cast<push_back_node *>(s->push_back)) {
-        s->push_back = node->next;
-        int c = node->character;
-        operator delete(node);
-        ++s->position;
-        return c;
-    }
+    char pushed;
+    if (take_push_back(s, &pushed, 1))
+        return static_cast<unsigned char>(pushed);
     if (s->flags & kEndOfFile) {
         if (s != standard_stream(0))
             return read_failure(s, 0);
@@ -91,6 +102,7 @@ int ordinary_fgetc(FILE *s)
     }
     return c == '\r' ? after_carriage_return(s) : c;
 }
+
 
 size_t read_text_directly(FILE *s, char *destination, size_t wanted);
 
@@ -165,10 +177,10 @@ size_t read_text_directly(FILE *s, char *destination, size_t wanted)
 
 // Binary reads keep asking until the request is met or the data ends, so a
 // pipe's partial answer is not taken for the end of the file.
-size_t read_binary(FILE *s, char *destination, size_t wanted)
+size_t read_binary(FILE *s, char *destination, size_t wanted, bool after_read)
 {
     size_t delivered = 0;
-    if (s->state == kReading && s->used < s->valid) {
+    if (after_read && s->used < s->valid) {
         size_t available = static_cast<size_t>(s->valid - s->used);
         delivered = wanted < available ? wanted : available;
         memcpy(destination, s->ptr, delivered);
@@ -337,14 +349,21 @@ size_t fread(void *destination, size_t size, size_t count, FILE *s)
         return 0;
     size_t wanted = size * count;
     auto *d = static_cast<char *>(destination);
-    if (!is_text(s))
-        return read_binary(s, d, wanted) / size;
-    if (s->state != kReading && (_fill_buffer(s) != 0 || s->valid == 0)) {
+    // Characters pushed back with ungetc come first, then the file's bytes.
+    bool after_read = s->state == kReading;
+    size_t pushed = take_push_back(s, d, wanted);
+    if (pushed)
         s->state = kReading;
-        return 0;
+    if (pushed == wanted)
+        return wanted / size;
+    if (!is_text(s))
+        return (pushed + read_binary(s, d + pushed, wanted - pushed, after_read)) / size;
+    if (!after_read && (_fill_buffer(s) != 0 || s->valid == 0)) {
+        s->state = kReading;
+        return pushed / size;
     }
     s->state = kReading;
-    size_t stored = read_text(s, d, wanted);
+    size_t stored = pushed + read_text(s, d + pushed, wanted - pushed);
     if ((s->flags & kError) && !(s->flags & kEndOfFile))
         return 0;
     return stored / size;

@@ -115,11 +115,14 @@ double time(double *t)
     return value;
 }
 
+// Never below 0: within the start's millisecond the two readings, rounded
+// apart, can differ by a little less than nothing.
 double clock()
 {
     double now;
     c_dclock_at(&now);
-    return now - clock_start;
+    double elapsed = now - clock_start;
+    return elapsed > 0 ? elapsed : 0.0;
 }
 
 double difftime(double t1, double t0)

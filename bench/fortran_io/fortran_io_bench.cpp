@@ -10,7 +10,10 @@
 // beside the same program built with the mingw Fortran compiler; and
 // 1,000,000 REAL*8 values to a disk file, one WRITE statement each under
 // '(ES24.16)' and under '(F12.4)', both files read back one READ each,
-// beside the same statements of the mingw Fortran compiler's program.
+// beside the same statements of the mingw Fortran compiler's program. Last,
+// 1,000,000 unformatted records of 100 REAL*8 (one array item per WRITE,
+// 810 bytes on disk each) to a disk file and read back, one READ each,
+// beside the mingw Fortran compiler's program (808 bytes a record there).
 #include "bench.h"
 
 #include <cstdlib>
@@ -97,6 +100,82 @@ std::string temporary_name(const char *leaf)
     char folder[MAX_PATH];
     DWORD n = GetTempPathA(sizeof folder, folder);
     return std::string(folder, n) + leaf;
+}
+
+// OPEN (10, FILE=name, FORM='UNFORMATTED'); WRITE (10) a for each record;
+// CLOSE; then READ (10) b for each; CLOSE (10, STATUS='DELETE'). False when
+// the file or the values read back are not what was written.
+bool unformatted_records()
+{
+    auto open = bench::exported<SpecifierC>("_OpenC");
+    auto close = bench::exported<SpecifierC>("_CloseC");
+    int unit = 10;
+    double start = 0;
+    auto write_unformatted = bench::exported<Specifier>("_IniWrSeqUnf");
+    auto write_unformatted_d8 = bench::exported<Item>("_WrSeqUnfD8");
+    auto end_write_unformatted = bench::exported<End>("_EndWrSeqUnf");
+    auto read_unformatted = bench::exported<Specifier>("_IniRdSeqUnf");
+    auto read_unformatted_d8 = bench::exported<Item>("_RdSeqUnfD8");
+    auto end_read_unformatted = bench::exported<End>("_EndRdSeqUnf");
+    constexpr int kForm = 9;
+    const std::string unformatted = temporary_name("broxlibc_unformatted.dat");
+    double a[100], b[100];
+    for (int j = 0; j < 100; ++j)
+        a[j] = (j + 1) * 0.5;
+    int hundred = 100;
+    auto open_unformatted = [&] {
+        open(code(kForm, kCharacter), const_cast<char *>("UNFORMATTED"), 11);
+        open(code(kFile, kCharacter), const_cast<char *>(unformatted.c_str()), static_cast<int>(unformatted.size()));
+        open(code(kUnit, kInteger4) | kLast, &unit, 0);
+    };
+    start = bench::now_seconds();
+    open_unformatted();
+    for (long i = 0; i < kRecords; ++i) {
+        a[0] = static_cast<double>(i + 1);
+        write_unformatted(code(kUnit, kInteger4) | kLast, &unit);
+        write_unformatted_d8(a, &hundred);
+        end_write_unformatted();
+    }
+    close(code(kUnit, kInteger4) | kLast, &unit, 0);
+    const double unformatted_write = (bench::now_seconds() - start) * 1e9 / kRecords;
+    // The file: 810 bytes a record, the first one's header FF and 800.
+    bool layout = false;
+    if (FILE *f = std::fopen(unformatted.c_str(), "rb")) {
+        unsigned char header[5] = {};
+        const bool read_header = std::fread(header, 1, 5, f) == 5;
+        std::fseek(f, 0, SEEK_END);
+        layout = read_header && std::ftell(f) == 810L * kRecords && memcmp(header, "\xFF\x20\x03\0\0", 5) == 0;
+        std::fclose(f);
+    }
+    long unformatted_differ = 0;
+    start = bench::now_seconds();
+    open_unformatted();
+    for (long i = 0; i < kRecords; ++i) {
+        read_unformatted(code(kUnit, kInteger4) | kLast, &unit);
+        read_unformatted_d8(b, &hundred);
+        end_read_unformatted();
+        unformatted_differ += b[0] != static_cast<double>(i + 1) || b[99] != 50.0;
+    }
+    close(code(kStatus, kCharacter), const_cast<char *>("DELETE"), 6);
+    close(code(kUnit, kInteger4) | kLast, &unit, 0);
+    const double unformatted_read = (bench::now_seconds() - start) * 1e9 / kRecords;
+    const std::vector<double> gfortran_unformatted = bench::peer_figures(
+        "fortran_unformatted_gfortran.exe", "\"" + temporary_name("gfortran_unformatted.dat") + "\"", 3);
+    auto megabytes_per_second = [](double ns, double bytes) { return ns > 0 ? bytes / ns * 1e9 / 1e6 : 0; };
+    bench::report_beside_peer("unformatted record of 100 REAL*8 to a disk file, one WRITE each", unformatted_write,
+                              "gfortran (mingw) under Wine", gfortran_unformatted[0]);
+    bench::report_beside_peer("unformatted record of 100 REAL*8 read back, one READ each", unformatted_read,
+                              "gfortran (mingw) under Wine", gfortran_unformatted[1]);
+    std::printf("  unformatted: write %.0f MB/s, read %.0f MB/s (810 bytes a record)", megabytes_per_second(unformatted_write, 810),
+                megabytes_per_second(unformatted_read, 810));
+    if (gfortran_unformatted[0] > 0)
+        std::printf("; gfortran: write %.0f MB/s, read %.0f MB/s (808 bytes a record)",
+                    megabytes_per_second(gfortran_unformatted[0], 808), megabytes_per_second(gfortran_unformatted[1], 808));
+    std::printf("\n  unformatted: the file %s the layout; %ld records read back other than written\n",
+                layout ? "has" : "does not have", unformatted_differ);
+    if (gfortran_unformatted[2] >= 0)
+        std::printf("  gfortran: %.0f records read back other than written\n", gfortran_unformatted[2]);
+    return layout && unformatted_differ == 0;
 }
 
 }  // namespace
@@ -291,5 +370,7 @@ int main()
     }
     if (gfortran_reals[4] >= 0)
         std::printf("  gfortran: %.0f '(ES24.16)' values read back other than written\n", gfortran_reals[4]);
-    return ios == -1 ? 0 : 1;
+
+    const bool unformatted_ok = unformatted_records();
+    return ios == -1 && unformatted_ok ? 0 : 1;
 }

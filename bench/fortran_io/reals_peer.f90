@@ -35,13 +35,7 @@ contains
     draw = state
   end function draw
 
-  ! Prints the nanoseconds per value of what `since` began.
-  subroutine report(since)
-    integer(8), intent(in) :: since
-    integer(8) :: finish, rate
-    call system_clock(finish, rate)
-    print '(F12.2)', dble(finish - since) / dble(rate) * 1.0d9 / dble(n)
-  end subroutine report
+  include 'peer_report.inc'
 
   subroutine timed_write(name, format)
     character(len=*), intent(in) :: name, format

@@ -133,6 +133,8 @@ int __mprintf(const char *format, ...);
 // 3,072 characters (cut at 3,071). An error while one is reported ends the
 // program with exit code 1.
 [[noreturn]] void __lumipane_error(const char *format, ...);
+// Non-zero while the fatal GUI error is being reported.
+int lumipane_error_in_progress();
 // The default text window, made on first use; a console program is told
 // with a message box and aborted.
 HWND get_default_window();
@@ -143,6 +145,48 @@ void __enable_winexit();
 void __winexit();
 // Cursors and bitmaps __winexit destroys.
 void record_gdi_object(HANDLE object, int is_cursor);
+
+// ---- The font, brush and pen caches (gdi_caches.cpp) --------------------------------
+// One GDI object per description for the program's life. A font or brush
+// entry or a brush or pen that cannot be made is fatal ("Windows resources
+// exhausted - program terminated"); a font CreateFontIndirect cannot make
+// is kept as null.
+struct font_cache_entry {
+    font_cache_entry *next;
+    HFONT font;
+    TEXTMETRICA metrics;     // measured in the shared screen DC
+    LOGFONTA description;    // its face name NUL-filled
+};
+struct brush_cache_entry {
+    brush_cache_entry *next;
+    HBRUSH brush;
+    COLORREF colour;
+};
+struct pen_cache_entry {
+    pen_cache_entry *next;
+    HPEN pen;
+    int32_t style, width;
+    COLORREF colour;
+};
+// The entry of the font __get_font returned last.
+extern font_cache_entry *current_font_entry;
+// The shared screen DC and the new-shell flag (Windows 4 on), set by GUI start-up.
+extern HDC screen_dc;
+extern int32_t new_shell_flag;
+// The face name is NUL-filled in place after at most 31 characters.
+HFONT __get_font(LOGFONTA *description);
+HBRUSH __get_brush(COLORREF colour);
+HPEN __get_pen(int style, int width, COLORREF colour);
+void get_font_metric(HFONT font, TEXTMETRICA *metrics);
+// A copy italic, underlined (the height times 0.9, truncated) or bold (700,
+// 900 before Windows 4), of width 0, through __get_font.
+HFONT adjust_font(const LOGFONTA *description, int italic, int underline, int bold);
+// The fields of SYSTEM_FONT's LOGFONT, one per address (null ones passed over).
+void get_system_font(int *height, int *width, int *escapement, int *orientation, int *weight, int *italic,
+                     int *underline, int *strike_out, int *char_set, int *out_precision, int *clip_precision,
+                     int *quality, int *pitch_and_family, char *face_name);
+// Deletes every cached object and empties the caches (exit_cleanup).
+void release_gdi_caches();
 
 // Output and closing of special streams (kinds 1 to 3 in the flags' top byte).
 int __output_to_special_stream(FILE *stream, const char *text, int count);

@@ -51,6 +51,12 @@ void *create_window(const char *title, int x, int y, int width, int height)
 }
 
 void write(void *window, const char *text, int count) { __win_coua(handle(window), text, count); }
+// A unit without a window has nothing to clear (its records go nowhere).
+void clear(void *window)
+{
+    if (window)
+        __clear_window(handle(window));
+}
 int get_char(void *window) { return __win_getchar(handle(window)); }
 void get_line(void *window, char *buffer, int capacity) { read_window_line(handle(window), buffer, capacity); }
 
@@ -66,6 +72,6 @@ void start_gui_core()
     register_text_window_routines({current_default_window, create_default_window, set_default_window, create_window,
                                    write, get_char, get_line, __output_to_special_stream, __close_special_stream,
                                    pump_once});
-    register_unit_window_routines({write, __win_coua_f});
+    register_unit_window_routines({write, __win_coua_f, clear});
     register_sleep_routine(sleep_seconds);
 }

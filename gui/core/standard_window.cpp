@@ -112,6 +112,8 @@ void __lumipane_error(const char *format, ...)
     exit(1);
 }
 
+int lumipane_error_in_progress() { return error_being_reported; }
+
 void __enable_winexit()
 {
     if (winexit_registered)

@@ -15,6 +15,18 @@ void *get_proc_address(const char *procedure, const char *module, void **result)
 // shown and the call returns its result when it closes.
 int __razad__(const char *descriptor, const char *format, ...);
 
+// GUI start-up, once, on the first GUI call; the GUI's part of program end.
+void __initialise_lumipane_plus();
+void exit_cleanup();
+
+// The named information table (info_table.h): the exported readers and setters.
+int __lumipane_info(const char *name);
+char *__lumipane_string(const char *name);
+double __lumipane_float(const char *name);
+void __set_lumipane_info(const char *name, int value);
+void __set_lumipane_float(const char *name, double value);
+void __set_lumipane_string(const char *name, const char *text);
+
 // WINDOW_PRINTF##: the Fortran-callable razad entry (descriptor, count by
 // value, the format, the arguments, then the hidden CHARACTER lengths).
 int WINDOW_PRINTF(const char *descriptor, int count, const char *format, ...);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char *kWindowClass = "BrennoxDialog";
+constexpr const char *kWindowClass = "BrennoxSimpleDialog";
 constexpr size_t kTextCapacity = 8192;
 constexpr int kMaxButtons = 8;
 constexpr int kFirstButtonId = 100;

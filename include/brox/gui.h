@@ -74,6 +74,26 @@ void __register_modeless_dialog_box(void *dialog);
 void __unregister_modeless_dialog_box(void *dialog);
 const char *__translate_wm_message(unsigned message);
 
+/* ---- GUI start-up and the named information table. Start-up runs once, on
+ * the first GUI call; names are compared without regard to case, and a read
+ * of a name not known (or of another type, or of 100 characters or more) is
+ * a fatal GUI error. */
+void __initialise_lumipane_plus(void);
+void exit_cleanup(void);
+void *__movie_playing(void);
+int __lumipane_info(const char *name);
+char *__lumipane_string(const char *name);
+double __lumipane_float(const char *name);
+void __set_lumipane_info(const char *name, int value);
+void __set_lumipane_float(const char *name, double value);
+void __set_lumipane_string(const char *name, const char *text);
+
+/* ---- The font, brush and pen caches: one GDI object per description for
+ * the program's life (a LOGFONTA's face name is NUL-filled in place). */
+void *__get_font(void *logfont);
+void *__get_brush(unsigned colour);
+void *__get_pen(int style, int width, unsigned colour);
+
 BROX_END_C
 
 #endif

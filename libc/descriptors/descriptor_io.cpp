@@ -156,7 +156,8 @@ bool remove_file(const char *name) { return DeleteFileA(name) != 0; }
 
 extern "C" {
 
-int open(const char *name, int open_flags)
+// A permission argument after the flags is ignored.
+int open(const char *name, int open_flags, ...)
 {
     plain_opener os;
     return open_with(name, open_flags, os);

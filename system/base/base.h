@@ -33,7 +33,8 @@ void SECONDS_SINCE_1900(double *seconds, const int16_t *second, const int16_t *m
                         const int16_t *day, const int16_t *month, const int16_t *year);
 
 // A free name "F$nnnnn.TMP" in the current directory; status 0, or 2 when none is free.
-void temp_file_at(char *name, int16_t *status);
+// A name for which also_taken answers true counts as taken too.
+void temp_file_at(char *name, int16_t *status, bool (*also_taken)(const char *name) = nullptr);
 // TEMP_PATH#: the full name of a new temporary file, blank-padded into the
 // CHARACTER name of `length` characters; status 0 on success.
 void TEMP_PATH(char *name, int16_t *status, int length);

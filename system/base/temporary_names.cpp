@@ -23,8 +23,9 @@ extern "C" {
 
 // "F$" and five digits from the clock (its millisecond count modulo 2^20,
 // seven digits with the third and seventh exchanged, the first two dropped),
-// counted up from the first of the five until a name is free.
-void temp_file_at(char *name, int16_t *status)
+// counted up from the first of the five until a name is free (and not one
+// the caller counts as taken).
+void temp_file_at(char *name, int16_t *status, bool (*also_taken)(const char *name))
 {
     char digits[8];
     uint32_t m = milliseconds_after_midnight() % (1u << 20);
@@ -34,7 +35,7 @@ void temp_file_at(char *name, int16_t *status)
     digits[2] = digits[6];
     digits[6] = exchanged;
     char candidate[12] = {'F', '$', digits[2], digits[3], digits[4], digits[5], digits[6], '.', 'T', 'M', 'P', 0};
-    while (name_taken(candidate)) {
+    while (name_taken(candidate) || (also_taken && also_taken(candidate))) {
         int position = 2;
         while (position <= 6 && candidate[position] == '9')
             candidate[position++] = '0';

@@ -323,7 +323,7 @@ TEST(EntryApi, CurrentStatementInquiries)
     end("_EndWrSeqFrm");   // writes nothing: the record is empty and does not end the line
 }
 
-// ENABLE_REENTRANT_IO# stores its first argument word: any Fortran call enables.
+// ENABLE_REENTRANT_IO# switches re-entrant I/O on, whatever argument a Fortran call passes.
 TEST(EntryApi, ReentrantIoAndTheSameUnit)
 {
     int anything = 0;

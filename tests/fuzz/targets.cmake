@@ -5,6 +5,7 @@ brox_fuzz_target(printf_engine SOURCES printf_engine.cpp LIBRARIES brox_fuzz_con
 brox_fuzz_target(format_words SOURCES format_words.cpp LIBRARIES brox_fuzz_fortran_io)
 brox_fuzz_target(format_text SOURCES format_text.cpp LIBRARIES brox_fuzz_fortran_io)
 brox_fuzz_target(file_records SOURCES file_records.cpp LIBRARIES brox_fuzz_fortran_io)
+brox_fuzz_target(unformatted_records SOURCES unformatted_records.cpp LIBRARIES brox_fuzz_fortran_io)
 brox_fuzz_target(list_input SOURCES list_input.cpp LIBRARIES brox_fuzz_fortran_io)
 
 # The runtime's file and code readers.
@@ -41,5 +42,17 @@ brox_fuzz_target(real_fields SOURCES real_fields.cpp LIBRARIES brox_fuzz_fortran
 # The markup and the line store of text windows.
 brox_fuzz_target(text_window_markup SOURCES text_window_markup.cpp LIBRARIES brox_fuzz_gui_core)
 
+# Namelist input: group records of every kind of item over disk files of any content.
+brox_fuzz_target(namelist_input SOURCES namelist_input.cpp LIBRARIES brox_fuzz_fortran_io)
+
 # Checking mode's storage availability index beside its model.
 brox_fuzz_target(sai_index SOURCES sai_index.cpp LIBRARIES brox_fuzz_checking)
+
+# The named information table over names from outside.
+add_library(brox_fuzz_gui_dialog STATIC
+  ${top}/gui/dialog/window_records.cpp
+  ${top}/gui/dialog/info_table.cpp
+  ${top}/tests/host/gui/dialog_fake_platform.cpp)
+brox_fuzz_flags(brox_fuzz_gui_dialog)
+target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)
+brox_fuzz_target(info_names SOURCES info_names.cpp LIBRARIES brox_fuzz_gui_dialog)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -73,6 +74,33 @@ TEST(FortranIoEngine, KeywordLists)
     EXPECT_EQ(keyword_list(KeywordList::Status).error, 152);
     EXPECT_EQ(keyword_list(KeywordList::Advance).error, 213);
     EXPECT_EQ(keyword_list(KeywordList::Pad).error, 212);
+}
+
+// ---- The failed-assertion line --------------------------------------------------------
+
+// Shown only when ZEVAZEVIR holds more than "kill_dialogbox" after it, in any case.
+TEST(FortranIoEngine, FailedAssertionLineUnderTheVariable)
+{
+    const std::string line = "*** Failed assertion (x > 0) in file main.c at line 12 ***\n";
+    const struct {
+        const char *value;  // nullptr: not set
+        bool shown;
+    } cases[] = {
+        {nullptr, false},           {"", false},
+        {"kill_dialogbox", false},  {"kill_dialog", false},
+        {"kill_dialogbox,x", true}, {"KILL_DIALOGBOX,no_traceback", true},
+        {"kill_dialogboxes", true}, {"xkill_dialogbox,x", false},
+    };
+    for (const auto &c : cases) {
+        if (c.value)
+            setenv("ZEVAZEVIR", c.value, 1);
+        else
+            unsetenv("ZEVAZEVIR");
+        fake::printed.clear();
+        __handle_failed_assertion("x > 0", "main.c", 12);
+        EXPECT_EQ(fake::printed, c.shown ? line : std::string()) << (c.value ? c.value : "(not set)");
+    }
+    unsetenv("ZEVAZEVIR");
 }
 
 // ---- Units and the unit list ---------------------------------------------------------

@@ -14,7 +14,9 @@ std::string console, consoleInput, printed;
 std::map<std::string, std::string> files;
 std::map<std::string, bool> directories;
 int64_t diskLimit = -1;
-int systemReads, systemSeeks;
+int systemReads, systemWrites, systemSeeks;
+int readLimit, readError;
+std::vector<void *> clearedWindows;
 std::string windowText, editBoxText;
 int windowNoUpdates;
 void *lastWindow, *lastEditBox;
@@ -77,7 +79,9 @@ void fresh_io()
     directories.clear();
     handles.clear();
     diskLimit = -1;
-    systemReads = systemSeeks = 0;
+    systemReads = systemWrites = systemSeeks = 0;
+    readLimit = readError = 0;
+    clearedWindows.clear();
     windowText.clear();
     editBoxText.clear();
     windowNoUpdates = 0;
@@ -219,9 +223,13 @@ int os_file_read(void *handle, void *dest, int n, int *got)
     if (!h)
         return 6;
     ++systemReads;
+    if (readError)
+        return readError;
     const std::string &f = files[h->name];
     int64_t available = static_cast<int64_t>(f.size()) - h->position;
     int count = available <= 0 ? 0 : available < n ? static_cast<int>(available) : n;
+    if (readLimit > 0 && count > readLimit)
+        count = readLimit;
     if (count > 0)
         memcpy(dest, f.data() + h->position, static_cast<size_t>(count));
     h->position += count;
@@ -234,6 +242,7 @@ int os_file_write(void *handle, const void *data, int n, int *written)
     Handle *h = handle_of(handle);
     if (!h)
         return 6;
+    ++systemWrites;
     std::string &f = files[h->name];
     int count = n;
     if (diskLimit >= 0 && h->position + count > diskLimit)
@@ -343,6 +352,8 @@ void io_window_write(void *window, const char *text, int n)
 }
 
 void io_window_no_final_update() { ++windowNoUpdates; }
+
+void io_window_clear(void *window) { clearedWindows.push_back(window); }
 
 void io_edit_box_append(void *editInfo, const char *text)
 {

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fake {
 
@@ -38,8 +39,13 @@ int64_t position_of(const Unit *unit);
 // A write that would pass this many bytes of a file writes only up to it
 // (a full disk); negative: no limit.
 extern int64_t diskLimit;
-// System calls made: reads and seeks of file handles.
-extern int systemReads, systemSeeks;
+// System calls made: reads, writes and seeks of file handles.
+extern int systemReads, systemWrites, systemSeeks;
+// A read of a file handle gives at most this many bytes (a short read);
+// 0: no limit.
+extern int readLimit;
+// Reads of file handles fail with this system error code; 0: they do not.
+extern int readError;
 // Files that refuse writing and deleting (system error 5), as a read-only
 // file does.
 extern std::map<std::string, bool> readOnlyFiles;
@@ -55,6 +61,8 @@ extern std::string windowText;
 extern int windowNoUpdates;        // io_window_no_final_update calls
 extern std::string editBoxText;
 extern void *lastWindow, *lastEditBox;
+// The windows io_window_clear emptied, in turn.
+extern std::vector<void *> clearedWindows;
 
 // A fresh I/O system: every test starts from I/O start.
 void fresh_io();

@@ -2,6 +2,7 @@
 // tables of keyword combinations, then the statements on the in-memory file
 // system with its sharing, read-only files and injected system errors.
 #include "fake_platform.h"
+#include "file_statement_calls.h"
 #include "fortran_io/file_layer.h"
 #include "fortran_io/fortran_io.h"
 #include "fortran_io/open_checks.h"
@@ -17,8 +18,6 @@
 namespace {
 
 using fake::Ending;
-
-char *as_value(const void *p) { return const_cast<char *>(static_cast<const char *>(p)); }
 
 // ---- OPEN's decisions ------------------------------------------------------------------
 
@@ -217,48 +216,7 @@ TEST(FortranIoOpenDecisions, ConnectionsOfKeywordCombinations)
 
 // ---- The statements on the in-memory file system ----------------------------------------
 
-int32_t ios;
-int errLabel;
-
-// One statement with IOSTAT= and ERR=: its IOSTAT= value (0 when it
-// worked); a fatal end fails the test.
-template <class Body>
-int statement(int action, Body body)
-{
-    auto run = [&] {
-        beginIO(action);
-        ios = 0;
-        setOption(io_code::Iostat, type_code::Integer4, as_value(&ios), 0);
-        setOption(io_code::Err, 0, as_value(&errLabel), 0);
-        body();
-    };
-    fake::Outcome o = GUARDED(run());
-    EXPECT_TRUE(o.ending != Ending::Fatal) << o.fatalNumber << " " << o.fatalText;
-    return ios;
-}
-
-using Specifiers = std::vector<std::pair<int, std::string>>;
-
-void character_specifiers(const Specifiers &specifiers)
-{
-    for (auto &[code, value] : specifiers)
-        setOption(code, type_code::Character, as_value(value.data()), static_cast<int>(value.size()));
-}
-
-void unit_specifier(const int &unit) { setOption(io_code::Unit, type_code::Integer4, as_value(&unit), 0); }
-
-int open_unit(int unit, const Specifiers &specifiers = {}, int recl = 0, void *driver = nullptr)
-{
-    return statement(OPEN, [&] {
-        character_specifiers(specifiers);
-        if (recl)
-            setOption(io_code::Recl, type_code::Integer4, as_value(&recl), 0);
-        if (driver)
-            setOption(io_code::Driver, 0, static_cast<char *>(driver), 0);
-        unit_specifier(unit);
-        doIO();
-    });
-}
+using namespace file_statement_calls;
 
 int close_unit(int unit, const Specifiers &specifiers = {})
 {

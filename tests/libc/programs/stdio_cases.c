@@ -366,6 +366,55 @@ static void line_output(void)
     put_value("get_key with no console", get_key(0));
 }
 
+/* open with the permission argument of other systems: accepted, ignored. */
+static void open_with_mode(void)
+{
+    int d = open("mode.txt", O_CREAT | O_RDWR, 0644);
+    put_value("open with a mode", d);
+    put_value("write", write(d, "kept", 4));
+    close(d);
+    d = _open("mode.txt", O_RDONLY, 0);
+    char bytes[4];
+    put_value("_open with a mode, read", read(d, bytes, 4));
+    put_bytes_of("bytes", bytes, 4);
+    close(d);
+}
+
+/* fread takes the pushed-back characters first, newest first, then the
+ * stream: in text mode through the CR LF translation, in binary mode with
+ * the rest of a request larger than the buffer read straight from the file. */
+static void fread_after_ungetc(void)
+{
+    char got[1200], big[1100];
+    make_file("crlf.txt", "a\r\nb\r\ncd", 8);
+    FILE *f = fopen("crlf.txt", "r");
+    ungetc(getc(f), f);
+    put_value("text fread", (int)fread(got, 1, 5, f));
+    put_bytes_of("bytes", got, 5);
+    put_value("ftell", (int)ftell(f));
+    ungetc('x', f);
+    put_value("then fread to the end", (int)fread(got, 1, 10, f));
+    put_bytes_of("bytes", got, 2);
+    put_value("feof", feof(f) != 0);
+    fclose(f);
+
+    for (int i = 0; i < (int)sizeof big; ++i)
+        big[i] = (char)('A' + i % 26);
+    make_file("big.bin", big, (int)sizeof big);
+    f = fopen("big.bin", "rb");
+    getc(f);
+    getc(f);
+    ungetc('B', f);
+    ungetc('A', f);
+    put_value("binary fread", (int)fread(got, 1, sizeof big, f));
+    put_value("in order", memcmp(got, big, sizeof big) == 0);
+    put_value("ftell", (int)ftell(f));
+    ungetc('Z', f);
+    put_value("two-byte items with one byte pushed back", (int)fread(got, 2, 1, f));
+    put_value("feof", feof(f) != 0);
+    fclose(f);
+}
+
 static const struct named_case cases[] = {
     {"hello", hello},
     {"descriptors", descriptors},
@@ -381,6 +430,8 @@ static const struct named_case cases[] = {
     {"partial_end", partial_end},
     {"standard_input", standard_input},
     {"line_output", line_output},
+    {"open_with_mode", open_with_mode},
+    {"fread_after_ungetc", fread_after_ungetc},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

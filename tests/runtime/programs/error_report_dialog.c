@@ -6,7 +6,7 @@
 
 int main(void)
 {
-    gui_driver_start("BrennoxDialog", "Common Language Runtime exception", "brennox_error_report", "Exit");
+    gui_driver_start("BrennoxSimpleDialog", "Common Language Runtime exception", "brennox_error_report", "Exit");
     brennox_error_report("Brennox.Fortran.Runtime", "42 Array bound exceeded",
                          "   at Program.Compute(Int32 n, Double x) in C:\\src\\prog.f95:line 12\n"
                          "   at Brennox.Fortran.RTLibrary.Fail(String text) in C:\\rt\\fail.cs:line 40\n"

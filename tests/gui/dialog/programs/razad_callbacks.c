@@ -32,21 +32,21 @@ static void dotnet(void)
 {
     __com_plus_initialise(GetModuleHandleA(0));
     __setup_lumipane_callback_handler(callback_hook);
-    gui_driver_start("BrennoxDialog", "Call-back", "razad_dotnet_callback", "Press");
+    gui_driver_start("BrennoxSimpleDialog", "Call-back", "razad_dotnet_callback", "Press");
     result = __razad__("*C*E", "%ca[Call-back]Press the button.\n%^bt[Press]", pressed);
 }
 
 static void direct(void)
 {
     cinit_(0);
-    gui_driver_start("BrennoxDialog", "Call-back", NULL, "Press");
+    gui_driver_start("BrennoxSimpleDialog", "Call-back", NULL, "Press");
     result = __razad__("*C*E", "%ca[Call-back]Press the button.\n%^bt[Press]", pressed);
 }
 
 static void buttons(void)
 {
     cinit_(0);
-    gui_driver_start("BrennoxDialog", "Two buttons", NULL, "Two");
+    gui_driver_start("BrennoxSimpleDialog", "Two buttons", NULL, "Two");
     __razad__("*C", "%ca[Two buttons]&");
     result = __razad__("*C", "Choose one: %% of them.\n%bt[One]%`bt[Two]");
 }

@@ -1,0 +1,75 @@
+// The tests' way to the dialog builder's inner routines and cells:
+// __brox_test_seam(name) gives the address of one of them, null for a name
+// it does not list. The layouts are those of window_records.h.
+#include "gui_startup.h"
+#include "info_table.h"
+#include "gui/core/gui_core.h"
+#include "libc/libc.h"
+
+namespace {
+
+// Marks a window built, as the razad entry does when it shows it.
+void set_built(fancy_window *window) { window->state_flags |= window_flag::kBuilt; }
+// Marks a window a child window, as %sh, %aw and `%lw do.
+void mark_child_window(fancy_window *window) { window->flags |= window_flag::kChildWindow; }
+
+struct seam_entry {
+    const char *name;
+    void *address;
+};
+
+// Function addresses as data: constant, so the table needs no initialiser.
+#define address_of(function) reinterpret_cast<void *>(&function)
+
+const seam_entry seam[] = {
+    // Records.
+    {"new_fancy_window", address_of(new_fancy_window)},
+    {"destroy_fancy_window", address_of(destroy_fancy_window)},
+    {"new_window_control", address_of(new_window_control)},
+    {"name_control", address_of(name_control)},
+    {"discard_with_window", address_of(discard_with_window)},
+    {"valid_double", address_of(valid_double)},
+    {"defered_lumipane_error", address_of(defered_lumipane_error)},
+    {"current_window", &current_window},
+    {"callback_information", &callback_information},
+    {"window_list", &window_list},
+    {"window_number_counter", &window_number_counter},
+    {"pivot_pending", &pivot_pending},
+    {"pending_background", &pending_background},
+    {"old_resize_mechanism", &old_resize_mechanism},
+    {"current_code_letters", current_code_letters},
+    {"deferred_error", &deferred_error},
+    {"system_colours", &system_colours},
+    {"default_font_description", &default_font_description},
+    {"set_built", address_of(set_built)},
+    {"razad_continuation_pending", &razad_continuation_pending},
+    // The controls' services.
+    {"seek_accelerators", address_of(seek_accelerators)},
+    {"get_item", address_of(get_item)},
+    {"obtain_item", address_of(obtain_item)},
+    {"create_cursor_association", address_of(create_cursor_association)},
+    {"delete_cursor_association", address_of(delete_cursor_association)},
+    {"creating_control", &creating_control},
+    // Start-up and the caches.
+    {"register_class", address_of(register_class)},
+    {"windows_instance", address_of(__windows_instance)},
+    {"adjust_font", address_of(adjust_font)},
+    {"get_font_metric", address_of(get_font_metric)},
+    {"get_font_for_point_size", address_of(get_font_for_point_size)},
+    {"get_system_font", address_of(get_system_font)},
+    {"current_font_entry", &current_font_entry},
+    {"startup_values", &startup},
+    {"resource_libraries", &resource_libraries},
+    {"mark_child_window", address_of(mark_child_window)},
+    {"info_entry_count", address_of(info_entry_count)},
+};
+
+}  // namespace
+
+extern "C" void *__brox_test_seam(const char *name)
+{
+    for (const seam_entry &e : seam)
+        if (name && strcmp(e.name, name) == 0)
+            return e.address;
+    return nullptr;
+}

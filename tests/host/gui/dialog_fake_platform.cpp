@@ -1,0 +1,28 @@
+// The fake platform of the dialog builder's pure files (dialog_fake_platform.h).
+#include "dialog_fake_platform.h"
+#include "gui/dialog/window_records.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+std::vector<posted_message> posted_messages;
+
+void dialog_fatal(const char *format, ...)
+{
+    char text[3072];
+    va_list arguments;
+    va_start(arguments, format);
+    vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    throw dialog_fatal_error(text);
+}
+
+int dialog_format(char *buffer, size_t size, const char *format, va_list arguments)
+{
+    int n = vsnprintf(buffer, size, format, arguments);
+    if (n < 0)
+        return 0;
+    return static_cast<size_t>(n) < size ? n : static_cast<int>(size - 1);
+}
+
+void dialog_post_message(void *window, uint32_t message) { posted_messages.push_back({window, message}); }

@@ -19,11 +19,11 @@ void __handle_failed_assertion(const char *expression, const char *file, const i
 // unit OPEN connected, then every record freed. Nothing before the first
 // I/O statement.
 void CloseAllFortranUnits();
-// The OPEN statement as compiled code makes it: one call per specifier (its
-// code: IOCode | value type << 8 | marks, 0x80000000 on the last), the value
-// by address; the C form with the CHARACTER length.
-void entry_Open(unsigned code, void *value);
-void entry_OpenC(unsigned code, void *value, int length);
+// OPEN## (the older generation's OPEN statement): the address of a 16-bit
+// count of the words that follow, pairs of a specifier descriptor's address
+// (the code | the value's type << 8, 16 bits) and the value's address, then
+// the CHARACTER values' lengths in pair order; the caller removes them.
+void older_OPEN(const int16_t *count, ...);
 // The file-handle API: its Fortran 95 mode, set by the Fortran 95 start-up,
 // and the flush and close of its handles at program end.
 void __init_f95_io();

@@ -29,7 +29,7 @@ constexpr int kOpenWord = 12;
 
 // The OPEN statement's specifier codes and value types.
 constexpr unsigned kUnitSpecifier = 22, kFileSpecifier = 7, kStatusSpecifier = 20, kFormSpecifier = 9;
-constexpr unsigned kInteger4 = 2, kCharacter = 9, kLastSpecifier = 0x80000000u;
+constexpr unsigned kInteger4 = 2, kCharacter = 9;
 
 bool first_call_done;
 
@@ -62,12 +62,17 @@ void set_unit_name(int slot, const char *name)
     lib_common.unit_names[slot] = static_cast<uint32_t>(address);
 }
 
+// One OPEN statement of the older generation: UNIT= (INTEGER*4), FILE=,
+// STATUS= and FORM= (CHARACTER of 256, 12 and 12).
 void open_preconnected(int32_t unit, char *name, char *status, char *form)
 {
-    entry_Open(kUnitSpecifier | kInteger4 << 8, &unit);
-    entry_OpenC(kFileSpecifier | kCharacter << 8, name, kPreconnection);
-    entry_OpenC(kStatusSpecifier | kCharacter << 8, status, kOpenWord);
-    entry_OpenC(kFormSpecifier | kCharacter << 8 | kLastSpecifier, form, kOpenWord);
+    static const int16_t words = 8;
+    static const uint16_t unit_descriptor = kUnitSpecifier | kInteger4 << 8,
+                          file_descriptor = kFileSpecifier | kCharacter << 8,
+                          status_descriptor = kStatusSpecifier | kCharacter << 8,
+                          form_descriptor = kFormSpecifier | kCharacter << 8;
+    older_OPEN(&words, &unit_descriptor, &unit, &file_descriptor, name, &status_descriptor, status, &form_descriptor,
+               form, kPreconnection, kOpenWord, kOpenWord);
 }
 
 // KRX77PRECON: each item opens its unit as one OPEN statement would.

@@ -95,9 +95,26 @@ _\name:
     undef undef_integer4, 2
     undef undef_real4, 3
     undef undef_real8, 4
-    undef undef_complex8, 5
     undef undef_logical4, 8
     undef undef_integer1, 9
+
+// void undef_complex8/16(const void *value): the parts UNDEF# loads, into
+// undef_parts (real, imaginary).
+.macro undef_complex name, type
+    .text
+    .globl _\name
+_\name:
+    movl 4(%esp), %eax
+    call "_UNDEF#"
+    .byte \type
+    fstpl _undef_parts
+    fstpl _undef_parts+8
+    ret
+.endm
+    undef_complex undef_complex8_parts, 5
+    undef_complex undef_complex16_parts, 6
+    undef undef_logical2, 7
+    undef undef_logical1, 10
 
     .globl _val_fpointer_call
 _val_fpointer_call:

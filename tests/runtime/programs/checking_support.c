@@ -20,6 +20,12 @@ int undef_integer4(const void *);
 float undef_real4(const void *);
 double undef_real8(const void *);
 int undef_logical4(const void *);
+short undef_logical2(const void *);
+signed char undef_integer1(const void *);
+signed char undef_logical1(const void *);
+void undef_complex8_parts(const void *);
+void undef_complex16_parts(const void *);
+double undef_parts[2];
 void val_fpointer_call(unsigned address);
 void arr190_call(const unsigned *words);
 
@@ -126,7 +132,45 @@ static void undefined_loads(void)
     put_int_line("integer*2", undef_integer2(&s));
     const int t = 1;
     put_int_line("logical*4", undef_logical4(&t));
+    const short t2 = 1;
+    put_int_line("logical*2", undef_logical2(&t2));
+    const signed char b = -5, t1 = 1;
+    put_int_line("integer*1", undef_integer1(&b));
+    put_int_line("logical*1", undef_logical1(&t1));
+    const float c8[2] = {1.5f, -2.5f};
+    undef_complex8_parts(c8);
+    put_int_line("complex*8 parts times 2", (int)(undef_parts[0] * 2) * 100 + (int)(undef_parts[1] * 2));
+    const unsigned c16[4] = {0x80808080u, 0x3FF00000u, 0, 0x40000000u};   /* (1 + tiny, 2): one word each */
+    undef_complex16_parts(c16);
+    put_yes_no("complex*16 with one undefined word per part loads", undef_parts[1] == 2.0);
 }
+
+static void undefined_undef(const char *which)
+{
+    static const unsigned pattern[4] = {0x80808080u, 0x80808080u, 0x80808080u, 0x80808080u};
+    static const unsigned half[4] = {0, 0, 0x80808080u, 0x80808080u};
+    static const unsigned char byte = 0x80;
+    static const short two = 2;
+    if (!strcmp(which, "complex8"))
+        undef_complex8_parts(half + 1);
+    else if (!strcmp(which, "complex16"))
+        undef_complex16_parts(half);
+    else if (!strcmp(which, "integer1"))
+        undef_integer1(&byte);
+    else if (!strcmp(which, "logical1"))
+        undef_logical1(&two);
+    else if (!strcmp(which, "logical2"))
+        undef_logical2(&two);
+    else if (!strcmp(which, "integer2"))
+        undef_integer2(pattern);
+    else if (!strcmp(which, "real4"))
+        undef_real4(pattern);
+    else if (!strcmp(which, "real8"))
+        undef_real8(pattern);
+    put_text("loaded\n");
+}
+
+static void undefined_kind(void) { undefined_undef(case_argc > 2 ? case_argv[2] : ""); }
 
 static void undefined_integer4(void)
 {
@@ -197,6 +241,7 @@ static const struct named_case cases[] = {
     {"dock_zero_step", dock_zero_step},
     {"undefined_loads", undefined_loads},
     {"undefined_integer4", undefined_integer4},
+    {"undefined_kind", undefined_kind},
     {"undefined_logical4", undefined_logical4},
     {"null_pointer", null_pointer},
     {"invalid_pointer", invalid_pointer},

@@ -75,8 +75,6 @@ bool io_checking_on() { return check_mode::on(); }
 
 void io_print_text(const char *text) { fputs(text, stdout); }
 
-void io_at_exit(void (*routine)()) { atexit(routine); }
-
 }  // extern "C"
 
 namespace {

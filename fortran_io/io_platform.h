@@ -49,8 +49,6 @@ bool io_checking_on();
 
 // Text for standard output as printf writes it (the diagnostics' dumps).
 void io_print_text(const char *text);
-// Runs `routine` when the program ends normally (atexit).
-void io_at_exit(void (*routine)());
 }
 
 // ---- System file handles: the file layer's only way to the system ----------

@@ -137,7 +137,6 @@ void exitProgram(int code)
 }
 void io_print_text(const char *text) { printed += text; }
 bool io_checking_on() { return checking; }
-void io_at_exit(void (*)()) {}
 
 }  // extern "C"
 

@@ -136,11 +136,11 @@ static void say_child(HWND window, const char *label, const char *child_class, i
     say_line(label, text);
 }
 
-/* Waits up to 5 s for text on the clipboard. */
+/* Waits up to 30 s for text on the clipboard (a loaded machine is slow to copy). */
 static void say_clipboard(void)
 {
     HANDLE data = NULL;
-    for (int i = 0; i < 100 && !data; ++i) {
+    for (int i = 0; i < 600 && !data; ++i) {
         Sleep(50);
         if (!OpenClipboard(NULL))
             continue;

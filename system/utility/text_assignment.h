@@ -1,0 +1,22 @@
+// CHARACTER assignment as compiled code does it: through CCOPY# (the
+// register helper of intrinsics/), cut or blank-filled to the destination.
+#pragma once
+
+
+inline void assign_text(char *to, int to_length, const char *from, int from_length)
+{
+    // CCOPY#: ESI/ECX source, EDI/EDX destination; it writes AL.
+    asm volatile("call _ccopy"
+                 : "+S"(from), "+D"(to), "+c"(from_length), "+d"(to_length)
+                 :
+                 : "eax", "memory", "cc");
+}
+
+// The position of the last character that is not a blank (0 for none);
+// a negative length counts as 0.
+inline int trimmed_length(const char *text, int length)
+{
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length > 0 ? length : 0;
+}

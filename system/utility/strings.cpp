@@ -2,6 +2,7 @@
 // place, integers as digits, placing and counting text, and C texts brought
 // back into CHARACTER variables.
 #include "utility.h"
+#include "text_algorithms.h"
 #include "text_assignment.h"
 
 extern "C" {
@@ -150,6 +151,28 @@ void centre_text(char *result, int result_length, const char *text, const int16_
 int32_t rgb_value(const int32_t *red, const int32_t *green, const int32_t *blue)
 {
     return (*blue & 255) * 65536 + (*green & 255) * 256 + (*red & 255);
+}
+
+// SAYINT#: the words of the value, or asterisks in every position when
+// they do not fit the result.
+void sayint_text(char *result, int result_length, const int32_t *value)
+{
+    static const char stars[] = "****************************************************";
+    char words[kNumberWordsCapacity];
+    int length = number_words(*value, words);
+    if (length > result_length)
+        assign_text(result, result_length, stars, sizeof stars - 1);
+    else
+        assign_text(result, result_length, words, length);
+}
+
+// WILDCHECK#: a pattern without "*", "?" and "[" compares as a CHARACTER value.
+int16_t wildcheck(const char *pattern, const char *text, int pattern_length, int text_length)
+{
+    for (int i = 0; i < pattern_length; ++i)
+        if (pattern[i] == '*' || pattern[i] == '?' || pattern[i] == '[')
+            return wildcard_match(pattern, pattern_length, text, text_length) ? 1 : 0;
+    return texts_equal(pattern, pattern_length, text, text_length) ? 1 : 0;
 }
 
 // GET_CSTRING#: the C text, read no further than LENGTH characters, cut or

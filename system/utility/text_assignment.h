@@ -20,3 +20,16 @@ inline int trimmed_length(const char *text, int length)
         --length;
     return length > 0 ? length : 0;
 }
+
+// CHARACTER comparison as compiled code does it: through CCOMP#, the shorter
+// operand counted as blank-padded.
+inline bool texts_equal(const char *a, int a_length, const char *b, int b_length)
+{
+    bool equal;
+    // CCOMP#: ESI/ECX operand 1, EDI/EDX operand 2; ZF when equal.
+    asm volatile("call _ccomp"
+                 : "=@ccz"(equal), "+S"(a), "+D"(b), "+c"(a_length), "+d"(b_length)
+                 :
+                 : "eax", "memory");
+    return equal;
+}

@@ -24,6 +24,10 @@ void centre_text(char *result, int result_length, const char *text, const int16_
                  int length);                                             // CENTRE#
 int32_t rgb_value(const int32_t *red, const int32_t *green, const int32_t *blue);  // RGB#
 
+// Number words and wildcards (LOGICAL*2 result).
+void sayint_text(char *result, int result_length, const int32_t *value);  // SAYINT#
+int16_t wildcheck(const char *pattern, const char *text, int pattern_length, int text_length);  // WILDCHECK#
+
 // From the C form back to CHARACTER; FSTRCPY is C-callable (values).
 void get_cstring(char *text, const char *c_text, const int32_t *length);  // GET_CSTRING#
 void returned_cstring(char *text, const int32_t *length);                 // RETURNED_CSTRING#, C text in EAX

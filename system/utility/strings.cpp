@@ -2,7 +2,6 @@
 // place, integers as digits, placing and counting text, and C texts brought
 // back into CHARACTER variables.
 #include "utility.h"
-#include "text_algorithms.h"
 #include "text_assignment.h"
 
 extern "C" {

@@ -58,13 +58,6 @@ struct word_area {
     }
 };
 
-int trimmed(const char *text, int length)
-{
-    while (length > 0 && text[length - 1] == ' ')
-        --length;
-    return length > 0 ? length : 0;
-}
-
 }  // namespace
 
 int number_words(int32_t value, char words[kNumberWordsCapacity])
@@ -91,7 +84,7 @@ int number_words(int32_t value, char words[kNumberWordsCapacity])
         }
         area.thousands(rest);
     }
-    return trimmed(words, area.placed);
+    return trimmed_length(words, area.placed);
 }
 
 namespace {
@@ -135,8 +128,8 @@ struct failed_states {
 
 bool wildcard_match(const char *pattern, int pattern_length, const char *text, int text_length)
 {
-    const int lp = trimmed(pattern, pattern_length);
-    const int lt = trimmed(text, text_length);
+    const int lp = trimmed_length(pattern, pattern_length);
+    const int lt = trimmed_length(text, text_length);
     int stars = 0;
     for (int k = 0; k < lp; ++k)
         stars += pattern[k] == '*';

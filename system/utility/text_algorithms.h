@@ -4,6 +4,15 @@
 
 #include <cstdint>
 
+// The position of the last character that is not a blank (0 for none);
+// a negative length counts as 0.
+inline int trimmed_length(const char *text, int length)
+{
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length > 0 ? length : 0;
+}
+
 // The work area of the words: the longest value, MINUS included, takes 131
 // characters and the blank after its last word.
 constexpr int kNumberWordsCapacity = 132;

@@ -2,6 +2,8 @@
 // register helper of intrinsics/), cut or blank-filled to the destination.
 #pragma once
 
+#include "text_algorithms.h"
+
 
 inline void assign_text(char *to, int to_length, const char *from, int from_length)
 {
@@ -10,15 +12,6 @@ inline void assign_text(char *to, int to_length, const char *from, int from_leng
                  : "+S"(from), "+D"(to), "+c"(from_length), "+d"(to_length)
                  :
                  : "eax", "memory", "cc");
-}
-
-// The position of the last character that is not a blank (0 for none);
-// a negative length counts as 0.
-inline int trimmed_length(const char *text, int length)
-{
-    while (length > 0 && text[length - 1] == ' ')
-        --length;
-    return length > 0 ? length : 0;
 }
 
 // CHARACTER comparison as compiled code does it: through CCOMP#, the shorter

@@ -26,3 +26,15 @@ inline bool texts_equal(const char *a, int a_length, const char *b, int b_length
                  : "eax", "memory");
     return equal;
 }
+
+// The same comparison's order: negative, 0 or positive as A is below, equal
+// to or above B.
+inline int compare_texts(const char *a, int a_length, const char *b, int b_length)
+{
+    bool equal, below;
+    asm volatile("call _ccomp"
+                 : "=@ccz"(equal), "=@ccb"(below), "+S"(a), "+D"(b), "+c"(a_length), "+d"(b_length)
+                 :
+                 : "eax", "memory");
+    return equal ? 0 : below ? -1 : 1;
+}

@@ -28,6 +28,15 @@ int32_t rgb_value(const int32_t *red, const int32_t *green, const int32_t *blue)
 void sayint_text(char *result, int result_length, const int32_t *value);  // SAYINT#
 int16_t wildcheck(const char *pattern, const char *text, int pattern_length, int text_length);  // WILDCHECK#
 
+// Index sorts (INDEX, A, N) and the binary search of a sorted CHARACTER array.
+void isort(int32_t *index, const int32_t *keys, const int32_t *n);           // ISORT#
+void rsort(int32_t *index, const float *keys, const int32_t *n);             // RSORT#
+void dsort(int32_t *index, const double *keys, const int32_t *n);            // DSORT#
+void chsort(int32_t *index, const char *keys, const int32_t *n, int length);  // CHSORT#
+void chsort_plain(int32_t *index, const char *keys, const int32_t *n, int32_t *ifail, int length);  // CHSORT
+void chseek(const char *key, const char *array, const int32_t *n, int32_t *position, int key_length,
+            int element_length);                                             // CHSEEK#
+
 // From the C form back to CHARACTER; FSTRCPY is C-callable (values).
 void get_cstring(char *text, const char *c_text, const int32_t *length);  // GET_CSTRING#
 void returned_cstring(char *text, const int32_t *length);                 // RETURNED_CSTRING#, C text in EAX

@@ -115,13 +115,6 @@ void GETENV(char *result, int result_length, const char *name, int name_length)
     put_blank_padded(result, result_length, value ? value : "", value ? static_cast<int>(strlen(value)) : 0);
 }
 
-void UPCASE(char *text, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (text[i] >= 'a' && text[i] <= 'z')
-            text[i] = static_cast<char>(text[i] - 'a' + 'A');
-}
-
 int32_t IARGC() { return fortran_argument_cells.count > 1 ? fortran_argument_cells.count - 1 : 0; }
 
 void GETARG(const int16_t *number, char *text, int length)

@@ -32,7 +32,6 @@ void NEWLINE();                                    // NEWLINE#
 void PRINT_I4(const int32_t *value);               // PRINT_I4_: decimal, no line end
 void GETCL(char *line, int16_t *count, int length);   // GETCL#: a line of standard input
 void GETENV(char *result, int result_length, const char *name, int name_length);   // GETENV#
-void UPCASE(char *text, int length);               // UPCASE#
 int32_t IARGC();
 void GETARG(const int16_t *number, char *text, int length);   // GETARG#
 int32_t LENARG(const int16_t *number);                        // LENARG#

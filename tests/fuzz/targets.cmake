@@ -56,3 +56,8 @@ add_library(brox_fuzz_gui_dialog STATIC
 brox_fuzz_flags(brox_fuzz_gui_dialog)
 target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)
 brox_fuzz_target(info_names SOURCES info_names.cpp LIBRARIES brox_fuzz_gui_dialog)
+# The utility library's wildcard matcher.
+add_library(brox_fuzz_utility STATIC ${top}/system/utility/text_algorithms.cpp)
+brox_fuzz_flags(brox_fuzz_utility)
+target_compile_options(brox_fuzz_utility PRIVATE -fvisibility=hidden)
+brox_fuzz_target(wildcards SOURCES wildcards.cpp LIBRARIES brox_fuzz_utility)

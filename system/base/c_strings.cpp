@@ -1,0 +1,22 @@
+// MAKE_CSTRING#, the C form of a CHARACTER value by which the utility
+// routines (and the run-time core) hand texts to the C library and Windows.
+#include "base.h"
+
+extern "C" {
+
+// The value up to its trimmed length and a zero byte; an all-blank value
+// keeps its first blank, an empty one gives the empty C string. The buffer
+// holds the trimmed length plus one bytes.
+void make_cstring(const char *value, char *buffer, const int *length)
+{
+    int n = *length;
+    while (n > 1 && value[n - 1] == ' ')
+        --n;
+    if (n < 0)
+        n = 0;
+    for (int i = 0; i < n; ++i)
+        buffer[i] = value[i];
+    buffer[n] = 0;
+}
+
+}

@@ -52,6 +52,8 @@ brox_fuzz_target(sai_index SOURCES sai_index.cpp LIBRARIES brox_fuzz_checking)
 add_library(brox_fuzz_gui_dialog STATIC
   ${top}/gui/dialog/window_records.cpp
   ${top}/gui/dialog/info_table.cpp
+  ${top}/gui/dialog/razad_arguments.cpp
+  ${top}/gui/dialog/format_scan.cpp
   ${top}/tests/host/gui/dialog_fake_platform.cpp)
 brox_fuzz_flags(brox_fuzz_gui_dialog)
 target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)
@@ -61,3 +63,6 @@ add_library(brox_fuzz_utility STATIC ${top}/system/utility/text_algorithms.cpp)
 brox_fuzz_flags(brox_fuzz_utility)
 target_compile_options(brox_fuzz_utility PRIVATE -fvisibility=hidden)
 brox_fuzz_target(wildcards SOURCES wildcards.cpp LIBRARIES brox_fuzz_utility)
+
+# The scan of razad formats and the typed argument readers over any descriptor.
+brox_fuzz_target(razad_format SOURCES razad_format.cpp LIBRARIES brox_fuzz_gui_dialog)

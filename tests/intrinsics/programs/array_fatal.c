@@ -13,6 +13,13 @@ reduction SUMR8 BROX_NAME("SUMR8#");
 reduction MAXLOCDI4 BROX_NAME("MAXLOCDI4#");
 reduction MAXLOCI4 BROX_NAME("MAXLOCI4#");
 reduction PRODUCTI8 BROX_NAME("PRODUCTI8#");
+typedef void logical_reduction(const int *rank, const void *base, const int *extents, const int *size,
+                               const int *dim, unsigned *result, unsigned marker);
+logical_reduction COUNT BROX_NAME("COUNT#");
+logical_reduction ANY BROX_NAME("ANY#");
+typedef void matmul(const void *a, const void *b, int m1, int k1, int l1, int n1, void *c);
+matmul MATMULR8 BROX_NAME("MATMULR8#");
+matmul MATMULCX BROX_NAME("MATMULCX#");
 
 #define ABSENT ((const void *)BROX_ABSENT_ARGUMENT)
 
@@ -108,6 +115,20 @@ static void product_i8_range(void)
     PRODUCTI8(&rank1, v, &extent2, ABSENT, 0, &size1, &one, block, BROX_ABSENT_ARGUMENT);
 }
 
+/* COUNT# and ANY# of the (2,3) LOGICAL*1 array: DIM 3 before the result
+ * block, then the block's extent. */
+static void logical(logical_reduction *routine, int dim, unsigned base, unsigned extent)
+{
+    unsigned block[3] = {base, 4, extent};
+    routine(&rank2, mask, extents23, &size1, &dim, block, BROX_ABSENT_ARGUMENT);
+}
+static void count_dim_three(void) { logical(COUNT, 3, 0x80000000u, 9); }
+static void any_result_extent(void) { logical(ANY, 2, OUT, 3); }
+
+/* MATMUL of A(2,3) with B(2,2), and with A(0,3): 417 before anything. */
+static void matmul_shapes(void) { MATMULR8(data, data, 1, 2, 1, 1, out); }
+static void matmul_shapes_empty(void) { MATMULCX(data, data, -1, 2, 1, 1, out); }
+
 static const struct named_case cases[] = {
     {"dim_zero", dim_zero},
     {"dim_negative", dim_negative},
@@ -126,6 +147,10 @@ static const struct named_case cases[] = {
     {"sum_overflow", sum_overflow},
     {"maxval_nan", maxval_nan},
     {"product_i8_range", product_i8_range},
+    {"count_dim_three", count_dim_three},
+    {"any_result_extent", any_result_extent},
+    {"matmul_shapes", matmul_shapes},
+    {"matmul_shapes_empty", matmul_shapes_empty},
 };
 
 int main(int argc, char **argv)

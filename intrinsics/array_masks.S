@@ -1,7 +1,9 @@
-// The entries of COUNT#, ANY# and ALL# over their descriptors
-// (array_masks.cpp).
+// The entries of COUNT#, ANY# and ALL# (array_masks.cpp) and of PACK# and
+// UNPACK# (array_gather.cpp) over their descriptors.
 #include "array_result.inc"
 
     array_entry _array_count, _array_count_family
     array_entry _array_any, _array_any_family
     array_entry _array_all, _array_all_family
+    array_entry _array_pack, _array_pack_family
+    array_entry _array_unpack, _array_unpack_family

@@ -19,6 +19,10 @@ logical_reduction COUNT BROX_NAME("COUNT#");
 logical_reduction ANY BROX_NAME("ANY#");
 typedef void matmul(const void *a, const void *b, int m1, int k1, int l1, int n1, void *c);
 matmul MATMULR8 BROX_NAME("MATMULR8#");
+typedef void gather(const int *, const void *, const int *, const int *, const void *, const void *,
+                    const int *, const int *, const void *, const int *, unsigned *, unsigned marker);
+gather PACK BROX_NAME("PACK#");
+gather UNPACK BROX_NAME("UNPACK#");
 matmul MATMULCX BROX_NAME("MATMULCX#");
 
 #define ABSENT ((const void *)BROX_ABSENT_ARGUMENT)
@@ -129,6 +133,38 @@ static void any_result_extent(void) { logical(ANY, 2, OUT, 3); }
 static void matmul_shapes(void) { MATMULR8(data, data, 1, 2, 1, 1, out); }
 static void matmul_shapes_empty(void) { MATMULCX(data, data, -1, 2, 1, 1, out); }
 
+/* PACK# of (1, 2, 3, 4) into a supplied result of `room` elements; UNPACK#
+ * of two VECTOR elements into four, FIELD of `field_rank` (3 elements). */
+static const int values[4] = {1, 2, 3, 4}, four = 4, zero_rank = 0;
+static const int mask1010[4] = {1, 0, 1, 0}, mask1110[4] = {1, 1, 1, 0}, mask0101[4] = {0, 1, 0, 1};
+static void pack(const int *mask_rank, const void *m, const void *vector, int vector_size, unsigned room)
+{
+    unsigned block[3] = {OUT, 4, room};
+    PACK(&one, values, &four, &four, mask_rank, m, &four, &four, vector, &vector_size, block, BROX_ABSENT_ARGUMENT);
+}
+static void pack_too_small(void) { pack(&one, mask1010, ABSENT, 0, 1); }
+static void pack_vector_size(void) { pack(&one, mask1010, values, 4, 3); }
+static void pack_true_short_vector(void) { pack(&zero_rank, mask1010, values, 3, 3); }
+static void pack_true_result_size(void) { pack(&zero_rank, mask1010, ABSENT, 0, 3); }
+static void pack_mask_extent(void)
+{
+    static const int three = 3;
+    unsigned block[3] = {OUT, 4, 4};
+    PACK(&one, values, &four, &four, &one, mask1010, &three, &four, ABSENT, &one, block, BROX_ABSENT_ARGUMENT);
+}
+static void unpack(const void *m, const int *field_rank, const int *field_extent)
+{
+    static const int two = 2;
+    unsigned block[3] = {OUT, 4, 4};
+    UNPACK(&one, values, &two, &four, m, &four, &four, field_rank, values, field_extent, block, BROX_ABSENT_ARGUMENT);
+}
+static void unpack_short_vector(void) { unpack(mask1110, &zero_rank, &four); }
+static void unpack_field_extent(void)
+{
+    static const int three = 3;
+    unpack(mask0101, &one, &three);
+}
+
 static const struct named_case cases[] = {
     {"dim_zero", dim_zero},
     {"dim_negative", dim_negative},
@@ -150,6 +186,13 @@ static const struct named_case cases[] = {
     {"count_dim_three", count_dim_three},
     {"any_result_extent", any_result_extent},
     {"matmul_shapes", matmul_shapes},
+    {"pack_too_small", pack_too_small},
+    {"pack_vector_size", pack_vector_size},
+    {"pack_true_short_vector", pack_true_short_vector},
+    {"pack_true_result_size", pack_true_result_size},
+    {"pack_mask_extent", pack_mask_extent},
+    {"unpack_short_vector", unpack_short_vector},
+    {"unpack_field_extent", unpack_field_extent},
     {"matmul_shapes_empty", matmul_shapes_empty},
 };
 

@@ -23,6 +23,9 @@ typedef void gather(const int *, const void *, const int *, const int *, const v
                     const int *, const int *, const void *, const int *, unsigned *, unsigned marker);
 gather PACK BROX_NAME("PACK#");
 gather UNPACK BROX_NAME("UNPACK#");
+void TRANSPOSE(const void *, const int *, const int *, unsigned *, unsigned marker) BROX_NAME("TRANSPOSE#");
+void SPREAD(const int *, const void *, const int *, const int *, const int *, unsigned *, unsigned marker)
+    BROX_NAME("SPREAD#");
 matmul MATMULCX BROX_NAME("MATMULCX#");
 
 #define ABSENT ((const void *)BROX_ABSENT_ARGUMENT)
@@ -165,6 +168,19 @@ static void unpack_field_extent(void)
     unpack(mask0101, &one, &three);
 }
 
+/* SPREAD# of a vector along DIM 3; TRANSPOSE# of (2,3) into a (3,3) result. */
+static void spread_dim_three(void)
+{
+    static const int three = 3, two = 2;
+    unsigned block[4] = {OUT, 4, 2, 2};
+    SPREAD(&one, values, &two, &two, &three, block, BROX_ABSENT_ARGUMENT);
+}
+static void transpose_extent(void)
+{
+    unsigned block[4] = {OUT, 4, 3, 3};
+    TRANSPOSE(data, extents23, &four, block, BROX_ABSENT_ARGUMENT);
+}
+
 static const struct named_case cases[] = {
     {"dim_zero", dim_zero},
     {"dim_negative", dim_negative},
@@ -193,6 +209,8 @@ static const struct named_case cases[] = {
     {"pack_mask_extent", pack_mask_extent},
     {"unpack_short_vector", unpack_short_vector},
     {"unpack_field_extent", unpack_field_extent},
+    {"spread_dim_three", spread_dim_three},
+    {"transpose_extent", transpose_extent},
     {"matmul_shapes_empty", matmul_shapes_empty},
 };
 

@@ -26,6 +26,9 @@ gather UNPACK BROX_NAME("UNPACK#");
 void TRANSPOSE(const void *, const int *, const int *, unsigned *, unsigned marker) BROX_NAME("TRANSPOSE#");
 void SPREAD(const int *, const void *, const int *, const int *, const int *, unsigned *, unsigned marker)
     BROX_NAME("SPREAD#");
+void RESHAPE(const int *, const void *, const int *, const int *, const int *, const void *, const int *,
+             const int *, const int *, const void *, const int *, const int *, const void *, const int *,
+             const int *, unsigned *, unsigned marker) BROX_NAME("RESHAPE#");
 matmul MATMULCX BROX_NAME("MATMULCX#");
 
 #define ABSENT ((const void *)BROX_ABSENT_ARGUMENT)
@@ -181,6 +184,29 @@ static void transpose_extent(void)
     TRANSPOSE(data, extents23, &four, block, BROX_ABSENT_ARGUMENT);
 }
 
+/* RESHAPE# of (1, 2) to SHAPE `shape` (`count` values of rank `shape_rank`),
+ * PAD (0) of rank `pad_rank` or absent, ORDER of rank `order_rank` or absent. */
+static void reshape(const int *shape, int count, int shape_rank, const int *pad_rank, const int *order,
+                    int order_count, int order_rank)
+{
+    static const int two = 2, zero_pad = 0;
+    unsigned block[10] = {0, 4, 0};
+    RESHAPE(&one, values, &two, &four, &shape_rank, shape, &count, &four, pad_rank, pad_rank ? &zero_pad : ABSENT,
+            &one, &order_rank, order ? order : ABSENT, &order_count, &four, block, BROX_ABSENT_ARGUMENT);
+    put_text("returned\n");
+}
+static const int shape22[2] = {2, 2}, shape8[8] = {1, 1, 1, 1, 1, 1, 1, 1}, shape_negative[2] = {-1, 2};
+static const int order11[2] = {1, 1}, order13[2] = {1, 3};
+static void reshape_without_pad(void) { reshape(shape22, 2, 1, 0, 0, 0, 1); }
+static void reshape_order_twice(void) { reshape(shape22, 2, 1, &one, order11, 2, 1); }
+static void reshape_order_range(void) { reshape(shape22, 2, 1, &one, order13, 2, 1); }
+static void reshape_eight_extents(void) { reshape(shape8, 8, 1, &one, 0, 0, 1); }
+static void reshape_negative_shape(void) { reshape(shape_negative, 2, 1, &one, 0, 0, 1); }
+static void reshape_shape_rank(void) { reshape(shape22, 2, 2, &one, 0, 0, 1); }
+static void reshape_scalar_pad(void) { reshape(shape22, 2, 1, &zero_rank, 0, 0, 1); }
+static void reshape_order_rank(void) { reshape(shape22, 2, 1, &one, order11, 2, 2); }
+static void reshape_order_size(void) { reshape(shape22, 2, 1, &one, order11, 1, 1); }
+
 static const struct named_case cases[] = {
     {"dim_zero", dim_zero},
     {"dim_negative", dim_negative},
@@ -211,6 +237,15 @@ static const struct named_case cases[] = {
     {"unpack_field_extent", unpack_field_extent},
     {"spread_dim_three", spread_dim_three},
     {"transpose_extent", transpose_extent},
+    {"reshape_without_pad", reshape_without_pad},
+    {"reshape_order_twice", reshape_order_twice},
+    {"reshape_order_range", reshape_order_range},
+    {"reshape_eight_extents", reshape_eight_extents},
+    {"reshape_negative_shape", reshape_negative_shape},
+    {"reshape_shape_rank", reshape_shape_rank},
+    {"reshape_scalar_pad", reshape_scalar_pad},
+    {"reshape_order_rank", reshape_order_rank},
+    {"reshape_order_size", reshape_order_size},
     {"matmul_shapes_empty", matmul_shapes_empty},
 };
 

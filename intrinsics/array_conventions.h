@@ -57,6 +57,17 @@ inline uint32_t stack_room(uint64_t bytes)
     return room > 0x7FFFF000u ? 0x7FFFF000u : uint32_t(room);
 }
 
+// The elements of an array of `rank` extents; negative extents count as 0.
+inline uint64_t elements_of(int32_t rank, const int32_t *extents)
+{
+    uint64_t n = 1;
+    for (int k = 0; k < rank; ++k) n = saturating_product(n, extents[k]);
+    return n;
+}
+
+// An optional argument is present when its address is not the marker.
+inline bool present(const void *argument) { return reinterpret_cast<uintptr_t>(argument) != kAbsent; }
+
 inline void check_supplied_base(uint32_t base)
 {
     if (base & 0x80000000u) {

@@ -12,16 +12,6 @@ namespace {
 
 using namespace array_conventions;
 
-// The elements of an array of `rank` extents; negative extents count as 0.
-uint64_t elements_of(int32_t rank, const int32_t *extents)
-{
-    uint64_t n = 1;
-    for (int k = 0; k < rank; ++k) n = saturating_product(n, extents[k]);
-    return n;
-}
-
-inline bool present(const void *argument) { return reinterpret_cast<uintptr_t>(argument) != kAbsent; }
-
 inline uint32_t count_of(const int32_t *size) { return *size > 0 ? uint32_t(*size) : 0u; }
 
 // ---- PACK ---------------------------------------------------------------

@@ -30,21 +30,12 @@ struct reshape_arguments {
     uint32_t *result;
 };
 
-inline bool present(const void *argument) { return reinterpret_cast<uintptr_t>(argument) != kAbsent; }
-
 // Value k of SHAPE or ORDER, read with sign from its 1, 2 or 4 bytes.
 int32_t value_at(const char *base, int32_t size, int k)
 {
     if (size == 1) return reinterpret_cast<const int8_t *>(base)[k];
     if (size == 2) return reinterpret_cast<const int16_t *>(base)[k];
     return reinterpret_cast<const int32_t *>(base)[k];
-}
-
-uint64_t elements_of(int32_t rank, const int32_t *extents)
-{
-    uint64_t n = 1;
-    for (int k = 0; k < rank; ++k) n = saturating_product(n, extents[k]);
-    return n;
 }
 
 // The result's rank, extents and the order of its dimensions (0-based).

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "array_harness.h"
+#include "array_calls.h"
 #include "brox_test.h"
 
 namespace {
@@ -16,25 +16,8 @@ void (*const UNPACK)() = brox::exported<void (*)()>("UNPACK#");
 constexpr uint32_t kAbsent = 0xF0F0F0F0u;
 using ints = std::vector<int32_t>;
 
-uint32_t word(const void *p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
-
-// The result block: supplied with `extent` elements of room, or on the
-// stack; the words of the call from `arguments`.
-struct gather_call {
-    uint32_t block[10] = {};
-    ints storage = ints(16, int32_t(0xCCCCCCCC));
-    harness::array_call call = {};
-
-    void run(void (*routine)(), const std::vector<uint32_t> &arguments)
-    {
-        call.target = reinterpret_cast<void *>(routine);
-        call.count = uint32_t(arguments.size());
-        for (size_t i = 0; i < arguments.size(); ++i) call.words[i] = arguments[i];
-        brox::fpu_guard guard;
-        harness::array_harness(&call);
-    }
-    const int32_t *result() const { return reinterpret_cast<const int32_t *>(uintptr_t(block[0])); }
-};
+using harness::word;
+using harness::words_call;
 
 struct pack_case {
     ints mask;              // empty: the scalar MASK in scalar_mask
@@ -65,7 +48,7 @@ TEST(Pack, ArrayAndScalarMasksWithAndWithoutVector)
         const int32_t rank = 1, extent = 4, size = 4, mask_rank = c.mask.empty() ? 0 : 1;
         const int32_t vector_size = int32_t(c.vector.size());
         const uint8_t scalar[4] = {c.scalar_mask, 0, 0, 0};
-        gather_call g;
+        words_call g;
         g.block[0] = c.on_stack ? 0 : word(g.storage.data());
         g.block[2] = uint32_t(c.room);
         g.call.result_words = 0;
@@ -79,7 +62,7 @@ TEST(Pack, ArrayAndScalarMasksWithAndWithoutVector)
             EXPECT_EQ(g.block[0], g.call.top + g.call.esp_delta + 4);
             continue;   // the space is given back: only the supplied results are read
         }
-        EXPECT_EQ(ints(g.result(), g.result() + c.expected.size()), c.expected);
+        EXPECT_EQ(g.result(c.expected.size()), c.expected);
         EXPECT_EQ(g.storage[c.expected.size()], int32_t(0xCCCCCCCC));
     }
 }
@@ -102,19 +85,19 @@ TEST(Unpack, ScalarAndArrayFields)
         SCOPED_TRACE(c.expected[0]);
         const int32_t rank = 1, extent = 4, size = 4, vector_size = 2;
         const int32_t field_rank = c.field.size() == 1 ? 0 : 1;
-        gather_call g;
+        words_call g;
         g.block[0] = word(g.storage.data());
         g.block[2] = 4;
         g.run(UNPACK, {word(&rank), word(vector.data()), word(&vector_size), word(&size), word(c.mask.data()),
                        word(&extent), word(&size), word(&field_rank), word(c.field.data()), word(&extent),
                        word(g.block)});
-        EXPECT_EQ(ints(g.result(), g.result() + 5), (ints{c.expected[0], c.expected[1], c.expected[2],
+        EXPECT_EQ(g.result(5), (ints{c.expected[0], c.expected[1], c.expected[2],
                                                           c.expected[3], int32_t(0xCCCCCCCC)}));
     }
     // A (2,3) result on the stack: MASK's extents in the block, D = 24 + 128.
     const int32_t rank = 2, extents[2] = {2, 3}, size = 4, vector_size = 6, field_rank = 0, zero = 0;
     const ints mask = {1, 0, 0, 1, 1, 0};
-    gather_call g;
+    words_call g;
     g.run(UNPACK, {word(&rank), word(vector.data()), word(&vector_size), word(&size), word(mask.data()),
                    word(extents), word(&size), word(&field_rank), word(&zero), word(extents), word(g.block)});
     EXPECT_EQ(g.call.esp_delta, -152);

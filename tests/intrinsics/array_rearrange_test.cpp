@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "array_harness.h"
+#include "array_calls.h"
 #include "brox_test.h"
 
 namespace {
@@ -14,40 +14,21 @@ void (*const TRANSPOSE)() = brox::exported<void (*)()>("TRANSPOSE#");
 void (*const SPREAD)() = brox::exported<void (*)()>("SPREAD#");
 
 using ints = std::vector<int32_t>;
-uint32_t word(const void *p) { return uint32_t(reinterpret_cast<uintptr_t>(p)); }
-
-struct rearrange_call {
-    uint32_t block[10] = {};
-    ints storage = ints(16, int32_t(0xCCCCCCCC));
-    harness::array_call call = {};
-
-    void run(void (*routine)(), const std::vector<uint32_t> &arguments)
-    {
-        call.target = reinterpret_cast<void *>(routine);
-        call.count = uint32_t(arguments.size());
-        for (size_t i = 0; i < arguments.size(); ++i) call.words[i] = arguments[i];
-        brox::fpu_guard guard;
-        harness::array_harness(&call);
-    }
-    ints result(size_t n) const
-    {
-        const int32_t *at = reinterpret_cast<const int32_t *>(uintptr_t(block[0]));
-        return ints(at, at + n);
-    }
-};
+using harness::word;
+using harness::words_call;
 
 TEST(Transpose, ColumnsBecomeRows)
 {
     const ints m = {1, 2, 3, 4, 5, 6};
     const int32_t extents[2] = {2, 3}, size = 4;
-    rearrange_call t;
+    words_call t;
     t.block[0] = word(t.storage.data());
     t.block[2] = 3;
     t.block[3] = 2;
     t.run(TRANSPOSE, {word(m.data()), word(extents), word(&size), word(t.block)});
     EXPECT_EQ(t.result(7), (ints{1, 3, 5, 2, 4, 6, int32_t(0xCCCCCCCC)}));
     // On the stack: the extents (3, 2) in the block, D = 24 + 128.
-    rearrange_call s;
+    words_call s;
     s.run(TRANSPOSE, {word(m.data()), word(extents), word(&size), word(s.block)});
     EXPECT_EQ(s.block[2], 3u);
     EXPECT_EQ(s.block[3], 2u);
@@ -70,7 +51,7 @@ TEST(Spread, CopiesAlongEachDim)
     const int32_t rank = 1, extent = 2;
     for (const spread_case &c : cases) {
         SCOPED_TRACE(c.dim);
-        rearrange_call s;
+        words_call s;
         s.block[0] = word(s.storage.data());
         s.block[1] = 4;
         for (size_t k = 0; k < c.extents.size(); ++k) s.block[2 + k] = uint32_t(c.extents[k]);
@@ -79,7 +60,7 @@ TEST(Spread, CopiesAlongEachDim)
         expected.push_back(int32_t(0xCCCCCCCC));
         EXPECT_EQ(s.result(expected.size()), expected);
         // The same on the stack writes the extents.
-        rearrange_call t;
+        words_call t;
         t.block[1] = 4;
         t.run(SPREAD, {word(&rank), word(source.data()), word(&extent), word(&c.copies), word(&c.dim), word(t.block)});
         for (size_t k = 0; k < c.extents.size(); ++k) EXPECT_EQ(t.block[2 + k], uint32_t(c.extents[k]));
@@ -87,7 +68,7 @@ TEST(Spread, CopiesAlongEachDim)
     // (2,2) along DIM 2: each column copied as a run.
     const ints m = {1, 2, 3, 4};
     const int32_t rank2 = 2, extents[2] = {2, 2}, copies = 2, dim = 2;
-    rearrange_call s;
+    words_call s;
     s.block[0] = word(s.storage.data());
     s.block[1] = 4;
     s.block[2] = 2, s.block[3] = 2, s.block[4] = 2;
@@ -95,7 +76,7 @@ TEST(Spread, CopiesAlongEachDim)
     EXPECT_EQ(s.result(8), (ints{1, 2, 1, 2, 3, 4, 3, 4}));
     // A scalar SOURCE: a vector of NCOPIES copies.
     const int32_t rank0 = 0, seven = 7, four = 4, one = 1;
-    rearrange_call v;
+    words_call v;
     v.block[0] = word(v.storage.data());
     v.block[1] = 4;
     v.block[2] = 4;
@@ -109,7 +90,7 @@ TEST(Spread, NoCopiesClearsOnlyAStackResultsBlock)
     const int32_t rank = 1, extent = 2, dim = 9;    // DIM is not examined
     for (const int32_t copies : {0, -1}) {
         SCOPED_TRACE(copies);
-        rearrange_call s;
+        words_call s;
         s.block[1] = 4;
         s.block[2] = 5, s.block[3] = 6, s.block[4] = 7;
         s.run(SPREAD, {word(&rank), word(source.data()), word(&extent), word(&copies), word(&dim), word(s.block)});
@@ -117,7 +98,7 @@ TEST(Spread, NoCopiesClearsOnlyAStackResultsBlock)
         for (int k = 0; k < 4; ++k) EXPECT_EQ(s.block[k], 0u) << k;
         EXPECT_EQ(s.block[4], 7u);
         // A supplied result keeps its block and its elements.
-        rearrange_call t;
+        words_call t;
         t.block[0] = word(t.storage.data());
         t.block[1] = 4;
         t.block[2] = 5, t.block[3] = 6;

@@ -11,4 +11,10 @@ void *__dotp4_lib();
 void *__dotp8_lib();
 void *__dotp10_lib();
 
+// The plain kernels, which add the products in element order: a caller that
+// finds one of them chosen may form the same sums with a loop of its own.
+void dotp4_plain();
+void dotp8_plain();
+void dotp10_plain();
+
 }

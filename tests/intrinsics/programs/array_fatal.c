@@ -13,6 +13,23 @@ reduction SUMR8 BROX_NAME("SUMR8#");
 reduction MAXLOCDI4 BROX_NAME("MAXLOCDI4#");
 reduction MAXLOCI4 BROX_NAME("MAXLOCI4#");
 reduction PRODUCTI8 BROX_NAME("PRODUCTI8#");
+typedef void logical_reduction(const int *rank, const void *base, const int *extents, const int *size,
+                               const int *dim, unsigned *result, unsigned marker);
+logical_reduction COUNT BROX_NAME("COUNT#");
+logical_reduction ANY BROX_NAME("ANY#");
+typedef void matmul(const void *a, const void *b, int m1, int k1, int l1, int n1, void *c);
+matmul MATMULR8 BROX_NAME("MATMULR8#");
+typedef void gather(const int *, const void *, const int *, const int *, const void *, const void *,
+                    const int *, const int *, const void *, const int *, unsigned *, unsigned marker);
+gather PACK BROX_NAME("PACK#");
+gather UNPACK BROX_NAME("UNPACK#");
+void TRANSPOSE(const void *, const int *, const int *, unsigned *, unsigned marker) BROX_NAME("TRANSPOSE#");
+void SPREAD(const int *, const void *, const int *, const int *, const int *, unsigned *, unsigned marker)
+    BROX_NAME("SPREAD#");
+void RESHAPE(const int *, const void *, const int *, const int *, const int *, const void *, const int *,
+             const int *, const int *, const void *, const int *, const int *, const void *, const int *,
+             const int *, unsigned *, unsigned marker) BROX_NAME("RESHAPE#");
+matmul MATMULCX BROX_NAME("MATMULCX#");
 
 #define ABSENT ((const void *)BROX_ABSENT_ARGUMENT)
 
@@ -108,6 +125,88 @@ static void product_i8_range(void)
     PRODUCTI8(&rank1, v, &extent2, ABSENT, 0, &size1, &one, block, BROX_ABSENT_ARGUMENT);
 }
 
+/* COUNT# and ANY# of the (2,3) LOGICAL*1 array: DIM 3 before the result
+ * block, then the block's extent. */
+static void logical(logical_reduction *routine, int dim, unsigned base, unsigned extent)
+{
+    unsigned block[3] = {base, 4, extent};
+    routine(&rank2, mask, extents23, &size1, &dim, block, BROX_ABSENT_ARGUMENT);
+}
+static void count_dim_three(void) { logical(COUNT, 3, 0x80000000u, 9); }
+static void any_result_extent(void) { logical(ANY, 2, OUT, 3); }
+
+/* MATMUL of A(2,3) with B(2,2), and with A(0,3): 417 before anything. */
+static void matmul_shapes(void) { MATMULR8(data, data, 1, 2, 1, 1, out); }
+static void matmul_shapes_empty(void) { MATMULCX(data, data, -1, 2, 1, 1, out); }
+
+/* PACK# of (1, 2, 3, 4) into a supplied result of `room` elements; UNPACK#
+ * of two VECTOR elements into four, FIELD of `field_rank` (3 elements). */
+static const int values[4] = {1, 2, 3, 4}, four = 4, zero_rank = 0;
+static const int mask1010[4] = {1, 0, 1, 0}, mask1110[4] = {1, 1, 1, 0}, mask0101[4] = {0, 1, 0, 1};
+static void pack(const int *mask_rank, const void *m, const void *vector, int vector_size, unsigned room)
+{
+    unsigned block[3] = {OUT, 4, room};
+    PACK(&one, values, &four, &four, mask_rank, m, &four, &four, vector, &vector_size, block, BROX_ABSENT_ARGUMENT);
+}
+static void pack_too_small(void) { pack(&one, mask1010, ABSENT, 0, 1); }
+static void pack_vector_size(void) { pack(&one, mask1010, values, 4, 3); }
+static void pack_true_short_vector(void) { pack(&zero_rank, mask1010, values, 3, 3); }
+static void pack_true_result_size(void) { pack(&zero_rank, mask1010, ABSENT, 0, 3); }
+static void pack_mask_extent(void)
+{
+    static const int three = 3;
+    unsigned block[3] = {OUT, 4, 4};
+    PACK(&one, values, &four, &four, &one, mask1010, &three, &four, ABSENT, &one, block, BROX_ABSENT_ARGUMENT);
+}
+static void unpack(const void *m, const int *field_rank, const int *field_extent)
+{
+    static const int two = 2;
+    unsigned block[3] = {OUT, 4, 4};
+    UNPACK(&one, values, &two, &four, m, &four, &four, field_rank, values, field_extent, block, BROX_ABSENT_ARGUMENT);
+}
+static void unpack_short_vector(void) { unpack(mask1110, &zero_rank, &four); }
+static void unpack_field_extent(void)
+{
+    static const int three = 3;
+    unpack(mask0101, &one, &three);
+}
+
+/* SPREAD# of a vector along DIM 3; TRANSPOSE# of (2,3) into a (3,3) result. */
+static void spread_dim_three(void)
+{
+    static const int three = 3, two = 2;
+    unsigned block[4] = {OUT, 4, 2, 2};
+    SPREAD(&one, values, &two, &two, &three, block, BROX_ABSENT_ARGUMENT);
+}
+static void transpose_extent(void)
+{
+    unsigned block[4] = {OUT, 4, 3, 3};
+    TRANSPOSE(data, extents23, &four, block, BROX_ABSENT_ARGUMENT);
+}
+
+/* RESHAPE# of (1, 2) to SHAPE `shape` (`count` values of rank `shape_rank`),
+ * PAD (0) of rank `pad_rank` or absent, ORDER of rank `order_rank` or absent. */
+static void reshape(const int *shape, int count, int shape_rank, const int *pad_rank, const int *order,
+                    int order_count, int order_rank)
+{
+    static const int two = 2, zero_pad = 0;
+    unsigned block[10] = {0, 4, 0};
+    RESHAPE(&one, values, &two, &four, &shape_rank, shape, &count, &four, pad_rank, pad_rank ? &zero_pad : ABSENT,
+            &one, &order_rank, order ? order : ABSENT, &order_count, &four, block, BROX_ABSENT_ARGUMENT);
+    put_text("returned\n");
+}
+static const int shape22[2] = {2, 2}, shape8[8] = {1, 1, 1, 1, 1, 1, 1, 1}, shape_negative[2] = {-1, 2};
+static const int order11[2] = {1, 1}, order13[2] = {1, 3};
+static void reshape_without_pad(void) { reshape(shape22, 2, 1, 0, 0, 0, 1); }
+static void reshape_order_twice(void) { reshape(shape22, 2, 1, &one, order11, 2, 1); }
+static void reshape_order_range(void) { reshape(shape22, 2, 1, &one, order13, 2, 1); }
+static void reshape_eight_extents(void) { reshape(shape8, 8, 1, &one, 0, 0, 1); }
+static void reshape_negative_shape(void) { reshape(shape_negative, 2, 1, &one, 0, 0, 1); }
+static void reshape_shape_rank(void) { reshape(shape22, 2, 2, &one, 0, 0, 1); }
+static void reshape_scalar_pad(void) { reshape(shape22, 2, 1, &zero_rank, 0, 0, 1); }
+static void reshape_order_rank(void) { reshape(shape22, 2, 1, &one, order11, 2, 2); }
+static void reshape_order_size(void) { reshape(shape22, 2, 1, &one, order11, 1, 1); }
+
 static const struct named_case cases[] = {
     {"dim_zero", dim_zero},
     {"dim_negative", dim_negative},
@@ -126,6 +225,28 @@ static const struct named_case cases[] = {
     {"sum_overflow", sum_overflow},
     {"maxval_nan", maxval_nan},
     {"product_i8_range", product_i8_range},
+    {"count_dim_three", count_dim_three},
+    {"any_result_extent", any_result_extent},
+    {"matmul_shapes", matmul_shapes},
+    {"pack_too_small", pack_too_small},
+    {"pack_vector_size", pack_vector_size},
+    {"pack_true_short_vector", pack_true_short_vector},
+    {"pack_true_result_size", pack_true_result_size},
+    {"pack_mask_extent", pack_mask_extent},
+    {"unpack_short_vector", unpack_short_vector},
+    {"unpack_field_extent", unpack_field_extent},
+    {"spread_dim_three", spread_dim_three},
+    {"transpose_extent", transpose_extent},
+    {"reshape_without_pad", reshape_without_pad},
+    {"reshape_order_twice", reshape_order_twice},
+    {"reshape_order_range", reshape_order_range},
+    {"reshape_eight_extents", reshape_eight_extents},
+    {"reshape_negative_shape", reshape_negative_shape},
+    {"reshape_shape_rank", reshape_shape_rank},
+    {"reshape_scalar_pad", reshape_scalar_pad},
+    {"reshape_order_rank", reshape_order_rank},
+    {"reshape_order_size", reshape_order_size},
+    {"matmul_shapes_empty", matmul_shapes_empty},
 };
 
 int main(int argc, char **argv)

@@ -70,18 +70,8 @@ void put_integer(IO_type &b, int64_t value, int size, int code, int w, int m)
     // The digits, ending at digitsEnd.
     char digitText[digit_text::kMaxDigits];
     char *const digitsEnd = digitText + sizeof digitText;
-    const char *digits;
-    if (bits == 0) {
-        digits = digit_text::write_backwards(magnitude, 10, digit_text::kUpper, digitsEnd);
-    } else {
-        const unsigned mask = (1u << bits) - 1;
-        char *p = digitsEnd;
-        do {
-            *--p = digit_text::kUpper[magnitude & mask];
-            magnitude >>= bits;
-        } while (magnitude);
-        digits = p;
-    }
+    const char *digits =
+        digit_text::write_backwards(magnitude, bits == 0 ? 10 : 1u << bits, digit_text::kUpper, digitsEnd);
     const int n = static_cast<int>(digitsEnd - digits);
 
     const int shown = m > n ? m : n;

@@ -19,13 +19,13 @@ inline constexpr char kDecimalPairs[] =
 constexpr int kMaxDigits = 64;
 
 // Writes the digits of value backwards, ending just before `end`; returns
-// the first digit. Bases 8 and 16 take shifts; values that fit 32 bits take
-// 32-bit division only.
+// the first digit. Bases 2, 8 and 16 take shifts; values that fit 32 bits
+// take 32-bit division only.
 inline char *write_backwards(uint64_t value, unsigned base, const char *alphabet, char *end)
 {
     char *p = end;
-    if (base == 16 || base == 8) {
-        unsigned bits = base == 16 ? 4 : 3;
+    if (base == 16 || base == 8 || base == 2) {
+        const unsigned bits = base == 16 ? 4 : base == 8 ? 3 : 1;
         do {
             *--p = alphabet[value & (base - 1)];
             value >>= bits;

@@ -9,11 +9,23 @@ extern "C" {
 // Returns the address stored.
 void *get_proc_address(const char *procedure, const char *module, void **result);
 
-// The C razad entry: a descriptor of the arguments' types (its first group
-// describes the format), the format, the arguments. A format ending in '&'
-// continues the window in the next call (result -1); otherwise the window is
-// shown and the call returns its result when it closes.
+// The razad entries (razad_entry.cpp; include/brox/gui.h gives their calling
+// sequences). A format ending in '&' continues the window in the next call
+// (result -1); otherwise the window is shown and the call returns its result
+// when it closes (0 for a passive call).
+int __razad(const char *format, ...);
 int __razad__(const char *descriptor, const char *format, ...);
+int RAZAD(int count, char *format, ...);
+int WINDOW_PRINTF(const char *descriptor, int count, char *format, ...);
+
+// The provisional builder of brennox_error_report's dialogs (%ca, %sy, %ic,
+// %fn, %ts, %bf, %ws, %sf, %cn, %bt, text), called as __razad__, until the
+// codes of those groups are built.
+int provisional_razad(const char *descriptor, const char *format, ...);
+// The stand-in of WINDOW_PRINTF## for __KRX95INIT1_'s obsolete-interface
+// message (descriptor, count, format, the descriptor's and the format's
+// lengths): recorded in the file named by BROX_RAZAD_LOG, answered with 1.
+int provisional_window_printf(const char *descriptor, int count, const char *format, ...);
 
 // GUI start-up, once, on the first GUI call; the GUI's part of program end.
 void __initialise_lumipane_plus();
@@ -26,10 +38,6 @@ double __lumipane_float(const char *name);
 void __set_lumipane_info(const char *name, int value);
 void __set_lumipane_float(const char *name, double value);
 void __set_lumipane_string(const char *name, const char *text);
-
-// WINDOW_PRINTF##: the Fortran-callable razad entry (descriptor, count by
-// value, the format, the arguments, then the hidden CHARACTER lengths).
-int WINDOW_PRINTF(const char *descriptor, int count, const char *format, ...);
 
 // The .NET runtime's runner of razad call-backs (__setup_lumipane_callback_handler).
 void set_dotnet_callback_hook(int (*hook)(void *callback));

@@ -221,12 +221,15 @@ char *__user_string(char **cursor)
         expect("*C", fortran_window() ? "Argument no %d of RAZAD@%s\nshould be a character variable or array "
                                       : "Argument no %d of razad%s\nshould be a character array or a character pointer ");
     char *text = as_pointer<char>(take_word(cursor));
-    if (!fortran_window())
-        return text;
+    return fortran_window() ? C_string(text) : text;
+}
+
+char *C_string(char *variable)
+{
     const int32_t length = take_hidden_length();
-    char *copy = fortran_string_copy(text, length);
+    char *copy = fortran_string_copy(variable, length);
     discard_with_window(copy);
-    last_fortran_string = {text, length, copy};
+    last_fortran_string = {variable, length, copy};
     return copy;
 }
 

@@ -50,3 +50,7 @@ argument_word user_thing(char **cursor);
 
 // A C copy of a CHARACTER variable without its trailing blanks (malloc'ed).
 char *fortran_string_copy(const char *variable, int32_t length);
+// The C copy of a Fortran CHARACTER argument: its length is the next hidden
+// length; the copy is freed with the window and the variable remembered in
+// last_fortran_string.
+char *C_string(char *variable);

@@ -19,7 +19,7 @@ extern packed_block packed_values, packed_descriptor, packed_lengths;
 
 // Appends size bytes (and the letters) and returns the new value slot, which
 // the caller fills; a negative size appends none.
-void *get_aux_arg_pointer(int size, const char *letters);
+extern "C" void *get_aux_arg_pointer(int size, const char *letters);
 
 void add_razad_integer(int32_t value);
 void add_razad_integer_ptr(int32_t *value);

@@ -1,8 +1,8 @@
-// Provisional razad entry: the format codes that the library's own dialogs
-// pass, shown in a plain modal window: the literal text and the %ws strings
-// in one text control, the caption of %ca, the buttons of %bt (a caret takes
-// a call-back argument). The razad entry and the format-code interpreter
-// replace it.
+// Provisional razad builder for brennox_error_report, until the window-level,
+// picture and font codes its formats use are built: the format codes that
+// the library's own dialogs pass, shown in a plain modal window: the literal
+// text and the %ws strings in one text control, the caption of %ca, the
+// buttons of %bt (a caret takes a call-back argument).
 #include "dialog.h"
 #include "runtime/core/runtime.h"
 #include "libc/libc.h"
@@ -280,7 +280,7 @@ int show(const window_content &content)
 
 }  // namespace
 
-extern "C" int __razad__(const char *descriptor, const char *format, ...)
+int provisional_razad(const char *descriptor, const char *format, ...)
 {
     va_list arguments;
     va_start(arguments, format);

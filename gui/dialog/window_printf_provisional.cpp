@@ -1,6 +1,6 @@
-// Provisional WINDOW_PRINTF##, the Fortran-callable razad entry, until the
-// format-code interpreter exists: the provisional razad does not know the
-// codes such windows use, so the call is recorded and answered as if its
+// Provisional stand-in of WINDOW_PRINTF## for the library's own obsolete-
+// interface message (__KRX95INIT1_), until the codes of its format (%ca, %si,
+// %nl, %cn, %bt) are built: the call is recorded and answered as if its
 // default button had been pressed (result 1). The file named by
 // BROX_RAZAD_LOG, when set, gets one line per call: the descriptor, " | ",
 // the format.
@@ -36,7 +36,7 @@ void append_to_log(const char *descriptor, int descriptor_length, const char *fo
 // hidden lengths: the descriptor's, the format's, the further CHARACTER
 // arguments'). Only a call whose further arguments are not CHARACTER can be
 // read here: the format's length is then the word after the descriptor's.
-extern "C" int WINDOW_PRINTF(const char *descriptor, int count, const char *format, ...)
+int provisional_window_printf(const char *descriptor, int count, const char *format, ...)
 {
     va_list rest;
     va_start(rest, format);

@@ -12,6 +12,45 @@ BROX_BEGIN_C
  * the window is shown and the call returns its result when it closes: the
  * number of the button that closed it, or the negated result of a call-back. */
 int __razad__(const char *descriptor, const char *format, ...);
+/* The same without a descriptor (no argument is checked); __window_printf
+ * is the same entry. */
+int __razad(const char *format, ...);
+int __window_printf(const char *format, ...);
+/* RAZAD#, the Fortran form: the count n of the addresses that follow (the
+ * format's included) by value, the n addresses (the format's first), then
+ * the hidden lengths of the CHARACTER arguments in order (the format's
+ * first). The format's trailing blanks are not part of it. */
+int RAZAD(int count, char *format, ...) BROX_NAME("RAZAD#");
+/* WINDOW_PRINTF##: a descriptor as for __razad__ (a C string), the count n
+ * of the words from the format on (the format's included) by value, the
+ * format's address, the further arguments' addresses, then the hidden
+ * lengths of the format and of the further CHARACTER arguments in order. */
+int WINDOW_PRINTF(const char *descriptor, int count, char *format, ...) BROX_NAME("WINDOW_PRINTF##");
+
+/* Pre-packed arguments for the next razad call, which takes them as its
+ * argument list (a call with a descriptor of its own then stops with
+ * "Arguments already supplied to this razad call"). get_aux_arg_pointer
+ * appends size bytes with the type letters and returns the slot to fill. */
+void __add_razad_integer(int value);
+void __add_razad_integer_ptr(int *value);
+void __add_razad_float(double value);
+void __add_razad_float_ptr(double *value);
+void __add_razad_character(char *text, int length);
+void ADD_RAZAD_CHARACTER(char *text, int length) BROX_NAME("ADD_RAZAD_CHARACTER#");
+void __add_razad_character_ptr(char *text);
+void __add_razad_character_ptr_ptr(char **text);
+void __add_razad_function_ptr(void *function);
+void *get_aux_arg_pointer(int size, const char *letters);
+/* The layout's grid in layout units (1280 by 1280), before the first razad
+ * call only. */
+void __set_max_dialog_size(int width, int height);
+/* The next razad window is built but not created (the call returns 0); a
+ * fatal GUI error meanwhile cleans the window up and passes its text to
+ * hook before the program ends. */
+void __set_passive_razad(void (*hook)(const char *text));
+/* The current razad window's clean-up. */
+void cleanup_razad(void);
+void SET_OLD_RESIZE_MECHANISM(void) BROX_NAME("SET_OLD_RESIZE_MECHANISM#");
 
 /* The procedure of a module found by name (already loaded, else loaded now;
  * retried with "32" appended), stored in *result and returned; null when

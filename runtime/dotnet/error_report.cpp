@@ -12,16 +12,16 @@ void show(const error_report::razad_call &call, void *)
     using error_report::call_kind;
     switch (call.kind) {
     case call_kind::format_only:
-        __razad__(call.descriptor, call.format);
+        provisional_razad(call.descriptor, call.format);
         break;
     case call_kind::size_and_text:
-        __razad__(call.descriptor, call.format, call.size, call.texts[0]);
+        provisional_razad(call.descriptor, call.format, call.size, call.texts[0]);
         break;
     case call_kind::two_texts:
-        __razad__(call.descriptor, call.format, call.texts[0], call.texts[1]);
+        provisional_razad(call.descriptor, call.format, call.texts[0], call.texts[1]);
         break;
     case call_kind::one_text:
-        __razad__(call.descriptor, call.format, call.texts[0]);
+        provisional_razad(call.descriptor, call.format, call.texts[0]);
         break;
     }
 }

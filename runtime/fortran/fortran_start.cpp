@@ -185,7 +185,7 @@ void KRX95INIT1(const uint32_t *arguments, const int32_t *version)
             "%CA[KRX95]%4SI!This program is accessing%nlan obsolete version of BROXLIBC.DLL.%nl"
             "This may be because you may have multiple%nlcopies of this library on your path.%nl%nl%cn%`bt[OK]";
         static char descriptor[] = "*C";
-        WINDOW_PRINTF(descriptor, 1, format, 2, static_cast<int>(sizeof format - 1));
+        provisional_window_printf(descriptor, 1, format, 2, static_cast<int>(sizeof format - 1));
         fortran_stop(" ", 1);
     }
     program_entry(arguments);

@@ -54,6 +54,7 @@ add_library(brox_fuzz_gui_dialog STATIC
   ${top}/gui/dialog/info_table.cpp
   ${top}/gui/dialog/razad_arguments.cpp
   ${top}/gui/dialog/format_scan.cpp
+  ${top}/gui/dialog/format_codes.cpp
   ${top}/tests/host/gui/dialog_fake_platform.cpp)
 brox_fuzz_flags(brox_fuzz_gui_dialog)
 target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)
@@ -66,3 +67,5 @@ brox_fuzz_target(wildcards SOURCES wildcards.cpp LIBRARIES brox_fuzz_utility)
 
 # The scan of razad formats and the typed argument readers over any descriptor.
 brox_fuzz_target(razad_format SOURCES razad_format.cpp LIBRARIES brox_fuzz_gui_dialog)
+# The format-code interpreter's frame: dispatch, refusals and help texts.
+brox_fuzz_target(razad_frame SOURCES razad_frame.cpp LIBRARIES brox_fuzz_gui_dialog)

@@ -1,0 +1,236 @@
+/* The razad entries as compiled code calls them: the C form, the descriptor
+ * form, RAZAD# and WINDOW_PRINTF## with exactly their words, the pre-packed
+ * arguments. Most cases are passive: no window opens, and a fatal GUI error
+ * reaches the hook, which writes its text to hook.txt, before the program
+ * ends with run-time error 359. Each fatal case is a run of its own. */
+#include <brox/gui.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include "gui_driver.h"
+#include "screenshot.h"
+#include "test_output.h"
+#include "win32_min.h"
+
+void *__brox_test_seam(const char *name);
+int WINAPI GetSystemMetrics(int index);
+long WINAPI GetDialogBaseUnits(void);
+int WINAPI GetWindowRect(void *window, int *rectangle);
+int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
+void *WINAPI CreateThread(void *attributes, unsigned stack, unsigned long(WINAPI *start)(void *), void *parameter,
+                          unsigned flags, unsigned *id);
+
+static void to_the_file(const char *text)
+{
+    FILE *f = fopen("hook.txt", "wb");
+    fputs(text, f);
+    fclose(f);
+}
+
+static void passive(void) { __set_passive_razad(to_the_file); }
+
+static void say_result(const char *what, int result)
+{
+    put_text(what);
+    put_text(" returned ");
+    put_int(result);
+    put_text("\n");
+}
+
+/* The current razad window's handle (its second word), or "none". */
+static void say_window(void)
+{
+    void **w = *(void ***)__brox_test_seam("current_window");
+    put_text(w && w[1] ? "a window was made\n" : "no window\n");
+}
+
+/* ---- The scan --------------------------------------------------------------- */
+static void unknown_code(void) { passive(), __razad__("*C", "text %zq more"); }
+static void unknown_code_as_written(void) { passive(), __razad__("*C", "%`3zq"); }
+static void hash_after_the_width(void) { passive(), __razad__("*C", "%5#rd"); }
+static void star_takes_its_argument(void) { passive(), __razad__("*CI", "%*zq", 3); }
+
+/* ---- Continuation --------------------------------------------------------------- */
+static void continued_then_unused(void)
+{
+    passive();
+    say_result("abc&", __razad__("*C", "abc&"));
+    say_window();
+    __razad__("*C*I*I", "def", 1, 2);
+}
+
+static void continued_then_finished(void)
+{
+    passive();
+    say_result("abc&", __razad__("*C", "abc&"));
+    say_result("def&", __razad__("*C", "def&"));
+    say_result("ghi", __razad__("*C", "ghi"));
+    say_window();
+}
+
+static void c_window_continued_from_fortran(void)
+{
+    static char format[] = "def";
+    passive();
+    __razad__("*C", "abc&");
+    RAZAD(1, format, 3);
+}
+
+static void fortran_window_continued_from_c(void)
+{
+    static char format[] = "abc&";
+    passive();
+    RAZAD(1, format, 4);
+    __razad("def");
+}
+
+static void left_open_at_exit(void)
+{
+    passive();
+    say_result("abc&", __razad("abc&"));
+}
+
+static void late_call(void) { __razad("too late"); }
+static void called_at_exit(void)
+{
+    atexit(late_call); /* runs after the GUI's own exit clean-up */
+    passive();
+    say_result("first", __razad(""));
+    passive();
+}
+
+/* ---- The readers -------------------------------------------------------------- */
+static void double_for_an_integer(void) { passive(), __razad__("*C*F", "%*zq", 1.0); }
+static void too_few_arguments(void) { passive(), __razad__("*C", "%*zq"); }
+
+static void fortran_double_for_an_integer(void)
+{
+    static char format[] = "%*zq";
+    double value = 1.0;
+    passive();
+    WINDOW_PRINTF("*C*F", 2, format, &value, 4);
+}
+
+/* The count and the format's hidden length: a value at its address. */
+static void fortran_integer_through_its_address(void)
+{
+    static char format[] = "%*zq   ";
+    int value = 4;
+    passive();
+    WINDOW_PRINTF("*C*I", 2, format, &value, 7);
+}
+
+/* ---- Pre-packed arguments ---------------------------------------------------------- */
+static void packed_and_a_descriptor(void)
+{
+    passive();
+    __add_razad_float(1.5);
+    __add_razad_float(2.5);
+    __razad__("*C*I", "x", 5);
+}
+
+static void packed_integer_taken(void)
+{
+    passive();
+    __add_razad_integer(12);
+    __razad("%*zq");
+}
+
+static void packed_double_checked(void)
+{
+    passive();
+    __add_razad_float(2.5);
+    __razad("%*zq");
+}
+
+static void packed_but_unused(void)
+{
+    passive();
+    *(int *)get_aux_arg_pointer(4, "I") = 9;
+    __razad("no codes");
+}
+
+/* ---- The Fortran form ------------------------------------------------------------ */
+static void fortran_trailing_blanks(void)
+{
+    static char format[10] = "abc&      ";
+    static char last[10] = "end       ";
+    passive();
+    say_result("RAZAD# abc&", RAZAD(1, format, 10));
+    say_result("RAZAD# end", RAZAD(1, last, 10));
+}
+
+/* ---- Settings ----------------------------------------------------------------- */
+static void grid_size_after_a_call(void)
+{
+    passive();
+    say_result("razad", __razad("x"));
+    __set_max_dialog_size(100, 100);
+}
+
+static void passive_returns_nothing_made(void)
+{
+    passive();
+    say_result("passive", __razad__("*C", "Hello"));
+    say_window();
+}
+
+/* ---- A shown window ----------------------------------------------------------- */
+static void *shown;
+static unsigned long WINAPI close_when_shown(void *unused)
+{
+    (void)unused;
+    shown = gui_driver_find("BrennoxDialog", "");
+    if (shown) {
+        int r[4];
+        long units = GetDialogBaseUnits();
+        int hu = (int)(units & 0xFFFF), vu = (int)((units >> 16) & 0xFFFF);
+        /* The empty layout has its margins only, 10 units on every side. */
+        int width = 20 * hu / 4 + 2 * GetSystemMetrics(5 /* SM_CXBORDER */);
+        int height = 20 * vu / 8 + GetSystemMetrics(4 /* SM_CYCAPTION */) + 2 * GetSystemMetrics(6 /* SM_CYBORDER */);
+        GetWindowRect(shown, r);
+        /* No narrower than the system lets a captioned window be. */
+        if (width < GetSystemMetrics(34 /* SM_CXMINTRACK */))
+            width = GetSystemMetrics(34);
+        put_yes_no("width from the dialog units", r[2] - r[0] == width);
+        if (r[2] - r[0] != width)
+            put_int(r[2] - r[0]), put_text(" "), put_int(width), put_text("\n");
+        put_yes_no("height from the dialog units", r[3] - r[1] == height);
+        brox_screenshot(shown, "razad_entry_empty");
+        PostMessageA(shown, 0x0010 /* WM_CLOSE */, 0, 0);
+    }
+    return 0;
+}
+
+static void a_window_shown_until_closed(void)
+{
+    CreateThread(0, 0, close_when_shown, 0, 0, 0);
+    say_result("razad", __razad(""));
+    say_window();
+}
+
+static const struct named_case cases[] = {
+    {"unknown_code", unknown_code},
+    {"unknown_code_as_written", unknown_code_as_written},
+    {"hash_after_the_width", hash_after_the_width},
+    {"star_takes_its_argument", star_takes_its_argument},
+    {"continued_then_unused", continued_then_unused},
+    {"continued_then_finished", continued_then_finished},
+    {"c_window_continued_from_fortran", c_window_continued_from_fortran},
+    {"fortran_window_continued_from_c", fortran_window_continued_from_c},
+    {"left_open_at_exit", left_open_at_exit},
+    {"called_at_exit", called_at_exit},
+    {"double_for_an_integer", double_for_an_integer},
+    {"too_few_arguments", too_few_arguments},
+    {"fortran_double_for_an_integer", fortran_double_for_an_integer},
+    {"fortran_integer_through_its_address", fortran_integer_through_its_address},
+    {"packed_and_a_descriptor", packed_and_a_descriptor},
+    {"packed_integer_taken", packed_integer_taken},
+    {"packed_double_checked", packed_double_checked},
+    {"packed_but_unused", packed_but_unused},
+    {"fortran_trailing_blanks", fortran_trailing_blanks},
+    {"grid_size_after_a_call", grid_size_after_a_call},
+    {"passive_returns_nothing_made", passive_returns_nothing_made},
+    {"shown_until_closed", a_window_shown_until_closed},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

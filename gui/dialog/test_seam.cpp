@@ -3,6 +3,7 @@
 // it does not list. The layouts are those of window_records.h.
 #include "gui_startup.h"
 #include "info_table.h"
+#include "razad_entry.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
 
@@ -43,6 +44,7 @@ const seam_entry seam[] = {
     {"default_font_description", &default_font_description},
     {"set_built", address_of(set_built)},
     {"razad_continuation_pending", &razad_continuation_pending},
+    {"pending_child_variable", &pending_child_variable},
     // The controls' services.
     {"seek_accelerators", address_of(seek_accelerators)},
     {"get_item", address_of(get_item)},

@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +70,14 @@ protected:
         }
         return "";
     }
+    // Each format stops with its message.
+    static void expect_messages(const std::vector<std::pair<const char *, const char *>> &cases)
+    {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.first);
+            EXPECT_EQ(run(c.first), c.second);
+        }
+    }
 };
 
 TEST_F(format_codes, the_153_codes_each_in_one_group)
@@ -101,37 +110,25 @@ TEST_F(format_codes, the_153_codes_each_in_one_group)
 
 TEST_F(format_codes, a_code_nothing_acts_on_is_shown_as_written)
 {
-    const struct {
-        const char *format, *message;
-    } cases[] = {
+    expect_messages({
         {"%zq", "Unrecognised format code - %zq "},
         {"ab %`3zq cd", "Unrecognised format code - %`3zq "},
         {"%^?12.5Bt[OK]", "Unrecognised format code - %^?12.5Bt "},
         {"%nl%ca[Title]", "Unrecognised format code - %ca "},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.format);
-        EXPECT_EQ(run(c.format), c.message);
-    }
+    });
     EXPECT_EQ(acted, std::vector<std::string>{"NL"});
     EXPECT_EQ(std::string(current_code_letters, 2), "CA");
 }
 
 TEST_F(format_codes, unused_modifiers_are_refused_grave_caret_tilde_in_that_order)
 {
-    const struct {
-        const char *format, *message;
-    } cases[] = {
+    expect_messages({
         {"%`^~nl", "Unexpected use of ` character in 'NL' format"},
         {"%~^nl", "Unexpected use of ^ character (call-back specifier)\nin 'NL' format"},
         {"%~nl", "Unexpected use of ~ character (grey control specifier)\nin 'NL' format"},
         {"%^ws", "Unexpected use of ^ character (call-back specifier)\nin 'WS' format"},
         {"%`ws%0+-wd%`5nl", "Unexpected use of ` character in 'NL' format"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.format);
-        EXPECT_EQ(run(c.format), c.message);
-    }
+    });
 }
 
 TEST_F(format_codes, a_dialog_resource_window_refuses_the_forty)

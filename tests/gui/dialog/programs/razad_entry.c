@@ -83,6 +83,15 @@ static void fortran_window_continued_from_c(void)
     __razad("def");
 }
 
+static void fortran_continued_then_unused(void)
+{
+    static char first[] = "abc&  ", second[] = "def";
+    int value = 1;
+    passive();
+    say_result("abc&", WINDOW_PRINTF("*C", 1, first, 6));
+    WINDOW_PRINTF("*C*I", 2, second, &value, 3);
+}
+
 static void left_open_at_exit(void)
 {
     passive();
@@ -174,6 +183,20 @@ static void passive_returns_nothing_made(void)
     say_window();
 }
 
+/* The selection box's pending variable: the window becomes a modeless child
+ * bound to it, -1 while it is open. */
+static void bound_to_a_pending_variable(void)
+{
+    int variable = 5;
+    passive();
+    *(int **)__brox_test_seam("pending_child_variable") = &variable;
+    say_result("first&", __razad("first&"));
+    put_int_line("variable", variable);
+    put_yes_no("still pending", *(int **)__brox_test_seam("pending_child_variable") != 0);
+    say_result("second", __razad("second"));
+    put_int_line("variable", variable);
+}
+
 /* ---- A shown window ----------------------------------------------------------- */
 static void *shown;
 static unsigned long WINAPI close_when_shown(void *unused)
@@ -217,6 +240,7 @@ static const struct named_case cases[] = {
     {"continued_then_finished", continued_then_finished},
     {"c_window_continued_from_fortran", c_window_continued_from_fortran},
     {"fortran_window_continued_from_c", fortran_window_continued_from_c},
+    {"fortran_continued_then_unused", fortran_continued_then_unused},
     {"left_open_at_exit", left_open_at_exit},
     {"called_at_exit", called_at_exit},
     {"double_for_an_integer", double_for_an_integer},
@@ -230,6 +254,7 @@ static const struct named_case cases[] = {
     {"fortran_trailing_blanks", fortran_trailing_blanks},
     {"grid_size_after_a_call", grid_size_after_a_call},
     {"passive_returns_nothing_made", passive_returns_nothing_made},
+    {"bound_to_a_pending_variable", bound_to_a_pending_variable},
     {"shown_until_closed", a_window_shown_until_closed},
 };
 

@@ -223,6 +223,12 @@ void doIO()
         for (IO_type *outer = b.previous; outer; outer = outer->previous)
             if (outer->unitNumber == b.unitNumber)
                 IO_error(io_error::NestedSameUnit);
+    // A file statement in the spare block during a transfer (from a function
+    // of its I/O list) must not reconnect or move the transfer's unit: the
+    // transfer goes on with the unit it holds. INQUIRE only reads it.
+    if (unitGiven && &b == io.spareBlock && b.action != INQR && io.savedBlock && io.savedBlock->busy &&
+        !io.savedBlock->internalFile && io.savedBlock->unitNumber == b.unitNumber)
+        IO_error(io_error::NestedSameUnit);
     if (!unitGiven && !b.internalFile) {
         b.unitNumber = -1;
         b.unit = io.units->getUnit(-1);

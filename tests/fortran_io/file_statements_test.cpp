@@ -153,6 +153,31 @@ private:
     }
 };
 
+// A file statement from a function of a WRITE's output list on the WRITE's
+// own unit is refused with error 433 (the transfer keeps its unit, and its
+// record reaches the file); INQUIRE of the unit and statements on other
+// units are not refused.
+TEST_F(FileStatements, FileStatementsDuringATransferOfTheUnit)
+{
+    const std::string file = path("transfer.txt"), other = path("other.txt");
+    const int unit = 31, otherUnit = 32;
+    ASSERT_EQ(open_unit(unit, {file_specifier(file)}), 0);
+    ASSERT_EQ(open_unit(otherUnit, {file_specifier(other)}), 0);
+    begin_transfer("_IniWrSeqFrm", unit, nullptr);
+    item_ch("_WrSeqFrmCH", "kept", 1, 4);
+    const int32_t transferIos = ios;
+    EXPECT_EQ(close_with(unit, {}), 433);
+    EXPECT_EQ(close_with(unit, {text(IO_STATUS, "DELETE")}), 433);
+    EXPECT_EQ(open_unit(unit, {file_specifier(other)}), 433);
+    EXPECT_EQ(inquire(unit).ios, 0);
+    EXPECT_EQ(close_with(otherUnit, {}), 0);
+    ios = transferIos;
+    end("_EndWrSeqFrm");
+    EXPECT_EQ(ios, 0);
+    EXPECT_EQ(close_with(unit, {}), 0);
+    EXPECT_EQ(contents(file), "kept\r\n");
+}
+
 TEST_F(FileStatements, OpenErrors)
 {
     const std::string existing = path("existing.txt"), missing = path("missing.txt"), held = path("held.txt");

@@ -363,6 +363,44 @@ TEST(FortranIoEngine, SpareBlockKeepsTheTransfer)
     EXPECT_EQ(io.current->busy, 0);
 }
 
+// A file statement from a function of the I/O list may not reconnect or move
+// the transfer's unit (the transfer holds it): error 433. INQUIRE of it and
+// statements on other units go ahead.
+TEST(FortranIoEngine, SpareBlockStatementOnTheTransfersUnit)
+{
+    for (int action : {CLOS, OPEN, RWIN, BACK, ENDF}) {
+        begin_console_write();
+        IO_type *transfer = io.current;
+        beginIO(action);
+        setOption(io_code::Unit, type_code::Integer4, as_value(&unit_number), 0);
+        EXPECT_EQ(GUARDED(doIO()).fatalNumber, 433) << "action " << action;
+        EXPECT_TRUE(transfer->unit != nullptr);
+    }
+
+    begin_console_write();
+    IO_type *transfer = io.current;
+    int32_t exist = 0;
+    beginIO(INQR);
+    setOption(io_code::Unit, type_code::Integer4, as_value(&unit_number), 0);
+    setOption(io_code::Exist, type_code::Logical4, as_value(&exist), 0);
+    EXPECT_TRUE(GUARDED(doIO()).ending == Ending::Returned);
+    EXPECT_TRUE(io.current == transfer);
+    int32_t two = 2;
+    beginIO(RWIN);
+    setOption(io_code::Unit, type_code::Integer4, as_value(&two), 0);
+    EXPECT_TRUE(GUARDED(doIO()).ending == Ending::Returned);
+    char text[] = "ok";
+    int one = 1;
+    CH__WSF(text, &one, 2);
+    WSF2__();
+    EXPECT_TRUE(fake::console == "ok\r\n");
+
+    // Once the transfer has ended its unit is free again.
+    beginIO(RWIN);
+    setOption(io_code::Unit, type_code::Integer4, as_value(&unit_number), 0);
+    EXPECT_TRUE(GUARDED(doIO()).ending == Ending::Returned);
+}
+
 // ---- Input padding and the saved partial record ---------------------------------------------
 
 // A READ of unit 5 whose record buffer holds `line`, `room` characters long.

@@ -401,7 +401,7 @@ void flush_text(int force, int32_t identifier)
     fancy_window &w = window();
     // A forced flush places whatever the run holds, an empty text included.
     char *text = static_cast<char *>(malloc(run.length + 1));
-    confirm(text);
+    confirm_value(text != nullptr);
     if (run.length)
         memcpy(text, run.text, run.length);
     text[run.length] = '\0';

@@ -74,6 +74,7 @@ const seam_entry seam[] = {
     {"close_box_cell", address_of(close_box_cell)},
     {"centre_all_information", address_of(centre_all_information)},
     {"align_information", address_of(align_information)},
+    {"re_draw_window", address_of(re_draw_window)},
     {"layout_state", &layout},
     {"layout_grid", &layout_grid},
 };

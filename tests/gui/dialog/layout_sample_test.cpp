@@ -97,10 +97,13 @@ COLORREF colour_of(control_type type)
     }
 }
 
+int paints;
+
 LRESULT CALLBACK sample_window(HWND w, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message != WM_PAINT)
         return DefWindowProcA(w, message, wparam, lparam);
+    ++paints;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(w, &paint);
     RECT client;
@@ -237,6 +240,22 @@ TEST(layout_sample, lays_out_the_sample_format_with_the_live_measurer)
     RECT list_rect = pixels(list1);
     EXPECT_EQ(GetPixel(dc, list_rect.left, (list_rect.top + list_rect.bottom) / 2), colour_of(5));
     ReleaseDC(window, dc);
+
+    // re_draw_window paints at once, or with no update when the messages are next handled.
+    auto re_draw = seam<void (*)(void *, int)>("re_draw_window");
+    const int before = paints;
+    re_draw(window, 0);
+    EXPECT_EQ(paints, before + 1);
+    re_draw(window, 1);
+    EXPECT_EQ(paints, before + 1);
+    for (DWORD start = GetTickCount(); paints == before + 1 && GetTickCount() - start < 5000;) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&m);
+        if (paints == before + 1)
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    EXPECT_EQ(paints, before + 2);
     DestroyWindow(window);
     {
         brox::fpu_guard guard;

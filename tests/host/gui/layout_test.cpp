@@ -136,8 +136,45 @@ protected:
         return std::to_string(c->x) + "," + std::to_string(c->y) + " " + std::to_string(c->width) + "x" +
                std::to_string(c->height);
     }
+    // The four re-size factors, one decimal each.
+    static std::string factors(const window_control *c)
+    {
+        std::string s;
+        for (double f : c->resize_factors)
+            s += std::to_string(f).substr(0, 3) + " ";
+        return s;
+    }
     arguments held;
 };
+
+// ---- Units and measuring ---------------------------------------------------------------
+
+TEST_F(layout_test, pixels_become_units_rounded_up_and_doubles_are_truncated)
+{
+    // 8 pixels to a character (4 units), 16 to a line (8 units).
+    struct {
+        int32_t pixels, x, y;
+    } cases[] = {{0, 0, 0}, {8, 4, 4}, {9, 5, 5}, {2, 1, 1}, {16, 8, 8}, {-3, -1, -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pixels);
+        EXPECT_EQ(units_from_pixels_x(c.pixels), c.x);
+        EXPECT_EQ(units_from_pixels_y(c.pixels), c.y);
+    }
+    EXPECT_EQ(layout_trunc(2.99), 2);
+    EXPECT_EQ(layout_trunc(-2.99), -2);
+    EXPECT_EQ(layout_trunc(1e300), 1 << 30);
+    EXPECT_EQ(layout_trunc(0.0 / 0.0), 0);
+    EXPECT_EQ(string_width(nullptr, "abc"), 12);
+    EXPECT_EQ(last_string_width_pixels, 24);
+    int32_t width = -1, height = -1;
+    get_text_dimensions(nullptr, "two\nlines!", width, height);
+    EXPECT_EQ(width, 24);
+    EXPECT_EQ(height, 16);
+    get_text_dimensions(nullptr, "", width, height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 8);   // measured as one blank
+    EXPECT_EQ(font_descent(nullptr), kFixedDescentPixels);
+}
 
 // ---- Placement and lines ---------------------------------------------------------------
 
@@ -561,6 +598,29 @@ TEST_F(layout_test, a_centred_line_in_a_box_is_centred_in_its_cell)
     EXPECT_TRUE(text->flags & control_flag::kWasCentred);
 }
 
+TEST_F(layout_test, a_status_bar_box_goes_below_everything_and_its_string_reaches_the_right_margin)
+{
+    control(kListBox, 100, 16);
+    box_settings status = plain_box();
+    status.flags = box_flag::kStatusBar;
+    open_box(1, 1, status);
+    EXPECT_EQ(current_window->status_bar_top, 16);
+    window_control *string = control(34, 20, 8);
+    EXPECT_EQ(at(string), "6,17 20x8");
+    close_box_cell();
+    window_control *frame = placed().back();
+    ASSERT_EQ(frame->type, kBoxFrame);
+    EXPECT_EQ(at(frame), "0,16 32x10");
+    EXPECT_TRUE(frame->flags & control_flag::kStatusFrame);
+    EXPECT_EQ(current_window->status_bar_control, string);
+    centre_all_information();
+    EXPECT_EQ(factors(frame), "0.0 1.0 1.0 1.0 ");
+    EXPECT_EQ(factors(string), "0.0 1.0 1.0 1.0 ");
+    // The right margin (10) less a character's pixels (8), the left margin
+    // (10) less its x (6), and the extent (100).
+    EXPECT_EQ(string->width, 106);
+}
+
 // ---- The pivot -------------------------------------------------------------------------
 
 TEST_F(layout_test, the_pivot_control_grows_and_controls_right_of_or_below_it_move)
@@ -573,12 +633,6 @@ TEST_F(layout_test, the_pivot_control_grows_and_controls_right_of_or_below_it_mo
     layout.cursor_y = 48;
     window_control *below = control(kStaticText, 8, 8);
     centre_all_information();
-    auto factors = [](const window_control *c) {
-        std::string s;
-        for (double f : c->resize_factors)
-            s += std::to_string(f).substr(0, 3) + " ";
-        return s;
-    };
     EXPECT_TRUE(list->flags & control_flag::kPivot);
     EXPECT_EQ(factors(list), "0.0 1.0 0.0 1.0 ");
     EXPECT_EQ(factors(right), "1.0 1.0 0.0 0.0 ");

@@ -3,7 +3,8 @@
 // 100 by 100 grid instead of 1280 by 1280), a descriptor up to a NUL, and the
 // format. The descriptor both checks the arguments and gives them (I an int,
 // F a double, *C a string, from small tables). The scan sends each code to
-// do_layout_code, and the layout is finished as the razad entry finishes it.
+// do_layout_code (and the stand-ins below), and the layout is finished as the
+// razad entry finishes it.
 // An input may only end in one of the layout's, the codes' or the readers'
 // messages; the cursor and extents stay in range, every text is whole.
 #include "fuzz_support.h"
@@ -63,11 +64,42 @@ void on_text(const char *run, size_t length, int keep_open, void *)
     handle_text(run, run + length, keep_open, 1);
 }
 
+int32_t size_of(int32_t n, int32_t unit, int32_t absent) { return n < 0 ? absent : layout_trunc(double(n) * unit); }
+
+// Besides the layout's own codes, stand-ins of the box codes and of two
+// controls drive the box machinery and placement: %n.mob opens a box of n by
+// m cells (grave accent: named, tilde: a status bar, caret: bottom exit,
+// zero: panelled, plus: no border), %cb closes a cell, %n.mlb places a list
+// box and %n.meb an edit box of n characters by m lines.
 void on_code(char **format, char **arguments, const format_code &code, void *)
 {
     current_code_letters[0] = static_cast<char>(code.code >> 8);
     current_code_letters[1] = static_cast<char>(code.code);
-    do_layout_code(format, arguments, code);
+    if (do_layout_code(format, arguments, code))
+        return;
+    switch (code.code) {
+    case 'O' * 256 + 'B': {
+        box_settings s{};
+        for (int32_t &m : s.margins)
+            m = -1;
+        s.kind = code.modifiers[kZero] ? 1 : 0;
+        s.flags = (code.modifiers[kGrave] ? box_flag::kNamed : 0) | (code.modifiers[kTilde] ? box_flag::kStatusBar : 0) |
+                  (code.modifiers[kCaret] ? box_flag::kBottomExit : 0) | (code.modifiers[kPlus] ? box_flag::kNoBorder : 0);
+        s.name = "Box name";
+        open_box(code.n, code.m, s);
+        break;
+    }
+    case 'C' * 256 + 'B': close_box_cell(); break;
+    case 'L' * 256 + 'B':
+    case 'E' * 256 + 'B': {
+        window_control *c = new_window_control(code.code == 'L' * 256 + 'B' ? 5 : 3);
+        c->width = size_of(code.n, 4, 40);
+        c->height = size_of(code.m, 8, 12);
+        locate(c, 0);
+        break;
+    }
+    default: break;
+    }
 }
 
 bool known_message(const std::string &m)
@@ -78,7 +110,9 @@ bool known_message(const std::string &m)
           "More than one centre format on one line", "More than one right justify format on one line",
           "Attempt to position off window left", "Attempt to position off window top",
           "More than one re-sizing pivot applied", "Window is too wide ", "Window is too tall ",
-          "Control is too big for window\n", "The accelerator/continuation character, '&' is\nfollowed"})
+          "Control is too big for window\n", "The accelerator/continuation character, '&' is\nfollowed",
+          "Multiple boxes cannot be named", "A status bar may not have multiple rows",
+          "A pivot must not be placed on a box", "Attempt to close non-existent box - invalid use of %CB"})
         if (m.rfind(prefix, 0) == 0)
             return true;
     return m.size() == strlen("%xx cannot be used with %di") && m.find(" cannot be used with %di") == 3;

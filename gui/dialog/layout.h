@@ -70,3 +70,39 @@ int32_t strlena(const char *text);
 // acted on), else 0. format and arguments as do_format_code
 // receives them.
 int do_layout_code(char **format, char **arguments, const format_code &code);
+
+// ---- The rest of the layout's interface ----------------------------------------------
+// A layout marker: the control of type 18 that ends a line for align_information.
+constexpr int32_t kLayoutMarker = 18;
+// Re-size factor indices: the fractions of a change of the window's width by
+// which the left and right edges move, and of its height for top and bottom.
+enum resize_edge { kResizeLeft, kResizeRight, kResizeTop, kResizeBottom };
+
+// The pixel width string_width measured last (the text array reads it).
+extern int32_t last_string_width_pixels;
+// The system scroll bars in whole layout units: the horizontal bar's height
+// (vertical 0) or the vertical bar's width (vertical 1). The platform gives
+// it, as it gives the measurer.
+int32_t scroll_bar_units(int vertical);
+// Invalidates the window (an HWND) without erasing and, unless no_update is
+// set, updates it at once.
+void re_draw_window(void *window, int no_update);
+
+// Pixels to layout units, rounded up (a whole value stays).
+int32_t units_from_pixels_x(int32_t pixels);
+int32_t units_from_pixels_y(int32_t pixels);
+// A double to layout units, the fraction dropped (held within +-2^30).
+int32_t layout_trunc(double value);
+
+// The layout's part of %ob and %cb: the box's options as the codes read them
+// (margins -1 where not given), then opening a box of columns by rows cells,
+// and closing its current cell.
+struct box_settings {
+    int32_t kind;
+    uint32_t flags;              // box_flag
+    const char *name;            // a named box's name
+    int32_t name_position;
+    int32_t margins[8];
+};
+box *open_box(int32_t columns, int32_t rows, const box_settings &settings);
+void close_box_cell();

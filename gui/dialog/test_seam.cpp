@@ -4,6 +4,7 @@
 #include "gui_startup.h"
 #include "info_table.h"
 #include "razad_entry.h"
+#include "layout.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
 
@@ -64,6 +65,20 @@ const seam_entry seam[] = {
     {"resource_libraries", &resource_libraries},
     {"mark_child_window", address_of(mark_child_window)},
     {"info_entry_count", address_of(info_entry_count)},
+    // The layout.
+    {"layout_new_window", address_of(layout_new_window)},
+    {"locate", address_of(locate)},
+    {"next_line", address_of(next_line)},
+    {"handle_text", address_of(handle_text)},
+    {"flush_text", address_of(flush_text)},
+    {"do_layout_code", address_of(do_layout_code)},
+    {"open_box", address_of(open_box)},
+    {"close_box_cell", address_of(close_box_cell)},
+    {"centre_all_information", address_of(centre_all_information)},
+    {"align_information", address_of(align_information)},
+    {"re_draw_window", address_of(re_draw_window)},
+    {"layout_state", &layout},
+    {"layout_grid", &layout_grid},
 };
 
 }  // namespace

@@ -85,7 +85,35 @@ struct box {
     window_control *first_centred;
     int32_t right_start_x;            // -1 when none
     window_control *first_right;
+    // The rest is the layout's own (layout.cpp).
+    int32_t cell_x, cell_y;           // origin of the current cell's frame
+    int32_t inner_x, inner_y;         // the cursor at the start of the cell's contents
+    int32_t row_start_x, row_start_y;
+    int32_t box_start_x, box_start_y;
+    int32_t columns, rows;            // at least 1 each
+    int32_t column, row;              // the current cell, from 1
+    int32_t cell_right, cell_bottom;  // right-most and lowest unit used in the cell
+    int32_t box_right, box_bottom;    // the same over the cells closed so far
+    int32_t kind;                     // 0 plain, 1 panelled, 2 thin panelled, 3 scored, 4 raised, 5 depressed
+    char *name;
+    int32_t name_position;            // 0 left, 1 centre, 2 right
+    int32_t name_width;               // units
+    int32_t margins[8];               // left, top, right, bottom, later columns, later rows, two more; -1 unset
+    window_control *first_control;    // the window's last control when the cell began
+    window_control *frames;           // frames of the closed cells, newest first (through type_record)
+    uint32_t flags;                   // box_flag
 };
+namespace box_flag {
+constexpr uint32_t kStatusBar = 1u << 0;
+constexpr uint32_t kNamed = 1u << 1;
+constexpr uint32_t kNoBorder = 1u << 2;
+constexpr uint32_t kPersistentCentring = 1u << 3;
+constexpr uint32_t kNameless = 1u << 4;
+constexpr uint32_t kBottomExit = 1u << 5;
+constexpr uint32_t kShaded = 1u << 6;
+constexpr uint32_t kPivotInside = 1u << 7;
+constexpr uint32_t kSpace = 1u << 8;
+}  // namespace box_flag
 
 // A node of the superscript/subscript stack.
 struct script_level {
@@ -143,6 +171,10 @@ constexpr uint32_t kRedrawOnRefresh = 1u << 3;
 constexpr uint32_t kSelectAllOnFirstFill = 1u << 4;
 constexpr uint32_t kSaveable = 1u << 5;
 constexpr uint32_t kReadFromSettings = 1u << 6;
+// The layout's marks of a control centred or right-justified inside a box cell
+// until the cell is closed.
+constexpr uint32_t kCentredInBox = 1u << 7;
+constexpr uint32_t kRightJustifiedInBox = 1u << 8;
 }  // namespace control_flag
 
 constexpr size_t kControlNameSize = 8;  // two letters, the count, a NUL

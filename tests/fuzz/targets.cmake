@@ -69,3 +69,15 @@ brox_fuzz_target(wildcards SOURCES wildcards.cpp LIBRARIES brox_fuzz_utility)
 brox_fuzz_target(razad_format SOURCES razad_format.cpp LIBRARIES brox_fuzz_gui_dialog)
 # The format-code interpreter's frame: dispatch, refusals and help texts.
 brox_fuzz_target(razad_frame SOURCES razad_frame.cpp LIBRARIES brox_fuzz_gui_dialog)
+
+# The layout of razad windows and its text, line and position codes over
+# formats and descriptors from outside, with the measurer of fixed metrics.
+add_library(brox_fuzz_gui_layout STATIC
+  ${top}/gui/dialog/layout_grid.cpp
+  ${top}/gui/dialog/layout.cpp
+  ${top}/gui/dialog/layout_codes.cpp
+  ${top}/tests/host/gui/layout_fixed_metrics.cpp)
+brox_fuzz_flags(brox_fuzz_gui_layout)
+target_compile_options(brox_fuzz_gui_layout PRIVATE -fvisibility=hidden)
+target_link_libraries(brox_fuzz_gui_layout PUBLIC brox_fuzz_gui_dialog)
+brox_fuzz_target(razad_layout SOURCES razad_layout.cpp LIBRARIES brox_fuzz_gui_layout)

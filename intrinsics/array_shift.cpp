@@ -11,7 +11,8 @@ namespace {
 
 using namespace array_conventions;
 
-struct cshift_arguments {
+// The words both routines begin with: ARRAY and SHIFT.
+struct shift_head {
     const int32_t *rank;
     const char *base;
     const int32_t *extents;
@@ -20,19 +21,14 @@ struct cshift_arguments {
     const char *shift;
     const int32_t *shift_extents;
     const int32_t *shift_size;
+};
+
+struct cshift_arguments : shift_head {
     const int32_t *dim;
     uint32_t *result;
 };
 
-struct eoshift_arguments {
-    const int32_t *rank;
-    const char *base;
-    const int32_t *extents;
-    const int32_t *element_size;
-    const int32_t *shift_rank;
-    const char *shift;
-    const int32_t *shift_extents;
-    const int32_t *shift_size;
+struct eoshift_arguments : shift_head {
     const int32_t *boundary_rank;
     const char *boundary;
     const int32_t *boundary_extents;
@@ -40,6 +36,7 @@ struct eoshift_arguments {
     const int32_t *character;
     uint32_t *result;
 };
+static_assert(sizeof(cshift_arguments) == 10 * sizeof(void *) && sizeof(eoshift_arguments) == 14 * sizeof(void *));
 
 // DIM, 1 when absent: 388 outside 1..rank (EOSHIFT does not test an absent
 // DIM), 174 for a rank above 7.
@@ -111,9 +108,9 @@ inline void copy_run(const char *from, char *to, uint32_t step, uint32_t element
 }
 
 // SHIFT value of line `number` (a scalar SHIFT for every line).
-inline int32_t shift_of(const int32_t *rank, const char *shift, const int32_t *size, uint32_t number)
+inline int32_t shift_of(const shift_head &a, uint32_t number)
 {
-    return signed_value(shift, *size, *rank == 0 ? 0 : number);
+    return signed_value(a.shift, *a.shift_size, *a.shift_rank == 0 ? 0 : number);
 }
 
 // ---- CSHIFT -------------------------------------------------------------
@@ -137,7 +134,7 @@ void fill_cshift(const array_family *, void *const *words, char *stack)
     const uint32_t e = uint32_t(*a.element_size);
     each_line(a.extents, rank, present(a.dim) ? *a.dim : 1, e, a.base, reinterpret_cast<char *>(a.result[0]),
               [&](uint32_t number, const char *from, char *to, uint32_t step, int32_t n) {
-                  int32_t r = shift_of(a.shift_rank, a.shift, a.shift_size, number) % n;
+                  int32_t r = shift_of(a, number) % n;
                   if (r < 0) r += n;
                   const uint32_t kept = uint32_t(n - r);
                   copy_run(from + uint32_t(r) * step, to, step, e, kept);
@@ -181,7 +178,7 @@ void fill_eoshift(const array_family *, void *const *words, char *stack)
     const int blank = !present(a.boundary) && *a.character != 0 ? ' ' : 0;
     each_line(a.extents, *a.rank, present(a.dim) ? *a.dim : 1, e, a.base, reinterpret_cast<char *>(a.result[0]),
               [&](uint32_t number, const char *from, char *to, uint32_t step, int32_t n) {
-                  const int64_t s = shift_of(a.shift_rank, a.shift, a.shift_size, number);
+                  const int64_t s = shift_of(a, number);
                   const uint32_t m = uint32_t(s > 0 ? (s < n ? s : n) : (-s < n ? -s : n)), kept = uint32_t(n) - m;
                   const char *boundary =
                       !present(a.boundary) ? nullptr : per_line ? a.boundary + size_t(number) * e : a.boundary;

@@ -4,7 +4,6 @@
 // under Wine in the same run. Each figure: calls repeated for at least 1 s
 // a round, the median of five rounds, in GFLOP/s (2 n**3 operations for a
 // real product, 8 n**3 for a complex one); the ratio is ours / the peer's.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -36,23 +35,11 @@ double gflops(matmul routine, int n, int parts, double operations_per_n3)
 {
     const std::vector<T> a = matrix<T>(n, 1, parts), b = matrix<T>(n, 2, parts);
     std::vector<T> c(size_t(n) * n * parts);
-    std::vector<double> rounds;
-    for (int r = 0; r < 5; ++r) {
-        const double start = bench::now_seconds();
-        long calls = 0;
-        double elapsed;
-        do {
-            {
-                bench::fpu_guard guard;
-                routine(a.data(), b.data(), n - 1, n - 1, n - 1, n - 1, c.data());
-            }
-            ++calls;
-            elapsed = bench::now_seconds() - start;
-        } while (elapsed < 1.0);
-        rounds.push_back(operations_per_n3 * double(n) * n * n * double(calls) / elapsed / 1e9);
-    }
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[2];
+    const double calls = bench::median_calls_per_second([&] {
+        bench::fpu_guard guard;
+        routine(a.data(), b.data(), n - 1, n - 1, n - 1, n - 1, c.data());
+    });
+    return operations_per_n3 * double(n) * n * n * calls / 1e9;
 }
 
 void report(const char *name, double ours, double peer)

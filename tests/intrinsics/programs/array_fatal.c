@@ -2,6 +2,7 @@
  * they refuse: each case ends the program with its run-time error, or with
  * the processor's exception of an INTEGER*8 product out of range. */
 #include <brox/abi.h>
+#include "shift_entries.h"
 #include "test_output.h"
 
 typedef void reduction(const int *rank, const void *base, const int *extents, const void *mask,
@@ -30,11 +31,6 @@ void RESHAPE(const int *, const void *, const int *, const int *, const int *, c
              const int *, const int *, const void *, const int *, const int *, const void *, const int *,
              const int *, unsigned *, unsigned marker) BROX_NAME("RESHAPE#");
 matmul MATMULCX BROX_NAME("MATMULCX#");
-void CSHIFT(const int *, const void *, const int *, const int *, const int *, const void *, const int *,
-            const int *, const void *, unsigned *, unsigned marker) BROX_NAME("CSHIFT#");
-void EOSHIFT(const int *, const void *, const int *, const int *, const int *, const void *, const int *,
-             const int *, const int *, const void *, const int *, const void *, const int *, unsigned *,
-             unsigned marker) BROX_NAME("EOSHIFT#");
 
 #define ABSENT ((const void *)BROX_ABSENT_ARGUMENT)
 

@@ -2,13 +2,8 @@
  * way: one line of values per result. The elements are INTEGER*4, or with
  * the argument 8 INTEGER*8, moved as blocks of that size. */
 #include <brox/abi.h>
+#include "shift_entries.h"
 #include "test_output.h"
-
-void CSHIFT(const int *, const void *, const int *, const int *, const int *, const void *, const int *,
-            const int *, const void *, unsigned *, unsigned marker) BROX_NAME("CSHIFT#");
-void EOSHIFT(const int *, const void *, const int *, const int *, const int *, const void *, const int *,
-             const int *, const int *, const void *, const int *, const void *, const int *, unsigned *,
-             unsigned marker) BROX_NAME("EOSHIFT#");
 
 #define ABSENT ((const void *)BROX_ABSENT_ARGUMENT)
 enum { kMost = 24 };

@@ -68,6 +68,19 @@ inline uint64_t elements_of(int32_t rank, const int32_t *extents)
 // An optional argument is present when its address is not the marker.
 inline bool present(const void *argument) { return reinterpret_cast<uintptr_t>(argument) != kAbsent; }
 
+// Element k of an INTEGER argument of `size` bytes (SHAPE, ORDER, SHIFT),
+// read with sign; a wider element gives its low four bytes, and a size
+// below 1 or of 3 reads nothing and gives 0.
+inline int32_t signed_value(const char *base, int32_t size, uint32_t k)
+{
+    if (size == 1) return reinterpret_cast<const int8_t *>(base)[k];
+    if (size == 2) return reinterpret_cast<const int16_t *>(base)[k];
+    if (size < 4) return 0;
+    int32_t v;
+    __builtin_memcpy(&v, base + size_t(k) * uint32_t(size), 4);
+    return v;
+}
+
 inline void check_supplied_base(uint32_t base)
 {
     if (base & 0x80000000u) {

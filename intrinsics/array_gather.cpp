@@ -151,10 +151,11 @@ void fill_unpack(const array_family *, void *const *words, char *stack)
         }
 }
 
-// n: the eleven arguments, the marker and the word above it.
-constexpr uint32_t kGatherWords = 13;
+// n: PACK's eleven arguments, the marker and the word above it; UNPACK's
+// eleven and the marker.
+constexpr uint32_t kPackWords = 13, kUnpackWords = 12;
 
 }  // namespace
 
-extern "C" const array_family array_pack_family = {kGatherWords, prepare_pack, fill_pack};
-extern "C" const array_family array_unpack_family = {kGatherWords, prepare_unpack, fill_unpack};
+extern "C" const array_family array_pack_family = {kPackWords, prepare_pack, fill_pack};
+extern "C" const array_family array_unpack_family = {kUnpackWords, prepare_unpack, fill_unpack};

@@ -1,6 +1,7 @@
 // The entries of COUNT#, ANY# and ALL# (array_masks.cpp) and of PACK# and
 // UNPACK# (array_gather.cpp), RESHAPE# (array_reshape.cpp), TRANSPOSE# and
-// SPREAD# (array_rearrange.cpp) over their descriptors.
+// SPREAD# (array_rearrange.cpp), CSHIFT# and EOSHIFT# (array_shift.cpp) over
+// their descriptors.
 #include "array_result.inc"
 
     array_entry _array_count, _array_count_family
@@ -11,3 +12,5 @@
     array_entry _array_transpose, _array_transpose_family
     array_entry _array_spread, _array_spread_family
     array_entry _array_reshape, _array_reshape_family
+    array_entry _array_cshift, _array_cshift_family
+    array_entry _array_eoshift, _array_eoshift_family

@@ -109,8 +109,9 @@ void fill_spread(const array_family *, void *const *words, char *stack)
         for (uint32_t c = 0; c < copies; ++c, out += run) std::memcpy(out, at, run);
 }
 
-// n: the arguments, the marker and the word above it.
-constexpr uint32_t kTransposeWords = 6, kSpreadWords = 8;
+// n: TRANSPOSE's four arguments, the marker and the word above it;
+// SPREAD's six, the marker and the two words above it.
+constexpr uint32_t kTransposeWords = 6, kSpreadWords = 9;
 
 }  // namespace
 

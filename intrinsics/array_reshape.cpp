@@ -30,14 +30,6 @@ struct reshape_arguments {
     uint32_t *result;
 };
 
-// Value k of SHAPE or ORDER, read with sign from its 1, 2 or 4 bytes.
-int32_t value_at(const char *base, int32_t size, int k)
-{
-    if (size == 1) return reinterpret_cast<const int8_t *>(base)[k];
-    if (size == 2) return reinterpret_cast<const int16_t *>(base)[k];
-    return reinterpret_cast<const int32_t *>(base)[k];
-}
-
 // The result's rank, extents and the order of its dimensions (0-based).
 struct layout {
     int rank;
@@ -50,8 +42,8 @@ layout layout_of(const reshape_arguments &a)
     layout l;
     l.rank = a.shape_extents[0];
     for (int k = 0; k < l.rank; ++k) {
-        l.extents[k] = value_at(a.shape, *a.shape_size, k);
-        l.order[k] = present(a.order) ? value_at(a.order, *a.order_size, k) - 1 : k;
+        l.extents[k] = signed_value(a.shape, *a.shape_size, uint32_t(k));
+        l.order[k] = present(a.order) ? signed_value(a.order, *a.order_size, uint32_t(k)) - 1 : k;
     }
     return l;
 }
@@ -138,8 +130,8 @@ void fill_reshape(const array_family *, void *const *words, char *stack)
     }
 }
 
-// n: the sixteen arguments, the marker and the word above it.
-constexpr uint32_t kReshapeWords = 18;
+// n: the sixteen arguments and the marker.
+constexpr uint32_t kReshapeWords = 17;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 // C is written in storage order.
 #include <cstdint>
 
+#include "include/stdlib.h"
 #include "runtime/compiler/compiler.h"
 #include "runtime/core/runtime.h"
 
@@ -93,6 +94,87 @@ void blocked_real(const char *a, const char *b, const shape &s, char *c)
     }
 }
 
+// Three rows i to i+2 of two columns j and j+1 of C: x = &A(i,1), y =
+// &B(1,j), out = &C(i,j), later = three 80-bit temporaries for the rows of
+// column j+1; row is A's row stride and C's column stride (M esize),
+// column B's (K esize). The six sums stay in x87 registers for the whole
+// pass, each element of A loaded once for both columns and the elements of
+// B multiplied from memory; each sum takes its products in k order, as the
+// plain kernel adds them. Column j's sums are rounded once by their
+// stores, column j+1's kept unrounded for their stores after column j.
+#define MATMUL_TILE(load, multiply, store_pop, size)                                                       \
+    __asm__ volatile("fldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\t"                                  \
+                     "testl %%ecx, %%ecx\n\t"                                                              \
+                     "jz 2f\n"                                                                             \
+                     "1:\n\t" load " (%%eax)\n\t"                                                         \
+                     "fld %%st(0)\n\t" multiply " (%%edx)\n\tfaddp %%st, %%st(2)\n\t"                    \
+                     multiply " (%%edx,%%edi)\n\tfaddp %%st, %%st(4)\n\t"                                \
+                     load " " size "(%%eax)\n\t"                                                           \
+                     "fld %%st(0)\n\t" multiply " (%%edx)\n\tfaddp %%st, %%st(3)\n\t"                    \
+                     multiply " (%%edx,%%edi)\n\tfaddp %%st, %%st(5)\n\t"                                \
+                     load " 2*" size "(%%eax)\n\t"                                                         \
+                     "fld %%st(0)\n\t" multiply " (%%edx)\n\tfaddp %%st, %%st(4)\n\t"                    \
+                     multiply " (%%edx,%%edi)\n\tfaddp %%st, %%st(6)\n\t"                                \
+                     "addl %%esi, %%eax\n\t"                                                               \
+                     "addl $" size ", %%edx\n\t"                                                           \
+                     "decl %%ecx\n\t"                                                                      \
+                     "jnz 1b\n"                                                                            \
+                     "2:\n\t"                                                                              \
+                     "movl %[later], %%eax\n\t"                                                            \
+                     store_pop " (%%ebx)\n\t" store_pop " " size "(%%ebx)\n\t" store_pop " 2*" size "(%%ebx)\n\t" \
+                     "fstpt (%%eax)\n\tfstpt 10(%%eax)\n\tfstpt 20(%%eax)"                                  \
+                     : "+a"(x), "+d"(y), "+c"(count)                                                       \
+                     : "S"(row), "D"(column), "b"(out), [later] "m"(later)                                 \
+                     : "memory", "cc", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)")
+
+template <class T>
+inline void tile(const char *x, const char *y, uint32_t count, uint32_t row, uint32_t column, char *out,
+                 char *later)
+{
+    if constexpr (sizeof(T) == 4)
+        MATMUL_TILE("flds", "fmuls", "fstps", "4");
+    else
+        MATMUL_TILE("fldl", "fmull", "fstpl", "8");
+}
+#undef MATMUL_TILE
+
+// One element's sum in k order.
+template <class T>
+inline long double sum_of(const char *x, const char *y, uint32_t count, uint32_t row)
+{
+    long double sum = 0;
+    for (uint32_t k = 0; k < count; ++k, x += row, y += sizeof(T)) sum += load<T>(x) * load<T>(y);
+    return sum;
+}
+
+constexpr uint32_t kLocalRows = 256;
+
+// REAL*4 and REAL*8: C in pairs of columns, three rows of a pair at a time
+// (the rows left one at a time), a last odd column as blocked_real forms
+// it. Column j+1's sums wait unrounded in 80-bit temporaries (on the stack
+// for up to kLocalRows rows, else allocated; without storage the columns
+// go one at a time), so that C is still written in storage order.
+template <class T>
+void tiled_real(const char *a, const char *b, const shape &s, char *c)
+{
+    char local[kLocalRows * 10];
+    char *const later = s.m <= kLocalRows ? local : static_cast<char *>(malloc(size_t(s.m) * 10));
+    if (!later) return blocked_real<T>(a, b, s, c);
+    const uint32_t e = sizeof(T), row = s.m * e, column = s.k * e;
+    uint32_t j = 0;
+    for (; j + 2 <= s.n; j += 2, b += 2 * column, c += 2 * row) {
+        uint32_t i = 0;
+        for (; i + 3 <= s.m; i += 3) tile<T>(a + i * e, b, s.k, row, column, c + i * e, later + i * 10);
+        for (; i < s.m; ++i) {
+            store<T>(c + i * e, sum_of<T>(a + i * e, b, s.k, row));
+            store<real10>(later + i * 10, sum_of<T>(a + i * e, b + column, s.k, row));
+        }
+        for (i = 0; i < s.m; ++i) store<T>(c + row + i * e, load<real10>(later + i * 10));
+    }
+    if (later != local) free(later);
+    if (j < s.n) blocked_real<T>(a, b, {s.m, s.k, 1}, c);
+}
+
 // One kernel call per element: x the row of A, y the column of B, the sum
 // from 0.0 stored rounded to the kind.
 template <class T>
@@ -146,10 +228,12 @@ void matmul_real(const char *a, const char *b, int32_t m1, int32_t k1, int32_t l
     if (!conformant(m1, k1, l1, n1, s)) return;
     void (*&cell)() = kernel_cell<T>::kernel;
     if (!cell) cell = choose<T>();
-    if (cell == plain<T>())
+    if (cell != plain<T>())
+        per_element<T>(cell, a, b, s, c);
+    else if constexpr (sizeof(T) == 10)
         blocked_real<T>(a, b, s, c);
     else
-        per_element<T>(cell, a, b, s, c);
+        tiled_real<T>(a, b, s, c);
 }
 
 // The complex forms inline: for each k the real accumulator takes

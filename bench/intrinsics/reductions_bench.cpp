@@ -4,7 +4,6 @@
 // the mingw Fortran compiler (reductions_peer.f90), run under Wine in the
 // same run. Each figure: calls repeated for at least 1 s a round, the median
 // of five rounds, in nanoseconds per element.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -27,23 +26,13 @@ double median_ns_per_element(reduction routine, std::vector<double> &a, uint32_t
     const int32_t extent = kElements;
     double out[2] = {};
     volatile double sink = 0;
-    std::vector<double> rounds;
-    for (int r = 0; r < 5; ++r) {
-        const double start = bench::now_seconds();
-        long calls = 0;
-        double elapsed;
-        do {
-            uint32_t block[3] = {uint32_t(reinterpret_cast<uintptr_t>(out)), width, 1};
-            routine(&rank, a.data(), &extent, reinterpret_cast<const void *>(uintptr_t(kAbsent)), &extent, &size,
-                    &one, block, kAbsent);
-            sink = sink + out[0];
-            ++calls;
-            elapsed = bench::now_seconds() - start;
-        } while (elapsed < 1.0);
-        rounds.push_back(elapsed * 1e9 / (double(calls) * kElements));
-    }
-    std::sort(rounds.begin(), rounds.end());
-    return rounds[2];
+    const double calls = bench::median_calls_per_second([&] {
+        uint32_t block[3] = {uint32_t(reinterpret_cast<uintptr_t>(out)), width, 1};
+        routine(&rank, a.data(), &extent, reinterpret_cast<const void *>(uintptr_t(kAbsent)), &extent, &size, &one,
+                block, kAbsent);
+        sink = sink + out[0];
+    });
+    return 1e9 / (calls * kElements);
 }
 
 }  // namespace

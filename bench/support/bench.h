@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,6 +53,27 @@ double ns_per_iteration(long iterations, Body body, int rounds = 3)
             best = elapsed;
     }
     return best;
+}
+
+// Calls of `body()` per second: repeated for at least 1 s a round, the
+// median of five rounds.
+template <typename Body>
+double median_calls_per_second(Body body)
+{
+    std::vector<double> rounds;
+    for (int r = 0; r < 5; ++r) {
+        const double start = now_seconds();
+        long calls = 0;
+        double elapsed;
+        do {
+            body();
+            ++calls;
+            elapsed = now_seconds() - start;
+        } while (elapsed < 1.0);
+        rounds.push_back(static_cast<double>(calls) / elapsed);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[2];
 }
 
 // One line of the report: "name  ours  peer  ratio".

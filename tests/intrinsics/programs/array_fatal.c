@@ -2,6 +2,7 @@
  * they refuse: each case ends the program with its run-time error, or with
  * the processor's exception of an INTEGER*8 product out of range. */
 #include <brox/abi.h>
+#include "shift_entries.h"
 #include "test_output.h"
 
 typedef void reduction(const int *rank, const void *base, const int *extents, const void *mask,
@@ -207,6 +208,32 @@ static void reshape_scalar_pad(void) { reshape(shape22, 2, 1, &zero_rank, 0, 0, 
 static void reshape_order_rank(void) { reshape(shape22, 2, 1, &one, order11, 2, 2); }
 static void reshape_order_size(void) { reshape(shape22, 2, 1, &one, order11, 1, 1); }
 
+/* CSHIFT# and EOSHIFT# of the (2,3) array: DIM first, then SHIFT's rank
+ * (CSHIFT only) and extents, BOUNDARY's extents, the result block. */
+static const int shift_one[3] = {1, 1, 1}, extent2[1] = {2}, extents33[2] = {3, 3}, three_dims = 3;
+static void cshift(const void *dim, const int *shift_rank, const int *shift_extents, unsigned base)
+{
+    unsigned block[4] = {base, 4, 2, 3};
+    CSHIFT(&rank2, data, extents23, &four, shift_rank, shift_one, shift_extents, &four, dim, block,
+           BROX_ABSENT_ARGUMENT);
+}
+static void cshift_dim_zero(void) { cshift(&zero_rank, &one, extent2, 0x80000000u); }
+static void cshift_shift_rank(void) { cshift(&one, &rank2, extents33, OUT); }
+static void cshift_shift_extent(void) { cshift(&one, &one, extent2, OUT); }
+static void cshift_result_base(void) { cshift(ABSENT, &zero_rank, 0, 0x80808080u); }
+static void eoshift(const void *dim, const int *boundary_rank, const int *boundary_extents, unsigned base,
+                    unsigned extent)
+{
+    unsigned block[4] = {base, 4, 2, extent};
+    EOSHIFT(&rank2, data, extents23, &four, &one, shift_one, extents33, &four, boundary_rank, shift_one,
+            boundary_extents, dim, &zero_rank, block, BROX_ABSENT_ARGUMENT);
+}
+static void eoshift_dim_zero(void) { eoshift(&zero_rank, &one, extent2, 0x80000000u, 3); }
+static void eoshift_dim_above_rank(void) { eoshift(&three_dims, &one, extent2, OUT, 3); }
+static void eoshift_shift_extent(void) { eoshift(&rank2, &zero_rank, 0, OUT, 3); }
+static void eoshift_boundary_extent(void) { eoshift(ABSENT, &one, extent2, OUT, 3); }
+static void eoshift_result_extent(void) { eoshift(ABSENT, &zero_rank, 0, OUT, 2); }
+
 static const struct named_case cases[] = {
     {"dim_zero", dim_zero},
     {"dim_negative", dim_negative},
@@ -247,6 +274,15 @@ static const struct named_case cases[] = {
     {"reshape_order_rank", reshape_order_rank},
     {"reshape_order_size", reshape_order_size},
     {"matmul_shapes_empty", matmul_shapes_empty},
+    {"cshift_dim_zero", cshift_dim_zero},
+    {"cshift_shift_rank", cshift_shift_rank},
+    {"cshift_shift_extent", cshift_shift_extent},
+    {"cshift_result_base", cshift_result_base},
+    {"eoshift_dim_zero", eoshift_dim_zero},
+    {"eoshift_dim_above_rank", eoshift_dim_above_rank},
+    {"eoshift_shift_extent", eoshift_shift_extent},
+    {"eoshift_boundary_extent", eoshift_boundary_extent},
+    {"eoshift_result_extent", eoshift_result_extent},
 };
 
 int main(int argc, char **argv)

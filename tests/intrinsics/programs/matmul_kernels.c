@@ -99,9 +99,10 @@ int main(void)
         {"MATMULRX", MATMULRX, 10, 0, dotp10_lib}, {"MATMULC8", MATMULC8, 4, 1, 0},
         {"MATMULCD", MATMULCD, 8, 1, 0}, {"MATMULCX", MATMULCX, 10, 1, 0},
     };
-    /* M, K, N: each up to 600, blocks and their remainders. */
+    /* M, K, N: each up to 600, blocks and their remainders, columns of C
+     * of up to 256 rows and of more. */
     static const int shapes[][3] = {{1, 1, 1}, {2, 3, 2}, {4, 7, 3}, {5, 600, 2}, {600, 3, 5}, {7, 9, 600},
-                                    {13, 64, 11}, {3, 1, 9}, {9, 2, 1}, {31, 37, 6}};
+                                    {13, 64, 11}, {3, 1, 9}, {9, 2, 1}, {31, 37, 6}, {256, 4, 2}, {301, 5, 4}};
     int failures = 0, products = 0;
     for (unsigned t = 0; t < sizeof kinds / sizeof kinds[0]; ++t) {
         const struct kind *kd = &kinds[t];

@@ -18,6 +18,8 @@ int __razad__(const char *descriptor, const char *format, ...);
 // GUI start-up, once, on the first GUI call; the GUI's part of program end.
 void __initialise_lumipane_plus();
 void exit_cleanup();
+// Start-up at load: registers the GUI's start with the graphics library.
+void start_dialog_builder();
 
 // The named information table (info_table.h): the exported readers and setters.
 int __lumipane_info(const char *name);

@@ -3,6 +3,7 @@
 // it does not list. The layouts are those of window_records.h.
 #include "gui_startup.h"
 #include "info_table.h"
+#include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
 
@@ -62,6 +63,12 @@ const seam_entry seam[] = {
     {"resource_libraries", &resource_libraries},
     {"mark_child_window", address_of(mark_child_window)},
     {"info_entry_count", address_of(info_entry_count)},
+    // The graphics library's bitmap contexts and region surfaces.
+    {"bitmap_dc_pens", address_of(bitmap_dc_pens)},
+    {"bitmap_dc_wants_dib", &bitmap_dc_wants_dib},
+    {"make_region_surface", address_of(make_region_surface)},
+    {"remake_region_bitmap", address_of(remake_region_bitmap)},
+    {"delete_region_surface", address_of(delete_region_surface)},
 };
 
 }  // namespace

@@ -66,3 +66,9 @@ brox_fuzz_target(wildcards SOURCES wildcards.cpp LIBRARIES brox_fuzz_utility)
 
 # The scan of razad formats and the typed argument readers over any descriptor.
 brox_fuzz_target(razad_format SOURCES razad_format.cpp LIBRARIES brox_fuzz_gui_dialog)
+
+# The graphics library's polygon store under any sequence of operations.
+add_library(brox_fuzz_graphics STATIC ${top}/graphics/polygon_store.cpp ${top}/graphics/colour_model.cpp)
+brox_fuzz_flags(brox_fuzz_graphics)
+target_compile_options(brox_fuzz_graphics PRIVATE -fvisibility=hidden)
+brox_fuzz_target(polygon_store SOURCES polygon_store.cpp LIBRARIES brox_fuzz_graphics)

@@ -74,6 +74,9 @@ int __close_metafile(int id)
 
 int __play_metafile()
 {
+    // Nothing to play, or nothing to play into: nothing is played.
+    if (!current_surface || !current_surface->metafile_dc || !current_surface->metafiles)
+        return 0;
     GRAPHICS_CONTROL_BLOCK &s = *current_surface;
     RECT all = {0, 0, s.width - 1, s.height - 1};
     return PlayEnhMetaFile(s.metafile_dc, s.metafiles->emf, &all);

@@ -256,7 +256,6 @@ int __use_rgb_colours(int id, int flag)
 }
 
 void __set_rgb_colours_default(int flag) { cells.rgb_colours_default = flag ? 1 : 0; }
-void __use_approximate_colours(int flag) { cells.approximate_colours = flag; }
 
 void __change_background(COLORREF *colour)
 {

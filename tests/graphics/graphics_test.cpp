@@ -179,6 +179,31 @@ TEST_F(Graphics, ListOrderLookupsAndDeletion)
     EXPECT_EQ(current()->line_style, PS_DASH);
 }
 
+TEST_F(Graphics, SelectionByWindowAndTheRoadForPrograms)
+{
+    region(1, 4, 4);
+    surface *first = current();
+    region(2, 4, 4);
+    HWND parent = CreateWindowA("STATIC", "parent", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowA("STATIC", "child", WS_CHILD, 0, 0, 5, 5, parent, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(parent && child);
+    EXPECT_EQ(brox::call<int>("__select_graphics_object_by_window", parent), 0);
+    first->hwnd = child;
+    EXPECT_EQ(brox::call<int>("__select_graphics_object_by_window", child), 0);
+    EXPECT_EQ(brox::call<int>("__select_graphics_object_by_window", parent), 1);
+    EXPECT_EQ(current(), first);
+    first->hwnd = nullptr;
+    DestroyWindow(parent);
+    // Steps 1-4 of the road for a program's own drawing: the COLORREF and the pen taken.
+    int colour = 0x00FF00;
+    COLORREF colorref = 0;
+    HPEN pen = nullptr;
+    brox::call<void>("__init_for_graphics_call", &colour, &colorref, &pen);
+    EXPECT_EQ(colorref, 0x00FF00u);
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(GetCurrentObject(first->hdc, OBJ_PEN), pen);
+}
+
 // ---- Lines, pixels and the update rectangle ------------------------------------------
 
 TEST_F(Graphics, LineColoursBothEndsAndGrowsTheUpdate)
@@ -441,6 +466,7 @@ TEST_F(Graphics, FirstRecordingOfNoWidthKeepsThatScale)
     ASSERT_EQ(brox::call<int>("__close_metafile", 3), 1);  // filed at 0 x 30
     s->width = 80;
     s->height = 60;
+    EXPECT_EQ(brox::call<int>("__play_metafile"), 0);  // no open recording
     brox::call<void>("create_new_metafile", s);
     EXPECT_EQ(s->x_scale, 1.0);
     EXPECT_EQ(s->y_scale, 2.0);

@@ -5,10 +5,16 @@
 
 extern "C" {
 
-// Eleven cells: four addresses of graphics state, then seven operations.
+// Eleven cells: four addresses of graphics state, then seven operations
+// (clipboard copy, metafile open, resize, delete, font initialisation,
+// printer close, palette initialisation), null while not built.
 extern uintptr_t graphics_hook_table[11];
 
 void graphics_hooks_initialiser();
+
+// The GUI's start (__initialise_lumipane_plus), which the dialog builder
+// registers at load: the graphics library calls it before it makes a surface.
+extern void (*gui_start_hook)();
 
 // The Hershey text routines' shared state: the transformation, a further
 // scale factor and two state words.
@@ -19,14 +25,24 @@ struct hershey_text_state {
     int32_t state32;
 };
 extern hershey_text_state hershey_state;
-// ALLOCATE_POLYGON_HANDLE#'s slots, -1 when free.
-constexpr int kPolygonHandleSlots = 8;
-extern int32_t polygon_handle_slots[kPolygonHandleSlots];
 // The Fortran start-up's resets: the transformation 1, 0, 0, 1, the scale 1,
-// the words 0; every polygon slot free.
+// the words 0; every polygon chain empty.
 void reset_hershey_text_state();
 void free_polygon_handle_slots();
 
 void jpeg_constants_initialiser();
+
+// For the tests (through the dialog builder's test seam): the pens cached on
+// a bitmap context, newest first (at most room of them), and the selected
+// one; -1 for an unknown context.
+int bitmap_dc_pens(void *context, void **pens, int room, void **selected);
+// The request of the next bitmap context for a DIB section.
+extern int32_t bitmap_dc_wants_dib;
+// A region surface on a bitmap context, pushed current; its bitmap made
+// again at a new size (palette to be made again), as a region's window
+// procedure does; the surface deleted with its context.
+void *make_region_surface(int id, int width, int height);
+void remake_region_bitmap(void *surface, int width, int height);
+void delete_region_surface(void *surface);
 
 }

@@ -30,6 +30,8 @@ int provisional_window_printf(const char *descriptor, int count, const char *for
 // GUI start-up, once, on the first GUI call; the GUI's part of program end.
 void __initialise_lumipane_plus();
 void exit_cleanup();
+// Start-up at load: registers the GUI's start with the graphics library.
+void start_dialog_builder();
 
 // The named information table (info_table.h): the exported readers and setters.
 int __lumipane_info(const char *name);

@@ -4,6 +4,7 @@
 #define OEMRESOURCE  // the system bitmaps OBM_CLOSE and OBM_RESTORE
 #include "gui_startup.h"
 #include "info_table.h"
+#include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
 #include "runtime/core/runtime.h"
@@ -417,5 +418,7 @@ void exit_cleanup()
 }
 
 HWND __movie_playing() { return nullptr; }
+
+void start_dialog_builder() { gui_start_hook = __initialise_lumipane_plus; }
 
 }

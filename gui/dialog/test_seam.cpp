@@ -5,6 +5,7 @@
 #include "info_table.h"
 #include "razad_entry.h"
 #include "layout.h"
+#include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
 
@@ -79,6 +80,12 @@ const seam_entry seam[] = {
     {"re_draw_window", address_of(re_draw_window)},
     {"layout_state", &layout},
     {"layout_grid", &layout_grid},
+    // The graphics library's bitmap contexts and region surfaces.
+    {"bitmap_dc_pens", address_of(bitmap_dc_pens)},
+    {"bitmap_dc_wants_dib", &bitmap_dc_wants_dib},
+    {"make_region_surface", address_of(make_region_surface)},
+    {"remake_region_bitmap", address_of(remake_region_bitmap)},
+    {"delete_region_surface", address_of(delete_region_surface)},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "checking/checking.h"
 #include "gui/controls/gui_controls.h"
 #include "gui/core/gui_core.h"
+#include "gui/dialog/dialog.h"
 #include "iostream/iostream.h"
 #include "libc/conversion/conversion.h"
 #include "libc/libc.h"
@@ -48,6 +49,7 @@ void __initialise_cpplib()
     start_stream_classes();
     start_c_library();
     start_gui_core();
+    start_dialog_builder();
     start_gui_controls();
     start_reports();
     start_system();

@@ -81,3 +81,9 @@ brox_fuzz_flags(brox_fuzz_gui_layout)
 target_compile_options(brox_fuzz_gui_layout PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_layout PUBLIC brox_fuzz_gui_dialog)
 brox_fuzz_target(razad_layout SOURCES razad_layout.cpp LIBRARIES brox_fuzz_gui_layout)
+
+# The graphics library's polygon store under any sequence of operations.
+add_library(brox_fuzz_graphics STATIC ${top}/graphics/polygon_store.cpp ${top}/graphics/colour_model.cpp)
+brox_fuzz_flags(brox_fuzz_graphics)
+target_compile_options(brox_fuzz_graphics PRIVATE -fvisibility=hidden)
+brox_fuzz_target(polygon_store SOURCES polygon_store.cpp LIBRARIES brox_fuzz_graphics)

@@ -66,3 +66,9 @@ brox_fuzz_target(wildcards SOURCES wildcards.cpp LIBRARIES brox_fuzz_utility)
 
 # The scan of razad formats and the typed argument readers over any descriptor.
 brox_fuzz_target(razad_format SOURCES razad_format.cpp LIBRARIES brox_fuzz_gui_dialog)
+
+# The timing analyser's options and program path.
+add_library(brox_fuzz_timing STATIC ${top}/checking/timing/timing_analysis.cpp)
+brox_fuzz_flags(brox_fuzz_timing)
+target_compile_options(brox_fuzz_timing PRIVATE -fvisibility=hidden)
+brox_fuzz_target(timing_options SOURCES timing_options.cpp LIBRARIES brox_fuzz_timing)

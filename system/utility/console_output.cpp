@@ -27,6 +27,14 @@ int whole(int length) { return length > 0 ? length : 0; }
 
 void number(const char *text, int n) { _coua1(text, n); }
 
+// The plain-named routines write the text's C form.
+template <int (*put)(const char *)>
+void through_c_form(const char *text, int length)
+{
+    c_form form(text, length);
+    put(form.text());
+}
+
 // The x87 word of PRINT_R8#'s scaling: every step rounded to double, no
 // exception traps (a denormal operand is scaled like any other value).
 class double_precision_steps {
@@ -99,17 +107,8 @@ void cou1(const char *text, const int32_t *count, int length) { __cou1(text, fir
 void coua(const char *text, int length) { _coua1(text, whole(length)); }
 void coua1(const char *text, const int32_t *count, int length) { _coua1(text, first(count, length)); }
 
-void cou_plain(const char *text, int length)
-{
-    c_form form(text, length);
-    __cou(form.text());
-}
-
-void coua_plain(const char *text, int length)
-{
-    c_form form(text, length);
-    __coua(form.text());
-}
+void cou_plain(const char *text, int length) { through_c_form<__cou>(text, length); }
+void coua_plain(const char *text, int length) { through_c_form<__coua>(text, length); }
 
 void sou(const char *text, int length) { cou(text, trimmed_length(text, length)); }
 void sou1(const char *text, const int32_t *count, int length) { cou(text, first(count, length)); }
@@ -122,17 +121,8 @@ void errcou1(const char *text, const int32_t *count, int length) { __errcou1(tex
 void errcoua(const char *text, int length) { __errcoua1(text, whole(length)); }
 void errcoua1(const char *text, const int32_t *count, int length) { __errcoua1(text, first(count, length)); }
 
-void errcou_plain(const char *text, int length)
-{
-    c_form form(text, length);
-    __errcou(form.text());
-}
-
-void errcoua_plain(const char *text, int length)
-{
-    c_form form(text, length);
-    __errcoua(form.text());
-}
+void errcou_plain(const char *text, int length) { through_c_form<__errcou>(text, length); }
+void errcoua_plain(const char *text, int length) { through_c_form<__errcoua>(text, length); }
 
 void errsou(const char *text, int length) { errcou(text, trimmed_length(text, length)); }
 void errsou1(const char *text, const int32_t *count, int length) { errcou(text, first(count, length)); }

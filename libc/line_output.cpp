@@ -1,18 +1,36 @@
 // Line output: text straight to descriptor 1 or 2 through write, with or
-// without a CR LF line end.
+// without a CR LF line end. A line and its end go out in one write.
 #include "libc.h"
 #include "include/brox/console.h"
 
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
+// Lines up to this long are joined with their end on the stack.
+constexpr int kJoinedLine = 512;
 
-int put(int descriptor, const char *text, int count) { return write(descriptor, text, static_cast<unsigned>(count)); }
+int put(int descriptor, const char *text, int count)
+{
+    return write(descriptor, text, static_cast<unsigned>(count > 0 ? count : 0));
+}
 
 int put_line(int descriptor, const char *text, int count)
 {
-    put(descriptor, text, count);
-    return put(descriptor, kLineEnd, 2);
+    if (count <= 0)
+        return put(descriptor, kLineEnd, 2);
+    char joined[kJoinedLine + 2];
+    char *line = count <= kJoinedLine ? joined : static_cast<char *>(malloc(static_cast<size_t>(count) + 2));
+    if (!line) {
+        put(descriptor, text, count);
+        return put(descriptor, kLineEnd, 2);
+    }
+    memcpy(line, text, static_cast<size_t>(count));
+    line[count] = '\r';
+    line[count + 1] = '\n';
+    int result = put(descriptor, line, count + 2);
+    if (line != joined)
+        free(line);
+    return result;
 }
 
 int length_of(const char *text) { return static_cast<int>(strlen(text)); }

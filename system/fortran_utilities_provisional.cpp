@@ -1,10 +1,9 @@
-// Provisional utility routines that the Fortran run-time frame calls:
-// console lines, the command line from the argument cells, environment,
+// Provisional utility routines that the Fortran run-time frame calls: the
+// command line from the argument cells, environment,
 // system commands, storage, error texts. The utility library replaces them.
 #include "system.h"
 #include "libc/descriptors/descriptors.h"
 #include "libc/libc.h"
-#include "include/brox/console.h"
 #include "include/io.h"
 #include "include/stdlib.h"
 #include "include/string.h"
@@ -72,17 +71,6 @@ int command_line(char *text, int capacity)
 extern "C" {
 
 argument_cells fortran_argument_cells;
-
-void COU(const char *text, int length) { __cou1(text, length > 0 ? length : 0); }
-void COUA(const char *text, int length) { _coua1(text, length > 0 ? length : 0); }
-void NEWLINE() { __newline(); }
-
-void PRINT_I4(const int32_t *value)
-{
-    char digits[16];
-    itoa(*value, digits, 10);
-    __coua(digits);
-}
 
 // One line of standard input, carriage return dropped, blank-filled; the
 // count of characters read, -1 at the end of input.

@@ -26,10 +26,6 @@ extern argument_cells fortran_argument_cells;
 
 // Fortran-callable utility routines (arguments by reference, CHARACTER
 // lengths after the explicit arguments).
-void COU(const char *text, int length);            // COU#: the text and a line end
-void COUA(const char *text, int length);           // COUA#: the text alone
-void NEWLINE();                                    // NEWLINE#
-void PRINT_I4(const int32_t *value);               // PRINT_I4_: decimal, no line end
 void GETCL(char *line, int16_t *count, int length);   // GETCL#: a line of standard input
 void GETENV(char *result, int result_length, const char *name, int name_length);   // GETENV#
 int32_t IARGC();

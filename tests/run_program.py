@@ -28,6 +28,7 @@ What is checked (a stream without a line goes unchecked):
   exit: N                 the exit code (default 0)
   stdout: TEXT            standard output, byte for byte
   stdout-regex: TEXT      a regular expression the whole output matches
+  stderr: TEXT            standard error, byte for byte
   msgbox: TEXT            the message-box log ("msgbox: empty": no box)
   msgbox-regex: TEXT
   debug: TEXT             the debugger-output lines the program sent
@@ -40,7 +41,7 @@ What is checked (a stream without a line goes unchecked):
 A TEXT is "empty", "file FILE" (an expected file), or lines that begin with
 '|' (the first may follow the colon), each standing for the text after its
 '|' and a line feed. In them \n is a line feed, \r a carriage return, \t a
-tab, \\ a backslash and \{x*277} 277 times "x"; a '\' that ends a line
+tab, \0 a zero byte, \\ a backslash and \{x*277} 277 times "x"; a '\' that ends a line
 leaves out its line feed, and so does a final \n (which is how a line that
 ends in a blank is written). In a regular expression \n, \r and \t are put
 in as those characters, and every other escape, \\ too, stays the
@@ -107,11 +108,11 @@ class Expectation:
 
 # ---- The case table ----------------------------------------------------------
 
-TEXT_FIELDS = ('stdout', 'stdout-regex', 'msgbox', 'msgbox-regex', 'debug')
+TEXT_FIELDS = ('stdout', 'stdout-regex', 'stderr', 'msgbox', 'msgbox-regex', 'debug')
 VALUE_FIELDS = ('args', 'env', 'exit', 'stdin', 'debugger', 'program', 'windows', 'serial', 'timeout', 'table')
 REPEATED_FIELDS = ('env',)
 FLAGS = ('debugger', 'windows', 'serial')
-ESCAPES = {'n': '\n', 'r': '\r', 't': '\t'}
+ESCAPES = {'n': '\n', 'r': '\r', 't': '\t', '0': '\0'}
 
 
 def decode_line(line, regex, where):
@@ -334,6 +335,8 @@ def run_once(args, case, environment, stdout_expected):
             print(f'exit code {run.returncode}, expected {expected_exit}', file=sys.stderr)
             failed = True
         checks = [('standard output', stdout_expected, run.stdout)]
+        if 'stderr' in case.texts:
+            checks.append(('standard error', case.texts['stderr'].expectation(case), run.stderr))
         for key, name, log in (('msgbox', 'message boxes', 'BROX_MSGBOX_LOG'),
                                ('debug', 'debugger output', 'BROX_DEBUG_LOG')):
             text = case.texts.get(key) or case.texts.get(key + '-regex')

@@ -5,6 +5,7 @@
 #include "fortran_frame.h"
 #include "runtime/core/runtime.h"
 #include "system/system.h"
+#include "system/utility/utility.h"
 #include "include/string.h"
 
 #include <cstdint>
@@ -67,7 +68,7 @@ bool types_agree(unsigned char a, unsigned char b)
     return a == b || (a == 0xE && b == 0) || (a == 0 && b == 0xE);
 }
 
-void put_trimmed(const char *text, int length) { COUA(text, trimmed_length(text, length)); }
+void put_trimmed(const char *text, int length) { coua(text, trimmed_length(text, length)); }
 
 void array_too_small(const int16_t *argument)
 {
@@ -231,25 +232,25 @@ double DOCKD(const double *start, const double *end, const double *step)
 
 void RUN_TRACE(const int32_t *line, const char *routine, const char *file, int routine_length, int file_length)
 {
-    COUA("*** TRACE - ", 12);
+    coua("*** TRACE - ", 12);
     put_trimmed(routine, routine_length);
-    COUA(", line ", 7);
-    PRINT_I4(line);
-    COUA(", file ", 7);
-    COU(file, trimmed_length(file, file_length));
+    coua(", line ", 7);
+    print_i4(line);
+    coua(", file ", 7);
+    cou(file, trimmed_length(file, file_length));
 }
 
 void DEBUG_SOURCE(const int32_t *line)
 {
-    COUA("*** TRACE - ", 12);
-    PRINT_I4(line);
-    NEWLINE();
+    coua("*** TRACE - ", 12);
+    print_i4(line);
+    print_newline();
 }
 
 void ROUTINE_TRACE(const char *routine, int length)
 {
-    COUA("*** TRACE - ", 12);
-    COU(routine, trimmed_length(routine, length));
+    coua("*** TRACE - ", 12);
+    cou(routine, trimmed_length(routine, length));
 }
 
 }  // extern "C"

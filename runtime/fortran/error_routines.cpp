@@ -9,6 +9,7 @@
 #include "libc/libc.h"
 #include "runtime/core/runtime.h"
 #include "system/system.h"
+#include "system/utility/utility.h"
 
 #include <windows.h>
 
@@ -238,7 +239,7 @@ void print_system_error(int16_t code, const char *text, int length)
         char c_text[kSystemText];
         line.add(c_text, c_library_text(code, c_text, kSystemText));
     }
-    COU(line.c, line.used);
+    cou(line.c, line.used);
 }
 
 }  // namespace
@@ -376,13 +377,13 @@ void ERR77(const char *text, const int16_t *code, int length)
     char c_text[kSystemText];
     int n = c_library_text(*code, c_text, kSystemText);
     if (n == 0) {
-        COU("", 0);
+        cou("", 0);
     } else {
         text_buffer line;
         line.add(text, trimmed_length(text, length));
         line.add(": ");
         line.add(c_text, n);
-        COU(line.c, line.used);
+        cou(line.c, line.used);
     }
     const int16_t one = 1;
     fortran_exit(&one);
@@ -412,7 +413,7 @@ void DOSERR(const int16_t *code)
     if (*code == 0)
         return;
     char c_text[kSystemText];
-    COU(c_text, c_library_text(*code, c_text, kSystemText));
+    cou(c_text, c_library_text(*code, c_text, kSystemText));
     fortran_exit(code);
 }
 

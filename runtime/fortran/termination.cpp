@@ -6,6 +6,7 @@
 #include "libc/libc.h"
 #include "runtime/core/runtime.h"
 #include "system/system.h"
+#include "system/utility/utility.h"
 
 #include <windows.h>
 
@@ -80,8 +81,8 @@ void fortran_stop(const char *text, int length)
 {
     int n = trimmed_length(text, length);
     if (n > 0) {
-        COUA("**** STOP: ", 11);
-        COU(text, n);
+        coua("**** STOP: ", 11);
+        cou(text, n);
     }
     const int16_t zero = 0;
     fortran_exit(&zero);
@@ -89,14 +90,14 @@ void fortran_stop(const char *text, int length)
 
 void fortran_pause(const char *text, int length)
 {
-    COUA("***Pause: ", 10);
+    coua("***Pause: ", 10);
     if (int n = trimmed_length(text, length))
-        COUA(text, n);
+        coua(text, n);
     const bool commands = interactive_input();
     for (;;) {
-        NEWLINE();
+        print_newline();
         static const char kPrompt[] = "Enter system command or press ENTER key to restart: ";
-        COUA(kPrompt, sizeof kPrompt - 1);
+        coua(kPrompt, sizeof kPrompt - 1);
         char line[kPauseLine];
         int16_t count;
         GETCL(line, &count, kPauseLine);
@@ -123,8 +124,8 @@ void QUIT_CLEANUP(const char *text, int length) { put_field(quit_message, kQuitM
 
 void LIB_QUIT_HANDLER(const void *)
 {
-    NEWLINE();
-    COU(quit_message, trimmed_length(quit_message, kQuitMessage));
+    print_newline();
+    cou(quit_message, trimmed_length(quit_message, kQuitMessage));
 }
 
 }  // extern "C"

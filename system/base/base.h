@@ -55,5 +55,30 @@ void make_cstring(const char *value, char *buffer, const int *length);
 
 }
 
+// The C form of a CHARACTER value (MAKE_CSTRING#'s) in storage sized to the
+// text, for handing it to the C library or Windows: a short text on the
+// stack, a longer one in a block of its own; nothing is cut. When no block
+// could be had, text() is the empty C string and complete() false.
+class c_form {
+public:
+    c_form(const char *value, int length);
+    ~c_form();
+    c_form(const c_form &) = delete;
+    c_form &operator=(const c_form &) = delete;
+
+    const char *text() const { return text_; }
+    // Its length up to the zero byte MAKE_CSTRING# put (a zero byte inside
+    // the value ends it earlier for C).
+    int length() const { return length_; }
+    bool complete() const { return complete_; }
+
+private:
+    static constexpr int kOnStack = 260;
+    char on_stack_[kOnStack];
+    char *text_;
+    int length_;
+    bool complete_;
+};
+
 // Start-up: the library clock from a new reading.
 void start_system_base();

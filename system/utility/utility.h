@@ -42,4 +42,41 @@ void get_cstring(char *text, const char *c_text, const int32_t *length);  // GET
 void returned_cstring(char *text, const int32_t *length);                 // RETURNED_CSTRING#, C text in EAX
 void fstrcpy(char *destination, int size, const char *text, int length);  // FSTRCPY
 
+// Console output: texts to standard output (COUNT by reference; a count
+// above the declared length counts as that length).
+void cou(const char *text, int length);                                  // COU#
+void cou1(const char *text, const int32_t *count, int length);           // COU1#
+void coua(const char *text, int length);                                 // COUA#
+void coua1(const char *text, const int32_t *count, int length);          // COUA1#
+void cou_plain(const char *text, int length);                            // COU: its C form
+void coua_plain(const char *text, int length);                           // COUA: its C form
+void sou(const char *text, int length);                                  // SOU#
+void sou1(const char *text, const int32_t *count, int length);           // SOU1#
+void soua(const char *text, int length);                                 // SOUA#
+void print_newline();                                                    // NEWLINE#
+// ... and to standard error.
+void errcou(const char *text, int length);                               // ERRCOU#
+void errcou1(const char *text, const int32_t *count, int length);        // ERRCOU1#
+void errcoua(const char *text, int length);                              // ERRCOUA#
+void errcoua1(const char *text, const int32_t *count, int length);       // ERRCOUA1#
+void errcou_plain(const char *text, int length);                         // ERRCOU
+void errcoua_plain(const char *text, int length);                        // ERRCOUA
+void errsou(const char *text, int length);                               // ERRSOU#
+void errsou1(const char *text, const int32_t *count, int length);        // ERRSOU1#
+void errsoua(const char *text, int length);                              // ERRSOUA#
+void errsoua1(const char *text, const int32_t *count, int length);       // ERRSOUA1#
+void print_errnewline();                                                 // ERRNEWLINE#
+// Numbers to standard output without a line end.
+void print_i1(const int8_t *value);                                      // PRINT_I1#
+void print_i2(const int16_t *value);                                     // PRINT_I2#
+void print_i4(const int32_t *value);                                     // PRINT_I4#
+void print_hex1(const int8_t *value);                                    // PRINT_HEX1#
+void print_hex2(const int16_t *value);                                   // PRINT_HEX2#
+void print_hex4(const int32_t *value);                                   // PRINT_HEX4#
+void print_bytes_up(const void *data, const int16_t *count);             // PRINT_BYTES#
+void print_bytes_down(const void *data, const int16_t *count);           // PRINT_BYTES#R
+void print_string(const char *text);                                     // PRINT_STRING#
+void print_r8(const double *value);                                      // PRINT_R8#
+void print_r4(const float *value);                                       // PRINT_R4#
+
 }

@@ -87,3 +87,9 @@ add_library(brox_fuzz_graphics STATIC ${top}/graphics/polygon_store.cpp ${top}/g
 brox_fuzz_flags(brox_fuzz_graphics)
 target_compile_options(brox_fuzz_graphics PRIVATE -fvisibility=hidden)
 brox_fuzz_target(polygon_store SOURCES polygon_store.cpp LIBRARIES brox_fuzz_graphics)
+
+# The timing analyser's options and program path.
+add_library(brox_fuzz_timing STATIC ${top}/checking/timing/timing_analysis.cpp)
+brox_fuzz_flags(brox_fuzz_timing)
+target_compile_options(brox_fuzz_timing PRIVATE -fvisibility=hidden)
+brox_fuzz_target(timing_options SOURCES timing_options.cpp LIBRARIES brox_fuzz_timing)

@@ -66,3 +66,6 @@ brox_fuzz_target(wildcards SOURCES wildcards.cpp LIBRARIES brox_fuzz_utility)
 
 # The scan of razad formats and the typed argument readers over any descriptor.
 brox_fuzz_target(razad_format SOURCES razad_format.cpp LIBRARIES brox_fuzz_gui_dialog)
+
+# Business pictures: the check pass over any text, the output pass over any value.
+brox_fuzz_target(business_pictures SOURCES business_pictures.cpp LIBRARIES brox_fuzz_fortran_io)

@@ -32,6 +32,13 @@ bool takes_integer(int code)
     return code == format_code::I || code == format_code::G || digit_bits(code) != 0;
 }
 
+// On output also ITx and business editing.
+bool takes_integer_output(int code)
+{
+    return takes_integer(code) || code == format_code::Picture ||
+           (code >= format_code::ITx1 && code <= format_code::ITx3);
+}
+
 bool undefined_value(int64_t value, int size)
 {
     return ((size == 4 && value == kUndefined4) || (size == 8 && value == kUndefined8)) && io_checking_on();
@@ -104,8 +111,7 @@ void write_integer(IO_type &b, void *item, int size)
         put_integer(b, value, size, format_code::I, w, -1);
         return;
     }
-    // ITx and B'...' editing of integers come with the peripheral editors.
-    if (!next_descriptor(b, item, size, true, takes_integer))
+    if (!next_descriptor(b, item, size, true, takes_integer_output))
         return;
     int code = b.editCode;
     const int w = b.fieldWidth, m = b.minDigits;
@@ -125,6 +131,14 @@ void write_integer(IO_type &b, void *item, int size)
             IO_error(io_error::MinimumBeyondWidth);
         code = format_code::I;
         break;
+    case format_code::ITx1:
+    case format_code::ITx2:
+    case format_code::ITx3:
+        IO_handle_ITx_format(value);
+        return;
+    case format_code::Picture:
+        business_edit_integer(value);
+        return;
     }
     put_integer(b, value, size, code, w, m);
 }
@@ -228,7 +242,6 @@ void read_integer(IO_type &b, void *item, int size)
             store_integer(item, size, value);
         return;
     }
-    // ITx and B'...' come with the peripheral editors.
     if (!next_input_descriptor(b, item, size, takes_integer))
         return;
     if (digit_bits(b.editCode))

@@ -271,9 +271,13 @@ void write_real(IO_type &b, void *item, int size)
         edit_real(b, value, x, desc);
         return;
     }
-    // B'...' editing of reals comes with the peripheral editors.
-    if (!next_descriptor(b, item, size, true, real_items::takes_real))
+    const auto takes = [](int code) { return real_items::takes_real(code) || code == format_code::Picture; };
+    if (!next_descriptor(b, item, size, true, takes))
         return;
+    if (b.editCode == format_code::Picture) {
+        business_edit_real(item, size);
+        return;
+    }
     desc.code = b.editCode;
     desc.w = b.fieldWidth;
     desc.d = b.decimals < 0 ? 0 : b.decimals;   // words past 32767 places are none

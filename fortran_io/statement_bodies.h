@@ -107,6 +107,15 @@ void IO_read_bin_oct_hex();
 // descriptor handed out.
 void IO_read_char_into_numeric(void *item, int size);
 void IO_write_numeric_into_char(const void *item, int size);
+// ITx output of an integer value (code 30 capitals, 31 lower case, 32 the
+// first letter a capital); error 145 in ANSI mode.
+void IO_handle_ITx_format(int64_t value);
+// Business editing of one value under the picture at the record position.
+void BED__RX(const void *value);
+void BED__DP(const double *value);
+void BED__I(const int32_t *value);
+// A picture error at the record position: the report shows the picture.
+[[noreturn]] void BEDRX_error(int error, int length);
 
 // ---- Unformatted and namelist transfers ----------------------------------------
 void RSU1__();
@@ -119,3 +128,7 @@ void RNML__();
 void WNML__();
 }
 
+// Business editing of an integer or real item (of `size` bytes) under the
+// picture handed out.
+void business_edit_integer(int64_t value);
+void business_edit_real(const void *item, int size);

@@ -1,7 +1,7 @@
 /* broxlibc: assertions. A failed assertion is reported, and the program goes
  * on: the line "*** Failed assertion (expression) in file F at line N ***"
- * is printed when ZEVAZEVIR begins with kill_dialogbox (in any case) and
- * holds more than that; otherwise nothing is shown. With NDEBUG defined,
+ * is printed when kill_dialogbox is one of the options of ZEVAZEVIR (in
+ * any case); otherwise nothing is shown. With NDEBUG defined,
  * assert is empty. Each inclusion defines assert afresh for the NDEBUG then
  * in force. */
 #include "brox/abi.h"

@@ -14,6 +14,7 @@
 #include "runtime/core/runtime.h"
 #include "system/base/base.h"
 #include "system/system.h"
+#include "system/utility/utility.h"
 #include "include/brox/threads.h"
 #include "libc/descriptors/descriptors.h"
 
@@ -152,7 +153,11 @@ bool present(const void *argument) { return reinterpret_cast<uintptr_t>(argument
 
 }  // namespace
 
-void start_fortran_frame() { fortran_fail_routine = reinterpret_cast<void (*)(const int32_t *)>(fail_standard); }
+void start_fortran_frame()
+{
+    fortran_fail_routine = reinterpret_cast<void (*)(const int32_t *)>(fail_standard);
+    register_integer_words_routine(sayint_text);   // the words of ITx editing
+}
 
 extern "C" {
 

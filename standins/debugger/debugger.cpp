@@ -7,6 +7,10 @@
 // The log holds one line per event:
 //   output: <text>            a debugger-output line
 //   runtime error: <text>     a run-time error breakpoint, with its report text
+//   stream answer: eax=... ebx=... ecx=... edx=... esi=...
+//   stream text: <text>       a stream inquiry's answer (EDI tagged), its
+//                             text at EAX with line feeds as \n; the program
+//                             then goes on after the breakpoint
 //   exception: 0xCODE first|last
 //   exit: <code>
 // The stand-in ends with the program's exit code.
@@ -21,6 +25,7 @@ namespace {
 
 constexpr DWORD kTagEax = 0x4B534C31;
 constexpr DWORD kTagEbx = 0x52444331;
+constexpr DWORD kStreamAnswerTag = 0x57333253;   // EDI of a stream inquiry's answer
 
 FILE *log_file = stderr;
 unsigned answer = 2;
@@ -45,6 +50,39 @@ std::string read_string(HANDLE process, const void *address, size_t limit)
         text += c;
     }
     return text;
+}
+
+// A stream inquiry's answer at its breakpoint: the registers, and the text
+// EAX points at when there is one; the thread is set to go on after the
+// breakpoint instruction. False for any other breakpoint.
+bool stream_answer(HANDLE process, DWORD thread_id)
+{
+    HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, thread_id);
+    if (!thread)
+        return false;
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_INTEGER | CONTEXT_CONTROL;
+    bool ours = GetThreadContext(thread, &context) && context.Edi == kStreamAnswerTag;
+    if (ours) {
+        char line[160];
+        std::snprintf(line, sizeof line, "eax=%08lx ebx=%08lx ecx=%08lx edx=%08lx esi=%08lx", context.Eax,
+                      context.Ebx, context.Ecx, context.Edx, context.Esi);
+        note("stream answer", line);
+        std::string text;
+        for (char c : read_string(process, reinterpret_cast<void *>(context.Eax), 1024))
+            text += c == '\n' ? std::string("\\n") : std::string(1, c);
+        if (context.Eax > 0xFFFF)
+            note("stream text", text);
+        unsigned char code = 0;
+        SIZE_T got = 0;
+        if (ReadProcessMemory(process, reinterpret_cast<void *>(context.Eip), &code, 1, &got) && got == 1 &&
+            code == 0xCC) {
+            ++context.Eip;
+            SetThreadContext(thread, &context);
+        }
+    }
+    CloseHandle(thread);
+    return ours;
 }
 
 // Arguments reach the program as typed: quoted only when they hold blanks.
@@ -139,6 +177,10 @@ int main(int argc, char **argv)
                     note("runtime error", read_string(info.hProcess, reinterpret_cast<void *>(context.Esi), 500));
                 if (thread)
                     CloseHandle(thread);
+                if (stream_answer(info.hProcess, event.dwThreadId)) {
+                    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
+                    continue;
+                }
             }
             char text[48];
             std::snprintf(text, sizeof text, "0x%08lx %s", record.ExceptionCode,

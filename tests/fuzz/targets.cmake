@@ -93,3 +93,6 @@ add_library(brox_fuzz_timing STATIC ${top}/checking/timing/timing_analysis.cpp)
 brox_fuzz_flags(brox_fuzz_timing)
 target_compile_options(brox_fuzz_timing PRIVATE -fvisibility=hidden)
 brox_fuzz_target(timing_options SOURCES timing_options.cpp LIBRARIES brox_fuzz_timing)
+
+# Business pictures: the check pass over any text, the output pass over any value.
+brox_fuzz_target(business_pictures SOURCES business_pictures.cpp LIBRARIES brox_fuzz_fortran_io)

@@ -78,7 +78,7 @@ TEST(FortranIoEngine, KeywordLists)
 
 // ---- The failed-assertion line --------------------------------------------------------
 
-// Shown only when ZEVAZEVIR holds more than "kill_dialogbox" after it, in any case.
+// Shown only when "kill_dialogbox" is one of the options of ZEVAZEVIR, in any case.
 TEST(FortranIoEngine, FailedAssertionLineUnderTheVariable)
 {
     const std::string line = "*** Failed assertion (x > 0) in file main.c at line 12 ***\n";
@@ -87,9 +87,10 @@ TEST(FortranIoEngine, FailedAssertionLineUnderTheVariable)
         bool shown;
     } cases[] = {
         {nullptr, false},           {"", false},
-        {"kill_dialogbox", false},  {"kill_dialog", false},
+        {"kill_dialogbox", true},   {"kill_dialog", false},
         {"kill_dialogbox,x", true}, {"KILL_DIALOGBOX,no_traceback", true},
-        {"kill_dialogboxes", true}, {"xkill_dialogbox,x", false},
+        {"kill_dialogboxes", false}, {"xkill_dialogbox,x", false},
+        {"no_traceback; ,kill_dialogbox", true}, {"no_traceback kill_dialogboxx", false},
     };
     for (const auto &c : cases) {
         if (c.value)

@@ -213,7 +213,7 @@ TEST(FortranIoIntegerLogical, OutputErrors)
         {"B1.2", {B(1, 2)}, I1, false, 55},
         {"F on an integer", {F(5)}, I4, false, 51},
         {"L on an integer", {L(3)}, I4, false, 51},
-        {"ITx on an integer", {code_item(fc::ITx1, 5)}, I4, false, 51},
+        {"ITx on an integer in ANSI mode", {code_item(fc::ITx1, 5)}, I4, true, 145},
         {"I on a logical", {I(3)}, L4, false, 51},
         {"A on an integer in ANSI mode", {A(4)}, I4, true, 145},
         {"A on a logical in ANSI mode", {A(4)}, L4, true, 145},

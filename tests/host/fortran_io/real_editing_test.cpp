@@ -264,7 +264,7 @@ TEST(FortranIoReal, OutputErrors)
         {"6P,G12.4 as E", {P(6), G(12, 4)}, r8(1e10), false, 61},
         {"ANSI: REAL*10 1E1000 under E12.4", {E(12, 4)}, r10(1e1000L), true, 118},
         {"I on a real", {I(5)}, r8(1.5), false, 51},
-        {"B'...' on a real", {{fc::Picture, {3, 0x2323, 0x0023}}}, r8(1.5), false, 51},
+        {"B'#9' on a real", {{fc::Picture, {2, 0x3923}}}, r8(1.5), false, 166},
         {"A on a real in ANSI mode", {A(8)}, r8(1.5), true, 145},
     };
     for (const Case &c : cases) {

@@ -1,5 +1,5 @@
-/* <assert.h>: a failed assertion is reported (under ZEVAZEVIR=kill_dialogbox
- * with options) and the program goes on; under NDEBUG assert is empty; each
+/* <assert.h>: a failed assertion is reported (under ZEVAZEVIR=kill_dialogbox,
+ * alone or with others) and the program goes on; under NDEBUG assert is empty; each
  * inclusion defines assert for the NDEBUG then in force. */
 #line 5 "c89_assert.c"
 #include <assert.h>

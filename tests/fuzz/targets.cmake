@@ -66,3 +66,11 @@ brox_fuzz_target(wildcards SOURCES wildcards.cpp LIBRARIES brox_fuzz_utility)
 
 # The scan of razad formats and the typed argument readers over any descriptor.
 brox_fuzz_target(razad_format SOURCES razad_format.cpp LIBRARIES brox_fuzz_gui_dialog)
+
+# The system utilities' readers of date texts, argument numbers and quotation marks.
+add_library(brox_fuzz_system_utilities STATIC
+  ${top}/system/utility/name_editing.cpp
+  ${top}/system/services/file_forms.cpp)
+brox_fuzz_flags(brox_fuzz_system_utilities)
+target_compile_options(brox_fuzz_system_utilities PRIVATE -fvisibility=hidden)
+brox_fuzz_target(system_texts SOURCES system_texts.cpp LIBRARIES brox_fuzz_system_utilities)

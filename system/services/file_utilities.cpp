@@ -55,11 +55,11 @@ bool internet(internet_routines &r)
     HMODULE module = LoadLibraryA("wininet.dll");
     if (!module)
         return false;
-    r.open = reinterpret_cast<decltype(r.open)>(GetProcAddress(module, "InternetOpenA"));
-    r.open_url = reinterpret_cast<decltype(r.open_url)>(GetProcAddress(module, "InternetOpenUrlA"));
-    r.read = reinterpret_cast<decltype(r.read)>(GetProcAddress(module, "InternetReadFile"));
-    r.query = reinterpret_cast<decltype(r.query)>(GetProcAddress(module, "HttpQueryInfoA"));
-    r.close = reinterpret_cast<decltype(r.close)>(GetProcAddress(module, "InternetCloseHandle"));
+    r.open = reinterpret_cast<decltype(r.open)>(reinterpret_cast<void *>(GetProcAddress(module, "InternetOpenA")));
+    r.open_url = reinterpret_cast<decltype(r.open_url)>(reinterpret_cast<void *>(GetProcAddress(module, "InternetOpenUrlA")));
+    r.read = reinterpret_cast<decltype(r.read)>(reinterpret_cast<void *>(GetProcAddress(module, "InternetReadFile")));
+    r.query = reinterpret_cast<decltype(r.query)>(reinterpret_cast<void *>(GetProcAddress(module, "HttpQueryInfoA")));
+    r.close = reinterpret_cast<decltype(r.close)>(reinterpret_cast<void *>(GetProcAddress(module, "InternetCloseHandle")));
     return r.open && r.open_url && r.read && r.query && r.close;
 }
 

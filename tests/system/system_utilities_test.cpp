@@ -481,4 +481,65 @@ TEST_F(SystemUtilities, FileUtilities)
     EXPECT_EQ(call<int>("disk_is_remote", 'c'), 0);
 }
 
+TEST_F(SystemUtilities, VirtualScratchSlots)
+{
+    struct {
+        int32_t asked, reserved;
+    } sizes[] = {{1000, 65536}, {2000000000, 524288000}, {65536, 65536}};
+    for (auto c : sizes) {
+        int32_t size = c.asked;
+        fortran("SET_VIRTUAL_SCRATCH_FILE_SIZE#", size);
+        int16_t handle = 0, error = -1;
+        fortran("OPEN_VIRTUAL_SCRATCH#", handle, error);
+        ASSERT_EQ(error, 0) << c.asked;
+        EXPECT_EQ(static_cast<uint16_t>(handle), 32769u);
+        int16_t slot = 1;
+        int32_t base = 0, reserved = 0, granularity = 0, committed = 0;
+        fortran("GET_VIRTUAL_SCRATCH_FILE_INFO#", slot, base, reserved, granularity, committed);
+        EXPECT_NE(base, 0);
+        EXPECT_EQ(reserved, c.reserved) << c.asked;
+        fortran("RELEASE_VIRTUAL_SCRATCH#", slot);
+        fortran("GET_VIRTUAL_SCRATCH_FILE_INFO#", slot, base, reserved, granularity, committed);
+        EXPECT_EQ(base | reserved | granularity | committed, 0);
+    }
+    int32_t bases[33] = {};
+    for (int16_t k = 1; k <= 32; ++k) {
+        int16_t handle = 0, error = -1;
+        fortran("OPEN_VIRTUAL_SCRATCH#", handle, error);
+        ASSERT_EQ(error, 0) << k;
+        EXPECT_EQ(static_cast<uint16_t>(handle), 32768u + k);
+        int32_t reserved, granularity, committed;
+        fortran("GET_VIRTUAL_SCRATCH_FILE_INFO#", k, bases[k], reserved, granularity, committed);
+    }
+    int16_t handle = 77, error = 0;
+    fortran("OPEN_VIRTUAL_SCRATCH#", handle, error);
+    EXPECT_EQ(static_cast<uint16_t>(error), 65523u);
+    EXPECT_EQ(handle, 77);
+    char *five = reinterpret_cast<char *>(static_cast<uintptr_t>(bases[5]));
+    memset(five, 0x5A, 100);
+    int16_t slot = 5;
+    fortran("CLOSE_VIRTUAL_SCRATCH#", slot);
+    fortran("OPEN_VIRTUAL_SCRATCH#", handle, error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(static_cast<uint16_t>(handle), 32773u);
+    int32_t base = 0, reserved, granularity, committed;
+    fortran("GET_VIRTUAL_SCRATCH_FILE_INFO#", slot, base, reserved, granularity, committed);
+    EXPECT_EQ(base, bases[5]);
+    EXPECT_EQ(five[0] | five[99], 0);
+    for (int16_t outside : {0, 33, -1}) {
+        base = reserved = granularity = committed = 9;
+        fortran("GET_VIRTUAL_SCRATCH_FILE_INFO#", outside, base, reserved, granularity, committed);
+        EXPECT_EQ(base | reserved | granularity | committed, 0) << outside;
+        fortran("CLOSE_VIRTUAL_SCRATCH#", outside);
+        fortran("RELEASE_VIRTUAL_SCRATCH#", outside);
+    }
+    fortran("CLOSE_VIRTUAL_SCRATCH#", slot);
+    for (int16_t k = 1; k <= 32; ++k)
+        fortran("RELEASE_VIRTUAL_SCRATCH#", k);
+    fortran("OPEN_VIRTUAL_SCRATCH#", handle, error);
+    EXPECT_EQ(static_cast<uint16_t>(handle), 32769u);
+    slot = 1;
+    fortran("RELEASE_VIRTUAL_SCRATCH#", slot);
+}
+
 }  // namespace

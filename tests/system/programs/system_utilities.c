@@ -47,6 +47,7 @@ void *WINAPI CreateFileA(const char *name, unsigned access, unsigned share, void
                          unsigned flags, void *template_file);
 int WINAPI CloseHandle(void *handle);
 void TEMP_FILE(char *name, short *error, int length) BROX_NAME("TEMP_FILE#");
+void __read_url(const char *url, const char *file, int binary, int *error);
 void TEMP_PATH(char *name, short *error, int length) BROX_NAME("TEMP_PATH#");
 void TEMP_DIR_NAME(char *dir, int length) BROX_NAME("TEMP_DIR_NAME#");
 
@@ -368,6 +369,26 @@ static void temp_directory(void)
     put_yes_no("probe left", GetFileAttributesA("D\\~~~") != 0xFFFFFFFF);
 }
 
+/* __read_url of data.bin and missing.bin under SYSUTIL_URL_BASE into files
+ * of those names (read_url_from_loopback.py serves them; the command line
+ * would split a URL at its slashes). */
+static void read_url(void)
+{
+    static const char *const names[] = {"data.bin", "missing.bin"};
+    for (int i = 0; i < 2; ++i) {
+        char url[300];
+        if (!GetEnvironmentVariableA("SYSUTIL_URL_BASE", url, 200))
+            return;
+        strcat(url, names[i]);
+        int error = -1;
+        __read_url(url, names[i], 1, &error);
+        put_text(names[i]);
+        put_text(" ");
+        put_int(error);
+        put_text("\n");
+    }
+}
+
 static const struct named_case cases[] = {
     {"arguments", arguments},
     {"input_line", input_line},
@@ -384,6 +405,7 @@ static const struct named_case cases[] = {
     {"temp_names", temp_names},
     {"temp_taken", temp_taken},
     {"temp_directory", temp_directory},
+    {"read_url", read_url},
 };
 
 static const struct named_case children[] = {

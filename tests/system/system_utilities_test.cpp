@@ -153,6 +153,15 @@ TEST_F(SystemUtilities, TheDatesOfNowAgreeWithTheClock)
 
     double since_1970 = 0, since_1980 = 0;
     fortran("SECONDS_SINCE_1970#", since_1970);
+    // The host's seconds since 1970 in UTC plus the zone's offset now.
+    FILETIME utc;
+    GetSystemTimeAsFileTime(&utc);
+    uint64_t ticks = (static_cast<uint64_t>(utc.dwHighDateTime) << 32) | utc.dwLowDateTime;
+    TIME_ZONE_INFORMATION zone;
+    DWORD which = GetTimeZoneInformation(&zone);
+    LONG bias = zone.Bias + (which == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : which == TIME_ZONE_ID_STANDARD ? zone.StandardBias : 0);
+    EXPECT_NEAR(since_1970, static_cast<double>(ticks / 10000000 - 11644473600ULL) - bias * 60.0, 2.0);
+    EXPECT_NE(bias, 0) << "the test runs in a zone other than UTC (TZ)";
     fortran("SECONDS_SINCE_1980#", since_1980);
     EXPECT_NEAR(since_1970 - since_1980, 315532800.0, 2.0);
     int32_t local = 0;
@@ -479,6 +488,14 @@ TEST_F(SystemUtilities, FileUtilities)
     std::string too_long = folder_ + "\\" + std::string(300, 'n') + "\\f.txt";
     EXPECT_EQ(call<FILE *>("open_file_path", too_long.c_str(), "w"), nullptr);
     EXPECT_EQ(call<int>("disk_is_remote", 'c'), 0);
+
+    char directory[MAX_PATH] = "x", program[MAX_PATH];
+    EXPECT_NE(call<int>("_extract_path", directory, static_cast<int>(sizeof directory)), 0);
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    *strrchr(program, '\\') = 0;
+    EXPECT_EQ(lstrcmpiA(directory, program), 0) << directory << " " << program;
+    EXPECT_EQ(call<int>("_extract_path", directory, 3), 1);
+    EXPECT_STREQ(directory, "");
 }
 
 TEST_F(SystemUtilities, VirtualScratchSlots)

@@ -116,7 +116,9 @@ int32_t LENARG(const int32_t *k)
     if (!value)
         return 0;
     int n = argument_length(value);
-    return value[0] == '"' ? n - 2 : n;
+    if (value[0] != '"')
+        return n;
+    return n >= 2 ? n - 2 : 0;   // a lone quotation mark has no text
 }
 
 void COMMAND_LINE(char *line, int length)

@@ -22,6 +22,14 @@ int32_t address_of(void *block) { return block ? static_cast<int32_t>(reinterpre
 
 void *block_at(const int32_t *address) { return reinterpret_cast<void *>(static_cast<uintptr_t>(*address)); }
 
+// A shrink the allocator refuses is run-time error 30.
+int32_t shrunk(void *block)
+{
+    if (!block)
+        fortran_error<30>();
+    return address_of(block);
+}
+
 void error_text(const char *text) { __write(2, text, static_cast<unsigned>(strlen(text))); }
 
 // A program text holding a blank or a tab, not quoted yet, in quotation marks.
@@ -109,10 +117,7 @@ void RETURN_MSTORAGE(const int32_t *address) { free(block_at(address)); }
 
 void SHRINK_MSTORAGE(int32_t *address, const int32_t *size)
 {
-    void *block = realloc(block_at(address), static_cast<size_t>(*size));
-    if (!block)
-        fortran_error<30>();
-    *address = address_of(block);
+    *address = shrunk(realloc(block_at(address), static_cast<size_t>(*size)));
 }
 
 void GET_STORAGE(int32_t *address, const int32_t *size) { *address = address_of(__vmalloc(static_cast<unsigned>(*size))); }
@@ -121,10 +126,7 @@ void RETURN_STORAGE(const int32_t *address) { __vfree(block_at(address)); }
 
 void SHRINK_STORAGE(int32_t *address, const int32_t *size)
 {
-    void *block = __shrink_vmalloc(block_at(address), static_cast<unsigned>(*size));
-    if (!block)
-        fortran_error<30>();
-    *address = address_of(block);
+    *address = shrunk(__shrink_vmalloc(block_at(address), static_cast<unsigned>(*size)));
 }
 
 void GET_GSTORAGE(int32_t *address, const int32_t *size)

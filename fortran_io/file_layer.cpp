@@ -143,7 +143,10 @@ void write_through(Unit *u, const char *data, int n, int &err)
 
 }  // namespace
 
-void sys_fileOpen(Unit *u, const char *name, int length, int mode, int &err, bool create)
+namespace {
+
+// CREATION -1: the access's own.
+void open_with(Unit *u, const char *name, int length, int mode, int &err, int creation)
 {
     char path[kPathSize + 1];
     if (!copy_name(path, name, length, true)) {
@@ -157,7 +160,7 @@ void sys_fileOpen(Unit *u, const char *name, int length, int mode, int &err, boo
     }
     const Access &a = kAccess[access];
     void *handle = nullptr;
-    err = os_file_open(path, a.rights, kSharing[sharing].granted, create ? os_file::CreateAlways : a.creation, &handle);
+    err = os_file_open(path, a.rights, kSharing[sharing].granted, creation < 0 ? a.creation : creation, &handle);
     if (err)
         return;
     u->handle = handle;
@@ -174,6 +177,18 @@ void sys_fileOpen(Unit *u, const char *name, int length, int mode, int &err, boo
     seek_to(u, 0, os_file::FromEnd, end);
     u->fileEnd = end;
     seek_to(u, u->physicalPos, os_file::FromStart, u->physicalPos);
+}
+
+}  // namespace
+
+void sys_fileOpen(Unit *u, const char *name, int length, int mode, int &err, bool create)
+{
+    open_with(u, name, length, mode, err, create ? os_file::CreateAlways : -1);
+}
+
+void sys_fileOpenNew(Unit *u, const char *name, int length, int mode, int &err)
+{
+    open_with(u, name, length, mode, err, os_file::CreateNew);
 }
 
 // Output the buffer could not write out is reported, not lost in silence.

@@ -18,6 +18,7 @@ enum : int {
     NoOpenFile = 6,
     NotEnoughMemory = 8,
     ShortWrite = 39,
+    FileExists = 80,
     SharingViolation = 32,
     InsufficientBuffer = 122,
     AlreadyExists = 183,
@@ -37,6 +38,8 @@ constexpr int ShareCompat = 0x00, DenyReadWrite = 0x10, DenyWrite = 0x20, DenyRe
 // anew (an old one is emptied, once the open has succeeded); otherwise a
 // missing file is created unless the access is read-only.
 void sys_fileOpen(Unit *unit, const char *name, int length, int mode, int &err, bool create);
+// The same for a file that must not be there yet: an existing one gives FileExists.
+void sys_fileOpenNew(Unit *unit, const char *name, int length, int mode, int &err);
 void sys_fileClose(Unit *unit, int &err);
 void sys_fileSeekToEOF(Unit *unit, int64_t &pos, int &err);
 void sys_getFilePos(Unit *unit, int64_t &pos, int &err);

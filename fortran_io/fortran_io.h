@@ -34,6 +34,11 @@ void older_OPEN(const int16_t *count, ...);
 // and the flush and close of its handles at program end.
 void __init_f95_io();
 void __flush_fortran_io();
+// The file-handle API's look-ups: the number of the open file whose recorded
+// name is NAME (letters in either case), or -1; the recorded name of HANDLE,
+// or address 0 and length -1.
+void __find_handle_from_path(const char *name, int16_t *handle);
+void __find_path_from_handle(int handle, const char **text, int32_t *length);
 
 }
 

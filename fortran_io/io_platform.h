@@ -58,7 +58,7 @@ namespace os_file {
 constexpr uint32_t kGenericRead = 0x80000000u;
 constexpr uint32_t kGenericWrite = 0x40000000u;
 constexpr uint32_t kShareRead = 1, kShareWrite = 2;
-enum Creation : int { CreateAlways = 2, OpenExisting = 3, OpenAlways = 4 };
+enum Creation : int { CreateNew = 1, CreateAlways = 2, OpenExisting = 3, OpenAlways = 4 };
 enum Origin : int { FromStart = 0, FromCurrent = 1, FromEnd = 2 };
 constexpr uint32_t kNoAttributes = 0xFFFFFFFFu;
 constexpr uint32_t kDirectoryAttribute = 0x10;

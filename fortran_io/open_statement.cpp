@@ -187,12 +187,18 @@ public:
         char temporary[kPathSize];
         FileName file = name;
         if (c_.temporary) {
-            sys_createTempFilename(temporary, err, kPathSize);
-            if (err)
-                failOpen(err);
+            // Made new: a name another program took since it was chosen
+            // passes to the next one.
+            do {
+                sys_createTempFilename(temporary, err, kPathSize);
+                if (err)
+                    failOpen(err);
+                sys_fileOpenNew(unit_, temporary, kPathSize, c_.mode, err);
+            } while (err == file_error::FileExists);
             file = {temporary, kPathSize};
+        } else {
+            sys_fileOpen(unit_, file.text, file.length, c_.mode, err, c_.create);
         }
-        sys_fileOpen(unit_, file.text, file.length, c_.mode, err, c_.create);
         if (err == file_error::AccessDenied && c_.retryReadOnly) {
             sys_fileOpen(unit_, file.text, file.length, c_.readOnlyMode, err, c_.create);
             if (!err)

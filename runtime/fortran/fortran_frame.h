@@ -59,6 +59,8 @@ void KRX77_EXIT();
 // EXIT# with a 16-bit code; STOP#.
 [[noreturn]] void fortran_exit(const int16_t *code);
 [[noreturn]] void fortran_stop(const char *text, int length);
+// UNIXERR#: the report of a system error code with a routine's name, then EXIT#(1).
+void UNIXERR(const int16_t *code, const char *text, int length);
 // Sends a text to the debugger output unless on platform 3.
 void outputdebugstring(const char *text);
 

@@ -100,6 +100,7 @@ void program_steps(const uint32_t *arguments)
 {
     __init_f95_io();
     SendAddresses(&libcom_common, &lib_common, iof77_common, &lib_common.fortran_debugger_flag);
+    fortran_argument_cells.recorded = true;
     if (!arguments)
         return;
     fortran_argument_cells.count = static_cast<int32_t>(arguments[0]);
@@ -157,6 +158,7 @@ void start_fortran_frame()
 {
     fortran_fail_routine = reinterpret_cast<void (*)(const int32_t *)>(fail_standard);
     register_integer_words_routine(sayint_text);   // the words of ITx editing
+    register_fortran_ends(UNIXERR, fortran_exit);
 }
 
 extern "C" {
@@ -218,9 +220,9 @@ void GET_COMMAND(char *command, int32_t *length, int32_t *status, int command_le
 void GET_COMMAND_ARGUMENT(const int32_t *number, char *value, int32_t *length, int32_t *status, int value_length)
 {
     const bool bad = *number < 0 || *number > IARGC();
-    const int16_t n = static_cast<int16_t>(bad ? -1 : *number);
+    const int32_t n = bad ? -1 : *number;
     if (!bad && present(value))
-        GETARG(&n, value, value_length);
+        GETARG_UNQUOTED(&n, value, value_length);
     put_optional_length(length, bad ? 0 : LENARG(&n));
     put_optional_length(status, bad ? 1 : 0);
 }

@@ -24,6 +24,18 @@ const char *file_name_part(const char *path)
     return part ? part + 1 : path;
 }
 
+// Names compared without regard to case (the wanted one is lower case).
+bool same_name(const char *name, const char *wanted)
+{
+    for (;; ++name, ++wanted) {
+        char c = *name >= 'A' && *name <= 'Z' ? static_cast<char>(*name - 'A' + 'a') : *name;
+        if (c != *wanted)
+            return false;
+        if (!c)
+            return true;
+    }
+}
+
 // A failure to place a block ends the program with exit code 1.
 [[noreturn]] void end_common_block_failure(const char *text)
 {
@@ -127,7 +139,7 @@ int __get_virtual_common_info(const char *name, char **base, unsigned *size, uns
     strlwr(wanted);
     const char *part = file_name_part(wanted);
     for (const expanding_region *r = expanding_region_list; r; r = r->next) {
-        if (!r->name || strcmp(file_name_part(r->name), part))
+        if (!r->name || !same_name(file_name_part(r->name), part))
             continue;
         uint32_t g = commit_granularity;
         auto limit = reinterpret_cast<uint32_t>(r->limit);

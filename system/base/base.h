@@ -38,6 +38,15 @@ void temp_file_at(char *name, int16_t *status, bool (*also_taken)(const char *na
 // TEMP_PATH#: the full name of a new temporary file, blank-padded into the
 // CHARACTER name of `length` characters; status 0 on success.
 void TEMP_PATH(char *name, int16_t *status, int length);
+// TEMP_FILE#: the same name without a directory.
+void TEMP_FILE(char *name, int16_t *status, int length);
+// TEMP_DIR_NAME#: the temporary directory chosen (blank when none is usable).
+void TEMP_DIR_NAME(char *dir, int length);
+// IS_WRITABLE_DIRECTORY#: a file can be made in DIR (LOGICAL).
+int32_t IS_WRITABLE_DIRECTORY(const char *dir, int length);
+// The full path name of NAME (125 characters); status 0, 3 for an empty
+// name or one with wildcards, else the system's error code.
+void directory_name_at(const char *name, char *buffer, int16_t *status);
 // Its counter of temporary names back to 1 (the Fortran start-up).
 void reset_temp_path_counter();
 

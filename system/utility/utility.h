@@ -80,3 +80,56 @@ void print_r8(const double *value);                                      // PRIN
 void print_r4(const float *value);                                       // PRINT_R4#
 
 }
+
+// ---- System utilities ---------------------------------------------------------
+
+extern "C" {
+
+// The program's arguments as the Fortran start-up stores them (argc and
+// argv, the count including the program name), the cursor of CMNAM# and the
+// start-up's third word. Without that start-up the command line routines
+// take the C start-up's vector, the cursor at 1.
+struct argument_cells {
+    int32_t count;
+    char **vector;
+    int32_t cmnam_cursor;
+    uint32_t third_word;
+    bool recorded;   // by the Fortran start-up, with or without an argument block
+};
+extern argument_cells fortran_argument_cells;
+
+// Command line and environment. A routine with a label return gives in EAX
+// the number of the label return taken, 0 for the normal return.
+void CMNAM(char *result, int length);                       // CMNAM#
+void CMPROGNM(char *result, int length);                    // CMPROGNM#
+void CMNAMR();                                              // CMNAMR#
+int16_t CMNARGS();                                          // CMNARGS#
+int32_t IARGC();
+int32_t cmnum(int32_t *n);                                  // CMNUM#
+void GETARG(const int32_t *k, char *text, int length);      // GETARG (quotes kept)
+void GETARG_UNQUOTED(const int32_t *k, char *text, int length);   // GETARG#
+int32_t LENARG(const int32_t *k);                           // LENARG#
+void COMMAND_LINE(char *line, int length);                  // COMMAND_LINE#
+void COMMAND_LINE2(char *line, int length);                 // COMMAND_LINE2#
+int32_t LEN_CMLINE();                                       // LEN_CMLINE#
+void GETCL(char *line, int16_t *n, int length);             // GETCL#
+void GETCL1(char *line, int16_t *n, int length);            // GETCL1#
+void GETENV(char *result, int result_length, const char *name, int name_length);   // GETENV#
+void DOSPARAM(const char *name, char *value, int name_length, int value_length);   // DOSPARAM#
+void PUTENV(const char *name, const char *value, int16_t *status, int name_length, int value_length);  // PUTENV#
+
+// Storage, processes and miscellany.
+void GET_MSTORAGE(int32_t *address, const int32_t *size);   // GET_MSTORAGE#: -1 when refused
+int32_t ALLOCSTR(const char *s, int length);                // ALLOCSTR#: -1 when refused
+void CISSUE(const char *command, int16_t *status, int length);
+char *get_errtext(int number, char *buffer);
+
+
+// Files: 0 when exactly one directory entry matches NAME, else 1.
+int __wildcard_exists(const char *name);
+// The Fortran frame's UNIXERR# and EXIT#, registered at its start, for
+// FULL_PATH_NAME# and DIRENT#.
+void register_fortran_ends(void (*unix_error)(const int16_t *code, const char *text, int length),
+                           void (*exit)(const int16_t *code));
+
+}

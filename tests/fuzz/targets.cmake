@@ -96,3 +96,11 @@ brox_fuzz_target(timing_options SOURCES timing_options.cpp LIBRARIES brox_fuzz_t
 
 # Business pictures: the check pass over any text, the output pass over any value.
 brox_fuzz_target(business_pictures SOURCES business_pictures.cpp LIBRARIES brox_fuzz_fortran_io)
+
+# The system utilities' readers of date texts, argument numbers and quotation marks.
+add_library(brox_fuzz_system_utilities STATIC
+  ${top}/system/utility/name_editing.cpp
+  ${top}/system/services/file_forms.cpp)
+brox_fuzz_flags(brox_fuzz_system_utilities)
+target_compile_options(brox_fuzz_system_utilities PRIVATE -fvisibility=hidden)
+brox_fuzz_target(system_texts SOURCES system_texts.cpp LIBRARIES brox_fuzz_system_utilities)

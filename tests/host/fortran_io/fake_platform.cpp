@@ -26,6 +26,7 @@ int temporaryNames;   // os_temp_path calls since the last fresh_io
 std::map<std::string, bool> readOnlyFiles;
 std::map<std::string, int> openErrors;
 int temporaryNameError;
+int temporaryNamesTaken;
 
 struct Handle {
     std::string name;
@@ -92,6 +93,7 @@ void fresh_io()
     readOnlyFiles.clear();
     openErrors.clear();
     temporaryNameError = 0;
+    temporaryNamesTaken = 0;
 }
 
 }  // namespace fake
@@ -196,6 +198,8 @@ int os_file_open(const char *path, uint32_t access, uint32_t share, int creation
         return 5;
     if (!exists && creation == os_file::OpenExisting)
         return 2;
+    if (exists && creation == os_file::CreateNew)
+        return 80;
     if (exists && readOnlyFiles.count(name) && (access & os_file::kGenericWrite))
         return 5;
     if (sharing_refuses(name, access, share))
@@ -342,6 +346,10 @@ void os_temp_path(char *name, int16_t *status, int length)
     memcpy(name, path.data(), path.size());
     memset(name + path.size(), ' ', static_cast<size_t>(length) - path.size());
     *status = 0;
+    if (fake::temporaryNamesTaken > 0) {
+        --fake::temporaryNamesTaken;
+        fake::files[path] = "other";
+    }
 }
 
 void io_window_write(void *window, const char *text, int n)

@@ -53,6 +53,9 @@ extern std::map<std::string, bool> readOnlyFiles;
 // the sharing is looked at); a temporary name cannot be made.
 extern std::map<std::string, int> openErrors;
 extern int temporaryNameError;
+// The next N temporary names are taken by "another program" just after
+// os_temp_path chose them, before the open (a file holding "other").
+extern int temporaryNamesTaken;
 // The handles open on a file.
 int open_handles(const std::string &name);
 

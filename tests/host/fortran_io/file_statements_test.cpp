@@ -507,6 +507,22 @@ TEST(FortranIoOpen, DirectAccessFiles)
     EXPECT_EQ(q.nextrec, 2);
 }
 
+// A temporary name another program takes between its choice and the open
+// passes to the next name; that program's file stays as it is.
+TEST(FortranIoOpen, ScratchFileTakesTheNextNameWhenItsNameWasTaken)
+{
+    fake::fresh_io();
+    fake::temporaryNamesTaken = 2;
+    EXPECT_EQ(open_unit(15), 0);
+    EXPECT_EQ(std::string(io.units->getUnit(15)->path), "C:\\work\\F$000003.tmp");
+    write_record(15, "mine");
+    EXPECT_EQ(fake::files["F$000001.tmp"], "other");
+    EXPECT_EQ(fake::files["F$000002.tmp"], "other");
+    EXPECT_EQ(close_unit(15), 0);
+    EXPECT_EQ(fake::files.count("F$000003.tmp"), 0u);
+    EXPECT_EQ(fake::files["F$000001.tmp"], "other");
+}
+
 TEST(FortranIoOpen, TemporaryAndScratchFiles)
 {
     fake::fresh_io();

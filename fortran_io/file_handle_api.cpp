@@ -593,7 +593,7 @@ int __flush_fortran_handle(const int16_t *handle)
     return r ? flush(*r) : 0;
 }
 
-void __find_handle_from_path(const char *path, uint16_t *handle)
+void __find_handle_from_path(const char *path, int16_t *handle)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (Record *bucket : table.buckets) {
@@ -604,12 +604,12 @@ void __find_handle_from_path(const char *path, uint16_t *handle)
             while (*a && lower(*a) == lower(*b))
                 ++a, ++b;
             if (*a == 0 && *b == 0) {
-                *handle = static_cast<uint16_t>(r->handle);
+                *handle = static_cast<int16_t>(r->handle);
                 return;
             }
         }
     }
-    *handle = 0xFFFF;
+    *handle = -1;
 }
 
 void __find_path_from_handle(int handle, const char **path, int32_t *length)

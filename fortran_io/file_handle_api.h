@@ -50,8 +50,6 @@ int __allocate_fortran_handle(void *osHandle, int mode);
 void *__translate_fortran_handle(int handle);
 int __free_fortran_handle(int handle);
 int __flush_fortran_handle(const int16_t *handle);
-void __find_handle_from_path(const char *path, uint16_t *handle);
-void __find_path_from_handle(int handle, const char **path, int32_t *length);
 void __unbuffer_handle(int handle);
 int __is_repositionable(int handle);
 void __read_file_pointer(const int16_t *handle, int32_t *position, int16_t *error);

@@ -258,11 +258,11 @@ TEST(FortranIoFileHandles, PathsAndHandles)
 {
     fresh({{"Data.txt", "x"}});
     const int16_t h = openr("Data.txt").handle;
-    uint16_t found = 0;
+    int16_t found = 0;
     __find_handle_from_path("c:\\WORK\\data.TXT", &found);
     EXPECT_EQ(found, 5);
     __find_handle_from_path("c:\\work\\other.txt", &found);
-    EXPECT_EQ(found, 0xFFFF);
+    EXPECT_EQ(found, -1);
     const char *path = nullptr;
     int32_t length = 0;
     __find_path_from_handle(h, &path, &length);

@@ -805,3 +805,21 @@ void align_information()
         line = end ? end->next : nullptr;
     }
 }
+
+void apply_margins(fancy_window &w)
+{
+    const int32_t width = layout.extent_x + w.margins[0] + w.margins[2];
+    for (window_control *c = w.first_control; c; c = c->next) {
+        if (c->y < w.status_bar_top)
+            c->x += w.margins[0];
+        c->y += w.margins[1];
+        if (!(c->more_flags & control_flag::kSpansWidth))
+            continue;
+        if (!(c->more_flags & control_flag::kKeepsOwnX))
+            c->x = 0;
+        if (!(c->more_flags & control_flag::kKeepsOwnWidth))
+            c->width = width - c->x;
+    }
+    layout.extent_x += w.margins[0] + w.margins[2];
+    layout.extent_y += w.margins[1] + w.margins[3];
+}

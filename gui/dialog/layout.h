@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct window_control;
+struct fancy_window;
 struct box;
 
 // What the layout measures text with: the library's measuring DC in the DLL,
@@ -58,6 +59,11 @@ void centre_information();
 void centre_information_within_box();
 void centre_all_information();
 void align_information();
+// The margins: right by the left one above the status bar, down by the top
+// one; a control that spans the window's width starts at x 0 and reaches the
+// right margin unless it keeps its own x or width; the extent grows by both
+// pairs.
+void apply_margins(fancy_window &window);
 void align_text_base(window_control *control);
 int32_t string_width(window_control *control, const char *text);
 int32_t string_width(window_control *control);

@@ -92,19 +92,6 @@ void bind_to_pending_child(fancy_window *w)
     pending_child_variable = nullptr;
 }
 
-// The margins: right by the left one above the status bar, down by the top
-// one; the extent grows by both pairs.
-void apply_margins(fancy_window *w)
-{
-    for (window_control *c = w->first_control; c; c = c->next) {
-        if (c->y < w->status_bar_top)
-            c->x += w->margins[0];
-        c->y += w->margins[1];
-    }
-    layout.extent_x += w->margins[0] + w->margins[2];
-    layout.extent_y += w->margins[1] + w->margins[3];
-}
-
 // The end of the layout: the last line centred, the help line, every line
 // centred and aligned, the margins.
 void finish_layout(fancy_window *w)
@@ -120,7 +107,7 @@ void finish_layout(fancy_window *w)
     }
     centre_all_information();
     align_information();
-    apply_margins(w);
+    apply_margins(*w);
 }
 
 void fix_background_colours(fancy_window *w)
@@ -205,13 +192,21 @@ void size_and_place(fancy_window *w)
         w->style |= WS_SYSMENU;
     if (w->flags & window_flag::kDialogFrame) {
         w->style |= WS_CAPTION;
-        w->extended_style |= WS_EX_DLGMODALFRAME;
+        if (w->frame_flags & window_flag::kBorder)
+            w->style |= WS_BORDER;
+        else
+            w->extended_style |= WS_EX_DLGMODALFRAME;
         extra_width += 2 * GetSystemMetrics(SM_CXBORDER);
         extra_height += 2 * GetSystemMetrics(SM_CYBORDER);
     } else {
         if (w->frame_flags & window_flag::kCaption)
             w->style |= WS_CAPTION;
-        if (w->frame_flags & window_flag::kSizingFrame) {
+        if ((w->frame_flags & window_flag::kSizingFrame) && (w->frame_flags & window_flag::kThinEdgeResize)) {
+            if (LOBYTE(LOWORD(GetVersion())) >= 4) {
+                extra_width += 2 * GetSystemMetrics(SM_CXEDGE);
+                extra_height += 2 * GetSystemMetrics(SM_CYEDGE);
+            }
+        } else if (w->frame_flags & window_flag::kSizingFrame) {
             w->style |= WS_THICKFRAME;
             extra_width += 2 * GetSystemMetrics(SM_CXFRAME);
             extra_height += 2 * GetSystemMetrics(SM_CYFRAME);

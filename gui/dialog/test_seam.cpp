@@ -15,6 +15,19 @@ namespace {
 void set_built(fancy_window *window) { window->state_flags |= window_flag::kBuilt; }
 // Marks a window a child window, as %sh, %aw and `%lw do.
 void mark_child_window(fancy_window *window) { window->flags |= window_flag::kChildWindow; }
+// The frame as the window-level codes set it: with or without the dialog
+// frame, and 1 a border, 2 a thin-edge re-size frame.
+void set_frame(fancy_window *window, int dialog_frame, int kind)
+{
+    if (dialog_frame)
+        window->flags |= window_flag::kDialogFrame;
+    else
+        window->flags &= ~window_flag::kDialogFrame;
+    if (kind == 1)
+        window->frame_flags |= window_flag::kBorder;
+    if (kind == 2)
+        window->frame_flags |= window_flag::kSizingFrame | window_flag::kThinEdgeResize;
+}
 
 struct seam_entry {
     const char *name;
@@ -65,6 +78,7 @@ const seam_entry seam[] = {
     {"startup_values", &startup},
     {"resource_libraries", &resource_libraries},
     {"mark_child_window", address_of(mark_child_window)},
+    {"set_frame", address_of(set_frame)},
     {"info_entry_count", address_of(info_entry_count)},
     // The layout.
     {"layout_new_window", address_of(layout_new_window)},

@@ -175,6 +175,11 @@ constexpr uint32_t kReadFromSettings = 1u << 6;
 // until the cell is closed.
 constexpr uint32_t kCentredInBox = 1u << 7;
 constexpr uint32_t kRightJustifiedInBox = 1u << 8;
+// A control that spans the window's width (the margins give it x 0 and the
+// full width, unless it keeps its own x or width).
+constexpr uint32_t kSpansWidth = 1u << 9;
+constexpr uint32_t kKeepsOwnX = 1u << 10;
+constexpr uint32_t kKeepsOwnWidth = 1u << 11;
 }  // namespace control_flag
 
 constexpr size_t kControlNameSize = 8;  // two letters, the count, a NUL
@@ -290,6 +295,8 @@ constexpr uint32_t kHorizontalThumbCalls = 1u << 16;
 constexpr uint32_t kVerticalThumbCalls = 1u << 17;
 constexpr uint32_t kScreenSaver = 1u << 18;
 constexpr uint32_t kNoScreenSaver = 1u << 19;
+constexpr uint32_t kBorder = 1u << 20;          // WS_BORDER instead of the modal frame
+constexpr uint32_t kThinEdgeResize = 1u << 21;  // re-sizable by a thin edge, no thick frame
 // Third word: the window procedure's state.
 constexpr uint32_t kBuilt = 1u << 0;
 constexpr uint32_t kControlsCreated = 1u << 1;

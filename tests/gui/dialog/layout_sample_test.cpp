@@ -3,6 +3,9 @@
 // control's pixel rectangle and name: text, two list boxes with text lines
 // beside them, an edit box, a tabbed line, a centred line and a named box.
 // The screenshot layout_sample.bmp is for a person to judge the layout.
+// A format of the codes built so far also goes through __razad__ to a live
+// window, whose records are checked while it is open and whose controls'
+// rectangles are drawn on it (razad_sample.bmp).
 #include "brox_test.h"
 #include "screenshot.h"
 #include "gui/dialog/layout.h"
@@ -97,6 +100,31 @@ COLORREF colour_of(control_type type)
     }
 }
 
+// Each control's rectangle in its type's colour, with a label, on white.
+struct drawn_control {
+    RECT r;
+    control_type type;
+    std::string label;
+};
+void draw_controls(HWND window, HDC dc, const std::vector<drawn_control> &controls)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    for (const drawn_control &c : controls) {
+        HPEN pen = CreatePen(PS_SOLID, 1, colour_of(c.type));
+        HGDIOBJ old = SelectObject(dc, pen);
+        Rectangle(dc, c.r.left, c.r.top, c.r.right, c.r.bottom);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        SetTextColor(dc, colour_of(c.type));
+        TextOutA(dc, c.r.left + 2, c.r.top + 1, c.label.c_str(), static_cast<int>(c.label.size()));
+    }
+}
+
 int paints;
 
 LRESULT CALLBACK sample_window(HWND w, UINT message, WPARAM wparam, LPARAM lparam)
@@ -106,23 +134,10 @@ LRESULT CALLBACK sample_window(HWND w, UINT message, WPARAM wparam, LPARAM lpara
     ++paints;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(w, &paint);
-    RECT client;
-    GetClientRect(w, &client);
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(dc, TRANSPARENT);
-    for (const window_control *c : sample_controls) {
-        RECT r = pixels(c);
-        HPEN pen = CreatePen(PS_SOLID, 1, colour_of(c->type));
-        HGDIOBJ old = SelectObject(dc, pen);
-        Rectangle(dc, r.left, r.top, r.right, r.bottom);
-        SelectObject(dc, old);
-        DeleteObject(pen);
-        SetTextColor(dc, colour_of(c->type));
-        const std::string label = c->name;
-        TextOutA(dc, r.left + 2, r.top + 1, label.c_str(), static_cast<int>(label.size()));
-    }
+    std::vector<drawn_control> drawn;
+    for (const window_control *c : sample_controls)
+        drawn.push_back({pixels(c), c->type, c->name});
+    draw_controls(w, dc, drawn);
     EndPaint(w, &paint);
     return 0;
 }
@@ -261,6 +276,137 @@ TEST(layout_sample, lays_out_the_sample_format_with_the_live_measurer)
         brox::fpu_guard guard;
         *r.current = nullptr;
         r.destroy(w);
+    }
+}
+
+// ---- The sample through __razad__ to a live window ----------------------------------
+
+// A control as the open window's record held it (the records go with the window).
+struct seen_control {
+    control_type type;
+    int32_t x, y, width, height;
+    uint32_t flags;
+    double left, right;
+    std::string name, text;
+};
+
+struct live_sample {
+    HWND window = nullptr;
+    bool painted = false;
+    std::vector<std::string> failures;
+    std::vector<seen_control> controls;
+    int32_t extent_x = 0, extent_y = 0;
+};
+live_sample live;
+
+const seen_control *text_control(const char *text)
+{
+    for (const seen_control &c : live.controls)
+        if (c.type == 0 && c.text == text)
+            return &c;
+    ADD_FAILURE() << "no text control \"" << text << "\"";
+    return nullptr;
+}
+
+bool overlap(const seen_control &a, const seen_control &b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// While __razad__ waits for its window: once the window is shown and painted,
+// its controls are noted from the records and drawn on it in dialog units (as
+// the window was sized), the screenshot is taken and the window closed.
+DWORD WINAPI inspect_and_close(void *)
+{
+    auto current = reinterpret_cast<fancy_window *volatile *>(brox::call<void *>("__brox_test_seam", "current_window"));
+    auto *state = reinterpret_cast<layout_state *>(brox::call<void *>("__brox_test_seam", "layout_state"));
+    fancy_window *w = nullptr;
+    HWND window = nullptr;
+    for (DWORD start = GetTickCount(); !window && GetTickCount() - start < 10000;) {
+        w = *current;
+        HWND shown = w ? static_cast<HWND>(*static_cast<void *volatile *>(&w->window)) : nullptr;
+        if (shown && IsWindow(shown) && IsWindowVisible(shown) && !GetUpdateRect(shown, nullptr, FALSE))
+            window = shown;
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    live.window = window;
+    if (!window) {
+        live.failures.push_back("no razad window was shown");
+        return 0;
+    }
+    for (window_control *c = w->first_control; c; c = c->next)
+        if (c->type != kLayoutMarker)
+            live.controls.push_back({c->type, c->x, c->y, c->width, c->height, c->flags,
+                                     c->resize_factors[kResizeLeft], c->resize_factors[kResizeRight], c->name,
+                                     c->text ? c->text : ""});
+    live.extent_x = state->extent_x;
+    live.extent_y = state->extent_y;
+    const LONG units = GetDialogBaseUnits();
+    const int hu = LOWORD(units), vu = HIWORD(units);
+    std::vector<drawn_control> drawn;
+    for (const seen_control &c : live.controls)
+        drawn.push_back({{c.x * hu / 4, c.y * vu / 8, (c.x + c.width) * hu / 4, (c.y + c.height) * vu / 8}, c.type,
+                         c.text});
+    HDC dc = GetDC(window);
+    draw_controls(window, dc, drawn);
+    GdiFlush();
+    ReleaseDC(window, dc);
+    live.painted = brox_screenshot(window, "razad_sample") != 0;
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+TEST(layout_sample, a_razad_call_shows_its_layout_in_a_live_window)
+{
+    const char *format = "%cnRazad sample\n"
+                         "Name: %`ws Age %3wd\n"
+                         "%2tlColumn A\tColumn B\tColumn C\n"
+                         "%cnA centred closing line";
+    HANDLE thread = CreateThread(nullptr, 0, inspect_and_close, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    const int result = brox::call<int, const char *, const char *, const char *, int, int, int>(
+        "__razad__", "*C*CIII", format, "Brox", 42, 12, 24);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_EQ(result, 0);
+    for (const std::string &f : live.failures)
+        ADD_FAILURE() << f;
+    ASSERT_NE(live.window, nullptr);
+    EXPECT_TRUE(live.painted);
+    EXPECT_FALSE(IsWindow(live.window));
+
+    // The margins (10 units) move everything; the tab stops are at 12 and 24
+    // characters from the line's start.
+    const seen_control *a = text_control("Column A"), *b = text_control("Column B"), *c = text_control("Column C");
+    const seen_control *name = text_control("Name: "), *title = text_control("Razad sample");
+    const seen_control *closing = text_control("A centred closing line");
+    ASSERT_TRUE(a && b && c && name && title && closing);
+    EXPECT_EQ(a->x, 10);
+    EXPECT_EQ(b->x, 10 + 12 * 4);
+    EXPECT_EQ(c->x, 10 + 24 * 4);
+    EXPECT_EQ(a->y, b->y);
+    // %`ws is a control of its own right of "Name: "; the number joins " Age".
+    const seen_control *own = text_control("Brox");
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->flags & control_flag::kGrave);
+    EXPECT_GE(own->x, name->x + name->width);
+    text_control(" Age  42");
+    // The lines go down in order; the centred ones follow the window's width.
+    EXPECT_LT(title->y, name->y);
+    EXPECT_LT(name->y, a->y);
+    EXPECT_LT(a->y, closing->y);
+    for (const seen_control *centred : {title, closing}) {
+        EXPECT_TRUE(centred->flags & control_flag::kCentred) << centred->text;
+        EXPECT_DOUBLE_EQ(centred->left, 0.5) << centred->text;
+        EXPECT_DOUBLE_EQ(centred->right, 0.5) << centred->text;
+    }
+    for (size_t i = 0; i < live.controls.size(); ++i) {
+        const seen_control &p = live.controls[i];
+        EXPECT_LE(p.x + p.width, live.extent_x) << p.name;
+        EXPECT_LE(p.y + p.height, live.extent_y) << p.name;
+        for (size_t j = i + 1; j < live.controls.size(); ++j)
+            EXPECT_FALSE(overlap(p, live.controls[j])) << p.name << " and " << live.controls[j].name;
     }
 }
 

@@ -621,6 +621,36 @@ TEST_F(layout_test, a_status_bar_box_goes_below_everything_and_its_string_reache
     EXPECT_EQ(string->width, 106);
 }
 
+// ---- Margins ---------------------------------------------------------------------------
+
+TEST_F(layout_test, the_margins_move_controls_and_a_spanning_control_reaches_both_edges)
+{
+    fancy_window &w = *current_window;
+    w.margins[0] = 10, w.margins[1] = 8, w.margins[2] = 6, w.margins[3] = 4;
+    window_control *list = control(kListBox, 100, 16);
+    window_control *spans = control(kStaticText, 20, 8);
+    window_control *own_x = control(kStaticText, 20, 8);
+    window_control *own_width = control(kStaticText, 20, 8);
+    window_control *below = control(kStaticText, 20, 8);
+    spans->more_flags |= control_flag::kSpansWidth;
+    own_x->more_flags |= control_flag::kSpansWidth | control_flag::kKeepsOwnX;
+    own_width->more_flags |= control_flag::kSpansWidth | control_flag::kKeepsOwnWidth;
+    below->y = 40;
+    w.status_bar_top = 30;
+    layout.extent_x = 200, layout.extent_y = 48;
+    ASSERT_EQ(at(own_x), "120,0 20x8");
+    ASSERT_EQ(below->x, 160);
+    apply_margins(w);
+    EXPECT_EQ(at(list), "10,8 100x16");
+    EXPECT_EQ(at(spans), "0,8 216x8");
+    EXPECT_EQ(at(own_x), "130,8 86x8");
+    EXPECT_EQ(at(own_width), "0,8 20x8");
+    // Below the status bar's row: down by the top margin only.
+    EXPECT_EQ(at(below), "160,48 20x8");
+    EXPECT_EQ(layout.extent_x, 216);
+    EXPECT_EQ(layout.extent_y, 60);
+}
+
 // ---- The pivot -------------------------------------------------------------------------
 
 TEST_F(layout_test, the_pivot_control_grows_and_controls_right_of_or_below_it_move)

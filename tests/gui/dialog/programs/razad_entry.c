@@ -231,6 +231,119 @@ static void a_window_shown_until_closed(void)
     say_window();
 }
 
+/* ---- The layout's codes through the entry -------------------------------------- */
+/* A C descriptor names an int or a double passed by value I and F. */
+static void caret_on_a_string(void) { passive(), __razad__("*C*C", "%^ws", "x"); }
+
+static void continued_then_unused_by_a_number(void)
+{
+    passive();
+    __razad__("*C", "abc&");
+    __razad__("*CII", "%wd", 1, 2);
+}
+
+static void wd_given_a_double(void) { passive(), __razad__("*C*F", "%wd", 1.0); }
+static void wf_given_an_integer(void) { passive(), __razad__("*CI", "%wf", 3); }
+static void wf_given_nan(void) { passive(), __razad__("*CF", "%wf", __builtin_nan("")); }
+static void wd_too_few_arguments(void) { passive(), __razad__("*C", "%wd"); }
+
+static void fortran_wf_given_an_integer(void)
+{
+    static char format[] = "%wf";
+    int value = 3;
+    passive();
+    WINDOW_PRINTF("*C*I", 2, format, &value, 3);
+}
+
+static void tab_stops_out_of_order(void) { passive(), __razad__("*CIII", "%3tl", 10, 5, 20); }
+static void tab_stops_without_a_count(void) { passive(), __razad__("*C", "%tl"); }
+static void two_centres_on_a_line(void) { passive(), __razad__("*C", "%cn%cn"); }
+static void position_off_the_left(void) { passive(), __razad__("*CII", "%ap", -1, 0); }
+static void position_off_the_top(void) { passive(), __razad__("*CII", "%ap", 0, -1); }
+static void two_pivots(void) { passive(), __razad__("*C", "%pv%pv"); }
+
+static void wider_than_a_small_grid(void)
+{
+    passive();
+    __set_max_dialog_size(100, 100);
+    __razad__("*C*C", "%30xw%ws", "x");
+}
+
+/* Each code whose action reads the grave accent takes it without a refusal,
+ * and one that does not (%pv) refuses it. A call is passive only once. */
+static void grave_accent_where_it_is_used(void)
+{
+    static const char text[] = "x";
+    passive(), say_result("%`ap", __razad__("*CFF", "%`ap", 1.5, 2.5));
+    passive(), say_result("%`cn", __razad__("*C", "%`cn"));
+    passive(), say_result("%`nd", __razad__("*C", "%`nd"));
+    passive(), say_result("%`nr", __razad__("*C", "%`nr"));
+    passive(), say_result("%`rp", __razad__("*CFF", "%`rp", 0.5, 0.5));
+    passive(), say_result("%`2tl", __razad__("*CFF", "%`2tl", 2.5, 7.5));
+    passive(), say_result("%`ws", __razad__("*C*C", "%`ws", text));
+    passive(), say_result("%`wx", __razad__("*CI", "%`wx", 255));
+    passive(), say_result("%`xd", __razad__("*CF", "%`xd", 1.5));
+    passive(), say_result("%`xw", __razad__("*CF", "%`xw", 2.5));
+    passive(), __razad__("*C", "%`pv");
+}
+
+/* The frame allowance of size and place: a dialog frame with the modal frame
+ * or a border, a thick re-size frame, a thin-edge one (no thick frame). */
+struct frame_case {
+    const char *what;
+    int dialog_frame, kind;
+    int metric_x, metric_y; /* the frame's metrics, twice each */
+    unsigned long style, no_style, ex_style;
+};
+static const struct frame_case frames[] = {
+    {"modal frame", 1, 0, 5 /* SM_CXBORDER */, 6, 0x00C00000 /* WS_CAPTION */, 0, 0x1 /* WS_EX_DLGMODALFRAME */},
+    {"border", 1, 1, 5, 6, 0x00800000 /* WS_BORDER */, 0, 0},
+    {"thick frame", 0, 0, 32 /* SM_CXFRAME */, 33, 0x00040000 /* WS_THICKFRAME */, 0, 0},
+    {"thin edge", 0, 2, 45 /* SM_CXEDGE */, 46, 0, 0x00040000, 0},
+};
+static const struct frame_case *frame_now;
+long WINAPI GetWindowLongA(void *window, int index);
+
+static unsigned long WINAPI check_the_frame(void *unused)
+{
+    void *w = gui_driver_find("BrennoxDialog", "");
+    (void)unused;
+    if (w) {
+        int r[4];
+        long units = GetDialogBaseUnits();
+        int hu = (int)(units & 0xFFFF), vu = (int)((units >> 16) & 0xFFFF);
+        int width = 20 * hu / 4 + 2 * GetSystemMetrics(frame_now->metric_x);
+        int height = 20 * vu / 8 + GetSystemMetrics(4 /* SM_CYCAPTION */) + 2 * GetSystemMetrics(frame_now->metric_y);
+        unsigned long style = (unsigned long)GetWindowLongA(w, -16 /* GWL_STYLE */);
+        unsigned long ex_style = (unsigned long)GetWindowLongA(w, -20 /* GWL_EXSTYLE */);
+        if (width < GetSystemMetrics(34 /* SM_CXMINTRACK */))
+            width = GetSystemMetrics(34);
+        GetWindowRect(w, r);
+        put_text(frame_now->what);
+        put_yes_no(" sized", r[2] - r[0] == width && r[3] - r[1] == height);
+        put_text(frame_now->what);
+        put_yes_no(" styled", (style & frame_now->style) == frame_now->style && !(style & frame_now->no_style) &&
+                                  (ex_style & 0x1) == frame_now->ex_style);
+        PostMessageA(w, 0x0010 /* WM_CLOSE */, 0, 0);
+    }
+    return 0;
+}
+
+static void frame_styles(void)
+{
+    void (*set_frame)(void *, int, int) = (void (*)(void *, int, int))__brox_test_seam("set_frame");
+    unsigned i;
+    for (i = 0; i < sizeof frames / sizeof frames[0]; ++i) {
+        void *thread;
+        frame_now = &frames[i];
+        __razad("&");
+        set_frame(*(void **)__brox_test_seam("current_window"), frame_now->dialog_frame, frame_now->kind);
+        thread = CreateThread(0, 0, check_the_frame, 0, 0, 0);
+        __razad("");
+        WaitForSingleObject(thread, 0xFFFFFFFF);
+    }
+}
+
 static const struct named_case cases[] = {
     {"unknown_code", unknown_code},
     {"unknown_code_as_written", unknown_code_as_written},
@@ -256,6 +369,22 @@ static const struct named_case cases[] = {
     {"passive_returns_nothing_made", passive_returns_nothing_made},
     {"bound_to_a_pending_variable", bound_to_a_pending_variable},
     {"shown_until_closed", a_window_shown_until_closed},
+    {"caret_on_a_string", caret_on_a_string},
+    {"continued_then_unused_by_a_number", continued_then_unused_by_a_number},
+    {"wd_given_a_double", wd_given_a_double},
+    {"wf_given_an_integer", wf_given_an_integer},
+    {"wf_given_nan", wf_given_nan},
+    {"wd_too_few_arguments", wd_too_few_arguments},
+    {"fortran_wf_given_an_integer", fortran_wf_given_an_integer},
+    {"tab_stops_out_of_order", tab_stops_out_of_order},
+    {"tab_stops_without_a_count", tab_stops_without_a_count},
+    {"two_centres_on_a_line", two_centres_on_a_line},
+    {"position_off_the_left", position_off_the_left},
+    {"position_off_the_top", position_off_the_top},
+    {"two_pivots", two_pivots},
+    {"wider_than_a_small_grid", wider_than_a_small_grid},
+    {"grave_accent_where_it_is_used", grave_accent_where_it_is_used},
+    {"frame_styles", frame_styles},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -2,16 +2,12 @@
 // (the utility routines the lower layers call are in system/base/base.h).
 #pragma once
 
+#include "system/console/console_layer.h"
+#include "system/textwin/textwin.h"
+
 #include <cstdint>
 
 extern "C" {
-
-// Console layer: set up once near the end of start-up; flushed at detach.
-void __InitialiseConsole();
-void FreeConsoleInstance();
-
-// Text-mode window package defaults, set once by start-up.
-void set_window_defaults();
 
 // The program's arguments as the Fortran start-up stores them (argc and
 // argv, the count including the program name), the cursor of CMNAM# and the
@@ -41,10 +37,7 @@ void CISSUE(const char *command, int16_t *status, int length);
 void GET_MSTORAGE(int32_t *address, const int32_t *size);     // GET_MSTORAGE#: -1 when refused
 char *get_errtext(int number, char *buffer);
 
-// GET_KEY1#: the next key code, or 0 when no key is waiting; does not wait.
-void GET_KEY1(short *code);
-
 }
 
-// Start-up: the text-mode windows' defaults and the console layer.
+// Start-up: the text-mode windows' defaults, the console layer and its keys.
 void start_system();

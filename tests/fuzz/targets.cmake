@@ -66,3 +66,9 @@ brox_fuzz_target(wildcards SOURCES wildcards.cpp LIBRARIES brox_fuzz_utility)
 
 # The scan of razad formats and the typed argument readers over any descriptor.
 brox_fuzz_target(razad_format SOURCES razad_format.cpp LIBRARIES brox_fuzz_gui_dialog)
+
+# ConsoleRead's line reader over any sequence of reads.
+add_library(brox_fuzz_console STATIC ${top}/system/console/console_input.cpp)
+brox_fuzz_flags(brox_fuzz_console)
+target_compile_options(brox_fuzz_console PRIVATE -fvisibility=hidden)
+brox_fuzz_target(console_input SOURCES console_input.cpp LIBRARIES brox_fuzz_console)

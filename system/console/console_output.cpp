@@ -25,25 +25,38 @@ public:
         WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells),
                             COORD{static_cast<SHORT>(count), 1}, COORD{0, 0}, &area);
     }
+    // Each console call is a round trip: the cursor is moved only when it is
+    // not where the layer last put or read it (each output reads it anew).
     void set_cursor(int column, int row) override
     {
-        SetConsoleCursorPosition(host.output, COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)});
+        if (column == known_column_ && row == known_row_)
+            return;
+        if (SetConsoleCursorPosition(host.output, COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)})) {
+            known_column_ = column;
+            known_row_ = row;
+        } else {
+            known_column_ = known_row_ = -1;
+        }
     }
     bool read_cursor(int &column, int &row) override
     {
         CONSOLE_SCREEN_BUFFER_INFO info;
+        known_column_ = known_row_ = -1;
         if (!GetConsoleScreenBufferInfo(host.output, &info))
             return false;
-        column = info.dwCursorPosition.X;
-        row = info.dwCursorPosition.Y;
+        column = known_column_ = info.dwCursorPosition.X;
+        row = known_row_ = info.dwCursorPosition.Y;
         return true;
     }
     void scroll() override
     {
-        // From the bottom row a line feed moves the screen buffer up one line.
+        // From the bottom row a line feed moves the screen buffer up one line
+        // and leaves the cursor at the start of that row.
         set_cursor(0, record.buffer_rows - 1);
         DWORD written;
         WriteConsoleA(host.output, "\n", 1, &written, nullptr);
+        known_column_ = 0;
+        known_row_ = record.buffer_rows - 1;
     }
     void show_cursor(bool visible) override { set_cursor_visible(visible); }
     int wait_pause_key() override { return pause_key(); }
@@ -58,11 +71,16 @@ public:
         WriteFile(host.output, bytes, static_cast<DWORD>(count), &written, nullptr);
     }
     void *allocate(size_t bytes) override { return vmalloc(bytes); }
+    // The program may have moved the cursor by other means.
+    void forget_cursor() { known_column_ = known_row_ = -1; }
     void *allocate_scratch(size_t bytes) override { return vmalloc(bytes); }
     void release_scratch(void *block) override { free(block); }
+
+private:
+    int known_column_ = -1, known_row_ = -1;
 };
 
-windows_console the_console;
+constinit windows_console the_console;
 
 constexpr WORD kFirstModifier = 16, kLastModifier = 20;
 
@@ -248,7 +266,12 @@ void PushConsoleColour(int colour) { console::push_colour(live(), colour); }
 void PUSH_CONSOLE_COLOUR(const int *colour) { PushConsoleColour(*colour); }
 void PopConsoleColour() { console::pop_colour(live()); }
 void POP_CONSOLE_COLOUR() { PopConsoleColour(); }
-void SetConsoleCursorPos(int column, int row) { console::set_cursor_position(live(), column, row); }
+void SetConsoleCursorPos(int column, int row)
+{
+    console::state &s = live();
+    console::the_console.forget_cursor();
+    console::set_cursor_position(s, column, row);
+}
 void SET_CONSOLE_CURSOR_POS(const int *column, const int *row) { SetConsoleCursorPos(*column, *row); }
 
 void console_cursor_position(int *column, int *row)

@@ -42,3 +42,9 @@ int pause_key();
 void set_cursor_visible(bool visible);
 
 }  // namespace console
+
+extern "C" {
+// An auto-reset event, not signalled, with an inheritable handle; -1 when
+// it cannot be made.
+HANDLE CreateNamedEvent(const char *name);
+}

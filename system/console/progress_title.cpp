@@ -68,8 +68,6 @@ DWORD WINAPI monitor_thread(void *argument)
 
 extern "C" {
 
-// An auto-reset event, not signalled, with an inheritable handle; -1 when
-// it cannot be made.
 HANDLE CreateNamedEvent(const char *name)
 {
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};

@@ -110,7 +110,11 @@ void _string(char *text, int length)
         text[i] = 0;
 }
 
+int (*console_key_reader)(int wait);
+
 }  // namespace
+
+void register_console_key_reader(int (*reader)(int wait)) { console_key_reader = reader; }
 
 extern "C" {
 
@@ -388,7 +392,7 @@ int chsize(int descriptor, long size)
     return result_of(SetEndOfFile(__get_Systemfilehandle(descriptors::resolve(stream->descriptor))));
 }
 
-int getch() { return get_key(1) & 0xFF; }
+int getch() { return (console_key_reader ? console_key_reader(1) : get_key(1)) & 0xFF; }
 
 int getche()
 {

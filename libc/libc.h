@@ -28,6 +28,9 @@ extern const byte_map upper_case_table;
 
 // Console keys: a key code (see <brox/console.h>), 0 for none.
 int get_key(int wait);
+// getch and getche take their keys from this reader once the console layer
+// registers it (GET_KEY#'s); until then from get_key.
+void register_console_key_reader(int (*reader)(int wait));
 
 // ---- Streams -------------------------------------------------------------------
 void set_up_standard_streams();

@@ -104,3 +104,9 @@ add_library(brox_fuzz_system_utilities STATIC
 brox_fuzz_flags(brox_fuzz_system_utilities)
 target_compile_options(brox_fuzz_system_utilities PRIVATE -fvisibility=hidden)
 brox_fuzz_target(system_texts SOURCES system_texts.cpp LIBRARIES brox_fuzz_system_utilities)
+
+# ConsoleRead's line reader over any sequence of reads.
+add_library(brox_fuzz_console STATIC ${top}/system/console/console_input.cpp)
+brox_fuzz_flags(brox_fuzz_console)
+target_compile_options(brox_fuzz_console PRIVATE -fvisibility=hidden)
+brox_fuzz_target(console_input SOURCES console_input.cpp LIBRARIES brox_fuzz_console)

@@ -12,7 +12,11 @@
  *     title\n message traceback
  * BROX_SHOW_DIALOGS=1 leaves them to run for a GUI test; BROX_DIALOG_FAILS=1
  * makes them fail as a dialog that cannot be made. Debugger-output lines are kept in memory
- * and, when BROX_DEBUG_LOG names a file, appended to it. */
+ * and, when BROX_DEBUG_LOG names a file, appended to it.
+ * BROX_TEST_CONSOLE=80x25 gives the program a console of its own of that
+ * size (screen buffer and window) in attribute 0x07 before the library
+ * starts: CONOUT$ and CONIN$ become the standard handles, and the original
+ * standard output stays for the verdict text (brox_verdict_output). */
 #include "program_catchers.h"
 #include "iat_hook.h"
 
@@ -134,12 +138,56 @@ const char *brox_captured_debug_output(void) { return debug_output; }
 
 int brox_message_box_count(void) { return message_boxes; }
 
+static HANDLE verdict_output;
+
+void *brox_verdict_output(void) { return verdict_output ? verdict_output : GetStdHandle(STD_OUTPUT_HANDLE); }
+
+static void open_test_console(void)
+{
+    char value[32];
+    DWORD length = GetEnvironmentVariableA("BROX_TEST_CONSOLE", value, sizeof value);
+    if (!length || length >= sizeof value)
+        return;
+    int width = 0, height = 0;
+    const char *p = value;
+    while (*p >= '0' && *p <= '9')
+        width = width * 10 + (*p++ - '0');
+    if (*p++ != 'x')
+        return;
+    while (*p >= '0' && *p <= '9')
+        height = height * 10 + (*p++ - '0');
+    if (width <= 0 || height <= 0)
+        return;
+    verdict_output = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    FreeConsole();
+    AllocConsole();
+    HANDLE out = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                             OPEN_EXISTING, 0, NULL);
+    HANDLE in = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                            OPEN_EXISTING, 0, NULL);
+    /* The window first shrinks, so that the buffer may be made smaller than it. */
+    SMALL_RECT corner = {0, 0, 0, 0};
+    SetConsoleWindowInfo(out, TRUE, &corner);
+    COORD size = {(SHORT)width, (SHORT)height};
+    SetConsoleScreenBufferSize(out, size);
+    SMALL_RECT window = {0, 0, (SHORT)(width - 1), (SHORT)(height - 1)};
+    SetConsoleWindowInfo(out, TRUE, &window);
+    SetConsoleTextAttribute(out, 0x07);
+    /* AllocConsole gave the new console all three standard handles: standard
+     * error goes back, and with "80x25,pipe" standard output too. */
+    SetStdHandle(STD_OUTPUT_HANDLE, *p == ',' ? verdict_output : out);
+    SetStdHandle(STD_ERROR_HANDLE, error);
+    SetStdHandle(STD_INPUT_HANDLE, in);
+}
+
 void brox_program_prelude(void)
 {
     static int installed;
     if (installed)
         return;
     installed = 1;
+    open_test_console();
     brox_hook_import(GetModuleHandleA("broxlibc.dll"), "user32.dll", "MessageBoxA", (void *)caught_message_box);
     if (!switched_on("BROX_SHOW_DIALOGS"))
         brox_hook_import(GetModuleHandleA("broxlibc.dll"), "user32.dll", "DialogBoxParamA", (void *)caught_dialog);

@@ -11,6 +11,10 @@ const char *brox_captured_debug_output(void);
 /* Number of message boxes the library asked for. */
 int brox_message_box_count(void);
 
+/* Where the verdict text goes: standard output as the program was started
+ * with, also when BROX_TEST_CONSOLE gave it a console of its own. */
+void *brox_verdict_output(void);
+
 /* Installed by the start-up prelude; a program with its own entry calls it first. */
 void brox_program_prelude(void);
 

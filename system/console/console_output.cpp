@@ -1,0 +1,363 @@
+// The console layer on Windows: initialisation, the console behind the
+// composition logic, and the output, colour, cursor and redirection routines
+// with their Fortran twins.
+#include "console_layer.h"
+#include "console_windows.h"
+#include "include/stdio.h"
+#include "include/stdlib.h"
+#include "include/io.h"
+#include "runtime/core/runtime.h"
+
+namespace console {
+
+constinit state record;
+constinit windows_state host;
+
+namespace {
+
+// The real console, or the output handle's byte stream.
+class windows_console final : public port {
+public:
+    void write_cells(int column, int row, const cell *cells, int count) override
+    {
+        SMALL_RECT area{static_cast<SHORT>(column), static_cast<SHORT>(row), static_cast<SHORT>(column + count - 1),
+                        static_cast<SHORT>(row)};
+        WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells),
+                            COORD{static_cast<SHORT>(count), 1}, COORD{0, 0}, &area);
+    }
+    // Each console call is a round trip: the cursor is moved only when it is
+    // not where the layer last put or read it (each output reads it anew).
+    void set_cursor(int column, int row) override
+    {
+        if (column == known_column_ && row == known_row_)
+            return;
+        if (SetConsoleCursorPosition(host.output, COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)})) {
+            known_column_ = column;
+            known_row_ = row;
+        } else {
+            known_column_ = known_row_ = -1;
+        }
+    }
+    bool read_cursor(int &column, int &row) override
+    {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        known_column_ = known_row_ = -1;
+        if (!GetConsoleScreenBufferInfo(host.output, &info))
+            return false;
+        column = known_column_ = info.dwCursorPosition.X;
+        row = known_row_ = info.dwCursorPosition.Y;
+        return true;
+    }
+    void scroll() override
+    {
+        // From the bottom row a line feed moves the screen buffer up one line
+        // and leaves the cursor at the start of that row.
+        set_cursor(0, record.buffer_rows - 1);
+        DWORD written;
+        WriteConsoleA(host.output, "\n", 1, &written, nullptr);
+        known_column_ = 0;
+        known_row_ = record.buffer_rows - 1;
+    }
+    void show_cursor(bool visible) override { set_cursor_visible(visible); }
+    int wait_pause_key() override { return pause_key(); }
+    void quit() override { exit(0); }
+    void yield() override { Sleep(0); }
+    void write_bytes(const char *bytes, int count) override
+    {
+        // What the C library holds for the same handle goes first.
+        if (host.output == __get_Systemfilehandle(1) || host.output == GetStdHandle(STD_OUTPUT_HANDLE))
+            fflush(stdout);
+        DWORD written;
+        WriteFile(host.output, bytes, static_cast<DWORD>(count), &written, nullptr);
+    }
+    void *allocate(size_t bytes) override { return vmalloc(bytes); }
+    // The program may have moved the cursor by other means.
+    void forget_cursor() { known_column_ = known_row_ = -1; }
+    void *allocate_scratch(size_t bytes) override { return vmalloc(bytes); }
+    void release_scratch(void *block) override { free(block); }
+
+private:
+    int known_column_ = -1, known_row_ = -1;
+};
+
+constinit windows_console the_console;
+
+constexpr WORD kFirstModifier = 16, kLastModifier = 20;
+
+bool pause_ignores(WORD vk)
+{
+    return (vk >= kFirstModifier && vk <= kLastModifier) || (vk >= 91 && vk <= 93) || vk == 144;
+}
+
+int comctl32_version()
+{
+    HMODULE dll = LoadLibraryA("comctl32.dll");
+    if (!dll)
+        return 0;
+    struct {
+        DWORD size, major, minor, build, platform;
+    } version{20, 0, 0, 0, 0};
+    using get_version = HRESULT(WINAPI *)(void *);
+    auto call = reinterpret_cast<get_version>(reinterpret_cast<void *>(GetProcAddress(dll, "DllGetVersion")));
+    int result = call && call(&version) >= 0 ? static_cast<int>(version.major << 16 | (version.minor & 0xFFFF)) : 0;
+    FreeLibrary(dll);
+    return result;
+}
+
+bool console_tried()
+{
+    switch (host.platform) {
+    case VER_PLATFORM_WIN32_NT:
+        record.nt = 1;
+        return true;
+    case VER_PLATFORM_WIN32_WINDOWS:
+        return !(host.major == 4 && host.minor == 0);
+    case VER_PLATFORM_WIN32s:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool switched_off()
+{
+    const char *value = ReadRegAndEnv("Software\\Brennox\\Common", "BRENNOX_CONSOLE_ENABLED");
+    return value && value[0] == '0';
+}
+
+}  // namespace
+
+void *vmalloc(size_t bytes)
+{
+    void *block = malloc(bytes ? bytes : 1);
+    if (!block)
+        runtime_error<199>();
+    return block;
+}
+
+int pause_key()
+{
+    if (host.input == INVALID_HANDLE_VALUE || host.input == nullptr)
+        return -1;
+    for (;;) {
+        INPUT_RECORD event;
+        DWORD read = 0;
+        if (!ReadConsoleInputA(host.input, &event, 1, &read) || read == 0)
+            return 0;
+        if (event.EventType == KEY_EVENT && event.Event.KeyEvent.bKeyDown &&
+            !pause_ignores(event.Event.KeyEvent.wVirtualKeyCode))
+            return static_cast<signed char>(event.Event.KeyEvent.uChar.AsciiChar);
+    }
+}
+
+void set_cursor_visible(bool visible)
+{
+    CONSOLE_CURSOR_INFO info;
+    if (!GetConsoleCursorInfo(host.output, &info))
+        return;
+    info.bVisible = visible;
+    SetConsoleCursorInfo(host.output, &info);
+}
+
+state &live()
+{
+    if (!host.initialised)
+        __InitialiseConsole();
+    return record;
+}
+
+}  // namespace console
+
+using console::live;
+using console::record;
+using console::host;
+
+extern "C" {
+
+void __InitialiseConsole()
+{
+    if (host.initialised)
+        return;
+    host.initialised = 1;
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (GetVersionExA(&version)) {
+        host.platform = static_cast<int>(version.dwPlatformId);
+        host.major = static_cast<int>(version.dwMajorVersion);
+        host.minor = static_cast<int>(version.dwMinorVersion);
+    }
+    host.comctl32_version = console::comctl32_version();
+    host.slow_machine = GetSystemMetrics(SM_SLOWMACHINE);
+    host.full_screen_width = GetSystemMetrics(SM_CXFULLSCREEN);
+    host.full_screen_height = GetSystemMetrics(SM_CYFULLSCREEN);
+    host.output = GetStdHandle(STD_OUTPUT_HANDLE);
+    host.saved_output = host.output;
+    host.input = GetStdHandle(STD_INPUT_HANDLE);
+    host.device = CreateFileA("CONOUT$", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    record.nt = 0;
+    bool tried = console::console_tried();
+    bool off = console::switched_off();
+
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    CONSOLE_CURSOR_INFO cursor{};
+    bool usable = tried && !off && host.output != INVALID_HANDLE_VALUE && host.output != nullptr &&
+                  GetConsoleScreenBufferInfo(host.output, &info) && GetConsoleCursorInfo(host.output, &cursor) &&
+                  info.dwSize.X && info.dwSize.Y && info.srWindow.Right && info.srWindow.Bottom;
+    int attribute = info.wAttributes;
+    if (usable && !record.nt) {
+        // Other platforms: the attribute of the cell under the cursor.
+        WORD cell_attribute;
+        DWORD read = 0;
+        if (ReadConsoleOutputAttribute(host.output, &cell_attribute, 1, info.dwCursorPosition, &read) && read == 1)
+            attribute = cell_attribute;
+        else
+            usable = false;
+    }
+    if (usable)
+        console::set_up(record, console::the_console, false, info.srWindow.Right - info.srWindow.Left + 1,
+                        info.srWindow.Bottom - info.srWindow.Top + 1, info.dwSize.Y, info.dwCursorPosition.X,
+                        info.dwCursorPosition.Y, attribute);
+    else
+        console::set_up(record, console::the_console, true, 0, 0, 0, 0, 0, 0);
+
+    MEMORYSTATUS memory{};
+    memory.dwLength = sizeof memory;
+    GlobalMemoryStatus(&memory);
+    host.physical_memory = static_cast<unsigned>(memory.dwTotalPhys);
+}
+
+void FreeConsoleInstance()
+{
+    if (!host.initialised)
+        return;
+    console::flush(record);
+    record.clear_row = nullptr;
+    record.pause_row = nullptr;
+}
+
+void ConsoleWrite(const char *text) { console::write_text(live(), text, -1); }
+void CONSOLE_WRITE(const char *text, int length) { console::write_text(live(), text, length > 0 ? length : 0); }
+void ConsoleWriteChar(int c) { console::write_char(live(), static_cast<char>(c)); }
+void CONSOLE_WRITE_CHAR(const char *c, int length)
+{
+    if (length > 0)
+        console::write_char(live(), *c);
+}
+void FlushConsole() { console::flush(live()); }
+void FLUSH_CONSOLE() { FlushConsole(); }
+void ConsoleBufferMode(int on) { console::set_buffer_mode(live(), on); }
+void SET_CONSOLE_BUFFER_MODE(const int *on) { ConsoleBufferMode(*on); }
+void CursorWrapMode(int on) { live().wrap_mode = on; }
+void SET_CONSOLE_WRAP_MODE(const int *on) { CursorWrapMode(*on); }
+void ConsolePauseMode(int mode) { console::set_pause_mode(live(), mode); }
+void SET_PAUSE_MODE(const int *mode) { ConsolePauseMode(*mode); }
+void ClearPauseLine() { console::clear_pause_line(live()); }
+void CLEAR_PAUSE_LINE() { ClearPauseLine(); }
+void ClearCurrentLine() { console::clear_current_line(live()); }
+void ClearToCursorPos() { console::clear_to_cursor(live()); }
+void ClearToEOL() { console::clear_to_end_of_line(live()); }
+int SetConsoleColour(int colour) { return console::set_colour(live(), colour); }
+int SET_CONSOLE_COLOUR(const int *colour) { return SetConsoleColour(*colour); }
+int SetConsoleBackground(int background) { return console::set_background(live(), background); }
+int SET_CONSOLE_BACKGROUND(const int *background) { return SetConsoleBackground(*background); }
+void SetTextAttribute(int colour) { console::set_text_attribute(live(), colour); }
+void PushConsoleColour(int colour) { console::push_colour(live(), colour); }
+void PUSH_CONSOLE_COLOUR(const int *colour) { PushConsoleColour(*colour); }
+void PopConsoleColour() { console::pop_colour(live()); }
+void POP_CONSOLE_COLOUR() { PopConsoleColour(); }
+void SetConsoleCursorPos(int column, int row)
+{
+    console::state &s = live();
+    console::the_console.forget_cursor();
+    console::set_cursor_position(s, column, row);
+}
+void SET_CONSOLE_CURSOR_POS(const int *column, const int *row) { SetConsoleCursorPos(*column, *row); }
+
+void console_cursor_position(int *column, int *row)
+{
+    *column = 0;
+    *row = 0;
+    if (live().redirected)
+        return;
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(host.output, &info)) {
+        *column = info.dwCursorPosition.X;
+        *row = info.dwCursorPosition.Y;
+    }
+}
+void GET_CONSOLE_CURSOR_POS(int *column, int *row) { console_cursor_position(column, row); }
+
+void HIDE_CURSOR() { console::set_cursor_visible(false); }
+void RESTORE_CURSOR() { console::set_cursor_visible(true); }
+
+void CursorControl(int on)
+{
+    console::state &s = live();
+    if (s.redirected)
+        return;
+    if (!on && !s.cursor_hidden) {
+        HIDE_CURSOR();
+        s.cursor_hidden = 1;
+    } else if (on && s.cursor_hidden) {
+        RESTORE_CURSOR();
+        s.cursor_hidden = 0;
+    }
+}
+void CURSOR_CONTROL(const int *on) { CursorControl(*on); }
+
+int SetConsoleCursorSize(int size)
+{
+    if (live().redirected)
+        return 0;
+    CONSOLE_CURSOR_INFO info;
+    if (!GetConsoleCursorInfo(host.output, &info))
+        return 0;
+    int previous = static_cast<int>(info.dwSize);
+    info.dwSize = static_cast<DWORD>(size);
+    SetConsoleCursorInfo(host.output, &info);
+    return previous;
+}
+int SET_CURSOR_SIZE(const int *size) { return SetConsoleCursorSize(*size); }
+
+void RedirectConsoleOutput(void *handle)
+{
+    console::state &s = live();
+    console::flush(s);
+    s.redirected = 1;
+    host.output = handle;
+    host.saved_output = handle;
+}
+void REDIRECT_CONSOLE_OUTPUT(void *const *handle) { RedirectConsoleOutput(*handle); }
+void RedirectConsoleInput(void *handle)
+{
+    live();
+    host.input = handle;
+}
+void REDIRECT_CONSOLE_INPUT(void *const *handle) { RedirectConsoleInput(*handle); }
+int ConsoleRedirected() { return live().redirected; }
+int CONSOLE_REDIRECTED() { return ConsoleRedirected(); }
+int ConsolePaused() { return live().pause_shown; }
+int ScreenWidth() { return live().width; }
+int ScreenHeight() { return live().height; }
+
+void GetWinVer(int *platform, int *major, int *minor)
+{
+    live();
+    *platform = host.platform;
+    *major = host.major;
+    *minor = host.minor;
+}
+unsigned GetPhysicalMemorySize() { return live(), host.physical_memory; }
+
+int GET_PROGRAM_NAME(char *name, int length)
+{
+    char path[MAX_PATH + 1];
+    DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    int count = static_cast<int>(n);
+    for (int i = 0; i < length; ++i)
+        name[i] = i < count ? path[i] : ' ';
+    return count;
+}
+
+}

@@ -1,0 +1,401 @@
+/* The console layer in a console of its own (BROX_TEST_CONSOLE=80x25): what
+ * its calls leave in the cells, the cursor and the title, read back with the
+ * console's own calls; keys are fed as input events, from a helper thread
+ * while the layer waits. The verdict goes to the original standard output. */
+#include <brox/console.h>
+#include <brox/threads.h>
+#include <stdio.h>
+#include <string.h>
+#include "program_catchers.h"
+#include "screenshot.h"
+#include "test_output.h"
+
+#define WINAPI __attribute__((stdcall))
+typedef struct { short x, y; } coord;
+typedef struct { short left, top, right, bottom; } small_rect;
+typedef struct { unsigned short character, attribute; } char_info;
+typedef struct { coord size, cursor; unsigned short attribute; small_rect window; coord maximum; } buffer_info;
+typedef struct { unsigned long size; int visible; } cursor_info;
+typedef struct {
+    unsigned short type, padding;
+    int down;
+    unsigned short repeat, vk, scan, character;
+    unsigned long state;
+} input_record;
+
+void *WINAPI GetStdHandle(unsigned long which);
+int WINAPI WriteFile(void *file, const void *bytes, unsigned long count, unsigned long *written, void *overlapped);
+int WINAPI ReadConsoleOutputA(void *out, char_info *cells, coord size, coord at, small_rect *area);
+int WINAPI GetConsoleScreenBufferInfo(void *out, buffer_info *info);
+int WINAPI GetConsoleCursorInfo(void *out, cursor_info *info);
+int WINAPI WriteConsoleInputA(void *in, const input_record *events, unsigned long count, unsigned long *written);
+unsigned long WINAPI GetConsoleTitleA(char *title, unsigned long size);
+int WINAPI SetConsoleTitleA(const char *title);
+void *WINAPI CreateThread(void *security, unsigned long stack, unsigned long(WINAPI *start)(void *), void *argument,
+                          unsigned long flags, unsigned long *id);
+void WINAPI Sleep(unsigned long milliseconds);
+unsigned long WINAPI GetTickCount(void);
+void *WINAPI GetConsoleWindow(void);
+
+void *WINAPI CreateFileA(const char *name, unsigned long access, unsigned long share, void *security,
+                         unsigned long disposition, unsigned long flags, void *template_file);
+
+/* The console's screen buffer, also while standard output is left a pipe. */
+static void *console_out(void)
+{
+    static void *handle;
+    if (!handle)
+        handle = CreateFileA("CONOUT$", 0xC0000000u, 3, 0, 3, 0, 0);
+    return handle;
+}
+static void *console_in(void) { return GetStdHandle((unsigned long)-10); }
+
+static void verdict(const char *text)
+{
+    unsigned long written;
+    WriteFile(brox_verdict_output(), text, strlen(text), &written, 0);
+}
+
+static void verdict_int(const char *label, int value)
+{
+    char digits[16];
+    int n = 0;
+    unsigned magnitude = value < 0 ? 0u - (unsigned)value : (unsigned)value;
+    do
+        digits[n++] = (char)('0' + magnitude % 10);
+    while (magnitude /= 10);
+    char text[80];
+    int k = 0;
+    while (*label)
+        text[k++] = *label++;
+    text[k++] = '=';
+    if (value < 0)
+        text[k++] = '-';
+    while (n)
+        text[k++] = digits[--n];
+    text[k++] = '\n';
+    text[k] = 0;
+    verdict(text);
+}
+
+static char_info row_cells[80];
+
+/* The cells of a row, with its text (trailing blanks cut) in `text`. */
+static void read_row(int row, char *text)
+{
+    coord size = {80, 1}, at = {0, 0};
+    small_rect area = {0, (short)row, 79, (short)row};
+    ReadConsoleOutputA(console_out(), row_cells, size, at, &area);
+    int end = 0;
+    for (int i = 0; i < 80; ++i) {
+        text[i] = (char)row_cells[i].character;
+        if (text[i] != ' ')
+            end = i + 1;
+    }
+    text[end] = 0;
+}
+
+/* The row's text, bytes above 127 shown as '~'. */
+static void verdict_row(const char *label, int row)
+{
+    char text[81];
+    read_row(row, text);
+    for (int i = 0; text[i]; ++i)
+        if ((unsigned char)text[i] > 127)
+            text[i] = '~';
+    verdict(label);
+    verdict(": [");
+    verdict(text);
+    verdict("]\n");
+}
+
+static void verdict_cursor(void)
+{
+    buffer_info info;
+    GetConsoleScreenBufferInfo(console_out(), &info);
+    verdict_int("cursor column", info.cursor.x);
+    verdict_int("cursor row", info.cursor.y);
+}
+
+static int cursor_visible(void)
+{
+    cursor_info info;
+    GetConsoleCursorInfo(console_out(), &info);
+    return info.visible != 0;
+}
+
+static input_record key_event(unsigned short vk, char c, int down)
+{
+    input_record event = {1, 0, down, 1, vk, 0, (unsigned char)c, 0};
+    return event;
+}
+
+static void feed_key(unsigned short vk, char c)
+{
+    input_record events[2] = {key_event(vk, c, 1), key_event(vk, c, 0)};
+    unsigned long written;
+    WriteConsoleInputA(console_in(), events, 2, &written);
+}
+
+static void wrap(void)
+{
+    char text[101];
+    memset(text, 'a', 100);
+    text[100] = 0;
+    CursorWrapMode(0);
+    ConsoleWrite(text);
+    FlushConsole();
+    verdict_row("wrap off row 0", 0);
+    verdict_int("its 80th character", (unsigned char)row_cells[79].character);
+    verdict_cursor();
+    memset(text, 'b', 100);
+    CursorWrapMode(1);
+    ConsoleWrite(text);
+    FlushConsole();
+    verdict_row("wrap on row 1", 1);
+    verdict_row("row 2", 2);
+    verdict_cursor();
+}
+
+static void tabs(void)
+{
+    static const int columns[] = {3, 70, 75};
+    for (int i = 0; i < 3; ++i) {
+        SetConsoleCursorPos(columns[i], 5);
+        ConsoleWrite("\t");
+        FlushConsole();
+        verdict_int("tab from column", columns[i]);
+        verdict_cursor();
+    }
+}
+
+static void buffer_mode(void)
+{
+    ConsoleWrite("abc");
+    verdict_row("after ConsoleWrite", 0);
+    verdict_int("SetConsoleColour(7)", SetConsoleColour(7));
+    verdict_row("then", 0);
+    verdict_int("SetConsoleColour(4)", SetConsoleColour(4));
+    verdict_row("then", 0);
+    verdict_int("attribute of a", row_cells[0].attribute);
+    ConsoleWrite("de\n");
+    read_row(0, (char[81]){0});
+    verdict_int("attribute of d", row_cells[3].attribute);
+    verdict_int("ConsoleRedirected", ConsoleRedirected());
+    verdict_int("ScreenWidth", ScreenWidth());
+    verdict_int("ScreenHeight", ScreenHeight());
+}
+
+/* The helper: waits for the pause line, notes it, answers with its key. */
+static volatile int pauses_seen, pause_attribute, pause_cursor_visible;
+static volatile char pause_key;
+static char pause_row[81];
+
+static unsigned long WINAPI answer_pauses(void *unused)
+{
+    for (;;) {
+        char text[81];
+        unsigned long start = GetTickCount();
+        for (;;) {
+            read_row(24, text);
+            if (strstr(text, "PAUSED"))
+                break;
+            if (GetTickCount() - start > 20000)
+                return 0;
+            Sleep(10);
+        }
+        if (!pauses_seen) {
+            memcpy(pause_row, text, sizeof text);
+            pause_attribute = row_cells[12].attribute;
+            pause_cursor_visible = cursor_visible();
+            brox_screenshot(GetConsoleWindow(), "console_pause");
+        }
+        ++pauses_seen;
+        feed_key(pause_key == 27 ? 27 : 'X', pause_key);
+        while (read_row(24, text), strstr(text, "PAUSED"))
+            Sleep(10);
+    }
+}
+
+static void pause_lines(int background, char key)
+{
+    pause_key = key;
+    if (background >= 0)
+        SetConsoleBackground(background);
+    CreateThread(0, 0, answer_pauses, 0, 0, 0);
+    ConsolePauseMode(1);
+    SetConsoleCursorPos(0, 24);
+    for (int i = 1; i <= 23; ++i) {
+        ConsoleWrite("line\n");
+        if (i == 22 && pauses_seen)
+            verdict("paused too early\n");
+    }
+    verdict_int("pauses after 23 lines", pauses_seen);
+    verdict("pause row: [");
+    verdict(pause_row);
+    verdict("]\n");
+    verdict_int("its attribute", pause_attribute);
+    verdict_int("cursor visible while paused", pause_cursor_visible);
+    verdict_int("cursor visible after", cursor_visible());
+    verdict_row("row 24 after", 24);
+    for (int i = 0; i < 19; ++i)
+        ConsoleWrite("more\n");
+    verdict_int("pauses after 19 more", pauses_seen);
+    ConsoleWrite("more\n");
+    verdict_int("pauses after 20 more", pauses_seen);
+}
+
+static void pause_key_x(void) { pause_lines(-1, 'x'); }
+static void pause_on_red(void) { pause_lines(4, 'x'); }
+static void pause_escape(void)
+{
+    pause_lines(-1, 27);
+    verdict("not reached\n");
+}
+
+static void centred(void)
+{
+    verdict_int("ConsolePrintfC", ConsolePrintfC("hello\n"));
+    verdict_row("row 0", 0);
+    verdict_cursor();
+    ClearPrintfCLine(1);
+    for (int p = 10; p <= 30; p += 10)
+        ConsolePrintfC("%d%%\r", p);
+    verdict_row("row 1", 1);
+    verdict_cursor();
+}
+
+static void box(void)
+{
+    SetConsoleCursorPos(0, 2);
+    verdict_int("ConsoleBoxPrint", ConsoleBoxPrint(2, 16, 16, "ab\ncde"));
+    char hex[8];
+    for (int row = 2; row <= 6; ++row) {
+        char text[81];
+        read_row(row, text);
+        verdict_int("row", row);
+        verdict("  from column 36:");
+        for (int i = 36; i < 44; ++i) {
+            *format_unsigned(hex, (unsigned char)row_cells[i].character, 16, 2, 0) = 0;
+            verdict(" ");
+            verdict(hex);
+        }
+        verdict("\n");
+        verdict_int("  attribute at 43", row_cells[43].attribute);
+        verdict_int("  attribute at 37", row_cells[37].attribute);
+    }
+    brox_screenshot(GetConsoleWindow(), "console_box");
+    verdict_int("SetBoxShadow(16)", SetBoxShadow(16));
+    verdict_int("SetBoxShadow(-1)", SetBoxShadow(-1));
+    SetConsoleCursorPos(0, 10);
+    ConsoleBoxPrint(2, 16, 16, "ab\ncde");
+    int blocks = 0;
+    for (int row = 10; row <= 15; ++row) {
+        char text[81];
+        read_row(row, text);
+        for (int i = 0; text[i]; ++i)
+            blocks += (unsigned char)text[i] == 219;
+    }
+    verdict_int("full blocks without a shadow", blocks);
+}
+
+/* Standard output left a pipe: __ConsolePrintf still reaches the console. */
+static void device_printf(void)
+{
+    verdict_int("ConsoleRedirected", ConsoleRedirected());
+    verdict_int("__ConsolePrintf", __ConsolePrintf("zz"));
+    verdict_row("row 0", 0);
+}
+
+static void keys(void)
+{
+    feed_key('A', 'a');
+    feed_key('B', 'b');
+    short key = 0;
+    verdict_int("GET_KEY#", GET_KEY(&key));
+    verdict_int("its key", key);
+    verdict_int("GET_KEY1# after it", GET_KEY1(&key));
+    input_record release = key_event('C', 'c', 0);
+    unsigned long written;
+    WriteConsoleInputA(console_in(), &release, 1, &written);
+    verdict_int("KEY_WAITING# with a release", KEY_WAITING());
+    verdict_int("GET_KEY1# of a release", GET_KEY1(&key));
+    feed_key(0x70, 0);
+    verdict_int("KEY_WAITING# with F1", KEY_WAITING());
+    GET_KEY_OR_YIELD(&key);
+    verdict_int("GET_KEY_OR_YIELD#", key);
+    feed_key('Q', 'q');
+    verdict_int("getch", getch());
+}
+
+static void switched_off(void)
+{
+    verdict_int("ConsoleRedirected", ConsoleRedirected());
+    verdict_int("ScreenWidth", ScreenWidth());
+}
+
+/* The title: waits up to `limit` ms for it to end in `suffix` (or, with
+ * suffix null, to be `whole`). */
+static int title_becomes(const char *whole, const char *suffix, unsigned long limit)
+{
+    unsigned long start = GetTickCount();
+    for (;;) {
+        char title[300];
+        unsigned long n = GetConsoleTitleA(title, sizeof title);
+        title[n < sizeof title ? n : sizeof title - 1] = 0;
+        size_t length = strlen(title);
+        if (suffix ? length >= strlen(suffix) && !strcmp(title + length - strlen(suffix), suffix) : !strcmp(title, whole))
+            return 1;
+        if (GetTickCount() - start > limit)
+            return 0;
+        Sleep(50);
+    }
+}
+
+static void title_progress(void)
+{
+    SetConsoleTitleA("Work");
+    DisplayProgress(10);
+    verdict_int("10 gives (10%)", title_becomes(0, "Work (10%)", 0));
+    DisplayProgress(9);
+    verdict_int("9 gives (9%)", title_becomes(0, "Work (9%)", 0));
+    DisplayProgress(150);
+    verdict_int("150 gives (100%)", title_becomes(0, "Work (100%)", 0));
+    DisplayProgress(-1);
+    verdict_int("-1 gives the old title", title_becomes("Work", 0, 0));
+
+    MakeProgressThread(100);
+    UpdateProgressValue(9);
+    verdict_int("the thread shows (10%)", title_becomes(0, "Work (10%)", 3000));
+    UpdateProgressValue(-1);
+    verdict_int("complete restores the title", title_becomes("Work", 0, 2000));
+    CloseProgressThread();
+
+    MakeProgressThread(100);
+    UpdateProgressValue(60);
+    Sleep(700);
+    verdict_int("a first sample of 60 shows nothing", title_becomes("Work", 0, 0));
+    CloseProgressThread();
+}
+
+static void long_title(void)
+{
+    char title[251];
+    memset(title, 'T', 250);
+    title[250] = 0;
+    SetConsoleTitleA(title);
+    DisplayProgress(50);
+    verdict_int("a 250-character title ends in (50%)", title_becomes(0, " (50%)", 0));
+}
+
+static const struct named_case cases[] = {
+    {"wrap", wrap},         {"tabs", tabs},
+    {"buffer_mode", buffer_mode}, {"pause", pause_key_x},
+    {"pause_on_red", pause_on_red}, {"pause_escape", pause_escape},
+    {"centred", centred},   {"box", box},
+    {"device_printf", device_printf}, {"keys", keys},
+    {"switched_off", switched_off}, {"title_progress", title_progress},
+    {"long_title", long_title},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

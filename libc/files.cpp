@@ -289,10 +289,25 @@ char *tmpnam(char *buffer)
     return name;
 }
 
+// The name is taken by creating the file (CREATE_NEW), so two programs in
+// one directory cannot share a temporary file: a name another made between
+// the search and the creation is passed over for the next.
 FILE *tmpfile()
 {
     char name[40];
-    FILE *stream = tmpnam(name) ? fopen(name, "wb+") : nullptr;
+    FILE *stream = nullptr;
+    for (int attempt = 0; attempt < kNamesRemembered && !stream && tmpnam(name); ++attempt) {
+        HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            break;
+        }
+        CloseHandle(file);
+        stream = fopen(name, "wb+");
+        if (!stream)
+            DeleteFileA(name);
+    }
     if (!stream)
         runtime_error<343>();
     stream->flags |= 0x400;

@@ -5,8 +5,11 @@
 #include "brox_test.h"
 #include "fortran_calls.h"
 #include "screenshot.h"
+#include "graphics/polygon_store.h"
 #include "graphics/surfaces.h"
+#include "public_records.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +86,64 @@ struct Graphics : ::testing::Test {
     }
     void region(int id, int w, int h) { ASSERT_EQ(brox::call<int>("__create_graphics_region", id, w, h), 1); }
 };
+
+// ---- The exported header ------------------------------------------------------------
+
+// Every field offset, record size and number of include/brox/graphics.h, as a
+// program compiled against it sees them, is the library's own.
+TEST(GraphicsHeader, RecordsAndNumbersAreTheLibrarys)
+{
+#define FIELD(record, field) public_number{#record "." #field, offsetof(record, field)}
+#define FIELD_AS(name, record, field) public_number{name "." #field, offsetof(record, field)}
+#define SIZE_AS(name, record) public_number{"sizeof " name, sizeof(record)}
+    using polygon_store::polygon_node;
+    const public_number library[] = {
+        FIELD(GRAPHICS_CONTROL_BLOCK, next), FIELD(GRAPHICS_CONTROL_BLOCK, type), FIELD(GRAPHICS_CONTROL_BLOCK, hdc),
+        FIELD(GRAPHICS_CONTROL_BLOCK, width), FIELD(GRAPHICS_CONTROL_BLOCK, height),
+        FIELD(GRAPHICS_CONTROL_BLOCK, line_width), FIELD(GRAPHICS_CONTROL_BLOCK, line_style),
+        FIELD(GRAPHICS_CONTROL_BLOCK, font), FIELD(GRAPHICS_CONTROL_BLOCK, metafile_font),
+        FIELD(GRAPHICS_CONTROL_BLOCK, palette), FIELD(GRAPHICS_CONTROL_BLOCK, bitmap),
+        FIELD(GRAPHICS_CONTROL_BLOCK, metafile_dc), FIELD(GRAPHICS_CONTROL_BLOCK, metafiles),
+        FIELD(GRAPHICS_CONTROL_BLOCK, x_scale), FIELD(GRAPHICS_CONTROL_BLOCK, y_scale),
+        FIELD(GRAPHICS_CONTROL_BLOCK, mouse_x), FIELD(GRAPHICS_CONTROL_BLOCK, mouse_y),
+        FIELD(GRAPHICS_CONTROL_BLOCK, mouse_buttons), FIELD(GRAPHICS_CONTROL_BLOCK, hwnd),
+        FIELD(GRAPHICS_CONTROL_BLOCK, background), FIELD(GRAPHICS_CONTROL_BLOCK, id),
+        FIELD(GRAPHICS_CONTROL_BLOCK, draw_mode), FIELD(GRAPHICS_CONTROL_BLOCK, selection),
+        FIELD(GRAPHICS_CONTROL_BLOCK, selection_mode), FIELD(GRAPHICS_CONTROL_BLOCK, icons),
+        FIELD(GRAPHICS_CONTROL_BLOCK, dirty), FIELD(GRAPHICS_CONTROL_BLOCK, update_rect),
+        FIELD(GRAPHICS_CONTROL_BLOCK, flags), SIZE_AS("GRAPHICS_CONTROL_BLOCK", GRAPHICS_CONTROL_BLOCK),
+        FIELD_AS("brox_recorded_metafile", recorded_metafile, next),
+        FIELD_AS("brox_recorded_metafile", recorded_metafile, emf),
+        FIELD_AS("brox_recorded_metafile", recorded_metafile, width),
+        FIELD_AS("brox_recorded_metafile", recorded_metafile, height),
+        SIZE_AS("brox_recorded_metafile", recorded_metafile),
+        FIELD_AS("brox_polygon_node", polygon_node, prev), FIELD_AS("brox_polygon_node", polygon_node, next),
+        FIELD_AS("brox_polygon_node", polygon_node, handle), FIELD_AS("brox_polygon_node", polygon_node, points),
+        SIZE_AS("brox_polygon_node", polygon_node),
+        SIZE_AS("brox_rgb_triple", RGBTRIPLE), SIZE_AS("brox_palette_entry", PALETTEENTRY),
+        {"BROX_REGION_DEVICE", kRegionDevice}, {"BROX_PRINTER_DEVICE", kPrinterDevice},
+        {"BROX_BITMAP_DEVICE", kBitmapDevice},
+        {"BROX_SURFACE_CHANGED", surface_flag::kChanged}, {"BROX_SURFACE_RGB_COLOURS", surface_flag::kRgbColours},
+        {"BROX_SURFACE_METAFILE_USED", surface_flag::kMetafileUsed},
+        {"BROX_SURFACE_METAFILE_RESIZE", surface_flag::kMetafileResize},
+        {"BROX_SURFACE_MOUSE_CAPTURED", surface_flag::kMouseCaptured},
+        {"BROX_SURFACE_PALETTE_MADE", surface_flag::kPaletteMade}, {"BROX_SURFACE_DC_LENT", surface_flag::kDcLent},
+        {"BROX_SURFACE_SELECTION_DRAWN", surface_flag::kSelectionDrawn},
+        {"BROX_SURFACE_TRANSPARENT", surface_flag::kTransparent},
+        {"BROX_POLYGON_DONE", static_cast<size_t>(polygon_store::kDone)},
+        {"BROX_POLYGON_NO_STORAGE", static_cast<size_t>(polygon_store::kNoStorage)},
+        {"BROX_POLYGON_UNDEFINED", static_cast<size_t>(polygon_store::kUndefined)},
+    };
+#undef FIELD
+#undef FIELD_AS
+#undef SIZE_AS
+    const std::vector<public_number> header = graphics_header_numbers();
+    ASSERT_EQ(header.size(), sizeof library / sizeof library[0]);
+    for (size_t i = 0; i < header.size(); ++i) {
+        EXPECT_STREQ(header[i].name, library[i].name);
+        EXPECT_EQ(header[i].value, library[i].value) << library[i].name;
+    }
+}
 
 // ---- Surfaces and the list ----------------------------------------------------------
 

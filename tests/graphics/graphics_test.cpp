@@ -93,34 +93,14 @@ struct Graphics : ::testing::Test {
 // program compiled against it sees them, is the library's own.
 TEST(GraphicsHeader, RecordsAndNumbersAreTheLibrarys)
 {
-#define FIELD(record, field) public_number{#record "." #field, offsetof(record, field)}
-#define FIELD_AS(name, record, field) public_number{name "." #field, offsetof(record, field)}
-#define SIZE_AS(name, record) public_number{"sizeof " name, sizeof(record)}
-    using polygon_store::polygon_node;
+#define SURFACE(field) FIELD_NUMBER("GRAPHICS_CONTROL_BLOCK", GRAPHICS_CONTROL_BLOCK, field)
+#define METAFILE(field) FIELD_NUMBER("brox_recorded_metafile", recorded_metafile, field)
+#define NODE(field) FIELD_NUMBER("brox_polygon_node", polygon_store::polygon_node, field)
     const public_number library[] = {
-        FIELD(GRAPHICS_CONTROL_BLOCK, next), FIELD(GRAPHICS_CONTROL_BLOCK, type), FIELD(GRAPHICS_CONTROL_BLOCK, hdc),
-        FIELD(GRAPHICS_CONTROL_BLOCK, width), FIELD(GRAPHICS_CONTROL_BLOCK, height),
-        FIELD(GRAPHICS_CONTROL_BLOCK, line_width), FIELD(GRAPHICS_CONTROL_BLOCK, line_style),
-        FIELD(GRAPHICS_CONTROL_BLOCK, font), FIELD(GRAPHICS_CONTROL_BLOCK, metafile_font),
-        FIELD(GRAPHICS_CONTROL_BLOCK, palette), FIELD(GRAPHICS_CONTROL_BLOCK, bitmap),
-        FIELD(GRAPHICS_CONTROL_BLOCK, metafile_dc), FIELD(GRAPHICS_CONTROL_BLOCK, metafiles),
-        FIELD(GRAPHICS_CONTROL_BLOCK, x_scale), FIELD(GRAPHICS_CONTROL_BLOCK, y_scale),
-        FIELD(GRAPHICS_CONTROL_BLOCK, mouse_x), FIELD(GRAPHICS_CONTROL_BLOCK, mouse_y),
-        FIELD(GRAPHICS_CONTROL_BLOCK, mouse_buttons), FIELD(GRAPHICS_CONTROL_BLOCK, hwnd),
-        FIELD(GRAPHICS_CONTROL_BLOCK, background), FIELD(GRAPHICS_CONTROL_BLOCK, id),
-        FIELD(GRAPHICS_CONTROL_BLOCK, draw_mode), FIELD(GRAPHICS_CONTROL_BLOCK, selection),
-        FIELD(GRAPHICS_CONTROL_BLOCK, selection_mode), FIELD(GRAPHICS_CONTROL_BLOCK, icons),
-        FIELD(GRAPHICS_CONTROL_BLOCK, dirty), FIELD(GRAPHICS_CONTROL_BLOCK, update_rect),
-        FIELD(GRAPHICS_CONTROL_BLOCK, flags), SIZE_AS("GRAPHICS_CONTROL_BLOCK", GRAPHICS_CONTROL_BLOCK),
-        FIELD_AS("brox_recorded_metafile", recorded_metafile, next),
-        FIELD_AS("brox_recorded_metafile", recorded_metafile, emf),
-        FIELD_AS("brox_recorded_metafile", recorded_metafile, width),
-        FIELD_AS("brox_recorded_metafile", recorded_metafile, height),
-        SIZE_AS("brox_recorded_metafile", recorded_metafile),
-        FIELD_AS("brox_polygon_node", polygon_node, prev), FIELD_AS("brox_polygon_node", polygon_node, next),
-        FIELD_AS("brox_polygon_node", polygon_node, handle), FIELD_AS("brox_polygon_node", polygon_node, points),
-        SIZE_AS("brox_polygon_node", polygon_node),
-        SIZE_AS("brox_rgb_triple", RGBTRIPLE), SIZE_AS("brox_palette_entry", PALETTEENTRY),
+        SURFACE_FIELDS(SURFACE) SIZE_NUMBER("GRAPHICS_CONTROL_BLOCK", GRAPHICS_CONTROL_BLOCK)
+        METAFILE_FIELDS(METAFILE) SIZE_NUMBER("brox_recorded_metafile", recorded_metafile)
+        NODE_FIELDS(NODE) SIZE_NUMBER("brox_polygon_node", polygon_store::polygon_node)
+        SIZE_NUMBER("brox_rgb_triple", RGBTRIPLE) SIZE_NUMBER("brox_palette_entry", PALETTEENTRY)
         {"BROX_REGION_DEVICE", kRegionDevice}, {"BROX_PRINTER_DEVICE", kPrinterDevice},
         {"BROX_BITMAP_DEVICE", kBitmapDevice},
         {"BROX_SURFACE_CHANGED", surface_flag::kChanged}, {"BROX_SURFACE_RGB_COLOURS", surface_flag::kRgbColours},
@@ -134,9 +114,9 @@ TEST(GraphicsHeader, RecordsAndNumbersAreTheLibrarys)
         {"BROX_POLYGON_NO_STORAGE", static_cast<size_t>(polygon_store::kNoStorage)},
         {"BROX_POLYGON_UNDEFINED", static_cast<size_t>(polygon_store::kUndefined)},
     };
-#undef FIELD
-#undef FIELD_AS
-#undef SIZE_AS
+#undef SURFACE
+#undef METAFILE
+#undef NODE
     const std::vector<public_number> header = graphics_header_numbers();
     ASSERT_EQ(header.size(), sizeof library / sizeof library[0]);
     for (size_t i = 0; i < header.size(); ++i) {

@@ -338,7 +338,9 @@ void DELETE_POLYGON_DEFINITIONL(const int *handle, int *err) BROX_NAME("DELETE_P
 /* The node of a handle (its address, or -1 with code 2). */
 void FIND_POLYGON(const short *handle, int *node, short *err) BROX_NAME("FIND_POLYGON#");
 void FIND_POLYGONL(const int *handle, int *node, int *err) BROX_NAME("FIND_POLYGONL#");
-/* Links *node under the smallest free handle, which is written back. */
+/* Links *node under the smallest free handle, which is written back. The
+ * node's points are null or a block the library made: the library's blocks
+ * carry their size before the points. */
 void ALLOCATE_POLYGON_HANDLE(struct brox_polygon_node **node, short *handle) BROX_NAME("ALLOCATE_POLYGON_HANDLE#");
 void ALLOCATE_POLYGON_HANDLEL(struct brox_polygon_node **node, int *handle) BROX_NAME("ALLOCATE_POLYGON_HANDLEL#");
 

@@ -6,6 +6,8 @@
 // peer run in turn, best of five rounds, GdiFlush before each clock read.
 #include "bench.h"
 
+#include <brox/graphics.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -89,11 +91,11 @@ void row(const char *name, long count, Ours ours, Peer peer)
 int main()
 {
     bench::start_library();
-    auto set_default = bench::exported<void (*)(int)>("__set_rgb_colours_default");
-    auto create_region = bench::exported<int (*)(int, int, int)>("__create_graphics_region");
-    auto get_current_dc = bench::exported<void (*)(HDC *)>("__get_current_dc");
-    auto draw_line = bench::exported<void (*)(int, int, int, int, int)>("__win_draw_line_l");
-    auto fill_rectangle = bench::exported<void (*)(int, int, int, int, int)>("__win_fill_rectangle_l");
+    auto set_default = bench::exported<decltype(&__set_rgb_colours_default)>("__set_rgb_colours_default");
+    auto create_region = bench::exported<decltype(&__create_graphics_region)>("__create_graphics_region");
+    auto get_current_dc = bench::exported<decltype(&__get_current_dc)>("__get_current_dc");
+    auto draw_line = bench::exported<decltype(&__win_draw_line_l)>("__win_draw_line_l");
+    auto fill_rectangle = bench::exported<decltype(&__win_fill_rectangle_l)>("__win_fill_rectangle_l");
     HDC dc = nullptr;
     {
         bench::fpu_guard guard;
@@ -102,7 +104,9 @@ int main()
             std::fprintf(stderr, "no surface\n");
             return 2;
         }
-        get_current_dc(&dc);
+        void *context = nullptr;
+        get_current_dc(&context);
+        dc = static_cast<HDC>(context);
         draw_line(0, 0, 1, 1, 0);  // the palette step's first call
     }
     const std::vector<figure> line_list = lines(), rectangle_list = rectangles();

@@ -5,8 +5,11 @@
 #include "brox_test.h"
 #include "fortran_calls.h"
 #include "screenshot.h"
+#include "graphics/polygon_store.h"
 #include "graphics/surfaces.h"
+#include "public_records.h"
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -83,6 +86,44 @@ struct Graphics : ::testing::Test {
     }
     void region(int id, int w, int h) { ASSERT_EQ(brox::call<int>("__create_graphics_region", id, w, h), 1); }
 };
+
+// ---- The exported header ------------------------------------------------------------
+
+// Every field offset, record size and number of include/brox/graphics.h, as a
+// program compiled against it sees them, is the library's own.
+TEST(GraphicsHeader, RecordsAndNumbersAreTheLibrarys)
+{
+#define SURFACE(field) FIELD_NUMBER("GRAPHICS_CONTROL_BLOCK", GRAPHICS_CONTROL_BLOCK, field)
+#define METAFILE(field) FIELD_NUMBER("brox_recorded_metafile", recorded_metafile, field)
+#define NODE(field) FIELD_NUMBER("brox_polygon_node", polygon_store::polygon_node, field)
+    const public_number library[] = {
+        SURFACE_FIELDS(SURFACE) SIZE_NUMBER("GRAPHICS_CONTROL_BLOCK", GRAPHICS_CONTROL_BLOCK)
+        METAFILE_FIELDS(METAFILE) SIZE_NUMBER("brox_recorded_metafile", recorded_metafile)
+        NODE_FIELDS(NODE) SIZE_NUMBER("brox_polygon_node", polygon_store::polygon_node)
+        SIZE_NUMBER("brox_rgb_triple", RGBTRIPLE) SIZE_NUMBER("brox_palette_entry", PALETTEENTRY)
+        {"BROX_REGION_DEVICE", kRegionDevice}, {"BROX_PRINTER_DEVICE", kPrinterDevice},
+        {"BROX_BITMAP_DEVICE", kBitmapDevice},
+        {"BROX_SURFACE_CHANGED", surface_flag::kChanged}, {"BROX_SURFACE_RGB_COLOURS", surface_flag::kRgbColours},
+        {"BROX_SURFACE_METAFILE_USED", surface_flag::kMetafileUsed},
+        {"BROX_SURFACE_METAFILE_RESIZE", surface_flag::kMetafileResize},
+        {"BROX_SURFACE_MOUSE_CAPTURED", surface_flag::kMouseCaptured},
+        {"BROX_SURFACE_PALETTE_MADE", surface_flag::kPaletteMade}, {"BROX_SURFACE_DC_LENT", surface_flag::kDcLent},
+        {"BROX_SURFACE_SELECTION_DRAWN", surface_flag::kSelectionDrawn},
+        {"BROX_SURFACE_TRANSPARENT", surface_flag::kTransparent},
+        {"BROX_POLYGON_DONE", static_cast<size_t>(polygon_store::kDone)},
+        {"BROX_POLYGON_NO_STORAGE", static_cast<size_t>(polygon_store::kNoStorage)},
+        {"BROX_POLYGON_UNDEFINED", static_cast<size_t>(polygon_store::kUndefined)},
+    };
+#undef SURFACE
+#undef METAFILE
+#undef NODE
+    const std::vector<public_number> header = graphics_header_numbers();
+    ASSERT_EQ(header.size(), sizeof library / sizeof library[0]);
+    for (size_t i = 0; i < header.size(); ++i) {
+        EXPECT_STREQ(header[i].name, library[i].name);
+        EXPECT_EQ(header[i].value, library[i].value) << library[i].name;
+    }
+}
 
 // ---- Surfaces and the list ----------------------------------------------------------
 

@@ -1,19 +1,8 @@
 /* The fatal errors of the graphics core: each case makes one and is ended
- * by it (run-time error 359 with the text). */
-#include <brox/abi.h>
+ * by it (run-time error 359 with the text); and the exported hook cells
+ * read through the header's declarations. */
+#include <brox/graphics.h>
 #include "test_output.h"
-
-typedef void pixel_entry(const short *x, const short *y, const int *colour);
-pixel_entry SET_PIXEL BROX_NAME("SET_PIXEL#");
-void CLEAR_SCREEN(void) BROX_NAME("CLEAR_SCREEN#");
-void SET_VIDEO_DAC(const short *reg, const short *r, const short *g, const short *b) BROX_NAME("SET_VIDEO_DAC#");
-int __create_graphics_region(int id, int width, int height);
-void __set_colours(int first, int count, unsigned char *rgb);
-void __get_colours(int first, int count, unsigned char *rgb);
-int __change_pen(void *context, int style, int width, unsigned colour);
-unsigned __get_matched_colour(unsigned colour);
-void __set_rgb_colours_default(int flag);
-void __win_set_video_dac_block(const short *first, const short *count, const unsigned char *rgb);
 
 static void pixel_without_surface(void)
 {
@@ -62,6 +51,28 @@ static void matching_on_a_palette_surface(void)
     __get_matched_colour(0x102030);
 }
 
+/* The printer counter and the colour mode as they are at load; the
+ * current-surface cell is the list's head, a record as the header lays it out. */
+static void hook_cells(void)
+{
+    GRAPHICS_CONTROL_BLOCK *s;
+    put_int_line("printer ident", *__pprinter_ident);
+    put_int_line("colours mode", *__pcoloursMode);
+    put_yes_no("no surface", *__pcgb == 0);
+    __create_graphics_region(4, 6, 5);
+    s = *__pcgb;
+    put_yes_no("the list's head", s == __get_graphics_object(0) && s == dispGcbList());
+    put_int_line("type", s->type);
+    put_int_line("id", s->id);
+    put_int_line("width", s->width);
+    put_int_line("height", s->height);
+    put_int_line("line width", s->line_width);
+    put_yes_no("scale 1", s->x_scale == 1.0 && s->y_scale == 1.0);
+    put_yes_no("rgb colours", (s->flags & BROX_SURFACE_RGB_COLOURS) != 0);
+    __set_update_rectangle(1, 2, 3, 4);
+    put_int_line("update right", s->update_rect[2]);
+}
+
 static const struct named_case cases[] = {
     {"pixel", pixel_without_surface},
     {"clear", clear_without_surface},
@@ -71,6 +82,7 @@ static const struct named_case cases[] = {
     {"dac_block", dac_block_past_255},
     {"pen", pen_of_an_unknown_context},
     {"matched", matching_on_a_palette_surface},
+    {"cells", hook_cells},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -1,0 +1,349 @@
+/* broxlibc: the graphics library. Surfaces, colours and palettes,
+ * metafile recordings, the drawing primitives and polygons.
+ *
+ * Surfaces form a list whose head is the current surface: every drawing
+ * call draws on it (with no surface, or one without a device context, a
+ * drawing call is a fatal GUI error, run-time error 359 with the text "No
+ * graphics window open" or "No device context"). Coordinates are the
+ * surface's pixels, multiplied by its x_scale and y_scale (1 unless a
+ * recording has been replayed at another size) and truncated toward zero.
+ * A colour value is a colour number (the low 7 bits a palette register,
+ * 0x80 drawing with XOR; in the 256-colour mode the low 15 bits, 0x8000
+ * XOR), or on a surface with RGB colours a COLORREF 0x00bbggrr (negative:
+ * XOR). Windows handles (HDC, HBITMAP, HPALETTE, HWND, HPEN) are void *;
+ * COLORREFs are unsigned.
+ */
+#ifndef BROX_GRAPHICS_H
+#define BROX_GRAPHICS_H
+
+#include "abi.h"
+
+BROX_BEGIN_C
+
+/* ---- Records the interface hands out ---------------------------------------- */
+
+/* A recording filed on a surface, with the surface's size when it was filed. */
+struct brox_recorded_metafile {
+    struct brox_recorded_metafile *next;
+    void *emf;                 /* HENHMETAFILE */
+    int width, height;
+};
+
+/* GRAPHICS_CONTROL_BLOCK: one surface. The library owns it: read it, but
+ * change it only through the routines below. */
+#define BROX_REGION_DEVICE 0   /* a region of a window, drawn on a bitmap context */
+#define BROX_PRINTER_DEVICE 1
+#define BROX_BITMAP_DEVICE 3   /* made in memory by __create_graphics_region */
+
+/* Bits of flags. */
+#define BROX_SURFACE_CHANGED 0x001u          /* to be repainted */
+#define BROX_SURFACE_RGB_COLOURS 0x002u      /* colour values are COLORREFs */
+#define BROX_SURFACE_METAFILE_USED 0x004u    /* the recording has been drawn on */
+#define BROX_SURFACE_METAFILE_RESIZE 0x008u
+#define BROX_SURFACE_MOUSE_CAPTURED 0x010u
+#define BROX_SURFACE_PALETTE_MADE 0x020u
+#define BROX_SURFACE_DC_LENT 0x040u          /* __get_current_dc lent the context */
+#define BROX_SURFACE_SELECTION_DRAWN 0x080u
+#define BROX_SURFACE_TRANSPARENT 0x100u
+
+typedef struct GRAPHICS_CONTROL_BLOCK {
+    struct GRAPHICS_CONTROL_BLOCK *next;
+    int type;                  /* BROX_..._DEVICE */
+    void *hdc;
+    int width, height;         /* pixels */
+    int line_width, line_style;
+    void *font, *metafile_font;
+    void *palette;
+    void *bitmap;
+    void *metafile_dc;         /* the recording under way, or null */
+    struct brox_recorded_metafile *metafiles;  /* filed recordings, oldest first */
+    double x_scale, y_scale;
+    int mouse_x, mouse_y, mouse_buttons;
+    void *hwnd;
+    unsigned background;       /* COLORREF */
+    int id;
+    int draw_mode;             /* raster operation, R2_COPYPEN at first */
+    int selection[4];
+    int selection_mode;
+    void *icons;
+    unsigned dirty;            /* bit 0: to be repainted */
+    int update_rect[4];        /* left, top, right, bottom; empty is 0x7FFFFFFF, 0x7FFFFFFF, 0, 0 */
+    unsigned flags;            /* BROX_SURFACE_... */
+} GRAPHICS_CONTROL_BLOCK;
+
+/* RGBTRIPLE and PALETTEENTRY as GDI lays them out. */
+struct brox_rgb_triple {
+    unsigned char blue, green, red;
+};
+struct brox_palette_entry {
+    unsigned char red, green, blue, flags;
+};
+
+/* A polygon definition under its handle: prev and next are the addresses
+ * of the neighbours in the handle's chain ((handle - 1) & 7, sorted by
+ * handle), -1 where there is none; points is a block of the library's. */
+struct brox_polygon_node {
+    int prev, next;
+    int handle;
+    void *points;
+};
+
+/* ---- The hook table's exported cells ------------------------------------------
+ * Each holds an address, set when the library loads: of the current-surface
+ * cell (the list's head), of the colour mode (0 EGA, 1 16-colour VGA, 2
+ * 256-colour VGA, the mode at load), of the printer identifier counter
+ * (1000 at load), of the high-colour flag (1 on a screen of 15 bits or more,
+ * measured at the first palette step). */
+extern __attribute__((dllimport)) GRAPHICS_CONTROL_BLOCK **__pcgb;
+extern __attribute__((dllimport)) int *__pcoloursMode;
+extern __attribute__((dllimport)) int *__pprinter_ident;
+extern __attribute__((dllimport)) int *__phigh_colour_mode;
+
+/* ---- Surfaces and their list -------------------------------------------------- */
+
+/* The surface of an identifier (0: the current one); null when none has it. */
+GRAPHICS_CONTROL_BLOCK *__get_graphics_object(int id);
+/* The surface whose bitmap is the handle given (as an int); null when none. */
+GRAPHICS_CONTROL_BLOCK *__get_graphics_object_by_ddb(int bitmap);
+/* Make current (move to the list's head): 1, or 0 when there is no such
+ * surface. By window: the surface whose window's parent is the window. */
+int __select_graphics_object_by_ddb(int bitmap);
+int __select_graphics_object_by_window(void *window);
+int __select_graphics_object(int id);
+/* Unlinks and frees a surface with its recordings (null: nothing); a
+ * printer's page and document are ended; a region's context is the
+ * window's and stays. */
+void __delete_graphics_block(GRAPHICS_CONTROL_BLOCK *surface);
+/* The exit operations: the shared black palette freed; every surface deleted. */
+void __delete_objects(void);
+void __delete_all_objects(void);
+/* The list's head (the current surface), null when empty. */
+GRAPHICS_CONTROL_BLOCK *dispGcbList(void);
+/* The current surface's pen width and style (PS_...), for later drawing. */
+void __set_line_width(int width);
+void __set_line_style(int style);
+/* The drawing road's first steps for a colour value: palette, colour with
+ * its raster operation, pen selected; the COLORREF and the pen (HPEN, null
+ * on a region surface without a recording) come back. */
+void __init_for_graphics_call(int *colour, unsigned *colorref, void **pen);
+/* Grows the surface's update rectangle over the one given and marks it to
+ * be repainted. */
+void __update_rectangle(GRAPHICS_CONTROL_BLOCK *surface, int left, int top, int right, int bottom);
+/* First call only: the standard colours loaded, the exit operations placed. */
+void __init_font(void);
+
+/* ---- Surfaces made in memory and the device context lent to the program ------
+ * __create_graphics_region makes a surface of width by height pixels filled
+ * with its background, current, under the identifier (scales, background
+ * and RGB colours from the current surface, else RGB colours as
+ * __set_rgb_colours_default says): 1, or 0 for a size below 1 or no memory.
+ * __delete_graphics_region deletes one made so: 1, or 0 when there is none. */
+int __create_graphics_region(int id, int width, int height);
+int __delete_graphics_region(int id);
+/* The current surface's size, 0 by 0 without one. */
+void __get_graphical_resolution(int *width, int *height);
+/* The current surface's device context (null without one), lent until
+ * __set_update_rectangle says what the program drew. */
+void __get_current_dc(void **dc);
+/* Without a current surface nothing is read or changed. */
+void __get_update_rectangle(int *left, int *top, int *right, int *bottom);
+void __set_update_rectangle(int left, int top, int right, int bottom);
+
+/* ---- Off-screen bitmap contexts -----------------------------------------------
+ * __get_bitmap_dc: a memory context (HDC) on a bitmap of width by height,
+ * filled with the window colour, text transparent; a fatal GUI error when
+ * Windows has no resources left. Each context caches six pens (least
+ * recently used replaced): __change_pen selects one of the style (PS_...),
+ * width and COLORREF and returns 1; an unknown context is a fatal GUI error,
+ * as it is for __clear_bitmap (which fills it with the window colour).
+ * __release_bitmap_dc frees a context with its bitmap, pens and palette. */
+void *__get_bitmap_dc(int width, int height);
+void *GET_BITMAP_DC(const int *width, const int *height) BROX_NAME("GET_BITMAP_DC#");
+void __release_bitmap_dc(void *context);
+void RELEASE_BITMAP_DC(void **context) BROX_NAME("RELEASE_BITMAP_DC#");
+int __change_pen(void *context, int style, int width, unsigned colour);
+int CHANGE_PEN(void **context, const int *style, const int *width, const unsigned *colour) BROX_NAME("CHANGE_PEN#");
+void __clear_bitmap(void *context);
+void CLEAR_BITMAP(void **context) BROX_NAME("CLEAR_BITMAP#");
+/* Selects and realises the palette in the context, which takes it over (the
+ * one it had is freed). 1 on a palette screen, -1 on a screen of 256
+ * colours or fewer without one, else 0. */
+int __attach_bitmap_palette(void *context, void *palette);
+/* The context's own palette selected and realised again. */
+void __activate_bitmap_palette(void *context);
+/* A 24-bit top-down DIB section (HBITMAP), null when GDI32 has none. */
+void *__create_dib_section(int width, int height);
+
+/* ---- Colours and palettes ----------------------------------------------------- */
+
+/* A colour value as the COLORREF (or PALETTEINDEX) drawn on the current
+ * surface; sets the surface's raster operation (XOR or its own). */
+unsigned __getColorref(int colour);
+/* A colour number as the palette index its mode gives it (PALETTEINDEX), or 0. */
+unsigned getWinColour(int colour);
+/* The colour number nearest a COLORREF in the current surface's palette. */
+int __getColour(unsigned colour);
+/* A COLORREF matched to the current surface (unchanged without one); on a
+ * surface without RGB colours a fatal GUI error. */
+unsigned __get_matched_colour(unsigned colour);
+/* The nearest of 20 system colours (greys passed over for a colour that is
+ * not grey), as a COLORREF. */
+unsigned get_matched_colour20c(struct brox_rgb_triple colour, struct brox_palette_entry *entries);
+/* The current surface's palette made from the colour table, once. */
+void __init_palette(void);
+/* The surface takes the palette (HPALETTE): 1, or 0 without the surface or
+ * on a high-colour screen. */
+int __select_palette(int id, void *palette);
+/* The surface's palette made again from the colour table: the result of
+ * making the previous surface current again, 0 without the surface. */
+int __perform_colours(int id);
+/* RGB colours on or off for a surface: 1, or 0 without it. */
+int __use_rgb_colours(int id, int flag);
+/* Whether surfaces made with no current surface take RGB colours. */
+void __set_rgb_colours_default(int flag);
+/* The current surface filled with the nearest colour to *colour, which
+ * becomes its background (a printer is left alone). */
+void __change_background(unsigned *colour);
+/* 8-bit red, green, blue triples in and out of the colour table from entry
+ * first; first + count - 1 past 255 (or first below 0) is a fatal GUI
+ * error. Without a current surface nothing is done. */
+void __set_colours(int first, int count, unsigned char *rgb);
+void __get_colours(int first, int count, unsigned char *rgb);
+
+/* The DOS-era register and DAC routines, every argument by reference, with
+ * their Fortran entries. Registers (modes 0 and 1): 16 to set, 17 read back
+ * (the border last). The DAC holds 6-bit triples; a register outside 0 to
+ * 255, or a block past it, is a fatal GUI error (mode 0 skips the block test
+ * and leaves the DAC alone). LOAD_STANDARD_COLOURS# loads the mode's
+ * standard DAC and colour table. */
+void __win_set_all_palette_regs(const unsigned char *registers);
+void SET_ALL_PALETTE_REGS(const unsigned char *registers) BROX_NAME("SET_ALL_PALETTE_REGS#");
+void __win_set_palette(const short *reg, const short *value);
+void SET_PALETTE(const short *reg, const short *value) BROX_NAME("SET_PALETTE#");
+void __win_get_all_palette_regs(unsigned char *registers);
+void GET_ALL_PALETTE_REGS(unsigned char *registers) BROX_NAME("GET_ALL_PALETTE_REGS#");
+void __win_set_video_dac(const short *reg, const short *red, const short *green, const short *blue);
+void SET_VIDEO_DAC(const short *reg, const short *red, const short *green, const short *blue) BROX_NAME("SET_VIDEO_DAC#");
+void __win_set_video_dac_block(const short *first, const short *count, const unsigned char *rgb);
+void SET_VIDEO_DAC_BLOCK(const short *first, const short *count, const unsigned char *rgb) BROX_NAME("SET_VIDEO_DAC_BLOCK#");
+void __win_get_video_dac_block(const short *first, const short *count, unsigned char *rgb);
+void GET_VIDEO_DAC_BLOCK(const short *first, const short *count, unsigned char *rgb) BROX_NAME("GET_VIDEO_DAC_BLOCK#");
+void __win_load_standard_colours(void);
+void LOAD_STANDARD_COLOURS(void) BROX_NAME("LOAD_STANDARD_COLOURS#");
+
+/* ---- Metafile recording and replay --------------------------------------------
+ * __open_metafile starts a recording ("Brennox Graphics") of a surface's
+ * drawing, __close_metafile files it: 1, or 0 without the surface or
+ * memory. __play_metafile plays the current surface's first filed
+ * recording into its recording under way: GDI's result, 0 when there is
+ * nothing to play or nothing to play into. */
+int __open_metafile(int id);
+int __close_metafile(int id);
+int __play_metafile(void);
+/* A new recording on the surface, its scales set from the first filed one. */
+void create_new_metafile(GRAPHICS_CONTROL_BLOCK *surface);
+/* The surface at a new size, its recordings replayed onto it (0 by 0, or
+ * no recording under way: nothing). */
+void resize_graphics(GRAPHICS_CONTROL_BLOCK *surface, int width, int height);
+/* The current surface's recordings forgotten, a fresh one started. */
+void wipe_metafiles(void);
+
+/* ---- Drawing primitives on the current surface -------------------------------
+ * The long forms (_l) take ints by value; the short forms and their Fortran
+ * entries take INTEGER*2 coordinates and an INTEGER*4 colour by reference.
+ * Rectangles and ellipses include their right and bottom edges: an ellipse
+ * is centred on (xc, yc) with half-axes a and b. A line ends on its last
+ * pixel; one of no length is a pixel. The clearing forms leave a printer
+ * alone; CLEAR_SCREEN# without a surface clears the console (no console: a
+ * fatal GUI error). The _device_ pixel forms skip the surface test of the
+ * others; the get forms give the colour number (nothing on a printer). */
+void __win_draw_line_l(int x1, int y1, int x2, int y2, int colour);
+void __win_draw_line(const short *x1, const short *y1, const short *x2, const short *y2, const int *colour);
+void DRAW_LINE(const short *x1, const short *y1, const short *x2, const short *y2, const int *colour) BROX_NAME("DRAW_LINE#");
+void __win_fill_ellipse_l(int xc, int yc, int a, int b, int colour);
+void __win_fill_ellipse(const short *xc, const short *yc, const short *a, const short *b, const int *colour);
+void FILL_ELLIPSE(const short *xc, const short *yc, const short *a, const short *b, const int *colour) BROX_NAME("FILL_ELLIPSE#");
+void __win_ellipse_l(int xc, int yc, int a, int b, int colour);
+void __win_ellipse(const short *xc, const short *yc, const short *a, const short *b, const int *colour);
+void ELLIPSE(const short *xc, const short *yc, const short *a, const short *b, const int *colour) BROX_NAME("ELLIPSE#");
+/* n points; n below 1 draws nothing. */
+void __win_polyline_l(int *x, int *y, int n, int colour);
+void __win_polyline(const short *x, const short *y, const short *n, const int *colour);
+void POLYLINE(const short *x, const short *y, const short *n, const int *colour) BROX_NAME("POLYLINE#");
+void __win_rectangle_l(int x1, int y1, int x2, int y2, int colour);
+void __win_rectangle(const short *x1, const short *y1, const short *x2, const short *y2, const int *colour);
+void RECTANGLE(const short *x1, const short *y1, const short *x2, const short *y2, const int *colour) BROX_NAME("RECTANGLE#");
+void __win_fill_rectangle_l(int x1, int y1, int x2, int y2, int colour);
+void __win_fill_rectangle(const short *x1, const short *y1, const short *x2, const short *y2, const int *colour);
+void FILL_RECTANGLE(const short *x1, const short *y1, const short *x2, const short *y2, const int *colour) BROX_NAME("FILL_RECTANGLE#");
+void __win_clear_screen_area_l(int x1, int y1, int x2, int y2, int colour);
+void __win_clear_screen_area(const short *x1, const short *y1, const short *x2, const short *y2, const int *colour);
+void CLEAR_SCREEN_AREA(const short *x1, const short *y1, const short *x2, const short *y2, const int *colour) BROX_NAME("CLEAR_SCREEN_AREA#");
+void __win_clear_screen(void);
+void CLEAR_SCREEN(void) BROX_NAME("CLEAR_SCREEN#");
+void __win_set_device_pixel_l(int x, int y, int colour);
+void __win_set_device_pixel(const short *x, const short *y, const int *colour);
+void SET_DEVICE_PIXEL(const short *x, const short *y, const int *colour) BROX_NAME("SET_DEVICE_PIXEL#");
+void __win_set_pixel_l(int x, int y, int colour);
+void __win_set_pixel(const short *x, const short *y, const int *colour);
+void SET_PIXEL(const short *x, const short *y, const int *colour) BROX_NAME("SET_PIXEL#");
+void __win_get_device_pixel_l(int x, int y, int *colour);
+void __win_get_device_pixel(const short *x, const short *y, short *colour);
+void GET_DEVICE_PIXEL(const short *x, const short *y, short *colour) BROX_NAME("GET_DEVICE_PIXEL#");
+void __win_get_pixel_l(int x, int y, int *colour);
+void __win_get_pixel(const short *x, const short *y, short *colour);
+void GET_PIXEL(const short *x, const short *y, short *colour) BROX_NAME("GET_PIXEL#");
+/* The COLORREF of a pixel as GDI reads it, by reference. */
+void __get_rgb_value(const short *x, const short *y, unsigned *colour);
+/* Flood fills from (x, y) in the fill colour: up to the border colour; over
+ * the surface colour (-1: the colour of the pixel at (x, y)). */
+void __fill_to_border(int x, int y, int fill, int border);
+void __fill_surface(int x, int y, int surface, int fill);
+/* The rectangle x1, y1 to x2, y2 (edges included) scrolled by dx, then by
+ * dy; with fill the pixels uncovered are filled in colour. */
+void __scroll_graphics(int dx, int dy, int x1, int y1, int x2, int y2, int fill, int colour);
+/* A polygon of n points filled (winding rule), without an outline; a
+ * region GDI cannot make is a fatal GUI error. */
+void __win_draw_filled_polygon_l(int *x, int *y, int n, int colour);
+
+/* ---- Polygons under handles ---------------------------------------------------
+ * Definitions under small positive handles (the smallest free one is
+ * given), in INTEGER*2 for the short forms and INTEGER*4 for the L forms.
+ * Every routine gives an error code: */
+#define BROX_POLYGON_DONE 0
+#define BROX_POLYGON_NO_STORAGE 1   /* also: create of no points, fill without working storage */
+#define BROX_POLYGON_UNDEFINED 2    /* no definition under the handle */
+/* Create: one part of the n points, closed. Fill: every part, Polygon for
+ * one, PolyPolygon for several, outlined with the current pen. Move: dx and
+ * dy added to every point. Combine: a new definition of every part of the
+ * count handles in order. The handle is written only when the code is 0. */
+void __win_create_polygon_l(int *x, int *y, int n, int *handle, int *err);
+void __win_create_polygon(const short *x, const short *y, const short *n, short *handle, short *err);
+void CREATE_POLYGON(const short *x, const short *y, const short *n, short *handle, short *err) BROX_NAME("CREATE_POLYGON#");
+void __win_fill_polygon_l(int handle, int colour, int *err);
+void __win_fill_polygon(const short *handle, const int *colour, short *err);
+void FILL_POLYGON(const short *handle, const int *colour, short *err) BROX_NAME("FILL_POLYGON#");
+void __win_move_polygon_l(int handle, int dx, int dy, int *err);
+void __win_move_polygon(const short *handle, const short *dx, const short *dy, short *err);
+void MOVE_POLYGON(const short *handle, const short *dx, const short *dy, short *err) BROX_NAME("MOVE_POLYGON#");
+void __win_combine_polygons_l(int *handles, int count, int *handle, int *err);
+void __win_combine_polygons(const short *handles, const short *count, short *handle, short *err);
+void COMBINE_POLYGONS(const short *handles, const short *count, short *handle, short *err) BROX_NAME("COMBINE_POLYGONS#");
+/* The points released, the handle kept. */
+void __delete_polygon_l(int *handle, int *err);
+void __delete_polygon(const short *handle, short *err);
+/* The points released and the handle freed. */
+void DELETE_POLYGON_DEFINITION(const short *handle, short *err) BROX_NAME("DELETE_POLYGON_DEFINITION#");
+void DELETE_POLYGON_DEFINITIONL(const int *handle, int *err) BROX_NAME("DELETE_POLYGON_DEFINITIONL#");
+/* The node of a handle (its address, or -1 with code 2). */
+void FIND_POLYGON(const short *handle, int *node, short *err) BROX_NAME("FIND_POLYGON#");
+void FIND_POLYGONL(const int *handle, int *node, int *err) BROX_NAME("FIND_POLYGONL#");
+/* Links *node under the smallest free handle, which is written back. The
+ * node's points are null or a block the library made: the library's blocks
+ * carry their size before the points. */
+void ALLOCATE_POLYGON_HANDLE(struct brox_polygon_node **node, short *handle) BROX_NAME("ALLOCATE_POLYGON_HANDLE#");
+void ALLOCATE_POLYGON_HANDLEL(struct brox_polygon_node **node, int *handle) BROX_NAME("ALLOCATE_POLYGON_HANDLEL#");
+
+BROX_END_C
+
+#endif

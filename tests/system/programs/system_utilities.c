@@ -51,6 +51,12 @@ void __read_url(const char *url, const char *file, int binary, int *error);
 void TEMP_PATH(char *name, short *error, int length) BROX_NAME("TEMP_PATH#");
 void TEMP_DIR_NAME(char *dir, int length) BROX_NAME("TEMP_DIR_NAME#");
 
+void CPUID(const int *level, int *regs) BROX_NAME("CPUID#");
+int HAS_MMX(void) BROX_NAME("HAS_MMX#");
+int HAS_SSE(void) BROX_NAME("HAS_SSE#");
+int HAS_SSE2(void) BROX_NAME("HAS_SSE2#");
+int HAS_HYPERTHREADING(void) BROX_NAME("HAS_HYPERTHREADING#");
+
 static void put_field(const char *label, const char *text, int length)
 {
     put_text(label);
@@ -389,6 +395,19 @@ static void read_url(void)
     }
 }
 
+/* The processor as CPUID# and the HAS_*# tests see it, for a comparison
+ * with the host's lscpu (processor_matches_lscpu.py). */
+static void processor(void)
+{
+    int level = 0, regs[4];
+    CPUID(&level, regs);
+    put_field("vendor", (const char *)(regs + 1), 12);
+    put_int_line("mmx", HAS_MMX());
+    put_int_line("sse", HAS_SSE());
+    put_int_line("sse2", HAS_SSE2());
+    put_int_line("ht", HAS_HYPERTHREADING());
+}
+
 static const struct named_case cases[] = {
     {"arguments", arguments},
     {"input_line", input_line},
@@ -406,6 +425,7 @@ static const struct named_case cases[] = {
     {"temp_taken", temp_taken},
     {"temp_directory", temp_directory},
     {"read_url", read_url},
+    {"processor", processor},
 };
 
 static const struct named_case children[] = {

@@ -2,6 +2,7 @@
 // ".tmp", bare or in the temporary directory chosen once per process;
 // whether a directory takes new files; full names of directories.
 #include "base.h"
+#include "runtime/core/runtime.h"
 
 #include <windows.h>
 
@@ -80,6 +81,7 @@ void next_name(char *name, int16_t *error, int length, bool in_directory)
         lstrcpynA(held, name, n + 1);
         if (GetFileAttributesA(held) != INVALID_FILE_ATTRIBUTES)
             continue;
+        exported_data.errno_value = 0;   // errno
         *error = 0;
         return;
     }

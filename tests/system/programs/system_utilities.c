@@ -56,6 +56,8 @@ int HAS_MMX(void) BROX_NAME("HAS_MMX#");
 int HAS_SSE(void) BROX_NAME("HAS_SSE#");
 int HAS_SSE2(void) BROX_NAME("HAS_SSE2#");
 int HAS_HYPERTHREADING(void) BROX_NAME("HAS_HYPERTHREADING#");
+void GET_ERRNO(short *e) BROX_NAME("GET_ERRNO#");
+void SET_ERRNO(const short *e) BROX_NAME("SET_ERRNO#");
 
 static void put_field(const char *label, const char *text, int length)
 {
@@ -337,9 +339,12 @@ static void put_relative(const char *label, const char *text, int length)
 static void temp_names(void)
 {
     char name[20];
-    short error = -1;
+    short error = -1, five = 5, e = -1;
+    SET_ERRNO(&five);
     TEMP_FILE(name, &error, sizeof name);
+    GET_ERRNO(&e);
     put_int_line("error", error);
+    put_int_line("errno", e);
     put_field("temp_file#", name, sizeof name);
     make_file("F$000003.tmp");
     TEMP_FILE(name, &error, sizeof name);

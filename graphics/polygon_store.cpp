@@ -1,10 +1,16 @@
-// The polygon store (polygon_store.h). A definition block starts with a
-// hidden count of its words, so that reading it in the other width than the
-// one that made it never reads past its end: parts that do not fit are left out.
+// The polygon store (polygon_store.h). A definition block is exactly the
+// words the node's points address (a caller may make one with malloc), so
+// reading it in the other width than the one that made it is bounded by the
+// block's size as the allocator records it: parts that do not fit are left out.
 #include "polygon_store.h"
 
 #include <stdlib.h>
 #include <string.h>
+#if defined(_WIN32)
+#include "include/brox/storage.h"
+#else
+#include <malloc.h>
+#endif
 
 namespace polygon_store {
 
@@ -14,35 +20,29 @@ void (*release)(void *block) = free;
 
 namespace {
 
+#if defined(_WIN32)
+size_t allocator_size(void *block) { return static_cast<size_t>(__find_memory_size(block)); }
+#else
+size_t allocator_size(void *block) { return malloc_usable_size(block); }
+#endif
+
+}  // namespace
+
+size_t (*block_size)(void *block) = allocator_size;
+
+namespace {
+
 constexpr intptr_t kNone = -1;
 
 polygon_node *node_at(intptr_t address) { return address == kNone ? nullptr : reinterpret_cast<polygon_node *>(address); }
 intptr_t address_of(polygon_node *node) { return node ? reinterpret_cast<intptr_t>(node) : kNone; }
 int chain_of(int32_t handle) { return (handle - 1) & 7; }
 
-// The block behind a definition: its size in bytes, then the words.
-struct block_header {
-    size_t bytes;
-    size_t pad;
-};
-
-void *new_definition(size_t bytes)
-{
-    auto *header = static_cast<block_header *>(allocate(sizeof(block_header) + bytes));
-    if (!header)
-        return nullptr;
-    header->bytes = bytes;
-    header->pad = 0;
-    return header + 1;
-}
-
 void free_definition(void *points)
 {
     if (points)
-        release(static_cast<block_header *>(points) - 1);
+        release(points);
 }
-
-size_t definition_bytes(const void *points) { return (static_cast<const block_header *>(points) - 1)->bytes; }
 
 // The parts of a definition that fit in its block, read in width W.
 template <typename W>
@@ -52,7 +52,7 @@ struct part_reader {
     size_t at = 1;
     int32_t parts_left;
     part_reader(const void *points)
-        : words(static_cast<const W *>(points)), count(definition_bytes(points) / sizeof(W))
+        : words(static_cast<const W *>(points)), count(block_size(const_cast<void *>(points)) / sizeof(W))
     {
         parts_left = count ? words[0] : 0;
         if (parts_left < 0)
@@ -152,7 +152,7 @@ int32_t forms<W>::create(const W *x, const W *y, int32_t n, int32_t *handle)
     const int64_t count = closed ? n : int64_t(n) + 1;
     if (count > INT32_MAX / 2 - 2 || (sizeof(W) == 2 && count > 0x7FFF))
         return kNoStorage;
-    auto *words = static_cast<W *>(new_definition((2 + 2 * size_t(count)) * sizeof(W)));
+    auto *words = static_cast<W *>(allocate((2 + 2 * size_t(count)) * sizeof(W)));
     if (!words)
         return kNoStorage;
     words[0] = 1;
@@ -206,7 +206,7 @@ int32_t forms<W>::combine(const W *handles, int32_t count, int32_t *handle)
     }
     if (sizeof(W) == 2 && parts > 0x7FFF)
         return kNoStorage;
-    auto *words = static_cast<W *>(new_definition(words_needed * sizeof(W)));
+    auto *words = static_cast<W *>(allocate(words_needed * sizeof(W)));
     if (!words)
         return kNoStorage;
     words[0] = static_cast<W>(parts);

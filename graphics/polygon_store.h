@@ -17,16 +17,19 @@ constexpr int32_t kDone = 0, kNoStorage = 1, kUndefined = 2;
 struct polygon_node {
     intptr_t prev, next;
     int32_t handle;
-    void *points;  // the words: parts P, then per part n, n x values, n y values
+    void *points;  // a block of exactly the words: parts P, then per part n, n x values, n y values
 };
 
 // The chain heads, -1 when empty; handle h lives in chain (h - 1) & 7.
 extern intptr_t chains[8];
 void free_chains();  // every chain empty (the nodes are not freed)
 
-// The storage the store takes its blocks from (malloc unless a test replaces it).
+// The storage the store takes its blocks from (malloc unless a test replaces
+// it) and the size of a block as that storage records it, which bounds every
+// read of a definition (a caller's block from malloc included).
 extern void *(*allocate)(size_t size);
 extern void (*release)(void *block);
+extern size_t (*block_size)(void *block);
 
 polygon_node *find(int32_t handle);
 // Links the node into its chain under the smallest positive handle not in use; returns it.

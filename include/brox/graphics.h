@@ -81,7 +81,10 @@ struct brox_palette_entry {
 
 /* A polygon definition under its handle: prev and next are the addresses
  * of the neighbours in the handle's chain ((handle - 1) & 7, sorted by
- * handle), -1 where there is none; points is a block of the library's. */
+ * handle), -1 where there is none; points is a block from the library's
+ * malloc holding exactly the words of the definition: the part count, then
+ * per part its point count n, n x values and n y values (INTEGER*2 for the
+ * short forms, INTEGER*4 for the L forms). */
 struct brox_polygon_node {
     int prev, next;
     int handle;
@@ -339,8 +342,8 @@ void DELETE_POLYGON_DEFINITIONL(const int *handle, int *err) BROX_NAME("DELETE_P
 void FIND_POLYGON(const short *handle, int *node, short *err) BROX_NAME("FIND_POLYGON#");
 void FIND_POLYGONL(const int *handle, int *node, int *err) BROX_NAME("FIND_POLYGONL#");
 /* Links *node under the smallest free handle, which is written back. The
- * node's points are null or a block the library made: the library's blocks
- * carry their size before the points. */
+ * node's points are null or a block from the library's malloc (reads stay
+ * within its size; DELETE_POLYGON_DEFINITION# frees it and the node). */
 void ALLOCATE_POLYGON_HANDLE(struct brox_polygon_node **node, short *handle) BROX_NAME("ALLOCATE_POLYGON_HANDLE#");
 void ALLOCATE_POLYGON_HANDLEL(struct brox_polygon_node **node, int *handle) BROX_NAME("ALLOCATE_POLYGON_HANDLEL#");
 

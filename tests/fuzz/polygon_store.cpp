@@ -2,11 +2,13 @@
 // with point lists, counts and handles from the input: every code is 0, 1
 // or 2, new handles are the smallest free, nothing is read past a block (a
 // definition read in the other width than the one that made it included)
-// and a definition keeps the points it was given.
+// and a definition keeps the points it was given. A caller's definition is a
+// malloc'd block of any bytes, linked under the smallest free handle.
 #include "graphics/polygon_store.h"
 #include "fuzz_support.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -68,6 +70,23 @@ void combine(input &in, std::set<int32_t> &live)
         live.insert(handle);
 }
 
+void link_caller_block(input &in, std::set<int32_t> &live)
+{
+    size_t bytes = in.byte() % 64;
+    auto *block = static_cast<uint8_t *>(malloc(bytes ? bytes : 1));
+    for (size_t i = 0; i < bytes; ++i)
+        block[i] = in.byte();
+    auto *node = static_cast<polygon_node *>(malloc(sizeof(polygon_node)));
+    node->points = bytes ? block : nullptr;
+    if (!bytes)
+        free(block);
+    int32_t smallest = 1;
+    while (live.count(smallest))
+        ++smallest;
+    fuzz::require(allocate_handle(node) == smallest, "caller node: smallest free handle");
+    live.insert(smallest);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -106,6 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         case 4:
             code = delete_points(handle);
             fuzz::require(code == (live.count(handle) ? kDone : kUndefined), "delete points code");
+            break;
+        case 6:
+            link_caller_block(in, live);
             break;
         default:
             code = delete_definition(handle);

@@ -576,6 +576,85 @@ TEST_F(Graphics, PolygonHandlesAndCodes)
     EXPECT_EQ(create({1, 2}, {1, 2}), 11);
 }
 
+// A definition the caller made: the node and its points from the library's
+// malloc, laid out as the header says, linked, filled and deleted in both
+// widths. A block shorter than its counts claim draws only the parts in it.
+template <typename W>
+void *caller_points(std::vector<std::vector<W>> parts, size_t claimed_parts, size_t bytes = 0)
+{
+    std::vector<W> words{static_cast<W>(claimed_parts)};
+    for (auto &part : parts)  // n, then n x and n y values
+        words.insert(words.end(), part.begin(), part.end());
+    if (!bytes)
+        bytes = words.size() * sizeof(W);
+    auto *block = brox::call<W *>("malloc", bytes);
+    memcpy(block, words.data(), bytes < words.size() * sizeof(W) ? bytes : words.size() * sizeof(W));
+    return block;
+}
+
+TEST_F(Graphics, CallerMadePolygonsAreFilledAndFreed)
+{
+    const std::vector<int16_t> square16{4, 2, 12, 12, 2, 2, 2, 12, 12}, far16{3, 20, 28, 20, 20, 20, 28};
+    const std::vector<int32_t> square32{4, 2, 12, 12, 2, 2, 2, 12, 12}, far32{3, 20, 28, 20, 20, 20, 28};
+    struct {
+        const char *name;
+        bool wide;
+        void *points;
+        bool far_drawn;
+    } cases[] = {
+        {"short, two parts", false, caller_points<int16_t>({square16, far16}, 2), true},
+        {"long, two parts", true, caller_points<int32_t>({square32, far32}, 2), true},
+        // Two parts claimed, the block ends within the second: only the first is drawn.
+        {"short, cut short", false, caller_points<int16_t>({square16, far16}, 2, (1 + 9 + 3) * 2), false},
+        {"long, cut short", true, caller_points<int32_t>({square32, far32}, 2, (1 + 9 + 3) * 4), false},
+    };
+    const int before = brox::call<int>("__total_allocated_memory");
+    for (auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        brox::call<void>("__delete_all_objects");
+        region(1, 30, 30);
+        auto *node = brox::call<polygon_node_view *>("malloc", sizeof(polygon_node_view));
+        node->points = c.points;
+        int handle = -1, err = -1;
+        if (c.wide) {
+            brox::call<void>("ALLOCATE_POLYGON_HANDLEL#", &node, &handle);
+            brox::call<void>("__win_fill_polygon_l", handle, 0x00FF00, &err);
+        } else {
+            int16_t h = -1, e = -1;
+            int colour = 0x00FF00;
+            brox::call<void>("ALLOCATE_POLYGON_HANDLE#", &node, &h);
+            brox::fortran("FILL_POLYGON#", h, colour, e);
+            handle = h;
+            err = e;
+        }
+        EXPECT_EQ(handle, 1);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(pixel(6, 6), 0x00FF00u);
+        EXPECT_EQ(pixel(22, 22), c.far_drawn ? 0x00FF00u : 0u);
+        int lerr = -1;
+        brox::fortran("DELETE_POLYGON_DEFINITIONL#", handle, lerr);
+        EXPECT_EQ(lerr, 0);
+        EXPECT_EQ(brox::call<int>("__seek_memory", c.points), 0) << "the points freed as they are";
+        EXPECT_EQ(brox::call<int>("__seek_memory", node), 0) << "the node freed";
+    }
+    EXPECT_LE(brox::call<int>("__total_allocated_memory"), before);
+    // The heap stays sound: many blocks of many sizes come and go.
+    std::vector<void *> blocks;
+    for (int round = 0; round < 3; ++round) {
+        for (size_t n = 1; n < 600; n += 7) {
+            auto *b = brox::call<unsigned char *>("malloc", n);
+            ASSERT_NE(b, nullptr);
+            memset(b, 0xA5, n);
+            blocks.push_back(b);
+        }
+        for (void *b : blocks) {
+            EXPECT_EQ(brox::call<int>("__seek_memory", b), 1);
+            brox::call<void>("free", b);
+        }
+        blocks.clear();
+    }
+}
+
 TEST_F(Graphics, FillPolygonDrawsOrLeavesAlone)
 {
     region(1, 30, 30);

@@ -146,6 +146,44 @@ TEST_F(PolygonStore, TheOtherWidthNeverReadsPastTheBlock)
     EXPECT_EQ(long_forms::move(h, 1, 1), kDone);
 }
 
+// A caller's node and points from malloc, exactly the words of the layout:
+// read in its own width in full, in the other width and when cut short only
+// as far as the block goes (ASan holds every read to it), freed as it is.
+TEST_F(PolygonStore, CallerBlocksFromMallocAreBoundedByTheirSize)
+{
+    const int32_t words[] = {2, 3, 1, 2, 3, 4, 5, 6, 1, 7, 8};
+    struct { bool wide; size_t words; int32_t parts, points; } cases[] = {
+        {true, 11, 2, 4}, {false, 11, 2, 4}, {true, 10, 1, 3}, {false, 10, 1, 3}, {true, 1, 0, 0}};
+    for (auto &c : cases) {
+        for (bool other : {false, true}) {
+            const bool read_wide = c.wide != other;
+            size_t bytes = c.words * (c.wide ? 4 : 2);
+            void *points = malloc(bytes);
+            for (size_t i = 0; i < c.words; ++i)
+                if (c.wide)
+                    static_cast<int32_t *>(points)[i] = words[i];
+                else
+                    static_cast<int16_t *>(points)[i] = int16_t(words[i]);
+            auto *node = static_cast<polygon_node *>(malloc(sizeof(polygon_node)));
+            node->points = points;
+            int32_t h = allocate_handle(node);
+            flat_polygon flat;
+            ASSERT_EQ(read_wide ? long_forms::flatten(h, flat) : short_forms::flatten(h, flat), kDone);
+            if (!other) {
+                EXPECT_EQ(flat.parts, c.parts) << c.words;
+                EXPECT_EQ(flat.points, c.points) << c.words;
+                if (c.points) {
+                    EXPECT_EQ(flat.y[2], 6);
+                }
+            }
+            free_flat(flat);
+            EXPECT_EQ(read_wide ? long_forms::move(h, 1, 1) : short_forms::move(h, 1, 1), kDone);
+            EXPECT_EQ(delete_definition(h), kDone);
+            EXPECT_EQ(find(h), nullptr);
+        }
+    }
+}
+
 // Allocation number fail_at (from 1) of the next call fails.
 int allocations, fail_at;
 void *failing_allocate(size_t size) { return ++allocations == fail_at ? nullptr : malloc(size); }

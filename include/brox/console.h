@@ -101,6 +101,12 @@ int MakeErrorReportLine(char *buffer, int errors, int warnings, int comments);
 char *add_int_and_string(char *buffer, int n, const char *word);
 void *CreateNamedEvent(const char *name);
 
+/* Progress: a small topmost dialog, shown for work not half done after 0.5 s. */
+void StartProgressDialog(int total, const char *title, const char *text);
+void UpdateProgressDialog(int value);
+void SetErrorCounters(int errors, int warnings, int comments);
+void CloseProgressDialog(void);
+
 BROX_END_C
 
 #endif

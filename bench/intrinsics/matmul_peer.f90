@@ -21,9 +21,9 @@ contains
     real(8), allocatable :: a8(:, :), b8(:, :), c8(:, :)
     real(4), allocatable :: a4(:, :), b4(:, :), c4(:, :)
     complex(8), allocatable :: az(:, :), bz(:, :), cz(:, :)
-    real(8) :: rounds(5), sink, t, operations
+    real(8) :: rounds(5), sink, operations
     integer(8) :: start, finish, rate
-    integer :: r, calls, i, j, k
+    integer :: r, calls, i, j
     select case (which)
     case (1)
        allocate(a8(n, n), b8(n, n), c8(n, n))
@@ -75,13 +75,8 @@ contains
        rounds(r) = operations * dble(calls) / (dble(finish - start) / dble(rate)) / 1d9
     end do
     if (sink == 12345) print *, sink
-    do j = 1, 5
-       do k = j + 1, 5
-          if (rounds(k) < rounds(j)) then
-             t = rounds(j); rounds(j) = rounds(k); rounds(k) = t
-          end if
-       end do
-    end do
-    figure = rounds(3)
+    figure = median_of_five(rounds)
   end function figure
+
+  include 'median_of_five.inc'
 end program matmul_peer

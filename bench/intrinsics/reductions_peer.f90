@@ -19,9 +19,9 @@ program reductions_peer
 contains
   real(8) function figure(which)
     integer, intent(in) :: which
-    real(8) :: rounds(5), t
+    real(8) :: rounds(5)
     integer(8) :: start, finish, rate
-    integer :: r, calls, loc(1), j, k
+    integer :: r, calls, loc(1)
     do r = 1, 5
        calls = 0
        call system_clock(start, rate)
@@ -42,13 +42,8 @@ contains
        end do
        rounds(r) = dble(finish - start) / dble(rate) * 1d9 / (dble(calls) * dble(n))
     end do
-    do j = 1, 5
-       do k = j + 1, 5
-          if (rounds(k) < rounds(j)) then
-             t = rounds(j); rounds(j) = rounds(k); rounds(k) = t
-          end if
-       end do
-    end do
-    figure = rounds(3)
+    figure = median_of_five(rounds)
   end function figure
+
+  include 'median_of_five.inc'
 end program reductions_peer

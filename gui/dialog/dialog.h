@@ -49,3 +49,5 @@ void set_dotnet_callback_hook(int (*hook)(void *callback));
 // A razad call-back's result: in .NET mode the .NET hook runs it and its
 // result stands for the call-back's; otherwise it is called directly.
 int run_razad_callback(int (*callback)());
+// The same for call_function's seam.
+int invoke_callback(void *function);

@@ -4,6 +4,7 @@
 #define OEMRESOURCE  // the system bitmaps OBM_CLOSE and OBM_RESTORE
 #include "gui_startup.h"
 #include "info_table.h"
+#include "callbacks.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -321,6 +322,8 @@ void __initialise_lumipane_plus()
     choose_default_font();
 
     startup.validate_jumps = getenv("ZPTFLAG") != nullptr;
+    zptflag_set = startup.validate_jumps;
+    callback_hooks.invoke = invoke_callback;
 
     clear_dialog_cells();
 

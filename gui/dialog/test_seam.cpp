@@ -4,6 +4,7 @@
 #include "gui_startup.h"
 #include "info_table.h"
 #include "razad_entry.h"
+#include "callbacks.h"
 #include "layout.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
@@ -13,6 +14,11 @@ namespace {
 
 // Marks a window built, as the razad entry does when it shows it.
 void set_built(fancy_window *window) { window->state_flags |= window_flag::kBuilt; }
+// Whether a window permits another call-back while one runs.
+int permits_another_callback(fancy_window *window)
+{
+    return (window->state_flags & window_flag::kAnotherCallBackPermitted) != 0;
+}
 // Marks a window a child window, as %sh, %aw and `%lw do.
 void mark_child_window(fancy_window *window) { window->flags |= window_flag::kChildWindow; }
 // The frame as the window-level codes set it: with or without the dialog
@@ -58,6 +64,9 @@ const seam_entry seam[] = {
     {"system_colours", &system_colours},
     {"default_font_description", &default_font_description},
     {"set_built", address_of(set_built)},
+    {"permits_another_callback", address_of(permits_another_callback)},
+    {"pending_calls", &pending_calls},
+    {"zptflag_set", &zptflag_set},
     {"razad_continuation_pending", &razad_continuation_pending},
     {"pending_child_variable", &pending_child_variable},
     // The controls' services.

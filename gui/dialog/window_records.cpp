@@ -163,7 +163,7 @@ fancy_window *new_fancy_window()
                      window_flag::kMaximiseBox | window_flag::kMinimiseBox;
     if (old_resize_mechanism)
         w->frame_flags |= window_flag::kFixedSize;
-    w->state_flags = window_flag::kRepaintAll;
+    w->state_flags = window_flag::kRepaintAll | window_flag::kHidesHelpBubble;
     return w;
 }
 

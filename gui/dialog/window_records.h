@@ -304,6 +304,10 @@ constexpr uint32_t kRepaintAll = 1u << 2;
 constexpr uint32_t kMaximised = 1u << 3;
 constexpr uint32_t kClosePosted = 1u << 4;
 constexpr uint32_t kClosing = 1u << 5;
+constexpr uint32_t kCallBackRunning = 1u << 6;
+constexpr uint32_t kAnotherCallBackPermitted = 1u << 7;
+constexpr uint32_t kCloseRequested = 1u << 8;
+constexpr uint32_t kHidesHelpBubble = 1u << 9;
 }  // namespace window_flag
 
 struct fancy_window {

@@ -51,6 +51,15 @@ void __set_passive_razad(void (*hook)(const char *text));
 /* The current razad window's clean-up. */
 void cleanup_razad(void);
 void SET_OLD_RESIZE_MECHANISM(void) BROX_NAME("SET_OLD_RESIZE_MECHANISM#");
+/* A browser event as a deferred call of call_back for the current window:
+ * kind 1 "URL_CHANGE", 2 "BROWSER_CLOSE", 3 "LUMIPANE_PROTOCOL" (1 and 3
+ * keep a copy of url for URL_NAME); other kinds do nothing. */
+void __flag_browser_action(const char *url, int (*call_back)(void), int kind);
+/* The current window, or the razad window of handle, accepts further
+ * commands while its call-back runs. */
+void __permit_another_callback(void);
+void __permit_callback_in_window(void *handle);
+void __test(void);
 
 /* The procedure of a module found by name (already loaded, else loaded now;
  * retried with "32" appended), stored in *result and returned; null when

@@ -344,6 +344,43 @@ static void frame_styles(void)
     }
 }
 
+// The call-back exports: harmless without a window; a browser event queues
+// its call for the current window with its reason and its own URL copy.
+static int browser_callback(void) { return 2; }
+static void callback_exports(void)
+{
+    struct queued {
+        void *next;
+        const char *reason;
+        const char *url;
+    } **pending = (struct queued **)__brox_test_seam("pending_calls");
+    int (*permits)(void *) = (int (*)(void *))__brox_test_seam("permits_another_callback");
+    void **current = (void **)__brox_test_seam("current_window");
+    char url[] = "http://x/";
+    __test();
+    __permit_another_callback();
+    __permit_callback_in_window((void *)0x1234);
+    __flag_browser_action(url, browser_callback, 9);
+    put_yes_no("kind 9 queued", *pending != 0);
+    __razad("&");
+    __flag_browser_action(url, browser_callback, 3);
+    __flag_browser_action(url, browser_callback, 2);
+    url[0] = 'X';
+    put_text((*pending)->reason), put_text(" "), put_text((*pending)->url), put_text("\n");
+    put_text(((struct queued *)(*pending)->next)->reason);
+    put_text(((struct queued *)(*pending)->next)->url ? " url\n" : " no url\n");
+    put_yes_no("permitted", permits(*current));
+    __permit_another_callback();
+    put_yes_no("permitted", permits(*current));
+    cleanup_razad();
+}
+static void zptflag(void)
+{
+    __razad("&");
+    put_int_line("zptflag", *(int *)__brox_test_seam("zptflag_set"));
+    cleanup_razad();
+}
+
 static const struct named_case cases[] = {
     {"unknown_code", unknown_code},
     {"unknown_code_as_written", unknown_code_as_written},
@@ -385,6 +422,8 @@ static const struct named_case cases[] = {
     {"wider_than_a_small_grid", wider_than_a_small_grid},
     {"grave_accent_where_it_is_used", grave_accent_where_it_is_used},
     {"frame_styles", frame_styles},
+    {"callback_exports", callback_exports},
+    {"zptflag", zptflag},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

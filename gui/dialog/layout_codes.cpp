@@ -3,6 +3,7 @@
 // do_layout_code acts on the layout state of layout.cpp. Pure: no Windows
 // header, so it also builds natively (tests/host, tests/fuzz).
 #include "layout.h"
+#include "format_codes.h"
 
 #include "razad_arguments.h"
 #include "window_records.h"
@@ -26,14 +27,13 @@ fancy_window &window() { return *current_window; }
 bool dialog_window() { return window().dialog_resource > 0; }
 
 // The codes that cannot be used in a window with a dialog resource; any of
-// them makes a later %di impossible.
+// them makes a later %di impossible. The frame guards them too; this keeps
+// the guard when the layout is driven without it.
 void refuse_with_dialog_resource(const format_code &code)
 {
     const char letters[3] = {static_cast<char>((code.code >> 8) - 'A' + 'a'),
                              static_cast<char>((code.code & 0xFF) - 'A' + 'a'), '\0'};
-    if (window().dialog_resource > 0)
-        dialog_fatal("%%%s cannot be used with %%di", letters);
-    window().dialog_resource = -1;
+    QuitIfDlgResource(letters);
 }
 
 // The identifier of the template control a %di window's text goes to (0 elsewhere).

@@ -2,6 +2,7 @@
 // that waits for the outermost call-back, the deferred calls, the
 // permissions, and the function check of call-back arguments.
 #include "callbacks.h"
+#include "procedure_seams.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,8 @@ fancy_window *callback_owner_window;
 int32_t zptflag_set;
 int32_t bubble_hide_requested;
 pending_call *pending_calls;
+window_procedure_seams procedure_hooks;
+int32_t waiting_cursor_on;
 
 namespace {
 

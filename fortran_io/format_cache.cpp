@@ -22,6 +22,7 @@ struct CachedFormat {
     int32_t ansi;
     int32_t words;
     uint32_t lastUse;
+    SingleDescriptor single;
     uint16_t *block;  // the words, then the text
     const char *text() const { return reinterpret_cast<const char *>(block + words); }
 };
@@ -120,26 +121,18 @@ extern "C" int IO_parse_format_string(const char *text, uint16_t *words)
     return r.words;
 }
 
-const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const uint16_t **end)
+namespace {
+
+// The entry of the text, found or compiled now.
+__attribute__((noinline)) CachedFormat &find_or_compile(const char *text, int length, int ansi)
 {
-    ansi = ansi ? 1 : 0;
-    // The format met last, as statements in a loop meet it: a kept text has
-    // no NUL, so the same characters are the same text.
+    if (const void *nul = memchr(text, 0, static_cast<size_t>(length)))
+        length = static_cast<int>(static_cast<const char *>(nul) - text);
+    const uint32_t hash = text_hash(text, length, ansi);
     int found = -1;
-    uint32_t hash = 0;
-    if (cache.last < cache.count) {
-        const CachedFormat &e = cache.entries[cache.last];
-        if (e.length == length && e.ansi == ansi && same_text(e.text(), text, length))
-            found = cache.last;
-    }
-    if (found < 0) {
-        if (const void *nul = memchr(text, 0, static_cast<size_t>(length)))
-            length = static_cast<int>(static_cast<const char *>(nul) - text);
-        hash = text_hash(text, length, ansi);
-        for (int i = 0; i < cache.count && found < 0; ++i) {
-            if (matches(cache.entries[i], hash, text, length, ansi))
-                found = i;
-        }
+    for (int i = 0; i < cache.count && found < 0; ++i) {
+        if (matches(cache.entries[i], hash, text, length, ansi))
+            found = i;
     }
 
     if (found < 0) {   // compiled now
@@ -158,13 +151,28 @@ const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const
         memcpy(block, io.formatWordBuffer, bytes);
         memcpy(block + r.words, text, static_cast<size_t>(length));
         found = cache.count++;
-        cache.entries[found] = {hash, length, ansi, r.words, 0, block};
+        cache.entries[found] = {hash, length, ansi, r.words, 0, IO_single_descriptor(block, block + r.words), block};
         cache.totalWords += r.words;
     }
 
-    CachedFormat &e = cache.entries[found];
-    e.lastUse = ++cache.clock;
     cache.last = found;
-    *end = e.block + e.words;
-    return e.block;
+    return cache.entries[found];
+}
+
+}  // namespace
+
+const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const uint16_t **end,
+                                   const SingleDescriptor **single)
+{
+    ansi = ansi ? 1 : 0;
+    // The format met last, as statements in a loop meet it: a kept text has
+    // no NUL, so the same characters are the same text.
+    CachedFormat *e = cache.last < cache.count ? &cache.entries[cache.last] : nullptr;
+    if (!e || e->length != length || e->ansi != ansi || !same_text(e->text(), text, length))
+        e = &find_or_compile(text, length, ansi);
+    e->lastUse = ++cache.clock;
+    *end = e->block + e->words;
+    if (single)
+        *single = &e->single;
+    return e->block;
 }

@@ -60,6 +60,9 @@ bool is_write(const IO_type &b) { return action_has(action_is_write, b.action); 
 bool list_directed(const IO_type &b) { return !b.formatWords && !b.formatTextFlag; }
 bool transparent(const IO_type &b) { return b.unit && b.unit->status[IOStatus::Transparent]; }
 
+// The unit keeps a partial record of a non-advancing statement.
+bool has_saved_record(const IO_type &b) { return b.unit && b.unit->savedRecord && b.unit->savedRecord->position; }
+
 void raise_high_water(IO_type &b)
 {
     if (b.highWater < b.recordPos)
@@ -114,11 +117,41 @@ void move_to(IO_type &b, char *target)
     b.pendingMove = 0;
 }
 
-void compile_run_time_format(IO_type &b)
+}  // namespace
+
+namespace {
+// The walk of IO_process_format from the block's place in its format.
+void walk_format(IO_type &b);
+}
+
+const SingleDescriptor &IO_compile_format_text(IO_type &b)
 {
     const int length = b.formatTextLength < 0 ? static_cast<int>(strlen(b.formatText)) : b.formatTextLength;
-    b.formatWords = IO_run_time_format(b.formatText, length, b.ansiMode, &b.formatEnd);
+    const SingleDescriptor *single;
+    b.formatWords = IO_run_time_format(b.formatText, length, b.ansiMode, &b.formatEnd, &single);
     b.formatTextFlag = 0;
+    return *single;
+}
+
+namespace {
+
+// The descriptor's own stores in the walk (the head's code, the repeat
+// count and the fields of its act), for an item of the format at `item`.
+bool describe_data(const Item &item, SingleDescriptor &d)
+{
+    const int code = format_item_code(*item.word);
+    const Act act = code < format_code::Count ? kDescriptors[code].act : Act::Ignore;
+    if (act != Act::IntegerData && act != Act::RealData && act != Act::Z)
+        return false;
+    d.code = static_cast<int16_t>(act == Act::Z ? format_code::GroupEnd : code);
+    d.itemWords = static_cast<int16_t>(item.words);
+    d.repeatLeft = static_cast<int16_t>(item.count(1) - 1);
+    d.width = item.count(2);
+    d.realData = act == Act::RealData;
+    d.minDigits = static_cast<int16_t>(d.realData || item.words < 4 ? -1 : item.number(3));
+    d.decimals = static_cast<int16_t>(item.number(3));
+    d.exponentDigits = static_cast<int16_t>(item.words >= 5 ? item.number(4) : -1);
+    return true;
 }
 
 // The field of width `w` does not fit in the record.
@@ -150,6 +183,40 @@ void read_transparent_field(IO_type &b, int w)
 }
 
 }  // namespace
+
+SingleDescriptor IO_single_descriptor(const uint16_t *words, const uint16_t *end)
+{
+    SingleDescriptor d{};
+    constexpr int kLevelWords = 3, kEndWords = 2;
+    if (end - words < kLevelWords + 1 + kEndWords || words[0] != kLevelWord || words[2] != 1)
+        return d;
+    const Item item{words + kLevelWords, format_item_words(words[kLevelWords])};
+    if (item.words < 2 || item.word + item.words + kEndWords != end || item.count(1) > 1)
+        return d;
+    const uint16_t *last = item.word + item.words;
+    if (*last != format_head(format_code::EndOfFormat, kEndWords) || last - last[1] != words)
+        return d;
+    SingleDescriptor data{};
+    if (!describe_data(item, data))
+        return d;
+    data.levelRepeat = static_cast<int16_t>(words[1]);
+    return data;
+}
+
+void IO_take_single_descriptor(IO_type &b, const SingleDescriptor &d)
+{
+    b.groupCounters[0] = d.levelRepeat;
+    b.formatWords += 3 + d.itemWords;
+    b.editCode = d.code;
+    b.repeatLeft = d.repeatLeft;
+    b.descriptorSeen = 1;
+    b.fieldWidth = d.width;
+    b.minDigits = d.minDigits;
+    if (d.realData) {
+        b.decimals = d.decimals;
+        b.exponentDigits = d.exponentDigits;
+    }
+}
 
 extern "C" {
 
@@ -197,14 +264,39 @@ void IO_process_format()
 {
     IO_type &b = *io.current;
     b.pendingMove = 0;
+    // The end of the statement at the end of the format: the walk's one step.
+    const uint16_t *at = b.formatWords;
+    if (!b.itemPending && b.repeatLeft <= 0 && !b.formatTextFlag && at && at != kFormatPending &&
+        *at == format_head(format_code::EndOfFormat, 2) && (!b.formatEnd || at + 2 <= b.formatEnd)) {
+        b.editCode = format_code::EndOfFormat;
+        b.formatWords = at + 2;
+        b.repeatLeft = static_cast<int16_t>(at[1] - 1);
+        b.fieldWidth = 0;
+        raise_high_water(b);
+        return;
+    }
+    walk_format(b);
+}
+
+}  // extern "C"
+
+namespace {
+
+void walk_format(IO_type &b)
+{
     if (b.repeatLeft > 0) {
         --b.repeatLeft;
     } else {
+        const SingleDescriptor *single = nullptr;
         if (b.formatTextFlag)
-            compile_run_time_format(b);
+            single = &IO_compile_format_text(b);
         if (!b.formatWords || b.formatWords == kFormatPending)
             IO_error(io_error::InvalidDescriptor);
         bool chosen = false, reverted = false;
+        if (single && single->code) {
+            IO_take_single_descriptor(b, *single);
+            chosen = true;
+        }
         while (!chosen && (!b.formatEnd || b.formatWords < b.formatEnd)) {
             const uint16_t head = *b.formatWords;
             Item item{b.formatWords, format_item_words(head)};
@@ -346,6 +438,10 @@ void IO_process_format()
     raise_high_water(b);
 }
 
+}  // namespace
+
+extern "C" {
+
 void IO_process_format_reversion()
 {
     IO_type &b = *io.current;
@@ -388,13 +484,14 @@ void do_formatted_io_initialisation()
         b.filledTo = b.dataStart + fill - 1;
         if (list_directed(b) && !b.namelistGroup)
             b.recordPos = b.highWater = b.dataStart + 1;
-        IO_restore_buffer();
+        if (has_saved_record(b))
+            IO_restore_buffer();
         return;
     }
     b.filledTo = b.recordLast;
     if (transparent(b))
         return;
-    if (b.unit && b.unit->savedRecord && b.unit->savedRecord->position)
+    if (has_saved_record(b))
         IO_restore_buffer();
     else
         RSF3__();

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct IO_type;
+
 extern "C" {
 
 // ---- Statements without data transfer ---------------------------------------
@@ -77,11 +79,37 @@ int Fix_buffer_end_pointer(int width);
 int IO_parse_format_string(const char *text, uint16_t *words);
 void IO_rtf();
 }
+// A format of one data descriptor: its level start, the descriptor without
+// a repeat count above 1, and the end of format leading back to the
+// start. The walk to its first data descriptor stores the same values every
+// time; the format cache finds the shape once, when it compiles the text.
+struct SingleDescriptor {
+    int16_t code;          // the edit code handed out; 0: the format is not of this shape
+    int16_t levelRepeat;   // the level start's repeat word
+    int16_t itemWords;     // the descriptor's words, head included
+    int16_t repeatLeft;    // as the walk leaves it: the repeat word less one
+    int16_t realData;      // a real descriptor: decimals and exponent digits are set
+    int32_t width;
+    int16_t minDigits, decimals, exponentDigits;
+};
+// The shape of the compiled words [words, end).
+SingleDescriptor IO_single_descriptor(const uint16_t *words, const uint16_t *end);
+// The format walk's stores for the first data descriptor of a format of
+// that shape whose words the block has just taken.
+void IO_take_single_descriptor(IO_type &b, const SingleDescriptor &d);
+
+// The block takes the words of its format text (compiled, or found
+// compiled); the answer is their shape, valid until another text is
+// compiled.
+const SingleDescriptor &IO_compile_format_text(IO_type &b);
+
 // The compiled words of a run-time format text of `length` characters (or
 // up to a NUL), compiled the first time a statement meets the text in this
-// ANSI mode and kept for the statements after it; `end` gets their end. A
-// fault of the text is raised as its run-time error, at every use.
-const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const uint16_t **end);
+// ANSI mode and kept for the statements after it; `end` gets their end and
+// `single` (when given) their shape. A fault of the text is raised as its
+// run-time error, at every use.
+const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const uint16_t **end,
+                                   const SingleDescriptor **single = nullptr);
 extern "C" {
 
 // Item editors: the I, L and R editors take the element count by value and
@@ -99,6 +127,11 @@ void CD__RSF(void *item, int *count);
 void CX__WSF(void *item, int *count);
 void CX__RSF(void *item, int *count);
 void CH__WSF(char *item, int *count, int length);
+// The one item of a formatted WRITE to an internal file under a format text
+// of a single A descriptor, as CH__WSF edits it, when it is the statement's
+// first item and its field fits the record; false (having changed nothing
+// that CH__WSF does not change the same way) when it is not such an item.
+int IO_write_first_character_item(const char *item, int length);
 void CH__RSF(char *item, int *count, int length);
 // One B, O or Z field (the descriptor handed out) at the record position
 // into the block's converted value, sign-extended from the item size.

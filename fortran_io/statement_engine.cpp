@@ -137,6 +137,7 @@ void static_IO_initialise()
     io.ioGuiMode = getNTWindowsMode();
 
     io.units->head = nullptr;
+    io.units->lastFound = nullptr;
     io.nesting = 0;
     io.formatWordBuffer = nullptr;
     io.formatWordBufferWords = 0;

@@ -169,8 +169,13 @@ void io_item_call(uintptr_t *frame, uint32_t selector)
         return;
     io_lock_enter();
     enter_call(*io.current, frame);
-    transfer_item(kTransferKinds[kind], kItemTypes[suffix], reinterpret_cast<void *>(frame[2]),
-                  reinterpret_cast<int *>(frame[3]), suffix == entry_suffix::CH ? static_cast<int>(frame[4]) : 0);
+    int *count = reinterpret_cast<int *>(frame[3]);
+    const int length = suffix == entry_suffix::CH ? static_cast<int>(frame[4]) : 0;
+    // WRITE (text, '(A)') item: the statement's one item straight into the record.
+    const bool done = suffix == entry_suffix::CH && kind == entry_kind::WrSeqFrm && *count == 1 &&
+                      IO_write_first_character_item(reinterpret_cast<const char *>(frame[2]), length);
+    if (!done)
+        transfer_item(kTransferKinds[kind], kItemTypes[suffix], reinterpret_cast<void *>(frame[2]), count, length);
     io_lock_leave();
 }
 

@@ -100,6 +100,7 @@ uint32_t Unit::iostatus1() const { return pack(status, kStatusWord1Bits) | (shar
 
 void UnitList::insert(Unit *unit)
 {
+    lastFound = nullptr;
     unit->next = head;
     head = unit;
 }
@@ -113,6 +114,7 @@ Unit *UnitList::create(int number, bool buffered)
 
 void UnitList::remove(Unit *unit)
 {
+    lastFound = nullptr;
     for (Unit **link = &head; *link; link = &(*link)->next) {
         if (*link == unit) {
             *link = unit->next;
@@ -147,17 +149,20 @@ void UnitList::destroy(int number)
 void UnitList::destroyAll()
 {
     while (Unit *unit = head) {
-        unit->close();
+        unit->close();   // its CLOSE statement may look units up
         head = unit->next;
+        lastFound = nullptr;
         operator delete(unit);
     }
 }
 
 Unit *UnitList::getUnit(int number) const
 {
+    if (lastFound && lastFound->number == number)
+        return lastFound;
     for (Unit *unit = head; unit; unit = unit->next)
         if (unit->number == number)
-            return unit;
+            return lastFound = unit;
     return nullptr;
 }
 

@@ -113,6 +113,9 @@ struct Unit {
 // The connected units, newest first; a lookup answers the first match.
 struct UnitList {
     Unit *head;
+    // The unit the last lookup by number found: the first of its number
+    // until a unit is linked or unlinked.
+    mutable Unit *lastFound;
 
     void insert(Unit *unit);
     Unit *create(int number, bool buffered);

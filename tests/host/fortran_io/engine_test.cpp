@@ -106,6 +106,34 @@ TEST(FortranIoEngine, FailedAssertionLineUnderTheVariable)
 
 // ---- Units and the unit list ---------------------------------------------------------
 
+// A lookup answers the first unit of the number whatever was looked up
+// before: after a newer unit of the number is linked, after the unit found
+// last is unlinked or destroyed.
+TEST(FortranIoEngine, LookupsAfterTheListChanges)
+{
+    fake::fresh_io();
+    UnitList &list = *io.units;
+    Unit *internal = list.getUnit(-1);
+    ASSERT_TRUE(internal != nullptr);
+    EXPECT_TRUE(list.getUnit(-1) == internal);
+    Unit *newer = list.create(-1, false);
+    EXPECT_TRUE(list.getUnit(-1) == newer);
+    list.remove(newer);
+    EXPECT_TRUE(list.getUnit(-1) == internal);
+    list.insert(newer);
+    EXPECT_TRUE(list.getUnit(-1) == newer);
+    list.destroy(newer);
+    EXPECT_TRUE(list.getUnit(-1) == internal);
+    Unit *u6 = list.getUnit(6);
+    EXPECT_TRUE(list.remove(6) == u6);
+    EXPECT_TRUE(list.getUnit(6) == nullptr);
+    list.insert(u6);
+    EXPECT_TRUE(list.getUnit(6) == u6);
+    list.destroyAll();
+    EXPECT_TRUE(list.getUnit(6) == nullptr);
+    EXPECT_TRUE(list.getUnit(-1) == nullptr);
+}
+
 TEST(FortranIoEngine, StartStateAndUnits)
 {
     fake::fresh_io();

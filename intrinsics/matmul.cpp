@@ -4,14 +4,15 @@
 // Each C(i,j) is the sum over k = 1 to K, in that order, of A(i,k) B(k,j) in
 // 80 bits, rounded once when stored. The real forms take their kernel from
 // __dotpN_lib on the first call; when it is the plain kernel, which adds in
-// element order, a column of C is formed in blocks of rows, their partial
-// sums kept in x87 registers (or 80-bit temporaries) during one pass over
-// the column of B, which gives the kernel's sums bit for bit. Any other
-// kernel (the unrolled one adds in another order) is called per element.
-// C is written in storage order.
+// element order, blocks of C are formed together, their partial sums kept
+// in x87 registers or in 80-bit cells between blocks of k (a store and a
+// load of 80 bits change nothing), which gives the kernel's sums bit for
+// bit. Any other kernel (the unrolled one adds in another order) is called
+// per element. C is written in storage order.
 #include <cstdint>
 
 #include "include/stdlib.h"
+#include "include/string.h"
 #include "runtime/compiler/compiler.h"
 #include "runtime/core/runtime.h"
 
@@ -94,18 +95,18 @@ void blocked_real(const char *a, const char *b, const shape &s, char *c)
     }
 }
 
-// Three rows i to i+2 of two columns j and j+1 of C: x = &A(i,1), y =
-// &B(1,j), out = &C(i,j), later = three 80-bit temporaries for the rows of
-// column j+1; row is A's row stride and C's column stride (M esize),
-// column B's (K esize). The six sums stay in x87 registers for the whole
-// pass, each element of A loaded once for both columns and the elements of
-// B multiplied from memory; each sum takes its products in k order, as the
-// plain kernel adds them. Column j's sums are rounded once by their
-// stores, column j+1's kept unrounded for their stores after column j.
-#define MATMUL_TILE(load, multiply, store_pop, size)                                                       \
-    __asm__ volatile("fldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\tfldz\n\t"                                  \
-                     "testl %%ecx, %%ecx\n\t"                                                              \
-                     "jz 2f\n"                                                                             \
+// The sums of three rows i to i+2 of two columns j and j+1 of C over one
+// block of k: p = the rows' packed elements (A(i,k), A(i+1,k), A(i+2,k) for
+// each k in turn), y = &B(k,j), column = B's column stride, cell = the
+// 80-bit sums of rows i to i+2 of column j (16 bytes apart), cells = the
+// stride from column j's cells to column j+1's. The six sums come from
+// their cells and stay in x87 registers for the pass, each element of A
+// loaded once for both columns and the elements of B multiplied from
+// memory; each sum takes its products in k order, as the plain kernel
+// adds them, and goes back to its cell unrounded.
+#define MATMUL_TILE(load, multiply, size)                                                                  \
+    __asm__ volatile("fldt 32(%%ebx,%%esi)\n\tfldt 16(%%ebx,%%esi)\n\tfldt (%%ebx,%%esi)\n\t"               \
+                     "fldt 32(%%ebx)\n\tfldt 16(%%ebx)\n\tfldt (%%ebx)\n"                                   \
                      "1:\n\t" load " (%%eax)\n\t"                                                         \
                      "fld %%st(0)\n\t" multiply " (%%edx)\n\tfaddp %%st, %%st(2)\n\t"                    \
                      multiply " (%%edx,%%edi)\n\tfaddp %%st, %%st(4)\n\t"                                \
@@ -115,64 +116,108 @@ void blocked_real(const char *a, const char *b, const shape &s, char *c)
                      load " 2*" size "(%%eax)\n\t"                                                         \
                      "fld %%st(0)\n\t" multiply " (%%edx)\n\tfaddp %%st, %%st(4)\n\t"                    \
                      multiply " (%%edx,%%edi)\n\tfaddp %%st, %%st(6)\n\t"                                \
-                     "addl %%esi, %%eax\n\t"                                                               \
+                     "addl $3*" size ", %%eax\n\t"                                                         \
                      "addl $" size ", %%edx\n\t"                                                           \
                      "decl %%ecx\n\t"                                                                      \
-                     "jnz 1b\n"                                                                            \
-                     "2:\n\t"                                                                              \
-                     "movl %[later], %%eax\n\t"                                                            \
-                     store_pop " (%%ebx)\n\t" store_pop " " size "(%%ebx)\n\t" store_pop " 2*" size "(%%ebx)\n\t" \
-                     "fstpt (%%eax)\n\tfstpt 10(%%eax)\n\tfstpt 20(%%eax)"                                  \
-                     : "+a"(x), "+d"(y), "+c"(count)                                                       \
-                     : "S"(row), "D"(column), "b"(out), [later] "m"(later)                                 \
+                     "jnz 1b\n\t"                                                                          \
+                     "fstpt (%%ebx)\n\tfstpt 16(%%ebx)\n\tfstpt 32(%%ebx)\n\t"                              \
+                     "fstpt (%%ebx,%%esi)\n\tfstpt 16(%%ebx,%%esi)\n\tfstpt 32(%%ebx,%%esi)"                \
+                     : "+a"(p), "+d"(y), "+c"(count)                                                       \
+                     : "S"(cells), "D"(column), "b"(cell)                                                  \
                      : "memory", "cc", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)")
 
+// count is at least 1.
 template <class T>
-inline void tile(const char *x, const char *y, uint32_t count, uint32_t row, uint32_t column, char *out,
-                 char *later)
+inline void tile(const char *p, const char *y, uint32_t count, uint32_t column, char *cell, uint32_t cells)
 {
     if constexpr (sizeof(T) == 4)
-        MATMUL_TILE("flds", "fmuls", "fstps", "4");
+        MATMUL_TILE("flds", "fmuls", "4");
     else
-        MATMUL_TILE("fldl", "fmull", "fstpl", "8");
+        MATMUL_TILE("fldl", "fmull", "8");
 }
 #undef MATMUL_TILE
 
-// One element's sum in k order.
-template <class T>
-inline long double sum_of(const char *x, const char *y, uint32_t count, uint32_t row)
+constexpr uint32_t kCell = 16;
+
+inline long double load_cell(const char *cell)
 {
-    long double sum = 0;
-    for (uint32_t k = 0; k < count; ++k, x += row, y += sizeof(T)) sum += load<T>(x) * load<T>(y);
-    return sum;
+    return load<real10>(cell);
+}
+inline void store_cell(char *cell, long double v)
+{
+    store<real10>(cell, v);
 }
 
-constexpr uint32_t kLocalRows = 256;
-
-// REAL*4 and REAL*8: C in pairs of columns, three rows of a pair at a time
-// (the rows left one at a time), a last odd column as blocked_real forms
-// it. Column j+1's sums wait unrounded in 80-bit temporaries (on the stack
-// for up to kLocalRows rows, else allocated; without storage the columns
-// go one at a time), so that C is still written in storage order.
+// The sums of `rows` rows of one column over one block of k, as the tile
+// forms them:
+// row r's elements at p + (k step + r) esize, the column's at y.
 template <class T>
-void tiled_real(const char *a, const char *b, const shape &s, char *c)
+void edge(const char *p, uint32_t rows, uint32_t step, const char *y, uint32_t count, char *cell)
 {
-    char local[kLocalRows * 10];
-    char *const later = s.m <= kLocalRows ? local : static_cast<char *>(malloc(size_t(s.m) * 10));
-    if (!later) return blocked_real<T>(a, b, s, c);
-    const uint32_t e = sizeof(T), row = s.m * e, column = s.k * e;
-    uint32_t j = 0;
-    for (; j + 2 <= s.n; j += 2, b += 2 * column, c += 2 * row) {
-        uint32_t i = 0;
-        for (; i + 3 <= s.m; i += 3) tile<T>(a + i * e, b, s.k, row, column, c + i * e, later + i * 10);
-        for (; i < s.m; ++i) {
-            store<T>(c + i * e, sum_of<T>(a + i * e, b, s.k, row));
-            store<real10>(later + i * 10, sum_of<T>(a + i * e, b + column, s.k, row));
-        }
-        for (i = 0; i < s.m; ++i) store<T>(c + row + i * e, load<real10>(later + i * 10));
+    const uint32_t e = sizeof(T);
+    for (uint32_t r = 0; r < rows; ++r) {
+        long double sum = load_cell(cell + r * kCell);
+        for (uint32_t k = 0; k < count; ++k) sum += load<T>(p + (k * step + r) * e) * load<T>(y + k * e);
+        store_cell(cell + r * kCell, sum);
     }
-    if (later != local) free(later);
-    if (j < s.n) blocked_real<T>(a, b, {s.m, s.k, 1}, c);
+}
+
+// Copies `rows` rows from x = &A(i,k) (row stride `row`) for count k into
+// p, the rows' elements for each k together, as bit patterns.
+template <class T, uint32_t rows>
+void pack(const char *x, uint32_t row, uint32_t count, char *p)
+{
+    for (uint32_t k = 0; k < count; ++k, x += row, p += rows * sizeof(T)) memcpy(p, x, rows * sizeof(T));
+}
+
+constexpr uint32_t kDepth = 256;       // k per block: three packed rows stay in the first-level cache
+constexpr uint32_t kPanel = 64;        // columns of C per panel at most
+constexpr uint32_t kCellBytes = 1u << 20;  // the 80-bit sums of a panel: about this much at most
+
+// REAL*4 and REAL*8: C in panels of columns whose 80-bit sums wait in
+// cells until the panel's last block of k, so that C is still written in
+// storage order. For each block of k and each three rows of A, the rows'
+// elements are packed once and the tiles run over them for every pair of
+// the panel's columns (a last odd column, and the one or two rows left
+// under the last three, one sum at a time). Without storage for the cells
+// C is formed as blocked_real forms it.
+template <class T>
+void packed_real(const char *a, const char *b, const shape &s, char *c)
+{
+    const uint32_t e = sizeof(T), row = s.m * e, column = s.k * e;
+    uint32_t panel = kCellBytes / kCell / s.m;
+    panel = panel < 2 ? 2 : panel > kPanel ? kPanel : panel & ~1u;
+    if (panel > s.n) panel = s.n;
+    const uint64_t cells = uint64_t(s.m) * panel * kCell;
+    char *const work = cells <= 0x40000000 ? static_cast<char *>(malloc(size_t(cells) + 3 * kDepth * e)) : nullptr;
+    if (!work) return blocked_real<T>(a, b, s, c);
+    char *const packed = work + cells;
+    const uint32_t stride = s.m * kCell;
+    for (uint32_t j = 0; j < s.n; j += panel, b += panel * column) {
+        const uint32_t width = s.n - j < panel ? s.n - j : panel;
+        memset(work, 0, size_t(width) * stride);   // +0.0 in every cell
+        for (uint32_t k = 0; k < s.k; k += kDepth) {
+            const uint32_t depth = s.k - k < kDepth ? s.k - k : kDepth;
+            const char *const y = b + k * e, *const x = a + size_t(k) * row;
+            uint32_t i = 0;
+            for (; i + 3 <= s.m; i += 3) {
+                pack<T, 3>(x + i * e, row, depth, packed);
+                char *const cell = work + i * kCell;
+                uint32_t q = 0;
+                for (; q + 2 <= width; q += 2)
+                    tile<T>(packed, y + q * column, depth, column, cell + q * stride, stride);
+                if (q < width) edge<T>(packed, 3, 3, y + q * column, depth, cell + q * stride);
+            }
+            for (; i < s.m; ++i) {
+                pack<T, 1>(x + i * e, row, depth, packed);
+                for (uint32_t q = 0; q < width; ++q)
+                    edge<T>(packed, 1, 1, y + q * column, depth, work + i * kCell + q * stride);
+            }
+        }
+        for (uint32_t q = 0; q < width; ++q, c += row)
+            for (uint32_t i = 0; i < s.m; ++i) store<T>(c + i * e, load_cell(work + q * stride + i * kCell));
+    }
+    free(work);
 }
 
 // One kernel call per element: x the row of A, y the column of B, the sum
@@ -233,7 +278,7 @@ void matmul_real(const char *a, const char *b, int32_t m1, int32_t k1, int32_t l
     else if constexpr (sizeof(T) == 10)
         blocked_real<T>(a, b, s, c);
     else
-        tiled_real<T>(a, b, s, c);
+        packed_real<T>(a, b, s, c);
 }
 
 // The complex forms inline: for each k the real accumulator takes

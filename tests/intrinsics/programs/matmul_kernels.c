@@ -2,7 +2,10 @@
  * call of the chosen dot-product kernel per element (x the row of A, y the
  * column of B, the sum from 0.0 rounded to the kind when stored) and, for
  * the complex kinds, with the sums in line in the same order. Run once with
- * the processor's kernels and once with the unrolled ones forced. */
+ * the processor's kernels and once with the unrolled ones forced. With the
+ * argument "blocks", the shapes are those about the blocks of k, rows and
+ * columns the products are formed in (their edges and remainders), and
+ * random ones of up to 600 in each extent. */
 #include <brox/abi.h>
 #include <stdlib.h>
 #include <string.h>
@@ -92,7 +95,29 @@ struct kind {
     void *(*kernel)(void);
 };
 
-int main(void)
+/* Shapes about the blocks: k around multiples of 256, rows around multiples
+ * of 3, columns around panels of 64 (fewer for tall A), extents of 1. */
+static const int block_shapes[][3] = {
+    {3, 256, 2},  {3, 257, 2},  {4, 255, 3},  {5, 513, 65},   {6, 512, 64},   {64, 300, 63},
+    {65, 257, 129}, {2, 600, 600}, {600, 2, 600}, {600, 600, 3}, {1, 600, 1}, {7, 1, 130},
+    {3001, 3, 45}, {1100, 17, 70}, {8, 768, 9},  {1, 1, 600},
+};
+
+/* Random shapes of up to 600 in each extent and about 2**22 products. */
+static void random_shapes(int (*shapes)[3], int count)
+{
+    for (int s = 0; s < count; ++s) {
+        int m, k, n;
+        do {
+            m = 1 + (int)(next() >> 8) % 600;
+            k = 1 + (int)(next() >> 8) % 600;
+            n = 1 + (int)(next() >> 8) % 600;
+        } while ((double)m * k * n > 4194304.0);
+        shapes[s][0] = m, shapes[s][1] = k, shapes[s][2] = n;
+    }
+}
+
+int main(int argc, char **argv)
 {
     static const struct kind kinds[] = {
         {"MATMULR4", MATMULR4, 4, 0, dotp4_lib}, {"MATMULR8", MATMULR8, 8, 0, dotp8_lib},
@@ -101,14 +126,24 @@ int main(void)
     };
     /* M, K, N: each up to 600, blocks and their remainders, columns of C
      * of up to 256 rows and of more. */
-    static const int shapes[][3] = {{1, 1, 1}, {2, 3, 2}, {4, 7, 3}, {5, 600, 2}, {600, 3, 5}, {7, 9, 600},
+    static const int kernel_shapes[][3] = {{1, 1, 1}, {2, 3, 2}, {4, 7, 3}, {5, 600, 2}, {600, 3, 5}, {7, 9, 600},
                                     {13, 64, 11}, {3, 1, 9}, {9, 2, 1}, {31, 37, 6}, {256, 4, 2}, {301, 5, 4}};
+    enum { kRandom = 12, kBlocks = sizeof block_shapes / sizeof block_shapes[0] };
+    static int shapes_of_blocks[kBlocks + kRandom][3];
+    const int (*shapes)[3] = kernel_shapes;
+    unsigned count = sizeof kernel_shapes / sizeof kernel_shapes[0];
+    if (argc > 1 && strcmp(argv[1], "blocks") == 0) {
+        memcpy(shapes_of_blocks, block_shapes, sizeof block_shapes);
+        random_shapes(shapes_of_blocks + kBlocks, kRandom);
+        shapes = (const int (*)[3])shapes_of_blocks;
+        count = kBlocks + kRandom;
+    }
     int failures = 0, products = 0;
     for (unsigned t = 0; t < sizeof kinds / sizeof kinds[0]; ++t) {
         const struct kind *kd = &kinds[t];
         const int e = kd->complex_kind ? 2 * kd->part : kd->part;
         void *kernel = kd->kernel ? kd->kernel() : 0;
-        for (unsigned s = 0; s < sizeof shapes / sizeof shapes[0]; ++s) {
+        for (unsigned s = 0; s < count; ++s) {
             const int m = shapes[s][0], k = shapes[s][1], n = shapes[s][2];
             char *a = malloc((size_t)m * k * e), *b = malloc((size_t)k * n * e);
             char *c = malloc((size_t)m * n * e), *r = malloc((size_t)m * n * e);

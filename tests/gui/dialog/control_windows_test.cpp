@@ -4,8 +4,8 @@
 // then create_controls, checked with the windows it made: ids from 300 for
 // the windows made only, classes, styles, the list box's extent, the edit
 // boxes' font, the initial focus, a failed creation that leaves a null
-// handle, and the %gw text windows that standard output and a C stream
-// write to. The window of several controls is saved as razad_controls.bmp.
+// handle, and the %gw text windows bound to a C stream. The window of
+// several controls is saved as razad_controls.bmp.
 #include "brox_test.h"
 #include "screenshot.h"
 #include "gui/dialog/callbacks.h"

@@ -37,7 +37,7 @@ constexpr uint32_t kCloseMessage = 0x10;          // WM_CLOSE
 constexpr uint32_t kHideBubbleMessage = 0x400 + 2;
 constexpr uint32_t kPendingCallsMessage = 0x400 + 0x10;
 
-// In the window list, with its record still the one of that window.
+// In the window list and still open (built).
 bool fancy_window_exists(const fancy_window *window);
 fancy_window *window_of_handle(const void *handle);
 

@@ -7,6 +7,8 @@
 #include "callbacks.h"
 #include "razad_window.h"
 #include "layout.h"
+#include "razad_window.h"
+#include "control_creation.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -58,6 +60,14 @@ void set_window_callback(fancy_window *window, const char *which, void *callback
     if (strcmp(which, "timer") == 0)
         window->timer_interval = value;
 }
+// A window that outlives its razad call, as %lw makes it: its control
+// variable reads -1 while it is open.
+void set_control_variable(fancy_window *window, int32_t *variable)
+{
+    window->control_variable = variable;
+    window->flags |= window_flag::kHasControlVariable;
+    *variable = -1;
+}
 // A %mg hook at the end of the window's list.
 void add_message_hook(fancy_window *window, uint32_t message, void *callback)
 {
@@ -107,6 +117,7 @@ const seam_entry seam[] = {
     {"razad_window_hooks", &razad_window_hooks},
     {"set_window_callback", address_of(set_window_callback)},
     {"add_message_hook", address_of(add_message_hook)},
+    {"set_control_variable", address_of(set_control_variable)},
     {"set_mg_return_value", address_of(set_mg_return_value)},
     {"razad_continuation_pending", &razad_continuation_pending},
     {"pending_child_variable", &pending_child_variable},
@@ -117,6 +128,14 @@ const seam_entry seam[] = {
     {"create_cursor_association", address_of(create_cursor_association)},
     {"delete_cursor_association", address_of(delete_cursor_association)},
     {"creating_control", &creating_control},
+    // Control creation.
+    {"create_controls", address_of(create_controls)},
+    {"set_focus_on_control", address_of(set_focus_on_control)},
+    {"get_action_coordinates", address_of(get_action_coordinates)},
+    {"get_lb_action_coordinates", address_of(get_lb_action_coordinates)},
+    {"shuffle_boxes", address_of(shuffle_boxes)},
+    {"creating_editor", &creating_editor},
+    {"callback_hooks", &callback_hooks},
     // Start-up and the caches.
     {"register_class", address_of(register_class)},
     {"windows_instance", address_of(__windows_instance)},

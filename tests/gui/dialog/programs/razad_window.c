@@ -303,6 +303,14 @@ static void set_callback(const char *which, void *callback, int value)
 {
     ((set_callback_fn)__brox_test_seam("set_window_callback"))(current_record(), which, callback, value);
 }
+/* razad's result for a window with that call-back, driven by the script. */
+static int razad_with(const char *which, void *callback, const step *script)
+{
+    __razad("&");
+    set_callback(which, callback, 0);
+    drive(script);
+    return __razad("");
+}
 
 static int close_calls, close_answer;
 static int on_close(void)
@@ -336,10 +344,7 @@ static int accept_close(void *w)
 static void close_protocol(void)
 {
     static const step script[] = {refuse_close, refuse_again, accept_close, 0};
-    __razad("&");
-    set_callback("close", (void *)on_close, 0);
-    drive(script);
-    put_int_line("razad returned", __razad(""));
+    put_int_line("razad returned", razad_with("close", (void *)on_close, script));
 }
 
 /* A second WM_CLOSE while the close call-back runs closes without it. */
@@ -362,10 +367,7 @@ static int close_once(void *w)
 static void second_close_inside(void)
 {
     static const step script[] = {close_once, 0};
-    __razad("&");
-    set_callback("close", (void *)close_inside_close, 0);
-    drive(script);
-    put_int_line("razad returned", __razad(""));
+    put_int_line("razad returned", razad_with("close", (void *)close_inside_close, script));
     put_int_line("close call-backs", close_calls);
 }
 
@@ -374,10 +376,7 @@ static int close_with_four(void) { return -4; }
 static void close_result(void)
 {
     static const step script[] = {close_it, 0};
-    __razad("&");
-    set_callback("close", (void *)close_with_four, 0);
-    drive(script);
-    put_int_line("razad returned", __razad(""));
+    put_int_line("razad returned", razad_with("close", (void *)close_with_four, script));
 }
 
 /* ---- %mg message hooks through the seam --------------------------------------------------- */
@@ -513,10 +512,7 @@ static void text_message(void)
     f = fopen(message_file, "wb");
     fwrite(text, 1, sizeof text, f);
     fclose(f);
-    __razad("&");
-    set_callback("message", (void *)on_message, 0);
-    drive(script);
-    put_int_line("razad returned", __razad(""));
+    put_int_line("razad returned", razad_with("message", (void *)on_message, script));
     put_int_line("message length", (int)strlen(message_seen));
     put_yes_no("message whole", message_seen[0] == '<' && message_seen[255] == '>');
     DeleteFileA(message_file);
@@ -669,10 +665,7 @@ static int drop_two_files(void *w)
 static void dropped_files(void)
 {
     static const step script[] = {drop_two_files, close_it, 0};
-    __razad("&");
-    set_callback("drop", (void *)on_drop, 0);
-    drive(script);
-    put_int_line("razad returned", __razad(""));
+    put_int_line("razad returned", razad_with("drop", (void *)on_drop, script));
 }
 
 /* ---- The controls a format makes ------------------------------------------------------- */

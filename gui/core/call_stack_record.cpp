@@ -20,3 +20,46 @@ __attribute__((noinline)) void __preserve_callstack(callstack_record *previous)
 void __restore_callstack(const callstack_record *previous) { current_callstack = *previous; }
 
 }
+
+// The frames faked for a debugger, innermost last: each keeps the two words
+// it replaced (a call-back that never returns leaves its entry behind; the
+// next removal further out drops it).
+namespace {
+struct faked_frame {
+    void **words;
+    void *saved[2];
+};
+constexpr int kFakedFrames = 64;
+faked_frame faked_frames[kFakedFrames];
+int faked_count;
+}  // namespace
+
+extern "C" {
+
+// frame is the address of a dispatcher's first argument: the two words below
+// it are its saved frame pointer and its return address. While the call-back
+// runs they are the innermost loop entry's record, so that a stack walk goes
+// from the dispatcher straight to the code that entered the message loop.
+void __fake_stack_for_debugger(void *frame)
+{
+    if (!frame || !current_callstack.frame || faked_count == kFakedFrames)
+        return;
+    void **words = static_cast<void **>(frame) - 2;
+    faked_frames[faked_count++] = {words, {words[0], words[1]}};
+    words[0] = current_callstack.frame;
+    words[1] = current_callstack.return_address;
+}
+
+void __remove_faked_stack(void *frame)
+{
+    void **words = static_cast<void **>(frame) - 2;
+    for (int i = faked_count - 1; i >= 0; --i)
+        if (faked_frames[i].words == words) {
+            words[0] = faked_frames[i].saved[0];
+            words[1] = faked_frames[i].saved[1];
+            faked_count = i;
+            return;
+        }
+}
+
+}

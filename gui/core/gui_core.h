@@ -67,6 +67,11 @@ struct callstack_record {
 extern callstack_record current_callstack;
 void __preserve_callstack(callstack_record *previous);
 void __restore_callstack(const callstack_record *previous);
+// Around a call-back: the dispatcher's saved frame pointer and return address
+// (the two words below frame, the address of its first argument) become the
+// record's pair while it runs, and are put back after.
+void __fake_stack_for_debugger(void *frame);
+void __remove_faked_stack(void *frame);
 
 // SLEEP#: waits the given seconds, one message-loop pass at a time.
 void sleep_seconds(const float *seconds);

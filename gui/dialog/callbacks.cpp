@@ -41,14 +41,17 @@ bool is_thunk(const void *function) { return memcmp(function, "THNK", 4) == 0; }
 
 }  // namespace
 
-bool fancy_window_exists(const fancy_window *window)
+bool fancy_window_listed(const fancy_window *window)
 {
-    if (!window)
-        return false;
-    for (const fancy_window *w = window_list; w; w = w->next)
+    for (const fancy_window *w = window_list; window && w; w = w->next)
         if (w == window)
             return true;
     return false;
+}
+
+bool fancy_window_exists(const fancy_window *window)
+{
+    return fancy_window_listed(window) && (window->state_flags & window_flag::kBuilt);
 }
 
 fancy_window *window_of_handle(const void *handle)
@@ -214,7 +217,8 @@ void flag_browser_action(const char *url, void *call_back, int kind)
 
 void permit_another_callback()
 {
-    if (fancy_window_exists(current_window))
+    // Also a window still being built (a razad call continued with '&').
+    if (fancy_window_listed(current_window))
         current_window->state_flags |= window_flag::kAnotherCallBackPermitted;
 }
 

@@ -325,6 +325,8 @@ void __initialise_lumipane_plus()
     startup.validate_jumps = getenv("ZPTFLAG") != nullptr;
     zptflag_set = startup.validate_jumps;
     callback_hooks.invoke = invoke_callback;
+    callback_hooks.fake_stack = __fake_stack_for_debugger;
+    callback_hooks.remove_faked_stack = __remove_faked_stack;
 
     clear_dialog_cells();
 

@@ -525,7 +525,7 @@ LRESULT CALLBACK razad_winproc(HWND window, UINT message, WPARAM wparam, LPARAM 
         if (!run_message_hooks(w, window, message, wparam, lparam, &result))
             result = dispatch(w, window, message, wparam, lparam);
     }
-    // The window current before the message, unless the message destroyed it.
-    current_window = fancy_window_exists(saved) ? saved : nullptr;
+    // The window current before the message, unless the message destroyed its record.
+    current_window = fancy_window_listed(saved) ? saved : nullptr;
     return result;
 }

@@ -136,6 +136,7 @@ const seam_entry seam[] = {
     {"shuffle_boxes", address_of(shuffle_boxes)},
     {"creating_editor", &creating_editor},
     {"callback_hooks", &callback_hooks},
+    {"call_function", address_of(call_function)},
     // Start-up and the caches.
     {"register_class", address_of(register_class)},
     {"windows_instance", address_of(__windows_instance)},

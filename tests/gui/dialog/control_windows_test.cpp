@@ -4,9 +4,9 @@
 // then create_controls, checked with the windows it made: ids from 300 for
 // the windows made only, classes, styles, the list box's extent, the edit
 // boxes' font, the initial focus, a failed creation that leaves a null
-// handle, and the %gw text windows that standard output and a C stream
-// write to. The window of several controls is saved as razad_controls.bmp.
-#include "brox_test.h"
+// handle, and the %gw text windows bound to a C stream. The window of
+// several controls is saved as razad_controls.bmp.
+#include "dialog_seam.h"
 #include "screenshot.h"
 #include "gui/dialog/callbacks.h"
 #include "gui/dialog/window_records.h"
@@ -17,25 +17,13 @@
 
 namespace {
 
-template <typename T>
-T seam(const char *name)
-{
-    void *address = brox::call<void *>("__brox_test_seam", name);
-    EXPECT_NE(address, nullptr) << name;
-    return reinterpret_cast<T>(address);
-}
-
-struct routines {
-    fancy_window *(*new_window)() = seam<fancy_window *(*)()>("new_fancy_window");
-    void (*destroy)(fancy_window *) = seam<void (*)(fancy_window *)>("destroy_fancy_window");
-    window_control *(*new_control)(control_type) = seam<window_control *(*)(control_type)>("new_window_control");
+struct routines : record_routines {
     bool (*create_controls)(fancy_window *) = seam<bool (*)(fancy_window *)>("create_controls");
     HWND (*set_focus)(window_control *) = seam<HWND (*)(window_control *)>("set_focus_on_control");
     void (*action)(window_control *, parameter_set *) =
         seam<void (*)(window_control *, parameter_set *)>("get_action_coordinates");
     void (*lb_action)(window_control *, int) = seam<void (*)(window_control *, int)>("get_lb_action_coordinates");
     window_control *(*obtain_item)(HWND) = seam<window_control *(*)(HWND)>("obtain_item");
-    fancy_window **current = seam<fancy_window **>("current_window");
     parameter_set *block = seam<parameter_set *>("callback_information");
     callback_seams *hooks = seam<callback_seams *>("callback_hooks");
 };

@@ -6,7 +6,7 @@
 // A format of the codes built so far also goes through __razad__ to a live
 // window, whose records are checked while it is open and whose controls'
 // rectangles are drawn on it (razad_sample.bmp).
-#include "brox_test.h"
+#include "dialog_seam.h"
 #include "screenshot.h"
 #include "gui/dialog/layout.h"
 #include "gui/dialog/window_records.h"
@@ -17,19 +17,7 @@
 
 namespace {
 
-template <typename T>
-T seam(const char *name)
-{
-    void *address = brox::call<void *>("__brox_test_seam", name);
-    EXPECT_NE(address, nullptr) << name;
-    return reinterpret_cast<T>(address);
-}
-
-struct layout_routines {
-    fancy_window *(*new_window)() = seam<fancy_window *(*)()>("new_fancy_window");
-    void (*destroy)(fancy_window *) = seam<void (*)(fancy_window *)>("destroy_fancy_window");
-    window_control *(*new_control)(control_type) = seam<window_control *(*)(control_type)>("new_window_control");
-    fancy_window **current = seam<fancy_window **>("current_window");
+struct layout_routines : record_routines {
     char *letters = seam<char *>("current_code_letters");
     void (*new_layout)() = seam<void (*)()>("layout_new_window");
     void (*locate)(window_control *, int32_t) = seam<void (*)(window_control *, int32_t)>("locate");

@@ -158,6 +158,25 @@ TEST_F(callbacks, a_window_gone_or_unbuilt_takes_the_result)
     EXPECT_TRUE(posted_messages.empty());
 }
 
+TEST_F(callbacks, a_window_exists_while_listed_and_open)
+{
+    EXPECT_TRUE(fancy_window_exists(w));
+    EXPECT_FALSE(fancy_window_exists(nullptr));
+    fancy_window stranger{};
+    stranger.state_flags = window_flag::kBuilt;
+    EXPECT_FALSE(fancy_window_exists(&stranger));
+    // Listed but not open (not yet built, or its WM_DESTROY cleared *built*):
+    // it does not exist, though a permission is still recorded for it.
+    w->state_flags &= ~window_flag::kBuilt;
+    EXPECT_FALSE(fancy_window_exists(w));
+    permit_another_callback();
+    EXPECT_TRUE(w->state_flags & window_flag::kAnotherCallBackPermitted);
+    // A window not listed gets nothing.
+    current_window = &stranger;
+    permit_another_callback();
+    EXPECT_FALSE(stranger.state_flags & window_flag::kAnotherCallBackPermitted);
+}
+
 TEST_F(callbacks, no_follow_up_returns_the_raw_result)
 {
     call_back_result_taken = 1;

@@ -41,19 +41,17 @@ bool is_thunk(const void *function) { return memcmp(function, "THNK", 4) == 0; }
 
 }  // namespace
 
-namespace {
-bool listed(const fancy_window *window)
+bool fancy_window_listed(const fancy_window *window)
 {
     for (const fancy_window *w = window_list; window && w; w = w->next)
         if (w == window)
             return true;
     return false;
 }
-}  // namespace
 
 bool fancy_window_exists(const fancy_window *window)
 {
-    return listed(window) && (window->state_flags & window_flag::kBuilt);
+    return fancy_window_listed(window) && (window->state_flags & window_flag::kBuilt);
 }
 
 fancy_window *window_of_handle(const void *handle)
@@ -220,7 +218,7 @@ void flag_browser_action(const char *url, void *call_back, int kind)
 void permit_another_callback()
 {
     // Also a window still being built (a razad call continued with '&').
-    if (listed(current_window))
+    if (fancy_window_listed(current_window))
         current_window->state_flags |= window_flag::kAnotherCallBackPermitted;
 }
 

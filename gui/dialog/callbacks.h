@@ -39,6 +39,8 @@ constexpr uint32_t kPendingCallsMessage = 0x400 + 0x10;
 
 // In the window list and still open (built).
 bool fancy_window_exists(const fancy_window *window);
+// In the window list, built or not (a modal window's record outlives its window).
+bool fancy_window_listed(const fancy_window *window);
 fancy_window *window_of_handle(const void *handle);
 
 int call_function(void *function, const char *reason, int no_follow_up, int user_action);

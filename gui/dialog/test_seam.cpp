@@ -5,12 +5,15 @@
 #include "info_table.h"
 #include "razad_entry.h"
 #include "callbacks.h"
+#include "razad_window.h"
 #include "layout.h"
 #include "razad_window.h"
 #include "control_creation.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
+
+#include <new>
 
 namespace {
 
@@ -35,6 +38,46 @@ void set_frame(fancy_window *window, int dialog_frame, int kind)
         window->frame_flags |= window_flag::kBorder;
     if (kind == 2)
         window->frame_flags |= window_flag::kSizingFrame | window_flag::kThinEdgeResize;
+}
+
+// A window's call-back as the window-level codes set it: "close", "post_close",
+// "startup", "timer" (every value milliseconds), "message", "shutdown",
+// "drop", "notify".
+void set_window_callback(fancy_window *window, const char *which, void *callback, int value)
+{
+    const struct {
+        const char *name;
+        void *fancy_window::*field;
+    } fields[] = {
+        {"close", &fancy_window::close_callback},     {"post_close", &fancy_window::post_close_callback},
+        {"startup", &fancy_window::startup_callback}, {"timer", &fancy_window::timer_callback},
+        {"message", &fancy_window::message_callback}, {"shutdown", &fancy_window::shutdown_callback},
+        {"drop", &fancy_window::drop_callback},       {"notify", &fancy_window::notify_icon_callback},
+    };
+    for (const auto &f : fields)
+        if (strcmp(f.name, which) == 0)
+            window->*f.field = callback;
+    if (strcmp(which, "timer") == 0)
+        window->timer_interval = value;
+}
+// A window that outlives its razad call, as %lw makes it: its control
+// variable reads -1 while it is open.
+void set_control_variable(fancy_window *window, int32_t *variable)
+{
+    window->control_variable = variable;
+    window->flags |= window_flag::kHasControlVariable;
+    *variable = -1;
+}
+// A %mg hook at the end of the window's list.
+void add_message_hook(fancy_window *window, uint32_t message, void *callback)
+{
+    auto *hook = static_cast<message_hook *>(operator new(sizeof(message_hook), std::nothrow));
+    confirm(hook);
+    *hook = {nullptr, message, callback};
+    auto **link = reinterpret_cast<message_hook **>(&window->message_hooks);
+    while (*link)
+        link = &(*link)->next;
+    *link = hook;
 }
 
 struct seam_entry {
@@ -69,6 +112,13 @@ const seam_entry seam[] = {
     {"permits_another_callback", address_of(permits_another_callback)},
     {"pending_calls", &pending_calls},
     {"zptflag_set", &zptflag_set},
+    {"callback_hooks", &callback_hooks},
+    {"procedure_hooks", &procedure_hooks},
+    {"razad_window_hooks", &razad_window_hooks},
+    {"set_window_callback", address_of(set_window_callback)},
+    {"add_message_hook", address_of(add_message_hook)},
+    {"set_control_variable", address_of(set_control_variable)},
+    {"set_mg_return_value", address_of(set_mg_return_value)},
     {"razad_continuation_pending", &razad_continuation_pending},
     {"pending_child_variable", &pending_child_variable},
     // The controls' services.

@@ -144,9 +144,9 @@ bool is_push_button(const window_control *c) { return c && (c->type == 1 || c->t
 
 }  // namespace
 
-control_window_spec control_window_spec_of(const window_control &c, const fancy_window &w)
+control_window_plan plan_control_window(const window_control &c, const fancy_window &w)
 {
-    control_window_spec s{};
+    control_window_plan s{};
     s.text = "";
     const bool read_only = (c.more_flags & control_flag::kReadOnly) != 0;
     const bool grave = (c.flags & control_flag::kGrave) != 0;

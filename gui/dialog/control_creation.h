@@ -21,7 +21,7 @@ void shuffle_boxes(fancy_window *window);
 
 // What a control's child window is made of: its class, text and styles from
 // the kind table, the control's options and its window's look.
-struct control_window_spec {
+struct control_window_plan {
     const char *class_name;          // null: the control gets no window of its own
     const char *text;                // never null
     uint32_t style;                  // with the control's additions and WS_CLIPSIBLINGS
@@ -33,7 +33,7 @@ struct control_window_spec {
     bool horizontal_extent;          // a list box that scrolls sideways: LB_SETHORIZONTALEXTENT
 };
 // "You cannot use the PASSWORD option with %RE" is fatal.
-control_window_spec control_window_spec_of(const window_control &control, const fancy_window &window);
+control_window_plan plan_control_window(const window_control &control, const fancy_window &window);
 
 // The first-candidate rule of the initial focus, for one control that got a
 // window; first_candidate starts true for a window. True when this control

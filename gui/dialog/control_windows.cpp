@@ -53,18 +53,18 @@ bool create_controls(fancy_window *w)
         c->pixel_top = r.top;
         c->pixel_right = r.right;
         c->pixel_bottom = r.bottom;
-        const control_window_spec spec = control_window_spec_of(*c, *w);
+        const control_window_plan plan = plan_control_window(*c, *w);
         HWND made = nullptr;
-        if (spec.text_window) {
+        if (plan.text_window) {
             made = create_text_window(w, c, r);
-        } else if (spec.class_name) {
+        } else if (plan.class_name) {
             if (c->type == 13 && c->child_window)
                 c->child_window->window = nullptr;
-            if (spec.own_class)
+            if (plan.own_class)
                 creating_control = c;
-            if (spec.editor)
+            if (plan.editor)
                 creating_editor = c->edit_record;
-            made = CreateWindowExA(spec.extended_style, spec.class_name, spec.text, spec.style, r.left, r.top,
+            made = CreateWindowExA(plan.extended_style, plan.class_name, plan.text, plan.style, r.left, r.top,
                                    r.width, r.height, parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)),
                                    startup.instance, nullptr);
             c->control_window = made;
@@ -72,13 +72,13 @@ bool create_controls(fancy_window *w)
                 ++id;
                 if (c->type == 13 && c->child_window && !c->child_window->window)
                     c->child_window->window = made;
-                if (spec.select_all_on_first_fill) {
+                if (plan.select_all_on_first_fill) {
                     c->more_flags |= control_flag::kSelectAllOnFirstFill;
                     SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(c->font), FALSE);
                 }
                 ShowWindow(made, SW_SHOW);
                 UpdateWindow(made);
-                if (spec.horizontal_extent)
+                if (plan.horizontal_extent)
                     SendMessageA(made, LB_SETHORIZONTALEXTENT, 2500, 0);
             }
         }

@@ -61,31 +61,31 @@ size_t format_into(char *buffer, size_t size, const char *format, ...)
 
 void number_output(char **arguments, const format_code &code, char conversion)
 {
-    char spec[32];
+    char printf_format[32];
     size_t at = 0;
-    spec[at++] = '%';
+    printf_format[at++] = '%';
     if (code.modifiers[kPlus])
-        spec[at++] = '+';
+        printf_format[at++] = '+';
     if (code.modifiers[kMinus])
-        spec[at++] = '-';
+        printf_format[at++] = '-';
     if (code.modifiers[kZero])
-        spec[at++] = '0';
+        printf_format[at++] = '0';
     if (code.n != -1)
-        at += format_into(spec + at, sizeof spec - at, "%d", field(code.n));
+        at += format_into(printf_format + at, sizeof printf_format - at, "%d", field(code.n));
     if (code.m != -1)
-        at += format_into(spec + at, sizeof spec - at, ".%d", field(code.m));
+        at += format_into(printf_format + at, sizeof printf_format - at, ".%d", field(code.m));
     if (conversion == 'x' && code.modifiers[kGrave])
         conversion = 'X';
-    spec[at++] = conversion;
-    spec[at] = '\0';
+    printf_format[at++] = conversion;
+    printf_format[at] = '\0';
 
     const int32_t id = identifier(arguments);
     char text[2 * kLargestField + 400];
     size_t length;
     if (conversion == 'e' || conversion == 'f' || conversion == 'g')
-        length = format_into(text, sizeof text, spec, __user_float(arguments, "Invalid number passed to %wf format"));
+        length = format_into(text, sizeof text, printf_format, __user_float(arguments, "Invalid number passed to %wf format"));
     else
-        length = format_into(text, sizeof text, spec, __user_integer(arguments));
+        length = format_into(text, sizeof text, printf_format, __user_integer(arguments));
     if (length > kNumberRoom)
         length = kNumberRoom;
     output(text, length, id);

@@ -201,7 +201,7 @@ TEST(control_creation, each_kind_has_its_class_and_styles)
         fancy_window w{};
         w.look_3d = r.look_3d;
         w.flags = r.window_flags;
-        const control_window_spec s = control_window_spec_of(c, w);
+        const control_window_plan s = plan_control_window(c, w);
         ASSERT_NE(s.text, nullptr);
         EXPECT_EQ(s.text_window, r.type == 17);
         if (!r.class_name) {
@@ -228,11 +228,11 @@ TEST(control_creation, texts_records_and_the_controls_own_additions)
     c.text = caption;
     for (control_type t : {0, 1, 24, 34}) {
         c.type = t;
-        EXPECT_STREQ(control_window_spec_of(c, w).text, "Press") << t;
+        EXPECT_STREQ(plan_control_window(c, w).text, "Press") << t;
     }
     for (control_type t : {3, 5, 9, 20}) {
         c.type = t;
-        EXPECT_STREQ(control_window_spec_of(c, w).text, "") << t;
+        EXPECT_STREQ(plan_control_window(c, w).text, "") << t;
     }
 
     // The control's own additions come on top, even a border under the 3-D look.
@@ -240,7 +240,7 @@ TEST(control_creation, texts_records_and_the_controls_own_additions)
     c.style_additions = kBorder | 0x1000;
     c.extended_style_additions = 0x200;
     w.look_3d = 1;
-    control_window_spec s = control_window_spec_of(c, w);
+    control_window_plan s = plan_control_window(c, w);
     EXPECT_EQ(s.style, kChild | kTabStop | 0x400 | kBorder | 0x1000 | kClip);
     EXPECT_EQ(s.extended_style, 0x200u);
     w.look_3d = 0;
@@ -253,37 +253,37 @@ TEST(control_creation, texts_records_and_the_controls_own_additions)
     c.type_record = reinterpret_cast<void *>(static_cast<uintptr_t>(0x00050000));
     c.user_extended_style = 0x20000;
     c.extended_style_additions = 0x8;
-    s = control_window_spec_of(c, w);
+    s = plan_control_window(c, w);
     EXPECT_STREQ(s.class_name, "MyClass");
     EXPECT_STREQ(s.text, "");
     EXPECT_EQ(s.style, 0x00050000u | kChild | kClip);
     EXPECT_EQ(s.extended_style, 0x20008u);
     EXPECT_FALSE(s.own_class);
     c.text = nullptr;
-    EXPECT_EQ(control_window_spec_of(c, w).class_name, nullptr);
+    EXPECT_EQ(plan_control_window(c, w).class_name, nullptr);
     c.user_extended_style = c.extended_style_additions = 0;
 
     // List and branch views: the record's style word.
     uint32_t view_style = 0x0001 | kBorder;
     c.type_record = &view_style;
     c.type = 49;
-    s = control_window_spec_of(c, w);
+    s = plan_control_window(c, w);
     EXPECT_STREQ(s.class_name, "SysListView32");
     EXPECT_EQ(s.style, view_style | kChild | kClip);
     c.type = 50;
-    EXPECT_STREQ(control_window_spec_of(c, w).class_name, "SysTreeView32");
+    EXPECT_STREQ(plan_control_window(c, w).class_name, "SysTreeView32");
 
     // An imported control: its class in the type record, its caption as text.
     char imported_class[] = "SysIPAddress32";
     c.type = 51;
     c.type_record = imported_class;
     c.text = caption;
-    s = control_window_spec_of(c, w);
+    s = plan_control_window(c, w);
     EXPECT_STREQ(s.class_name, "SysIPAddress32");
     EXPECT_STREQ(s.text, "Press");
     EXPECT_EQ(s.style, kChild | kClip);
     c.type_record = nullptr;
-    EXPECT_EQ(control_window_spec_of(c, w).class_name, nullptr);
+    EXPECT_EQ(plan_control_window(c, w).class_name, nullptr);
 
     // A child window: its own class and style.
     fancy_window child{};
@@ -292,11 +292,11 @@ TEST(control_creation, texts_records_and_the_controls_own_additions)
     child.style = kChild | 0x00C00000;
     c.type = 13;
     c.child_window = &child;
-    s = control_window_spec_of(c, w);
+    s = plan_control_window(c, w);
     EXPECT_STREQ(s.class_name, "BrennoxDialog");
     EXPECT_EQ(s.style, child.style | kClip);
     c.child_window = nullptr;
-    EXPECT_EQ(control_window_spec_of(c, w).class_name, nullptr);
+    EXPECT_EQ(plan_control_window(c, w).class_name, nullptr);
 }
 
 TEST(control_creation, a_multi_line_box_refuses_the_password_option)
@@ -308,7 +308,7 @@ TEST(control_creation, a_multi_line_box_refuses_the_password_option)
         c.type = 40;
         c.more_flags = read_only;
         try {
-            control_window_spec_of(c, w);
+            plan_control_window(c, w);
             ADD_FAILURE() << "no error";
         } catch (const dialog_fatal_error &e) {
             EXPECT_STREQ(e.what(), "You cannot use the PASSWORD option with %RE");
@@ -316,7 +316,7 @@ TEST(control_creation, a_multi_line_box_refuses_the_password_option)
     }
     c.type = 20;
     c.more_flags = 0;
-    EXPECT_EQ(control_window_spec_of(c, w).style & 0x20, 0x20u);
+    EXPECT_EQ(plan_control_window(c, w).style & 0x20, 0x20u);
 }
 
 // ---- The initial focus ---------------------------------------------------------------------

@@ -24,6 +24,7 @@ int os_file_close(void *handle) { return CloseHandle(handle) ? 0 : last_code(); 
 int os_file_read(void *handle, void *dest, int n, int *got)
 {
     DWORD count = 0;
+    note_console_activity();   // the console's line input echoes
     BOOL ok = ReadFile(handle, dest, static_cast<DWORD>(n), &count, nullptr);
     *got = static_cast<int>(count);
     // A pipe whose writer has gone is the end of its data.
@@ -35,6 +36,7 @@ int os_file_read(void *handle, void *dest, int n, int *got)
 int os_file_write(void *handle, const void *data, int n, int *written)
 {
     DWORD count = 0;
+    note_console_activity();   // the handle may be the console's
     BOOL ok = WriteFile(handle, data, static_cast<DWORD>(n), &count, nullptr);
     *written = static_cast<int>(count);
     return ok ? 0 : last_code();

@@ -3,6 +3,7 @@
 #include "libc.h"
 #include "libc/descriptors/text_windows.h"
 #include "runtime/core/runtime.h"
+#include "system/base/base.h"
 
 #include <windows.h>
 
@@ -15,6 +16,8 @@ bool start_process(char *command, PROCESS_INFORMATION &process)
 {
     STARTUPINFOA startup;
     GetStartupInfoA(&startup);
+    // It shares the console and may write to it, also after it was waited for.
+    note_console_activity();
     return CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
 }
 
@@ -29,6 +32,7 @@ int finish(int mode, PROCESS_INFORMATION &process, bool exit_code)
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    note_console_activity();
     if (win9x_cell)
         WaitMessage();
     return result;
@@ -126,6 +130,7 @@ int __start_process_and_wait(const char *program, const char *arguments, int int
         text_windows::pump_messages();
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    note_console_activity();
     return static_cast<int>(result);
 }
 

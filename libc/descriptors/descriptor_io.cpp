@@ -3,6 +3,7 @@
 #include "descriptors.h"
 #include "failure_policy.h"
 #include "runtime/core/runtime.h"
+#include "system/base/base.h"
 #include "include/io.h"
 
 #include <windows.h>
@@ -239,6 +240,8 @@ int __write(int number, const void *buffer, unsigned count)
         c_coua_at(static_cast<const char *>(buffer), length);
         return length;
     }
+    // The descriptor may be the console: its cursor moves.
+    note_console_activity();
     UINT written = _lwrite(hfile_of(n), static_cast<LPCCH>(buffer), static_cast<UINT>(length));
     if (written != static_cast<UINT>(length))
         return fail_with(GetLastError());
@@ -315,6 +318,8 @@ int __read(int number, void *buffer, unsigned count)
     int length = static_cast<int>(count);
     if (length <= 0)
         return 0;
+    // Line input from the console echoes what is typed.
+    note_console_activity();
     if (n == 0)
         return read_console_line_reader(static_cast<char *>(buffer), length);
     check_not_stream_owned(n);

@@ -64,6 +64,13 @@ void make_cstring(const char *value, char *buffer, const int *length);
 
 }
 
+// A count of the library's console traffic outside the console layer: reads
+// and writes of the C library's descriptors and of the Fortran units, the
+// processes it starts. The console layer asks the console where its cursor
+// is when the count has moved since it last looked.
+unsigned console_activity();
+void note_console_activity();
+
 // The C form of a CHARACTER value (MAKE_CSTRING#'s) in storage sized to the
 // text, for handing it to the C library or Windows: a short text on the
 // stack, a longer one in a block of its own; nothing is cut. When no block

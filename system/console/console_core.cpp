@@ -28,10 +28,107 @@ cell *clear_row(state &s)
     return s.clear_row;
 }
 
+// ---- The console's cursor --------------------------------------------------------
+// The layer keeps where it put the console's cursor and where the console
+// last said it was. Only the layer's own calls move it then, except what the
+// port reports as moved elsewhere (on Windows: the library's other reads and
+// writes of the console, echo of line input, processes it started); then the
+// next output asks the console again, as it does at first.
+
+bool cursor_trusted(state &s)
+{
+    if (s.cursor_known && s.console->cursor_moved_elsewhere())
+        s.cursor_known = 0;
+    return s.cursor_known;
+}
+
+// The layer's cursor from the console's, asking the console only when its
+// place is not known; false (the layer's cursor as it was) when it cannot say.
+bool sync_cursor(state &s)
+{
+    if (!cursor_trusted(s)) {
+        int column, row;
+        if (!s.console->read_cursor(column, row))
+            return false;
+        s.cursor_known = 1;
+        s.known_column = column;
+        s.known_row = row;
+    }
+    s.cursor_column = s.known_column;
+    s.cursor_row = s.known_row;
+    return true;
+}
+
+void place_cursor(state &s, int column, int row)
+{
+    if (cursor_trusted(s) && s.known_column == column && s.known_row == row)
+        return;
+    s.cursor_known = s.console->set_cursor(column, row);
+    s.known_column = column;
+    s.known_row = row;
+}
+
+// ---- Held lines --------------------------------------------------------------
+// Lines ending on the bottom row owe a scroll each. They are held and shown
+// together: one scroll of all of them, then the cells of each that is still
+// on the screen buffer afterwards, at the row it has moved up to.
+
+void show_held_lines(state &s)
+{
+    int lines = s.held_lines;
+    if (lines == 0)
+        return;
+    s.held_lines = 0;
+    int bottom = s.buffer_rows - 1;
+    place_cursor(s, 0, bottom);
+    s.console->scroll(lines);
+    // Line j has moved up by lines - j rows; those above row 0 are gone.
+    for (int j = lines > bottom ? lines - bottom : 0; j < lines; ++j) {
+        int slot = j % s.held_capacity;
+        if (s.held_counts[slot] > 0)
+            s.console->write_cells(s.held_starts[slot], bottom - (lines - j), s.held_cells + slot * s.width,
+                                   s.held_counts[slot]);
+    }
+}
+
+// Keeps the composed cells of the bottom row as a line whose scroll is owed.
+void hold_line(state &s, bool written)
+{
+    if (!s.held_cells) {
+        int capacity = s.buffer_rows - 1 < kHeldLines ? s.buffer_rows - 1 : kHeldLines;
+        s.held_capacity = capacity > 1 ? capacity : 1;
+        s.held_cells = static_cast<cell *>(s.console->allocate(sizeof(cell) * s.held_capacity * s.width));
+        s.held_starts = static_cast<int *>(s.console->allocate(sizeof(int) * s.held_capacity));
+        s.held_counts = static_cast<int *>(s.console->allocate(sizeof(int) * s.held_capacity));
+    }
+    // A full ring that is not the whole screen is shown before it wraps round.
+    if (s.held_lines == s.held_capacity && s.held_capacity < s.buffer_rows - 1)
+        show_held_lines(s);
+    int slot = s.held_lines % s.held_capacity;
+    int count = written ? 0 : s.composed;
+    if (count > s.width)
+        count = s.width;
+    for (int i = 0; i < count; ++i)
+        s.held_cells[slot * s.width + i] = s.cells[i];
+    s.held_starts[slot] = s.cursor_column;
+    s.held_counts[slot] = count;
+    ++s.held_lines;
+}
+
 void write_composed(state &s)
 {
-    if (s.composed > 0)
+    if (s.composed > 0) {
+        show_held_lines(s);
         s.console->write_cells(s.cursor_column, s.cursor_row, s.cells, s.composed);
+    }
+}
+
+// Shows what a call has left held and puts the console's cursor where the
+// layer's is.
+void finish_output(state &s)
+{
+    show_held_lines(s);
+    place_cursor(s, s.cursor_column, s.cursor_row);
 }
 
 // The pause line on the cursor row and the wait for its key.
@@ -47,6 +144,7 @@ void output_pause_message(state &s)
     s.pause_shown = 1;
     s.lines_since_pause = 0;
     s.pause_threshold = s.pause_once ? kNever : s.buffer_rows - 5;
+    show_held_lines(s);
     s.console->show_cursor(false);
     s.cursor_column = 0;
     s.console->write_cells(0, s.cursor_row, s.pause_row, s.width);
@@ -58,23 +156,27 @@ void output_pause_message(state &s)
         s.console->quit();
 }
 
-void scroll_screen(state &s)
+// A new line. From the bottom row the line is held and a scroll owed (the
+// cursor stays on the bottom row); elsewhere its cells are written and the
+// cursor moves down a row.
+void new_line(state &s)
 {
-    s.console->scroll();
+    bool on_bottom = s.cursor_row == s.buffer_rows - 1;
+    if (!on_bottom)
+        write_composed(s);
+    if (s.cursor_row + 1 < s.buffer_rows) {
+        ++s.cursor_row;
+        s.cursor_column = 0;
+        s.composed = 0;
+        return;
+    }
+    hold_line(s, !on_bottom);
     s.cursor_row = s.buffer_rows - 1;
+    s.cursor_column = 0;
+    s.composed = 0;
     ++s.lines_since_pause;
     if (s.pause_mode && s.lines_since_pause >= s.pause_threshold)
         output_pause_message(s);
-}
-
-void new_line(state &s)
-{
-    write_composed(s);
-    ++s.cursor_row;
-    s.cursor_column = 0;
-    s.composed = 0;
-    if (s.cursor_row >= s.buffer_rows)
-        scroll_screen(s);
 }
 
 void output_redirected(state &s, const char *text, int n)
@@ -116,6 +218,9 @@ void set_up(state &s, port &console, bool redirected, int width, int height, int
         s.background = attribute & 0xF0;
         s.pause_threshold = buffer_rows - 2;
         s.wrap_mode = 1;
+        s.cursor_known = 1;
+        s.known_column = column;
+        s.known_row = row;
     }
     // Wide consoles get a composition row as wide as they are.
     s.cell_capacity = s.width > kMinimumCells ? s.width : kMinimumCells;
@@ -129,7 +234,10 @@ void output_line(state &s, const char *text, int n)
         output_redirected(s, text, n);
         return;
     }
-    s.console->read_cursor(s.cursor_column, s.cursor_row);
+    // Within a text handed over line by line the layer's cursor stands
+    // where the last line left it, its scroll still owed.
+    if (!s.held_lines)
+        sync_cursor(s);
     s.composed = 0;
     for (int i = 0; n < 0 || i < n; ++i) {
         char c = text[i];
@@ -174,7 +282,8 @@ void output_line(state &s, const char *text, int n)
     write_composed(s);
     s.cursor_column += s.composed;
     s.composed = 0;
-    s.console->set_cursor(s.cursor_column, s.cursor_row);
+    if (!s.holding || !s.held_lines)
+        finish_output(s);
 }
 
 void flush(state &s)
@@ -203,8 +312,14 @@ void write_text(state &s, const char *text, int n)
         output_line(s, text, n);
         return;
     }
+    // Lines handed over one by one share one scroll.
+    int holding = s.holding;
+    s.holding = 1;
     for (int i = 0; n < 0 ? text[i] != 0 : i < n; ++i)
         write_char(s, text[i]);
+    s.holding = holding;
+    if (!holding && s.held_lines)
+        finish_output(s);
 }
 
 void set_buffer_mode(state &s, int on)
@@ -333,7 +448,7 @@ void set_cursor_position(state &s, int column, int row)
     s.cursor_column = column;
     s.cursor_row = row;
     if (!s.redirected)
-        s.console->set_cursor(column, row);
+        place_cursor(s, column, row);
 }
 
 // ---- Formatted and box output ----------------------------------------------------
@@ -357,7 +472,8 @@ int print_centred(state &s, const char *text, int n)
     bool overwrite = length < n && text[length] == '\r' && s.clear_printf_c_line && !s.redirected;
     int column = 0, row = 0;
     if (!s.redirected) {
-        s.console->read_cursor(column, row);
+        if (sync_cursor(s))
+            row = s.cursor_row;
         column = (s.width - length) / 2 + s.centring_offset;
         if (column < 0)
             column = 0;

@@ -22,10 +22,16 @@ class port {
 public:
     // `count` cells on one row from (column, row); the cursor stays.
     virtual void write_cells(int column, int row, const cell *cells, int count) {}
-    virtual void set_cursor(int column, int row) {}
+    // False when the console refuses the place.
+    virtual bool set_cursor(int column, int row) { return true; }
     virtual bool read_cursor(int &column, int &row) { return false; }
-    // Moves the screen buffer up one line (the cursor on its bottom row).
-    virtual void scroll() {}
+    // Moves the screen buffer up `lines` lines; the layer has put the cursor
+    // at the start of the bottom row, and it stays there.
+    virtual void scroll(int lines) {}
+    // Whether anything but the layer may have moved the cursor since the
+    // last question (other output or input of the program). A console that
+    // cannot tell answers yes, and the layer asks it where the cursor is.
+    virtual bool cursor_moved_elsewhere() { return true; }
     virtual void show_cursor(bool visible) {}
     // The key that answers the pause line: its character, -1 without input.
     virtual int wait_pause_key() { return 0; }
@@ -47,6 +53,9 @@ constexpr int kLineBufferSize = 255;
 constexpr int kStagingSize = 4096;
 constexpr int kMinimumCells = 256;
 constexpr unsigned char kCutMark = 175;
+// Lines that reach the bottom row within one call are kept, up to this many,
+// and shown with one scroll of them all.
+constexpr int kHeldLines = 64;
 constexpr int kPauseAttribute = 0x4E, kPauseAttributeOnRed = 0x1E;
 extern const char kPauseText[];   // "*** PAUSED - Press any key to continue (ESC to quit) ***"
 
@@ -63,6 +72,20 @@ struct state {
     int height = 25;
     int buffer_rows = 25;
     int cursor_column = 0, cursor_row = 0;
+    // Where the console's own cursor stands, as the layer last put or read
+    // it: output asks the console only when this is not known or the port
+    // says something else may have moved it.
+    int cursor_known = 0;
+    int known_column = 0, known_row = 0;
+    // Lines composed on the bottom row whose scroll is still owed: their
+    // cells (a ring of the last held_capacity lines, width cells each), the
+    // column each began at and its count. `holding` keeps them until the end
+    // of a text handed over line by line.
+    int held_lines = 0;
+    int held_capacity = 0;
+    cell *held_cells = nullptr;
+    int *held_starts = nullptr, *held_counts = nullptr;
+    int holding = 0;
     int attribute = 0x07;
     int background = 0;
     int lines_since_pause = 0;

@@ -5,6 +5,7 @@
 #include "console_windows.h"
 #include "include/stdlib.h"
 #include "libc/conversion/conversion.h"
+#include "system/base/base.h"
 
 #include <cstdarg>
 
@@ -49,6 +50,7 @@ int write_handle(HANDLE handle, const formatted &text)
 {
     if (handle == INVALID_HANDLE_VALUE)
         return 0;
+    note_console_activity();   // the console's cursor moves
     DWORD written = 0;
     if (!WriteFile(handle, text.text(), static_cast<DWORD>(text.length()), &written, nullptr))
         return 0;

@@ -7,6 +7,7 @@
 #include "include/io.h"
 #include "libc/libc.h"
 #include "runtime/core/runtime.h"
+#include "system/base/base.h"
 
 #include <cstddef>
 
@@ -111,6 +112,7 @@ int ConsoleRead(char *buffer, int size, int *count)
 {
     console::state &s = live();
     console::flush(s);
+    note_console_activity();   // line input from a console echoes
     console::input_handle_source source;
     return console::read_line(console::host.reader, source, buffer, size, count);
 }

@@ -7,6 +7,7 @@
 #include "include/stdlib.h"
 #include "include/io.h"
 #include "runtime/core/runtime.h"
+#include "system/base/base.h"
 
 namespace console {
 
@@ -18,45 +19,80 @@ namespace {
 // The real console, or the output handle's byte stream.
 class windows_console final : public port {
 public:
+    // The cells' characters are bytes of the console's output code page.
+    // With a code page of one byte a character they go out as the console's
+    // own characters, translated here: the byte form of the call asks the
+    // console for its code page each time, a second round trip per write.
     void write_cells(int column, int row, const cell *cells, int count) override
     {
         SMALL_RECT area{static_cast<SHORT>(column), static_cast<SHORT>(row), static_cast<SHORT>(column + count - 1),
                         static_cast<SHORT>(row)};
-        WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells),
-                            COORD{static_cast<SHORT>(count), 1}, COORD{0, 0}, &area);
-    }
-    // Each console call is a round trip: the cursor is moved only when it is
-    // not where the layer last put or read it (each output reads it anew).
-    void set_cursor(int column, int row) override
-    {
-        if (column == known_column_ && row == known_row_)
+        COORD size{static_cast<SHORT>(count), 1};
+        if (!single_byte_ || !wide_room(count)) {
+            WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells), size, COORD{0, 0}, &area);
             return;
-        if (SetConsoleCursorPosition(host.output, COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)})) {
-            known_column_ = column;
-            known_row_ = row;
-        } else {
-            known_column_ = known_row_ = -1;
         }
+        for (int i = 0; i < count; ++i) {
+            wide_[i].Char.UnicodeChar = characters_[cells[i].character & 0xFF];
+            wide_[i].Attributes = cells[i].attribute;
+        }
+        WriteConsoleOutputW(host.output, wide_, size, COORD{0, 0}, &area);
+    }
+    // The console's output code page as the table of its characters; asked
+    // at start and whenever the cursor is asked for again.
+    void learn_code_page()
+    {
+        UINT code_page = GetConsoleOutputCP();
+        if (code_page == code_page_ && code_page)
+            return;
+        code_page_ = code_page;
+        CPINFO info;
+        single_byte_ = code_page && GetCPInfo(code_page, &info) && info.MaxCharSize == 1;
+        for (int c = 0; c < 256 && single_byte_; ++c) {
+            char byte = static_cast<char>(c);
+            single_byte_ = MultiByteToWideChar(code_page, 0, &byte, 1, &characters_[c], 1) == 1;
+        }
+    }
+    bool set_cursor(int column, int row) override
+    {
+        return SetConsoleCursorPosition(host.output, COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)});
     }
     bool read_cursor(int &column, int &row) override
     {
         CONSOLE_SCREEN_BUFFER_INFO info;
-        known_column_ = known_row_ = -1;
         if (!GetConsoleScreenBufferInfo(host.output, &info))
             return false;
-        column = known_column_ = info.dwCursorPosition.X;
-        row = known_row_ = info.dwCursorPosition.Y;
+        column = info.dwCursorPosition.X;
+        row = info.dwCursorPosition.Y;
+        learn_code_page();
         return true;
     }
-    void scroll() override
+    void scroll(int lines) override
     {
-        // From the bottom row a line feed moves the screen buffer up one line
-        // and leaves the cursor at the start of that row.
-        set_cursor(0, record.buffer_rows - 1);
-        DWORD written;
-        WriteConsoleA(host.output, "\n", 1, &written, nullptr);
-        known_column_ = 0;
-        known_row_ = record.buffer_rows - 1;
+        // From the bottom row each line feed moves the screen buffer up one
+        // line and leaves the cursor at the start of that row.
+        static const char feeds[] = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
+        for (int left = lines; left > 0;) {
+            int n = left < static_cast<int>(sizeof feeds - 1) ? left : static_cast<int>(sizeof feeds - 1);
+            DWORD written;
+            WriteConsoleA(host.output, feeds, static_cast<DWORD>(n), &written, nullptr);
+            left -= n;
+        }
+    }
+    // What the library did with the console outside this layer is counted
+    // (console_activity): output and line input through the C library's
+    // descriptors and the Fortran units, the processes it started. Console
+    // calls the program makes itself, and other processes sharing the
+    // console, cannot be seen: after those the program names the cursor's
+    // place (SetConsoleCursorPos) or asks it (GetCursorPos) before the
+    // layer's next output; both go to the console.
+    bool cursor_moved_elsewhere() override
+    {
+        unsigned now = console_activity();
+        if (now == seen_activity_)
+            return false;
+        seen_activity_ = now;
+        return true;
     }
     void show_cursor(bool visible) override { set_cursor_visible(visible); }
     int wait_pause_key() override { return pause_key(); }
@@ -71,13 +107,26 @@ public:
         WriteFile(host.output, bytes, static_cast<DWORD>(count), &written, nullptr);
     }
     void *allocate(size_t bytes) override { return vmalloc(bytes); }
-    // The program may have moved the cursor by other means.
-    void forget_cursor() { known_column_ = known_row_ = -1; }
     void *allocate_scratch(size_t bytes) override { return vmalloc(bytes); }
     void release_scratch(void *block) override { free(block); }
 
 private:
-    int known_column_ = -1, known_row_ = -1;
+    bool wide_room(int count)
+    {
+        if (count <= wide_capacity_)
+            return true;
+        free(wide_);
+        wide_ = static_cast<CHAR_INFO *>(malloc(sizeof(CHAR_INFO) * count));
+        wide_capacity_ = wide_ ? count : 0;
+        return wide_ != nullptr;
+    }
+
+    unsigned seen_activity_ = 0;
+    UINT code_page_ = 0;
+    bool single_byte_ = false;
+    WCHAR characters_[256]{};
+    CHAR_INFO *wide_ = nullptr;
+    int wide_capacity_ = 0;
 };
 
 constinit windows_console the_console;
@@ -215,6 +264,8 @@ void __InitialiseConsole()
             usable = false;
     }
     if (usable)
+        console::the_console.learn_code_page();
+    if (usable)
         console::set_up(record, console::the_console, false, info.srWindow.Right - info.srWindow.Left + 1,
                         info.srWindow.Bottom - info.srWindow.Top + 1, info.dwSize.Y, info.dwCursorPosition.X,
                         info.dwCursorPosition.Y, attribute);
@@ -269,7 +320,7 @@ void POP_CONSOLE_COLOUR() { PopConsoleColour(); }
 void SetConsoleCursorPos(int column, int row)
 {
     console::state &s = live();
-    console::the_console.forget_cursor();
+    s.cursor_known = 0;
     console::set_cursor_position(s, column, row);
 }
 void SET_CONSOLE_CURSOR_POS(const int *column, const int *row) { SetConsoleCursorPos(*column, *row); }
@@ -284,6 +335,10 @@ void console_cursor_position(int *column, int *row)
     if (GetConsoleScreenBufferInfo(host.output, &info)) {
         *column = info.dwCursorPosition.X;
         *row = info.dwCursorPosition.Y;
+        // What the layer's next output starts from.
+        record.cursor_known = 1;
+        record.known_column = *column;
+        record.known_row = *row;
     }
 }
 void GET_CONSOLE_CURSOR_POS(int *column, int *row) { console_cursor_position(column, row); }

@@ -29,28 +29,61 @@ public:
         for (int i = 0; i < count && column + i < width_; ++i)
             grid_[row * width_ + column + i] = cells[i];
     }
-    void set_cursor(int column, int row) override
+    // Refuses a place off the screen buffer, as the console does.
+    bool set_cursor(int column, int row) override
     {
+        ++cursor_sets;
+        if (column < 0 || column >= width_ || row < 0 || row >= rows_)
+            return false;
         column_ = column;
         row_ = row;
+        return true;
     }
     bool read_cursor(int &column, int &row) override
     {
+        ++cursor_reads;
         column = column_;
         row = row_;
         return true;
     }
-    void scroll() override
+    // A line feed per line from the start of the bottom row.
+    void scroll(int lines) override
     {
-        ++scrolls;
-        grid_.erase(grid_.begin(), grid_.begin() + width_);
-        grid_.resize(width_ * rows_, console::cell{' ', 0x07});
+        ++scroll_calls;
+        EXPECT_EQ(column_, 0) << "scrolled from column " << column_;
+        EXPECT_EQ(row_, rows_ - 1) << "scrolled from row " << row_;
+        for (int i = 0; i < lines; ++i) {
+            ++scrolls;
+            grid_.erase(grid_.begin(), grid_.begin() + width_);
+            grid_.resize(width_ * rows_, console::cell{' ', 0x07});
+        }
+    }
+    bool cursor_moved_elsewhere() override
+    {
+        bool moved = moved_elsewhere;
+        moved_elsewhere = false;
+        return moved;
+    }
+    // The cursor put elsewhere by another party.
+    void move_elsewhere(int column, int row)
+    {
+        column_ = column;
+        row_ = row;
+        moved_elsewhere = true;
+    }
+    // Another writer: its text at the cursor, which it leaves after it.
+    void write_elsewhere(const std::string &text)
+    {
+        for (char c : text)
+            grid_[row_ * width_ + column_++] = console::cell{static_cast<unsigned char>(c), 0x07};
+        moved_elsewhere = true;
     }
     void show_cursor(bool visible) override { cursor_visible = visible; }
     int wait_pause_key() override
     {
         ++pauses;
         pause_text_seen = text(rows_ - 1);
+        row_above_pause = text(rows_ - 2);
         pause_attribute_seen = attribute(rows_ - 1, 12);
         cursor_hidden_at_pause = !cursor_visible;
         int key = keys.empty() ? 'x' : keys.front();
@@ -83,6 +116,9 @@ public:
     const std::string &bytes() const { return bytes_; }
 
     int cell_writes = 0, scrolls = 0, pauses = 0, quits = 0;
+    int scroll_calls = 0, cursor_sets = 0, cursor_reads = 0;
+    bool moved_elsewhere = false;
+    std::string row_above_pause;   // row 23 while the pause line shows
     bool cursor_visible = true, cursor_hidden_at_pause = false;
     std::string pause_text_seen;
     int pause_attribute_seen = 0;
@@ -134,7 +170,7 @@ TEST_F(console_fixture, TabsStopAtEightsAndNearTheEdgeStartANewLine)
         int row_after;
     } cases[] = {{3, 8, 0}, {0, 8, 0}, {8, 16, 0}, {70, 72, 0}, {71, 72, 0}, {72, 0, 1}, {75, 0, 1}};
     for (auto c : cases) {
-        screen.set_cursor(c.column, 0);
+        screen.move_elsewhere(c.column, 0);
         put("\t");
         EXPECT_EQ(screen.column(), c.column_after) << c.column;
         EXPECT_EQ(screen.row(), c.row_after) << c.column;
@@ -145,7 +181,7 @@ TEST_F(console_fixture, CarriageReturnOverwritesAndLineFeedsScroll)
 {
     put("abcdef\rXY\n");
     EXPECT_EQ(screen.trimmed(0), "XYcdef");
-    screen.set_cursor(0, 24);
+    screen.move_elsewhere(0, 24);
     put("last\nnext\n");
     EXPECT_EQ(screen.scrolls, 2);
     EXPECT_EQ(screen.trimmed(22), "last");
@@ -197,7 +233,7 @@ TEST_F(console_fixture, ColourStackRestoresWholeAttributes)
 TEST_F(console_fixture, PauseAfter23ScrollsThenEvery20)
 {
     s.pause_mode = 1;
-    screen.set_cursor(0, 24);
+    screen.move_elsewhere(0, 24);
     for (int i = 0; i < 22; ++i)
         put("\n");
     EXPECT_EQ(screen.pauses, 0);
@@ -222,7 +258,7 @@ TEST_F(console_fixture, PauseOnRedBackgroundIsBlueAndEscQuits)
     console::set_background(s, 4);
     s.pause_mode = 1;
     screen.keys.push_back(27);
-    screen.set_cursor(0, 24);
+    screen.move_elsewhere(0, 24);
     for (int i = 0; i < 23; ++i)
         put("\n");
     EXPECT_EQ(screen.pause_attribute_seen, 0x1E);
@@ -232,7 +268,7 @@ TEST_F(console_fixture, PauseOnRedBackgroundIsBlueAndEscQuits)
 TEST_F(console_fixture, NegativePauseModePausesOnce)
 {
     console::set_pause_mode(s, -1);
-    screen.set_cursor(0, 24);
+    screen.move_elsewhere(0, 24);
     for (int i = 0; i < 100; ++i)
         put("\n");
     EXPECT_EQ(screen.pauses, 1);
@@ -308,7 +344,7 @@ TEST_F(redirected_fixture, LineFeedsBecomeCrLfAndNulsAreDropped)
 
 TEST_F(console_fixture, BoxCellsWithShadow)
 {
-    screen.set_cursor(0, 2);
+    screen.move_elsewhere(0, 2);
     EXPECT_EQ(console::print_box(s, 2, 16, 16, "ab\ncde", 6), 3);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(screen.trimmed(2 + i), std::string(36, ' ') + kBoxRows[i]) << i;
@@ -339,6 +375,186 @@ TEST_F(console_fixture, BoxStylesOutsideTheTableAreBlankFrames)
     for (int style : {-1, 6, 1000})
         EXPECT_EQ(console::box_characters(style), console::box_characters(0));
     EXPECT_EQ(console::box_characters(5)[0], 219);
+}
+
+// ---- Console calls per line ---------------------------------------------------
+
+// A console with the layer's cursor at (column, row), as start-up leaves it.
+struct counted_console {
+    fake_console screen;
+    console::state s;
+    counted_console(int column, int row, int width = 80, int rows = 25) : screen(width, rows)
+    {
+        screen.move_elsewhere(column, row);
+        screen.moved_elsewhere = false;
+        console::set_up(s, screen, false, width, rows, rows, column, row, 0x07);
+    }
+    void put(const std::string &text) { console::output_line(s, text.data(), static_cast<int>(text.size())); }
+};
+
+std::string letters_rows(int rows)
+{
+    std::string text;
+    for (int i = 0; i < rows; ++i)
+        text += std::string(80, static_cast<char>('A' + i % 26));
+    return text;
+}
+
+TEST(ConsoleCalls, PerLineAndTheCellsTheyLeave)
+{
+    const std::string line = "123456 the quick brown fox jumps over the lazy dog, twice";
+    struct row_text {
+        int row;
+        std::string text;   // trailing blanks cut
+    };
+    struct {
+        const char *name;
+        int column, row, wrap;
+        std::string text;
+        int cell_writes, scroll_calls, scrolled, cursor_sets;
+        int column_after, row_after;
+        std::vector<row_text> rows;
+    } cases[] = {
+        {"a line on the bottom row", 0, 24, 1, line + "\n", 1, 1, 1, 0, 0, 24, {{23, line}, {24, ""}}},
+        {"a line above it", 0, 5, 1, line + "\n", 1, 0, 0, 1, 0, 6, {{5, line}, {6, ""}}},
+        {"wrap at column 80", 0, 24, 1, std::string(80, 'a'), 1, 1, 1, 0, 0, 24, {{23, std::string(80, 'a')}}},
+        {"80 and a line end", 0, 24, 1, std::string(80, 'a') + "\n", 1, 1, 2, 0, 0, 24,
+         {{22, std::string(80, 'a')}, {23, ""}}},
+        {"a tab at column 75", 75, 24, 1, "\t", 0, 1, 1, 1, 0, 24, {{23, ""}, {24, ""}}},
+        {"a tab at column 3", 3, 24, 1, "\tx\n", 1, 1, 1, 1, 0, 24, {{23, "        x"}}},
+        {"three lines at the bottom", 0, 24, 1, "one\ntwo\nthree\n", 3, 1, 3, 0, 0, 24,
+         {{21, "one"}, {22, "two"}, {23, "three"}}},
+        {"a line longer than the screen", 0, 24, 1, letters_rows(30), 24, 1, 30, 0, 0, 24,
+         {{0, std::string(80, 'G')}, {23, std::string(80, 'D')}, {24, ""}}},
+        {"the rest of a bottom row", 5, 24, 1, "xy\nz", 2, 1, 1, 2, 1, 24, {{23, "     xy"}, {24, "z"}}},
+        {"a return after a held line", 0, 24, 1, "a\nbc\rd", 3, 1, 1, 1, 1, 24, {{23, "a"}, {24, "dc"}}},
+        {"cut with wrap off", 0, 24, 0, std::string(100, 'c') + "\nnext\n", 1, 1, 1, 0, 0, 24,
+         {{23, std::string(79, 'c') + '\xAF'}, {24, ""}}},
+    };
+    for (auto &c : cases) {
+        counted_console console(c.column, c.row);
+        console.s.wrap_mode = c.wrap;
+        console.put(c.text);
+        fake_console &screen = console.screen;
+        EXPECT_EQ(screen.cursor_reads, 0) << c.name;
+        EXPECT_EQ(screen.cell_writes, c.cell_writes) << c.name;
+        EXPECT_EQ(screen.scroll_calls, c.scroll_calls) << c.name;
+        EXPECT_EQ(screen.scrolls, c.scrolled) << c.name;
+        EXPECT_EQ(screen.cursor_sets, c.cursor_sets) << c.name;
+        EXPECT_EQ(screen.column(), c.column_after) << c.name;
+        EXPECT_EQ(screen.row(), c.row_after) << c.name;
+        for (auto &r : c.rows)
+            EXPECT_EQ(screen.trimmed(r.row), r.text) << c.name << ", row " << r.row;
+    }
+}
+
+TEST(ConsoleCalls, TheCursorIsAskedForAfterSomethingElseMovedIt)
+{
+    counted_console console(0, 0);
+    fake_console &screen = console.screen;
+    console.put("a\n");
+    EXPECT_EQ(screen.cursor_reads, 0);
+    screen.write_elsewhere("XYZ");
+    console.put("b\n");
+    EXPECT_EQ(screen.cursor_reads, 1);
+    EXPECT_EQ(screen.trimmed(1), "XYZb");
+    console.put("c");
+    EXPECT_EQ(screen.cursor_reads, 1);
+    EXPECT_EQ(screen.trimmed(2), "c");
+
+    console::set_cursor_position(console.s, 10, 10);
+    int sets = screen.cursor_sets;
+    console::set_cursor_position(console.s, 10, 10);
+    EXPECT_EQ(screen.cursor_sets, sets) << "the cursor is there already";
+    console.put("d");
+    EXPECT_EQ(screen.at(10, 10), 'd');
+    // A place the console refuses: the next output asks where the cursor is.
+    console::set_cursor_position(console.s, 100, 3);
+    console.put("e");
+    EXPECT_EQ(screen.cursor_reads, 2);
+    EXPECT_EQ(screen.trimmed(10), "          de");
+}
+
+TEST(ConsoleCalls, LinesHandedOverOneByOneShareOneScroll)
+{
+    counted_console console(0, 24);
+    console::write_text(console.s, "l1\nl2\nl3\n", -1);
+    EXPECT_EQ(console.screen.scroll_calls, 1);
+    EXPECT_EQ(console.screen.scrolls, 3);
+    EXPECT_EQ(console.screen.cell_writes, 3);
+    EXPECT_EQ(console.screen.trimmed(21), "l1");
+    EXPECT_EQ(console.screen.trimmed(23), "l3");
+    // A line without its end shows at once, after the scroll it waits behind.
+    console::write_text(console.s, "l4\nl5", -1);
+    console::flush(console.s);
+    EXPECT_EQ(console.screen.trimmed(23), "l4");
+    EXPECT_EQ(console.screen.trimmed(24), "l5");
+    EXPECT_EQ(console.screen.column(), 2);
+}
+
+TEST(ConsoleCalls, HeldLinesKeepTheirColours)
+{
+    counted_console console(0, 24);
+    console::write_text(console.s, "grey\n", -1);
+    console::set_colour(console.s, 4);
+    console::set_background(console.s, 1);
+    console::write_text(console.s, "red\nred\n", -1);
+    EXPECT_EQ(console.screen.attribute(21, 0), 0x07);
+    EXPECT_EQ(console.screen.attribute(22, 0), 0x14);
+    EXPECT_EQ(console.screen.attribute(23, 2), 0x14);
+    EXPECT_EQ(console.screen.attribute(23, 3), 0x07) << "the scroll's blanks stay";
+}
+
+// Output handed over at once leaves what the same text handed over one
+// character at a time leaves (each of its lines scrolled on its own).
+TEST(ConsoleCalls, HeldLinesLeaveWhatLineByLineOutputLeaves)
+{
+    std::string many;
+    for (int i = 0; i < 60; ++i)
+        many += "line " + std::to_string(i) + (i % 7 == 3 ? "\tx\r>" : "") + "\n";
+    struct {
+        int column, row;
+        std::string text;
+    } cases[] = {{0, 24, many}, {0, 20, many}, {30, 24, many + "tail"}, {0, 24, letters_rows(40) + "\n\n"},
+                 {70, 23, "\t\t\tab\n\n\ncd"}, {0, 0, many}};
+    for (auto &c : cases) {
+        counted_console whole(c.column, c.row), single(c.column, c.row);
+        whole.put(c.text);
+        for (char ch : c.text)
+            single.put(std::string(1, ch));
+        for (int row = 0; row < 25; ++row)
+            EXPECT_EQ(whole.screen.text(row), single.screen.text(row)) << c.column << "," << c.row << " row " << row;
+        EXPECT_EQ(whole.screen.column(), single.screen.column());
+        EXPECT_EQ(whole.screen.row(), single.screen.row());
+        EXPECT_EQ(whole.screen.scrolls, single.screen.scrolls);
+    }
+}
+
+TEST(ConsoleCalls, APauseWithinOneTextShowsTheLinesBeforeIt)
+{
+    counted_console console(0, 24);
+    console.s.pause_mode = 1;
+    std::string text;
+    for (int i = 1; i <= 25; ++i)
+        text += "L" + std::to_string(i) + "\n";
+    console.put(text);
+    EXPECT_EQ(console.screen.pauses, 1);
+    EXPECT_EQ(console.screen.row_above_pause.substr(0, 4), "L23 ");
+    EXPECT_EQ(console.screen.trimmed(23), "L25");
+    EXPECT_EQ(console.screen.scrolls, 25);
+}
+
+TEST(ConsoleCalls, ATallScreenShowsHeldLinesBeforeTheyRunOut)
+{
+    counted_console console(0, 99, 20, 100);
+    std::string text;
+    for (int i = 0; i < 70; ++i)
+        text += "row " + std::to_string(i) + "\n";
+    console.put(text);
+    EXPECT_EQ(console.screen.scroll_calls, 2) << "64 lines held at most";
+    EXPECT_EQ(console.screen.cell_writes, 70);
+    EXPECT_EQ(console.screen.trimmed(98), "row 69");
+    EXPECT_EQ(console.screen.trimmed(29), "row 0");
 }
 
 TEST(CentreLine, LeadingBlanksRoundHalfUp)

@@ -26,6 +26,8 @@ typedef struct {
 void *WINAPI GetStdHandle(unsigned long which);
 int WINAPI WriteFile(void *file, const void *bytes, unsigned long count, unsigned long *written, void *overlapped);
 int WINAPI ReadConsoleOutputA(void *out, char_info *cells, coord size, coord at, small_rect *area);
+int WINAPI WriteConsoleOutputCharacterA(void *out, const char *text, unsigned long count, coord at,
+                                        unsigned long *written);
 int WINAPI GetConsoleScreenBufferInfo(void *out, buffer_info *info);
 int WINAPI GetConsoleCursorInfo(void *out, cursor_info *info);
 int WINAPI WriteConsoleInputA(void *in, const input_record *events, unsigned long count, unsigned long *written);
@@ -80,20 +82,22 @@ static void verdict_int(const char *label, int value)
 
 static char_info row_cells[80];
 
-/* The cells of a row, with its text (trailing blanks cut) in `text`. */
-static void read_row(int row, char *text)
+/* The cells of a row into `cells`, with its text (trailing blanks cut) in `text`. */
+static void read_cells(int row, char_info *cells, char *text)
 {
     coord size = {80, 1}, at = {0, 0};
     small_rect area = {0, (short)row, 79, (short)row};
-    ReadConsoleOutputA(console_out(), row_cells, size, at, &area);
+    ReadConsoleOutputA(console_out(), cells, size, at, &area);
     int end = 0;
     for (int i = 0; i < 80; ++i) {
-        text[i] = (char)row_cells[i].character;
+        text[i] = (char)cells[i].character;
         if (text[i] != ' ')
             end = i + 1;
     }
     text[end] = 0;
 }
+
+static void read_row(int row, char *text) { read_cells(row, row_cells, text); }
 
 /* The row's text, bytes above 127 shown as '~'. */
 static void verdict_row(const char *label, int row)
@@ -186,10 +190,14 @@ static void buffer_mode(void)
     verdict_int("ScreenHeight", ScreenHeight());
 }
 
-/* The helper: waits for the pause line, notes it, answers with its key. */
+/* The helper: waits for the pause line, notes it, answers with its key.
+ * Before answering it marks the top right cell: a pause line shown while
+ * the mark is still there is the one answered (the next one comes after
+ * scrolls, which take the mark away, however soon after the key). */
 static volatile int pauses_seen, pause_attribute, pause_cursor_visible;
 static volatile char pause_key;
 static char pause_row[81];
+static char_info helper_cells[80];   /* the helper's own: it reads while the program does */
 
 static unsigned long WINAPI answer_pauses(void *unused)
 {
@@ -197,8 +205,11 @@ static unsigned long WINAPI answer_pauses(void *unused)
         char text[81];
         unsigned long start = GetTickCount();
         for (;;) {
-            read_row(24, text);
-            if (strstr(text, "PAUSED"))
+            char top[81];
+            read_cells(0, helper_cells, top);
+            int marked = helper_cells[79].character == '#';
+            read_cells(24, helper_cells, text);
+            if (strstr(text, "PAUSED") && !marked)
                 break;
             if (GetTickCount() - start > 20000)
                 return 0;
@@ -206,14 +217,15 @@ static unsigned long WINAPI answer_pauses(void *unused)
         }
         if (!pauses_seen) {
             memcpy(pause_row, text, sizeof text);
-            pause_attribute = row_cells[12].attribute;
+            pause_attribute = helper_cells[12].attribute;
             pause_cursor_visible = cursor_visible();
             brox_screenshot(GetConsoleWindow(), "console_pause");
         }
         ++pauses_seen;
+        coord corner = {79, 0};
+        unsigned long written;
+        WriteConsoleOutputCharacterA(console_out(), "#", 1, corner, &written);
         feed_key(pause_key == 27 ? 27 : 'X', pause_key);
-        while (read_row(24, text), strstr(text, "PAUSED"))
-            Sleep(10);
     }
 }
 
@@ -328,6 +340,28 @@ static void keys(void)
     verdict_int("getch", getch());
 }
 
+/* Output of the C library between the layer's: the layer goes on after it. */
+static void other_output(void)
+{
+    SetConsoleCursorPos(0, 3);
+    ConsoleWrite("ab");
+    FlushConsole();
+    printf("cd");
+    fflush(stdout);
+    ConsoleWrite("ef\n");
+    verdict_row("row 3", 3);
+    verdict_cursor();
+    for (int i = 0; i < 30; ++i)
+        ConsolePrintf("%6d %s\n", i, "lines that scroll");
+    printf("gh");
+    fflush(stdout);
+    ConsoleWrite("ij");
+    FlushConsole();
+    verdict_row("row 23", 23);
+    verdict_row("row 24", 24);
+    verdict_cursor();
+}
+
 static void switched_off(void)
 {
     verdict_int("ConsoleRedirected", ConsoleRedirected());
@@ -395,6 +429,7 @@ static const struct named_case cases[] = {
     {"centred", centred},   {"box", box},
     {"device_printf", device_printf}, {"keys", keys},
     {"switched_off", switched_off}, {"title_progress", title_progress},
+    {"other_output", other_output},
     {"long_title", long_title},
 };
 

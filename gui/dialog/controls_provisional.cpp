@@ -32,8 +32,3 @@ LRESULT CALLBACK provisional_dialog_procedure(HWND window, UINT message, WPARAM 
                 w->state_flags &= ~window_flag::kBuilt;
     return DefWindowProcA(window, message, wparam, lparam);
 }
-
-int pre_message_loop_filter(MSG *) { return 0; }
-void post_message_loop_filter(MSG *) {}
-void lumipane_idle() {}
-void message_loop_hook() {}

@@ -6,9 +6,12 @@
 #include "razad_entry.h"
 #include "callbacks.h"
 #include "layout.h"
+#include "message_filters.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
+
+#include <new>
 
 namespace {
 
@@ -33,6 +36,26 @@ void set_frame(fancy_window *window, int dialog_frame, int kind)
         window->frame_flags |= window_flag::kBorder;
     if (kind == 2)
         window->frame_flags |= window_flag::kSizingFrame | window_flag::kThinEdgeResize;
+}
+
+// A built child window record of parent over an existing window, as a
+// modeless %lw child is made.
+fancy_window *make_child_record(fancy_window *parent, void *handle)
+{
+    fancy_window *w = new_fancy_window();
+    w->window = handle;
+    w->parent = parent;
+    w->flags |= window_flag::kChildWindow;
+    w->state_flags |= window_flag::kBuilt;
+    return w;
+}
+// An accelerator at the head of a window's list.
+void push_accelerator(fancy_window *window, uint32_t key, uint32_t message, uint32_t command, void *callback)
+{
+    auto *a = static_cast<accelerator_entry *>(operator new(sizeof(accelerator_entry), std::nothrow));
+    confirm(a);
+    *a = {window->accelerators, message, command, callback, key};
+    window->accelerators = a;
 }
 
 struct seam_entry {
@@ -109,6 +132,12 @@ const seam_entry seam[] = {
     {"make_region_surface", address_of(make_region_surface)},
     {"remake_region_bitmap", address_of(remake_region_bitmap)},
     {"delete_region_surface", address_of(delete_region_surface)},
+    // The message filters.
+    {"callback_hooks", &callback_hooks},
+    {"filter_hooks", &filter_hooks},
+    {"accelerator_target", &accelerator_target},
+    {"make_child_record", address_of(make_child_record)},
+    {"push_accelerator", address_of(push_accelerator)},
 };
 
 }  // namespace

@@ -501,6 +501,8 @@ void discard_with_window(void *block);
 void confirm(const void *value);
 void confirm_value(intptr_t value);
 int valid_double(double value);
+// Kept once and posted to the current window; with no window to post it to,
+// reported at once.
 void defered_lumipane_error(const char *format, ...);
 
 // GUI controls' services, as the dialog builder needs them now.

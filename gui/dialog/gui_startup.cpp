@@ -6,6 +6,7 @@
 #include "info_table.h"
 #include "callbacks.h"
 #include "message_filters.h"
+#include "razad_window.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -97,7 +98,7 @@ void register_window_classes()
             continue;
         WNDCLASSA c{};
         c.style = row.style;
-        c.lpfnWndProc = row.dialog ? provisional_dialog_procedure : provisional_control_procedure;
+        c.lpfnWndProc = row.dialog ? razad_winproc : provisional_control_procedure;
         c.cbWndExtra = row.extra;
         c.hInstance = startup.instance;
         c.hCursor = class_cursor(row.cursor);

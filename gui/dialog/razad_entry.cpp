@@ -143,6 +143,8 @@ void add_mouse_hook(fancy_window *w)
     mouse_hooks = node;
 }
 
+}  // namespace
+
 void remove_mouse_hook(fancy_window *w)
 {
     for (mouse_hook_node **link = &mouse_hooks; *link; link = &(*link)->next) {
@@ -156,6 +158,8 @@ void remove_mouse_hook(fancy_window *w)
         return;
     }
 }
+
+namespace {
 
 void free_grid()
 {
@@ -403,9 +407,9 @@ extern "C" {
 void cleanup_razad()
 {
     if (fancy_window *w = current_window) {
-        if (w->close_callback) {
+        if (w->post_close_callback) {
             callback_information.reason = const_cast<char *>("WINDOW_CLOSED");
-            run_razad_callback(reinterpret_cast<int (*)()>(w->close_callback));
+            run_razad_callback(reinterpret_cast<int (*)()>(w->post_close_callback));
         }
         remove_mouse_hook(w);
         fancy_window *previous = w->previous_current;

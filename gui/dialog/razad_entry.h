@@ -13,8 +13,12 @@ extern int32_t *pending_child_variable;
 // Set once a razad call has made a window; __set_max_dialog_size refuses then.
 extern int32_t razad_used;
 
+struct fancy_window;
+// Removes the window's hover-help mouse hook, if it has one.
+void remove_mouse_hook(fancy_window *window);
+
 extern "C" {
-// The current window's clean-up: its close call-back with "WINDOW_CLOSED",
+// The current window's clean-up: its post-close call-back with "WINDOW_CLOSED",
 // the record destroyed, the previous window current again.
 void cleanup_razad();
 }

@@ -5,6 +5,7 @@
 #include "info_table.h"
 #include "razad_entry.h"
 #include "callbacks.h"
+#include "razad_window.h"
 #include "layout.h"
 #include "message_filters.h"
 #include "graphics/graphics.h"
@@ -57,6 +58,37 @@ void push_accelerator(fancy_window *window, uint32_t key, uint32_t message, uint
     *a = {window->accelerators, message, command, callback, key};
     window->accelerators = a;
 }
+// A window's call-back as the window-level codes set it: "close", "post_close",
+// "startup", "timer" (every value milliseconds), "message", "shutdown",
+// "drop", "notify".
+void set_window_callback(fancy_window *window, const char *which, void *callback, int value)
+{
+    const struct {
+        const char *name;
+        void *fancy_window::*field;
+    } fields[] = {
+        {"close", &fancy_window::close_callback},     {"post_close", &fancy_window::post_close_callback},
+        {"startup", &fancy_window::startup_callback}, {"timer", &fancy_window::timer_callback},
+        {"message", &fancy_window::message_callback}, {"shutdown", &fancy_window::shutdown_callback},
+        {"drop", &fancy_window::drop_callback},       {"notify", &fancy_window::notify_icon_callback},
+    };
+    for (const auto &f : fields)
+        if (strcmp(f.name, which) == 0)
+            window->*f.field = callback;
+    if (strcmp(which, "timer") == 0)
+        window->timer_interval = value;
+}
+// A %mg hook at the end of the window's list.
+void add_message_hook(fancy_window *window, uint32_t message, void *callback)
+{
+    auto *hook = static_cast<message_hook *>(operator new(sizeof(message_hook), std::nothrow));
+    confirm(hook);
+    *hook = {nullptr, message, callback};
+    auto **link = reinterpret_cast<message_hook **>(&window->message_hooks);
+    while (*link)
+        link = &(*link)->next;
+    *link = hook;
+}
 
 struct seam_entry {
     const char *name;
@@ -90,6 +122,12 @@ const seam_entry seam[] = {
     {"permits_another_callback", address_of(permits_another_callback)},
     {"pending_calls", &pending_calls},
     {"zptflag_set", &zptflag_set},
+    {"callback_hooks", &callback_hooks},
+    {"procedure_hooks", &procedure_hooks},
+    {"razad_window_hooks", &razad_window_hooks},
+    {"set_window_callback", address_of(set_window_callback)},
+    {"add_message_hook", address_of(add_message_hook)},
+    {"set_mg_return_value", address_of(set_mg_return_value)},
     {"razad_continuation_pending", &razad_continuation_pending},
     {"pending_child_variable", &pending_child_variable},
     // The controls' services.

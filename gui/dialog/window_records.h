@@ -308,6 +308,8 @@ constexpr uint32_t kCallBackRunning = 1u << 6;
 constexpr uint32_t kAnotherCallBackPermitted = 1u << 7;
 constexpr uint32_t kCloseRequested = 1u << 8;
 constexpr uint32_t kHidesHelpBubble = 1u << 9;
+constexpr uint32_t kFocusCandidateFound = 1u << 10;  // WM_CREATE's first-candidate rule chose a control
+constexpr uint32_t kHelpOpened = 1u << 11;           // WinHelp was opened for the window
 }  // namespace window_flag
 
 struct fancy_window {
@@ -426,6 +428,7 @@ struct fancy_window {
     uint32_t frame_flags;                       //     frame and behaviour
     uint32_t word_87;
     uint32_t state_flags;                       //     the window procedure's state
+    int32_t client_width, client_height;        // the client size at WM_CREATE
 };
 
 // ---- The call-back information block ------------------------------------------------

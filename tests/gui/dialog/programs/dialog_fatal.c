@@ -92,6 +92,7 @@ static void deferred_errors_reported_by_the_window(void)
     instance = ((void *(*)(void))__brox_test_seam("windows_instance"))();
     w = new_window();
     *(window_record **)__brox_test_seam("current_window") = w;
+    ((void (*)(window_record *))__brox_test_seam("set_built"))(w); /* as razad makes it */
     ((void **)w)[1] = CreateWindowExA(0, "BrennoxDialog", "Deferred", 0x80000000 /* WS_POPUP */, 0, 0, 10, 10, 0, 0,
                                       instance, 0);
     if (!((void **)w)[1])

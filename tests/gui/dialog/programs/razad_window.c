@@ -1,0 +1,624 @@
+/* The razad window procedure, driven from inside the program: a thread
+ * timer runs the case's steps while razad waits, each step repeated on
+ * every tick until the condition it waits for holds. Call-backs reach the
+ * window as the library's own code sends them (WM_USER+5 for an
+ * accelerator); the window-level codes that would set a window's other
+ * call-backs and message hooks are stood in for through the test seam. */
+#include <brox/dotnet.h>
+#include <brox/gui.h>
+#include <brox/runtime.h>
+#include <stdio.h>
+#include <string.h>
+#include "screenshot.h"
+#include "test_output.h"
+#include "win32_min.h"
+
+void *__brox_test_seam(const char *name);
+int __lumipane_info(const char *name);
+char *__lumipane_string(const char *name);
+
+typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
+unsigned WINAPI SetTimer(void *window, unsigned id, unsigned elapse, timer_procedure procedure);
+int WINAPI KillTimer(void *window, unsigned id);
+int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
+long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
+int WINAPI IsWindow(void *window);
+int WINAPI IsWindowEnabled(void *window);
+int WINAPI IsWindowVisible(void *window);
+int WINAPI DestroyWindow(void *window);
+long WINAPI SetWindowLongA(void *window, int index, long value);
+long WINAPI CallWindowProcA(void *procedure, void *window, unsigned message, unsigned wparam, long lparam);
+int WINAPI GetClassNameA(void *window, char *name, int size);
+unsigned WINAPI GetTempPathA(unsigned size, char *path);
+unsigned WINAPI GetTempFileNameA(const char *path, const char *prefix, unsigned unique, char *name);
+int WINAPI DeleteFileA(const char *name);
+
+#define WM_CLOSE 0x0010
+#define WM_GETDLGCODE 0x0087
+#define WM_QUERYENDSESSION 0x0011
+#define WM_USER 0x0400
+
+/* ---- The driver ------------------------------------------------------------------ */
+typedef int (*step)(void *window); /* true when its condition held and it acted */
+static const step *steps;
+static int step_at, stepping;
+
+/* The current razad window's handle (the record's second word), null when none. */
+static void *current_record(void) { return *(void **)__brox_test_seam("current_window"); }
+static void *razad_window(void)
+{
+    void **w = current_record();
+    return w ? w[1] : 0;
+}
+
+static void WINAPI tick(void *window, unsigned message, unsigned id, unsigned long time)
+{
+    (void)window, (void)message, (void)time;
+    if (stepping)
+        return;
+    if (!steps || !steps[step_at]) {
+        KillTimer(0, id);
+        return;
+    }
+    stepping = 1;
+    if (steps[step_at](razad_window()))
+        ++step_at;
+    stepping = 0;
+}
+
+static void drive(const step *list)
+{
+    steps = list;
+    step_at = 0;
+    SetTimer(0, 0, 10, tick);
+}
+
+static int shown(void *w) { return w && IsWindow(w) && IsWindowVisible(w); }
+static int close_it(void *w)
+{
+    if (!shown(w))
+        return 0;
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+
+/* The refresh seam (initialise_controls of the call-backs' seams) counts the
+ * refreshes of a window (its second argument 0). */
+static int refreshes;
+static void count_refresh(void *window, int all)
+{
+    (void)window;
+    if (!all)
+        ++refreshes;
+}
+static void install_refresh_counter(void)
+{
+    void **hooks = __brox_test_seam("callback_hooks");
+    hooks[5] = (void *)count_refresh;
+}
+
+/* ---- Call-back results through an accelerator (WM_USER+5) ------------------------ */
+static int result_given, window_seen, open_after;
+static char reason_inside[64];
+
+static int accelerator(void)
+{
+    strcpy(reason_inside, __lumipane_string("CALL_BACK_REASON"));
+    window_seen = __lumipane_info("CALL_BACK_WINDOW");
+    return result_given;
+}
+
+static void *callback_window;
+static int press_accelerator(void *w)
+{
+    if (!shown(w))
+        return 0;
+    callback_window = w;
+    PostMessageA(w, WM_USER + 5, 0, (long)accelerator);
+    return 1;
+}
+/* After the call-back: is the window still there? Then close it. */
+static int note_then_close(void *w)
+{
+    (void)w;
+    open_after = IsWindow(callback_window) != 0;
+    if (open_after)
+        PostMessageA(callback_window, WM_CLOSE, 0, 0);
+    return 1;
+}
+
+static void callback_results(void)
+{
+    static const step script[] = {press_accelerator, note_then_close, 0};
+    static const struct {
+        int result;
+    } rows[] = {{-5}, {0}, {1}, {7}};
+    unsigned i;
+    install_refresh_counter();
+    for (i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+        int returned;
+        result_given = rows[i].result;
+        refreshes = 0;
+        drive(script);
+        returned = __razad("");
+        put_text("result "), put_int(rows[i].result);
+        put_text(": razad returned "), put_int(returned);
+        put_text(open_after ? ", stayed" : ", closed");
+        put_text(", refreshed "), put_int(refreshes);
+        put_text(", reason "), put_text(reason_inside);
+        put_text(window_seen == (int)callback_window ? ", its window\n" : ", another window\n");
+    }
+    put_text("outside: "), put_text(__lumipane_string("CALL_BACK_REASON")), put_text("\n");
+}
+
+/* A call-back that destroys its own window: no WM_CLOSE reaches it. */
+static void *razad_procedure;
+static int closes_seen;
+static long WINAPI counting_procedure(void *window, unsigned message, unsigned wparam, long lparam)
+{
+    if (message == WM_CLOSE)
+        ++closes_seen;
+    return CallWindowProcA(razad_procedure, window, message, wparam, lparam);
+}
+static int destroy_own_window(void)
+{
+    DestroyWindow((void *)__lumipane_info("CALL_BACK_WINDOW"));
+    return 0;
+}
+static int subclass_and_press(void *w)
+{
+    if (!shown(w))
+        return 0;
+    razad_procedure = (void *)SetWindowLongA(w, -4 /* GWL_WNDPROC */, (long)counting_procedure);
+    brox_screenshot(w, "razad_window_accelerator");
+    PostMessageA(w, WM_USER + 5, 0, (long)destroy_own_window);
+    return 1;
+}
+static void destroyed_by_its_call_back(void)
+{
+    static const step script[] = {subclass_and_press, 0};
+    int returned;
+    drive(script);
+    returned = __razad("");
+    put_int_line("razad returned", returned);
+    put_int_line("WM_CLOSE seen", closes_seen);
+}
+
+/* ---- Nesting ------------------------------------------------------------------------ */
+static void *outer_record, *outer_window;
+static int outer_disabled_inside;
+static int close_inner(void *w)
+{
+    if (!shown(w) || w == outer_window)
+        return 0;
+    outer_disabled_inside = !IsWindowEnabled(outer_window);
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+static int open_inner(void)
+{
+    int inner;
+    outer_record = current_record();
+    outer_window = (void *)__lumipane_info("CALL_BACK_WINDOW");
+    inner = __razad("");
+    put_int_line("inner razad returned", inner);
+    put_yes_no("outer disabled while the inner was open", outer_disabled_inside);
+    put_yes_no("outer current again", current_record() == outer_record);
+    put_yes_no("outer enabled again", IsWindowEnabled(outer_window) != 0);
+    put_text("reason "), put_text(__lumipane_string("CALL_BACK_REASON")), put_text("\n");
+    return -3;
+}
+static int press_nesting(void *w)
+{
+    if (!shown(w))
+        return 0;
+    PostMessageA(w, WM_USER + 5, 0, (long)open_inner);
+    return 1;
+}
+static void nesting(void)
+{
+    static const step script[] = {press_nesting, close_inner, 0};
+    drive(script);
+    put_int_line("outer razad returned", __razad(""));
+}
+
+/* ---- .NET mode and the direct call ---------------------------------------------------- */
+static int pressed(void)
+{
+    put_text("call-back ran\n");
+    return 0;
+}
+static int dotnet_hook(void *callback)
+{
+    put_yes_no("hook given the call-back", callback == (void *)pressed);
+    ((int (*)(void))callback)();
+    return -5;
+}
+static int press_pressed(void *w)
+{
+    if (!shown(w))
+        return 0;
+    PostMessageA(w, WM_USER + 5, 0, (long)pressed);
+    return 1;
+}
+static void dotnet(void)
+{
+    static const step script[] = {press_pressed, 0};
+    __com_plus_initialise(GetModuleHandleA(0));
+    __setup_lumipane_callback_handler(dotnet_hook);
+    drive(script);
+    put_int_line("razad returned", __razad(""));
+}
+static void direct(void)
+{
+    static const step script[] = {press_pressed, 0};
+    drive(script);
+    put_int_line("razad returned", __razad(""));
+}
+
+/* ---- The deferred error ---------------------------------------------------------------- */
+static int defers_two_errors(void)
+{
+    void (*defer)(const char *, ...) = (void (*)(const char *, ...))__brox_test_seam("defered_lumipane_error");
+    defer("50%% done");
+    defer("later");
+    return 2;
+}
+static int press_deferring(void *w)
+{
+    if (!shown(w))
+        return 0;
+    PostMessageA(w, WM_USER + 5, 0, (long)defers_two_errors);
+    return 1;
+}
+static void deferred_error(void)
+{
+    static const step script[] = {press_deferring, 0};
+    drive(script);
+    __razad("");
+    put_text("not reached\n");
+}
+
+/* ---- Destruction ------------------------------------------------------------------------ */
+static int number_seen, latest_is_it;
+static char class_seen[32];
+static int note_window(void *w)
+{
+    void **record = current_record();
+    if (!shown(w))
+        return 0;
+    number_seen = (int)(long)record[3];
+    latest_is_it = __lumipane_info("LATEST_FORMATTED_WINDOW") == (int)w;
+    GetClassNameA(w, class_seen, sizeof class_seen);
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+static void destruction(void)
+{
+    static const step script[] = {note_window, 0};
+    int i;
+    for (i = 0; i < 2; ++i) {
+        drive(script);
+        put_int_line("razad returned", __razad(""));
+        put_int_line("window number", number_seen);
+        put_yes_no("LATEST_FORMATTED_WINDOW is the window", latest_is_it);
+        put_text("class "), put_text(class_seen), put_text("\n");
+        put_yes_no("record gone", current_record() == 0);
+    }
+}
+
+/* ---- The close protocol: the close call-back (%cc) set through the seam ------------------ */
+typedef void (*set_callback_fn)(void *window, const char *which, void *callback, int value);
+static void set_callback(const char *which, void *callback, int value)
+{
+    ((set_callback_fn)__brox_test_seam("set_window_callback"))(current_record(), which, callback, value);
+}
+
+static int close_calls, close_answer;
+static int on_close(void)
+{
+    ++close_calls;
+    put_text("close call-back "), put_int(close_calls), put_text(": "),
+        put_text(__lumipane_string("CALL_BACK_REASON")), put_text("\n");
+    return close_answer;
+}
+static int refuse_close(void *w)
+{
+    if (!shown(w))
+        return 0;
+    close_answer = 1;
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    put_yes_no("open after a refused close", IsWindow(w) != 0);
+    return 1;
+}
+static int refuse_again(void *w)
+{
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    put_yes_no("open after the second refusal", IsWindow(w) != 0);
+    return 1;
+}
+static int accept_close(void *w)
+{
+    close_answer = 0;
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+static void close_protocol(void)
+{
+    static const step script[] = {refuse_close, refuse_again, accept_close, 0};
+    __razad("&");
+    set_callback("close", (void *)on_close, 0);
+    drive(script);
+    put_int_line("razad returned", __razad(""));
+}
+
+/* A second WM_CLOSE while the close call-back runs closes without it. */
+static void *closing_window;
+static int close_inside_close(void)
+{
+    ++close_calls;
+    SendMessageA(closing_window, WM_CLOSE, 0, 0);
+    put_yes_no("gone inside the call-back", !IsWindow(closing_window));
+    return 1;
+}
+static int close_once(void *w)
+{
+    if (!shown(w))
+        return 0;
+    closing_window = w;
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+static void second_close_inside(void)
+{
+    static const step script[] = {close_once, 0};
+    __razad("&");
+    set_callback("close", (void *)close_inside_close, 0);
+    drive(script);
+    put_int_line("razad returned", __razad(""));
+    put_int_line("close call-backs", close_calls);
+}
+
+/* A close call-back's negative result closes with its negation. */
+static int close_with_four(void) { return -4; }
+static void close_result(void)
+{
+    static const step script[] = {close_it, 0};
+    __razad("&");
+    set_callback("close", (void *)close_with_four, 0);
+    drive(script);
+    put_int_line("razad returned", __razad(""));
+}
+
+/* ---- %mg message hooks through the seam --------------------------------------------------- */
+typedef void (*add_hook_fn)(void *window, unsigned message, void *callback);
+static void add_hook(unsigned message, void *callback)
+{
+    ((add_hook_fn)__brox_test_seam("add_message_hook"))(current_record(), message, callback);
+}
+static void set_mg(int value) { ((void (*)(int))__brox_test_seam("set_mg_return_value"))(value); }
+
+static int hook_calls;
+static int hook_goes_on(void)
+{
+    ++hook_calls;
+    return 3;
+}
+static int hook_chooses_five(void)
+{
+    ++hook_calls;
+    put_text("hook: "), put_text(__lumipane_string("CALL_BACK_REASON"));
+    put_text(__lumipane_info("MESSAGE_WPARAM") == 11 && __lumipane_info("MESSAGE_LPARAM") == 22 ? " 11 22" : " ?");
+    put_text(__lumipane_info("MESSAGE_HWND") == __lumipane_info("LATEST_FORMATTED_WINDOW") ? " its window\n"
+                                                                                            : " another window\n");
+    set_mg(5);
+    return 2;
+}
+static int hook_chooses_nothing(void) { return 2; }
+static int hook_refreshes(void) { return 1; }
+static int hook_closes(void) { return 0; }
+
+static const unsigned kHookedGoesOn = WM_GETDLGCODE, kHookedFive = WM_USER + 0x40, kHookedNothing = WM_USER + 0x41,
+                      kHookedRefresh = WM_USER + 0x42, kHookedClose = WM_USER + 0x43;
+
+static int send_hooked(void *w)
+{
+    static const struct {
+        const char *what;
+        const unsigned *message;
+    } rows[] = {
+        {"two hooks that go on: the message's own answer", &kHookedGoesOn},
+        {"a hook that goes on, then one that chooses 5", &kHookedFive},
+        {"a hook that chooses nothing", &kHookedNothing},
+        {"a hook that refreshes", &kHookedRefresh},
+        {"a hook that closes", &kHookedClose},
+    };
+    unsigned i;
+    if (!shown(w))
+        return 0;
+    for (i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+        long answer = SendMessageA(w, *rows[i].message, 11, 22);
+        put_text(rows[i].what), put_text(": "), put_int((int)answer), put_text("\n");
+    }
+    put_int_line("hook calls", hook_calls);
+    put_int_line("refreshes", refreshes);
+    put_int_line("MESSAGE_WPARAM after", __lumipane_info("MESSAGE_WPARAM"));
+    return 1;
+}
+static void message_hooks(void)
+{
+    static const step script[] = {send_hooked, 0};
+    install_refresh_counter();
+    __razad("&");
+    add_hook(kHookedGoesOn, (void *)hook_goes_on);
+    add_hook(kHookedGoesOn, (void *)hook_goes_on);
+    add_hook(kHookedFive, (void *)hook_goes_on);
+    add_hook(kHookedFive, (void *)hook_chooses_five);
+    add_hook(kHookedNothing, (void *)hook_chooses_nothing);
+    add_hook(kHookedRefresh, (void *)hook_refreshes);
+    add_hook(kHookedClose, (void *)hook_closes);
+    drive(script);
+    put_int_line("razad returned", __razad(""));
+}
+
+/* ---- The window's own call-backs: start-up, timer, end of session ------------------------- */
+static int reason_line(const char *what, int result)
+{
+    put_text(what), put_text(": "), put_text(__lumipane_string("CALL_BACK_REASON")), put_text("\n");
+    return result;
+}
+/* In turn: the start-up call-back, the end-of-session query, the timer's close. */
+static int started, queried;
+static int on_startup(void)
+{
+    started = 1;
+    return reason_line("start-up", 2);
+}
+static int on_timer(void) { return queried ? reason_line("timer", -6) : 2; }
+static int on_shutdown(void) { return reason_line("end of session", 1); }
+static int query_end(void *w)
+{
+    if (!shown(w) || !started)
+        return 0;
+    put_int_line("WM_QUERYENDSESSION answered", (int)SendMessageA(w, WM_QUERYENDSESSION, 0, 0));
+    queried = 1;
+    return 1;
+}
+static void own_call_backs(void)
+{
+    static const step script[] = {query_end, 0};
+    __razad("&");
+    set_callback("startup", (void *)on_startup, 0);
+    set_callback("timer", (void *)on_timer, 20);
+    set_callback("shutdown", (void *)on_shutdown, 0);
+    drive(script);
+    put_int_line("razad returned", __razad(""));
+}
+
+/* ---- A text message from another program (WM_USER+0xF) --------------------------------- */
+static char message_file[300];
+static char message_seen[300];
+static int on_message(void)
+{
+    strcpy(message_seen, __lumipane_string("message_text"));
+    return reason_line("message", 0); /* not acted on */
+}
+static int send_text_message(void *w)
+{
+    if (!shown(w))
+        return 0;
+    PostMessageA(w, WM_USER + 0xF, 77, 0);
+    return 1;
+}
+static void text_message(void)
+{
+    static const step script[] = {send_text_message, close_it, 0};
+    char directory[300];
+    char text[256];
+    FILE *f;
+    memset(text, 'm', sizeof text);
+    text[0] = '<', text[255] = '>';
+    GetTempPathA(sizeof directory, directory);
+    GetTempFileNameA(directory, "LPN", 77, message_file);
+    f = fopen(message_file, "wb");
+    fwrite(text, 1, sizeof text, f);
+    fclose(f);
+    __razad("&");
+    set_callback("message", (void *)on_message, 0);
+    drive(script);
+    put_int_line("razad returned", __razad(""));
+    put_int_line("message length", (int)strlen(message_seen));
+    put_yes_no("message whole", message_seen[0] == '<' && message_seen[255] == '>');
+    DeleteFileA(message_file);
+}
+
+/* ---- Dropped files (WM_DROPFILES) ------------------------------------------------------- */
+void *WINAPI GlobalAlloc(unsigned flags, unsigned long size);
+void *WINAPI GlobalLock(void *memory);
+int WINAPI GlobalUnlock(void *memory);
+int WINAPI GetWindowRect(void *window, int *rectangle);
+#define WM_DROPFILES 0x0233
+
+/* A drop as the shell makes one: the DROPFILES head, then the names, each
+ * ending with a NUL, and a NUL after the last. */
+static void *make_drop(const char *const *names, int count, int x, int y)
+{
+    unsigned long size = 20 + 1;
+    int i;
+    void *memory;
+    unsigned char *block;
+    char *at;
+    for (i = 0; i < count; ++i)
+        size += (unsigned long)strlen(names[i]) + 1;
+    memory = GlobalAlloc(0x42 /* GHND */, size);
+    block = GlobalLock(memory);
+    ((unsigned *)block)[0] = 20; /* pFiles */
+    ((int *)block)[1] = x, ((int *)block)[2] = y;
+    at = (char *)block + 20;
+    for (i = 0; i < count; ++i) {
+        strcpy(at, names[i]);
+        at += strlen(names[i]) + 1;
+    }
+    *at = 0;
+    GlobalUnlock(memory);
+    return memory;
+}
+
+static char long_name[320];
+static int drop_left, drop_top;
+static int on_drop(void)
+{
+    const char *name = __lumipane_string("DROPPED_FILE");
+    put_text(__lumipane_string("CALL_BACK_REASON"));
+    put_text(" "), put_int(__lumipane_info("DROPPED_CURRENT"));
+    put_text(" of "), put_int(__lumipane_info("DROPPED_COUNT"));
+    put_text(": "), put_int((int)strlen(name)), put_text(" characters");
+    put_text(strcmp(name, __lumipane_info("DROPPED_CURRENT") == 1 ? long_name : "b.txt") == 0 ? ", whole" : ", cut");
+    put_text(__lumipane_info("ACTION_X") == drop_left + 7 && __lumipane_info("ACTION_Y") == drop_top + 9
+                 ? ", at the drop point\n"
+                 : ", elsewhere\n");
+    return 0; /* no close here */
+}
+static int drop_two_files(void *w)
+{
+    const char *names[2];
+    int r[4];
+    if (!shown(w))
+        return 0;
+    memset(long_name, 'd', 300);
+    memcpy(long_name, "C:\\", 3);
+    strcpy(long_name + 300, ".txt");
+    names[0] = long_name, names[1] = "b.txt";
+    GetWindowRect(w, r);
+    drop_left = r[0], drop_top = r[1];
+    SendMessageA(w, WM_DROPFILES, (unsigned)make_drop(names, 2, 7, 9), 0);
+    put_yes_no("open after the drop", IsWindow(w) != 0);
+    return 1;
+}
+static void dropped_files(void)
+{
+    static const step script[] = {drop_two_files, close_it, 0};
+    __razad("&");
+    set_callback("drop", (void *)on_drop, 0);
+    drive(script);
+    put_int_line("razad returned", __razad(""));
+}
+
+static const struct named_case cases[] = {
+    {"callback_results", callback_results},
+    {"destroyed_by_its_call_back", destroyed_by_its_call_back},
+    {"nesting", nesting},
+    {"dotnet", dotnet},
+    {"direct", direct},
+    {"deferred_error", deferred_error},
+    {"destruction", destruction},
+    {"close_protocol", close_protocol},
+    {"second_close_inside", second_close_inside},
+    {"close_result", close_result},
+    {"message_hooks", message_hooks},
+    {"own_call_backs", own_call_backs},
+    {"text_message", text_message},
+    {"dropped_files", dropped_files},
+};
+
+int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -4,9 +4,6 @@
 #include "gui_startup.h"
 #include "gui/core/gui_core.h"
 
-window_control *creating_control;
-void *creating_editor;
-
 window_control *obtain_item(HWND control_window)
 {
     return reinterpret_cast<window_control *>(GetWindowLongPtrA(control_window, 0));

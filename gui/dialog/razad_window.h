@@ -27,3 +27,5 @@ void get_lb_action_coordinates(window_control *control, int item);
 
 // The thread of the first razad window made (the hover-help mouse hook's).
 extern DWORD razad_window_thread;
+// Makes the scroll bars that %hx and %vx attach to a control; null until they are built.
+extern void (*create_scroll_bars_hook)(window_control *control);

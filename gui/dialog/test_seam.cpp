@@ -8,6 +8,8 @@
 #include "razad_window.h"
 #include "layout.h"
 #include "message_filters.h"
+#include "razad_window.h"
+#include "control_creation.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -137,6 +139,14 @@ const seam_entry seam[] = {
     {"create_cursor_association", address_of(create_cursor_association)},
     {"delete_cursor_association", address_of(delete_cursor_association)},
     {"creating_control", &creating_control},
+    // Control creation.
+    {"create_controls", address_of(create_controls)},
+    {"set_focus_on_control", address_of(set_focus_on_control)},
+    {"get_action_coordinates", address_of(get_action_coordinates)},
+    {"get_lb_action_coordinates", address_of(get_lb_action_coordinates)},
+    {"shuffle_boxes", address_of(shuffle_boxes)},
+    {"creating_editor", &creating_editor},
+    {"callback_hooks", &callback_hooks},
     // Start-up and the caches.
     {"register_class", address_of(register_class)},
     {"windows_instance", address_of(__windows_instance)},

@@ -238,7 +238,31 @@ struct window_control {
     int (*grey_check)(fancy_window *);
     uint32_t flags;
     uint32_t more_flags;
+    // What control creation reads besides the fields above (control_creation.h).
+    uint32_t style_additions;            // ORed into the kind's style
+    uint32_t extended_style_additions;
+    uint32_t user_extended_style;        // %uw; its style is the type record's value
+    uint32_t options;                    // control_option
+    fancy_window *child_window;          // %ch and property-sheet pages
+    void *second_variable;               // %gw: the unit or stream variable
+    int32_t pixel_left, pixel_top, pixel_right, pixel_bottom;  // inclusive, set at creation
 };
+
+// The option bits of a control that pick its window's style; the codes that
+// make the control set them.
+namespace control_option {
+constexpr uint32_t kMulticolumn = 1u << 0;          // %lb
+constexpr uint32_t kScrollsHorizontally = 1u << 1;  // string edit boxes: ES_AUTOHSCROLL
+constexpr uint32_t kPassword = 1u << 2;
+constexpr uint32_t kKeepFocus = 1u << 3;            // the selection stays shown
+constexpr uint32_t kCentreText = 1u << 4;
+constexpr uint32_t kRightText = 1u << 5;
+constexpr uint32_t kUppercase = 1u << 6;
+constexpr uint32_t kLowercase = 1u << 7;
+constexpr uint32_t kNoVerticalScroll = 1u << 8;     // %re: no ES_AUTOVSCROLL
+constexpr uint32_t kNoBorder = 1u << 9;             // editor, progress bar
+constexpr uint32_t kNotSmooth = 1u << 10;           // progress bar
+}  // namespace control_option
 
 // ---- fancy_window --------------------------------------------------------------------
 namespace window_flag {
@@ -274,6 +298,7 @@ constexpr uint32_t kExplicitPosition = 1u << 26;
 constexpr uint32_t kFortranWindow = 1u << 27;
 constexpr uint32_t kContextHelp = 1u << 28;
 constexpr uint32_t kFollowsMouse = 1u << 29;
+constexpr uint32_t kSelectionBoxItems = 1u << 30;  // the item window of a selection box
 // Second word: frame and behaviour.
 constexpr uint32_t kCaption = 1u << 0;
 constexpr uint32_t kSystemMenu = 1u << 1;

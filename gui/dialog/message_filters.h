@@ -64,6 +64,8 @@ void start_keyboard_ring();
 extern FILE *recorder_file;
 void record_message(const MSG *message);
 void record_line(const char *format, ...);
+// The razad window of that number that has its window, or null.
+fancy_window *window_numbered(int32_t number);
 // The name of a window or control, or "UNKNOWN" (never fatal) when unknown_allowed.
 const char *recorder_name_of(HWND window, bool unknown_allowed);
 

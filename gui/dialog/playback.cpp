@@ -26,14 +26,6 @@ HWND anticipated_window;
 // A deferred error, or at once when there is no window to report it.
 void playback_error(const char *text) { defered_lumipane_error("%s", text); }
 
-bool window_exists_numbered(int32_t number)
-{
-    for (fancy_window *w = window_list; w; w = w->next)
-        if (w->number == number && w->window && w->window != reinterpret_cast<void *>(-1))
-            return true;
-    return false;
-}
-
 void set_key_state(int key, bool down)
 {
     if (key != VK_SHIFT && key != VK_CONTROL)
@@ -138,7 +130,7 @@ void playback_input()
                 return;
             }
             razad_window_creating = 1;
-            while (!window_exists_numbered(name.number)) {
+            while (!window_numbered(name.number)) {
                 __temporary_yield();
                 MsgWaitForMultipleObjectsEx(0, nullptr, kAwaitPause, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             }

@@ -37,6 +37,8 @@ bool name_of(HWND h)
     return false;
 }
 
+}  // namespace
+
 fancy_window *window_numbered(int32_t number)
 {
     for (fancy_window *w = window_list; w; w = w->next)
@@ -44,8 +46,6 @@ fancy_window *window_numbered(int32_t number)
             return w;
     return nullptr;
 }
-
-}  // namespace
 
 const char *recorder_name_of(HWND window, bool unknown_allowed)
 {

@@ -52,6 +52,12 @@ fancy_window *make_child_record(fancy_window *parent, void *handle)
     w->state_flags |= window_flag::kBuilt;
     return w;
 }
+// The %gd grid shown on a window, as the code marks it.
+void show_design_grid(fancy_window *window)
+{
+    window->flags |= window_flag::kGridDisplay;
+    design_grid_on = 1;
+}
 // An accelerator at the head of a window's list.
 void push_accelerator(fancy_window *window, uint32_t key, uint32_t message, uint32_t command, void *callback)
 {
@@ -186,6 +192,8 @@ const seam_entry seam[] = {
     {"accelerator_target", &accelerator_target},
     {"make_child_record", address_of(make_child_record)},
     {"push_accelerator", address_of(push_accelerator)},
+    {"show_design_grid", address_of(show_design_grid)},
+    {"design_grid_on", &design_grid_on},
 };
 
 }  // namespace

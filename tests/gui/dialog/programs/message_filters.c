@@ -27,6 +27,10 @@ void *WINAPI SetFocus(void *window);
 long WINAPI SetWindowLongA(void *window, int index, long value);
 long WINAPI CallWindowProcA(window_procedure procedure, void *window, unsigned message, unsigned wparam, long lparam);
 int WINAPI IsIconic(void *window);
+void *WINAPI GetDC(void *window);
+int WINAPI ReleaseDC(void *window, void *dc);
+unsigned WINAPI GetPixel(void *dc, int x, int y);
+long WINAPI GetDialogBaseUnits(void);
 void *WINAPI CreateWindowExA(unsigned extended, const char *class_name, const char *caption, unsigned style, int x,
                              int y, int width, int height, void *parent, void *menu, void *instance, void *data);
 unsigned WINAPI MsgWaitForMultipleObjects(unsigned count, void *handles, int all, unsigned milliseconds, unsigned mask);
@@ -132,12 +136,13 @@ static void WINAPI run_script(void *window, unsigned message, unsigned id, unsig
     if (!keep_open)
         PostMessageA(w, WM_CLOSE, 0, 0);
 }
-static void in_a_razad_window(void (*body)(void *window))
+static void in_a_razad_window_showing(const char *text, void (*body)(void *window))
 {
     script = body;
     SetTimer(0, 0, 10, run_script);
-    __razad("%ws", "Hi");
+    __razad("%ws", text);
 }
+static void in_a_razad_window(void (*body)(void *window)) { in_a_razad_window_showing("Hi", body); }
 
 /* ---- Keys ---------------------------------------------------------------------- */
 static long key_lparam(int scan) { return (long)((unsigned)scan << 16) | 1; }
@@ -250,6 +255,35 @@ static void accelerator_script(void *w)
     *(void **)__brox_test_seam("current_window") = record;
 }
 static void accelerators(void) { in_a_razad_window(accelerator_script); }
+
+/* ---- The design grid ------------------------------------------------------------------ */
+/* Drawn after every message on the client area from the left and top
+ * margins (10 units each): a vertical line every ten horizontal units, a
+ * row every vertical unit with a tick every horizontal unit. */
+static void grid_script(void *w)
+{
+    ((void (*)(void *))__brox_test_seam("show_design_grid"))(*(void **)__brox_test_seam("current_window"));
+    settle(w);
+    settle(w);
+    long units = GetDialogBaseUnits();
+    int u = (int)(units & 0xFFFF), v = (int)((units >> 16) & 0xFFFF);
+    int x0 = 10 * u / 4, y0 = 10 * v / 8;
+    void *dc = GetDC(w);
+    unsigned background = GetPixel(dc, x0 + u / 2, y0 + v / 2);
+    report_int("a vertical line at the left margin", GetPixel(dc, x0, y0 + v / 2) != background);
+    report_int("the next one ten units on", GetPixel(dc, x0 + 10 * u, y0 + v / 2) != background);
+    report_int("none between", GetPixel(dc, x0 + 5 * u + u / 2, y0 + v / 2) == background);
+    report_int("a row at the top margin", GetPixel(dc, x0 + u / 2, y0) != background);
+    report_int("a tick on it", GetPixel(dc, x0 + u, y0 + 1) != background);
+    report_int("the next row a unit down", GetPixel(dc, x0 + u / 2, y0 + v) != background);
+    ReleaseDC(w, dc);
+    brox_screenshot(w, "design_grid");
+    *(int *)__brox_test_seam("design_grid_on") = 0;
+}
+static void design_grid(void)
+{
+    in_a_razad_window_showing("A window of a grid, wide enough for two of its columns", grid_script);
+}
 
 /* ---- The queue and keyboard monitors --------------------------------------------- */
 static int monitor_saw;
@@ -602,6 +636,7 @@ static const struct named_case cases[] = {
     {"keys", keys},
     {"queue", queue},
     {"accelerators", accelerators},
+    {"design_grid", design_grid},
     {"monitors", monitors},
     {"deferred", deferred},
     {"recorder", recorder},

@@ -24,8 +24,8 @@ HWND set_focus_on_control(window_control *control);
 // window's left and top in screen pixels; for a list item, that item's.
 void get_action_coordinates(window_control *control, parameter_set *block);
 void get_lb_action_coordinates(window_control *control, int item);
+// Makes the scroll bars that %hx and %vx attach to a control; null until they are built.
+extern void (*create_scroll_bars_hook)(window_control *control);
 
 // The thread of the first razad window made (the hover-help mouse hook's).
 extern DWORD razad_window_thread;
-// Makes the scroll bars that %hx and %vx attach to a control; null until they are built.
-extern void (*create_scroll_bars_hook)(window_control *control);

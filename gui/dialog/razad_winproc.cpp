@@ -148,6 +148,7 @@ LRESULT on_create(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
         procedure_hooks.record_line("<AWAIT,MAIN/%d>\n", w->number);
     if (w->handle_variable)
         *w->handle_variable = static_cast<int32_t>(reinterpret_cast<intptr_t>(window));
+    shuffle_boxes(w);
     if (w->drop_callback)
         shell_drag_accept_files(window, TRUE);
     w->focus_before = GetFocus();
@@ -179,6 +180,8 @@ LRESULT on_create(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
             EnableWindow(other, FALSE);
         }
 
+    if (create_controls(w))
+        w->state_flags |= window_flag::kFocusCandidateFound;
     w->state_flags |= window_flag::kControlsCreated;
     if (has(w->flags, window_flag::kMdiChild) && has(w->frame_flags, window_flag::kSystemMenu) &&
         razad_window_hooks.adjust_mdi_system_menu)

@@ -96,21 +96,16 @@ LRESULT notify_icon_event(fancy_window *w, HWND window, LPARAM lparam)
     return 1;
 }
 
-// A graphics control's event; the window's result is checked before any
-// close, since a call-back may have destroyed the window.
+// A graphics control's event with the usual follow-up: the result taken is
+// checked before any close, since a call-back may have destroyed the window.
 bool graphics_action(WPARAM wparam)
 {
     auto *c = reinterpret_cast<window_control *>(wparam);
     if (!c)
         return false;
-    const int r = call_function(c->callback, graphics_event_reason ? graphics_event_reason : "", 0, 0);
-    if (call_back_result_taken)
-        return true;
-    if (r == 0)
-        window_close();
-    else if (r == 1)
-        refresh_controls(current_window ? current_window->window : nullptr);
-    return false;
+    get_action_coordinates(c, nullptr);
+    call_function(c->callback, graphics_event_reason ? graphics_event_reason : "", 0, 0);
+    return follow_up();
 }
 
 void start_up_call_back(fancy_window *w, HWND window)
@@ -284,7 +279,7 @@ LRESULT focus_message(fancy_window *w, HWND window, UINT message, WPARAM wparam,
                 continue;
             if (callback_hooks.adjust_grey_controls)
                 callback_hooks.adjust_grey_controls(w);
-            SetFocus(static_cast<HWND>(c->control_window));
+            set_focus_on_control(c);
             return 0;
         }
         break;

@@ -86,6 +86,14 @@ void set_window_callback(fancy_window *window, const char *which, void *callback
     if (strcmp(which, "timer") == 0)
         window->timer_interval = value;
 }
+// A window that outlives its razad call, as %lw makes it: its control
+// variable reads -1 while it is open.
+void set_control_variable(fancy_window *window, int32_t *variable)
+{
+    window->control_variable = variable;
+    window->flags |= window_flag::kHasControlVariable;
+    *variable = -1;
+}
 // A %mg hook at the end of the window's list.
 void add_message_hook(fancy_window *window, uint32_t message, void *callback)
 {
@@ -135,6 +143,7 @@ const seam_entry seam[] = {
     {"razad_window_hooks", &razad_window_hooks},
     {"set_window_callback", address_of(set_window_callback)},
     {"add_message_hook", address_of(add_message_hook)},
+    {"set_control_variable", address_of(set_control_variable)},
     {"set_mg_return_value", address_of(set_mg_return_value)},
     {"razad_continuation_pending", &razad_continuation_pending},
     {"pending_child_variable", &pending_child_variable},

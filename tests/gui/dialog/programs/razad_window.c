@@ -42,6 +42,7 @@ int WINAPI DeleteFileA(const char *name);
 typedef int (*step)(void *window); /* true when its condition held and it acted */
 static const step *steps;
 static int step_at, stepping;
+static unsigned driving_timer;
 
 /* The current razad window's handle (the record's second word), null when none. */
 static void *current_record(void) { return *(void **)__brox_test_seam("current_window"); }
@@ -58,6 +59,7 @@ static void WINAPI tick(void *window, unsigned message, unsigned id, unsigned lo
         return;
     if (!steps || !steps[step_at]) {
         KillTimer(0, id);
+        driving_timer = 0;
         return;
     }
     stepping = 1;
@@ -68,9 +70,11 @@ static void WINAPI tick(void *window, unsigned message, unsigned id, unsigned lo
 
 static void drive(const step *list)
 {
+    if (driving_timer)
+        KillTimer(0, driving_timer);
     steps = list;
     step_at = 0;
-    SetTimer(0, 0, 10, tick);
+    driving_timer = SetTimer(0, 0, 10, tick);
 }
 
 static int shown(void *w) { return w && IsWindow(w) && IsWindowVisible(w); }
@@ -108,13 +112,14 @@ static int accelerator(void)
     return result_given;
 }
 
-static void *callback_window;
-static int press_accelerator(void *w)
+/* Presses the accelerator whose call-back is to_press. */
+static void *callback_window, *to_press;
+static int press(void *w)
 {
     if (!shown(w))
         return 0;
     callback_window = w;
-    PostMessageA(w, WM_USER + 5, 0, (long)accelerator);
+    PostMessageA(w, WM_USER + 5, 0, (long)to_press);
     return 1;
 }
 /* After the call-back: is the window still there? Then close it. */
@@ -129,16 +134,18 @@ static int note_then_close(void *w)
 
 static void callback_results(void)
 {
-    static const step script[] = {press_accelerator, note_then_close, 0};
+    static const step script[] = {press, note_then_close, 0};
     static const struct {
         int result;
     } rows[] = {{-5}, {0}, {1}, {7}};
     unsigned i;
     install_refresh_counter();
+    to_press = (void *)accelerator;
     for (i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
         int returned;
         result_given = rows[i].result;
         refreshes = 0;
+        open_after = 0; /* the note step never runs when the call-back closed the window */
         drive(script);
         returned = __razad("");
         put_text("result "), put_int(rows[i].result);
@@ -208,16 +215,10 @@ static int open_inner(void)
     put_text("reason "), put_text(__lumipane_string("CALL_BACK_REASON")), put_text("\n");
     return -3;
 }
-static int press_nesting(void *w)
-{
-    if (!shown(w))
-        return 0;
-    PostMessageA(w, WM_USER + 5, 0, (long)open_inner);
-    return 1;
-}
 static void nesting(void)
 {
-    static const step script[] = {press_nesting, close_inner, 0};
+    static const step script[] = {press, close_inner, 0};
+    to_press = (void *)open_inner;
     drive(script);
     put_int_line("outer razad returned", __razad(""));
 }
@@ -234,16 +235,10 @@ static int dotnet_hook(void *callback)
     ((int (*)(void))callback)();
     return -5;
 }
-static int press_pressed(void *w)
-{
-    if (!shown(w))
-        return 0;
-    PostMessageA(w, WM_USER + 5, 0, (long)pressed);
-    return 1;
-}
 static void dotnet(void)
 {
-    static const step script[] = {press_pressed, 0};
+    static const step script[] = {press, 0};
+    to_press = (void *)pressed;
     __com_plus_initialise(GetModuleHandleA(0));
     __setup_lumipane_callback_handler(dotnet_hook);
     drive(script);
@@ -251,7 +246,8 @@ static void dotnet(void)
 }
 static void direct(void)
 {
-    static const step script[] = {press_pressed, 0};
+    static const step script[] = {press, 0};
+    to_press = (void *)pressed;
     drive(script);
     put_int_line("razad returned", __razad(""));
 }
@@ -264,16 +260,10 @@ static int defers_two_errors(void)
     defer("later");
     return 2;
 }
-static int press_deferring(void *w)
-{
-    if (!shown(w))
-        return 0;
-    PostMessageA(w, WM_USER + 5, 0, (long)defers_two_errors);
-    return 1;
-}
 static void deferred_error(void)
 {
-    static const step script[] = {press_deferring, 0};
+    static const step script[] = {press, 0};
+    to_press = (void *)defers_two_errors;
     drive(script);
     __razad("");
     put_text("not reached\n");
@@ -313,6 +303,14 @@ static void set_callback(const char *which, void *callback, int value)
 {
     ((set_callback_fn)__brox_test_seam("set_window_callback"))(current_record(), which, callback, value);
 }
+/* razad's result for a window with that call-back, driven by the script. */
+static int razad_with(const char *which, void *callback, const step *script)
+{
+    __razad("&");
+    set_callback(which, callback, 0);
+    drive(script);
+    return __razad("");
+}
 
 static int close_calls, close_answer;
 static int on_close(void)
@@ -346,10 +344,7 @@ static int accept_close(void *w)
 static void close_protocol(void)
 {
     static const step script[] = {refuse_close, refuse_again, accept_close, 0};
-    __razad("&");
-    set_callback("close", (void *)on_close, 0);
-    drive(script);
-    put_int_line("razad returned", __razad(""));
+    put_int_line("razad returned", razad_with("close", (void *)on_close, script));
 }
 
 /* A second WM_CLOSE while the close call-back runs closes without it. */
@@ -372,10 +367,7 @@ static int close_once(void *w)
 static void second_close_inside(void)
 {
     static const step script[] = {close_once, 0};
-    __razad("&");
-    set_callback("close", (void *)close_inside_close, 0);
-    drive(script);
-    put_int_line("razad returned", __razad(""));
+    put_int_line("razad returned", razad_with("close", (void *)close_inside_close, script));
     put_int_line("close call-backs", close_calls);
 }
 
@@ -384,10 +376,7 @@ static int close_with_four(void) { return -4; }
 static void close_result(void)
 {
     static const step script[] = {close_it, 0};
-    __razad("&");
-    set_callback("close", (void *)close_with_four, 0);
-    drive(script);
-    put_int_line("razad returned", __razad(""));
+    put_int_line("razad returned", razad_with("close", (void *)close_with_four, script));
 }
 
 /* ---- %mg message hooks through the seam --------------------------------------------------- */
@@ -523,13 +512,91 @@ static void text_message(void)
     f = fopen(message_file, "wb");
     fwrite(text, 1, sizeof text, f);
     fclose(f);
-    __razad("&");
-    set_callback("message", (void *)on_message, 0);
-    drive(script);
-    put_int_line("razad returned", __razad(""));
+    put_int_line("razad returned", razad_with("message", (void *)on_message, script));
     put_int_line("message length", (int)strlen(message_seen));
     put_yes_no("message whole", message_seen[0] == '<' && message_seen[255] == '>');
     DeleteFileA(message_file);
+}
+
+/* ---- Other private messages ---------------------------------------------------------- */
+/* An accelerator of __add_accelerator1 (WM_USER+0x19) leaves its result
+ * alone; the notify icon (WM_USER+0x1A) and the start-up call-back (WM_USER+6)
+ * follow their results. */
+static int private_result;
+static int private_call_back(void)
+{
+    strcpy(reason_inside, __lumipane_string("CALL_BACK_REASON"));
+    return private_result;
+}
+static const struct private_row {
+    const char *what;
+    unsigned message;
+    const char *which; /* the window's call-back it is, or null: lParam */
+    long lparam;
+    int result;
+} private_rows[] = {
+    {"added accelerator, 0", WM_USER + 0x19, 0, 0, 0},
+    {"notify icon, 0", WM_USER + 0x1A, "notify", 0x0202 /* WM_LBUTTONUP */, 0},
+    {"notify icon, 1", WM_USER + 0x1A, "notify", 0x0202, 1},
+    {"start-up, -2", WM_USER + 6, "startup", 0, -2},
+};
+static const struct private_row *private_now;
+static int post_private(void *w)
+{
+    if (!shown(w))
+        return 0;
+    callback_window = w;
+    if (private_now->which)
+        set_callback(private_now->which, (void *)private_call_back, 0);
+    PostMessageA(w, private_now->message, 0, private_now->which ? private_now->lparam : (long)private_call_back);
+    return 1;
+}
+/* The reason text of a mouse message (the filters' seam). */
+static const char *left_button_up(unsigned message) { return message == 0x0202 ? "LEFT_BUTTON_UP" : "?"; }
+static void private_messages(void)
+{
+    static const step script[] = {post_private, note_then_close, 0};
+    void **procedure_hooks = __brox_test_seam("procedure_hooks");
+    unsigned i;
+    procedure_hooks[2] = (void *)left_button_up;
+    install_refresh_counter();
+    for (i = 0; i < sizeof private_rows / sizeof private_rows[0]; ++i) {
+        int returned;
+        private_now = &private_rows[i];
+        private_result = private_now->result;
+        refreshes = 0;
+        open_after = 0;
+        reason_inside[0] = 0;
+        drive(script);
+        returned = __razad("");
+        put_text(private_now->what), put_text(": razad returned "), put_int(returned);
+        put_text(open_after ? ", stayed" : ", closed");
+        put_text(", refreshed "), put_int(refreshes);
+        put_text(", reason ["), put_text(reason_inside), put_text("]\n");
+    }
+}
+
+/* ---- A window that outlives its razad call (%lw) ------------------------------------------- */
+static int control_variable;
+static int closes_with_three(void) { return -3; }
+static void outlives_its_call(void)
+{
+    static const step script[] = {press, 0};
+    void (*bind)(void *, int *) = (void (*)(void *, int *))__brox_test_seam("set_control_variable");
+    void *before = current_record();
+    int returned;
+    __razad("&");
+    bind(current_record(), &control_variable);
+    to_press = (void *)closes_with_three;
+    drive(script);
+    returned = __razad("");
+    put_int_line("razad returned", returned);
+    put_int_line("variable while open", control_variable);
+    while (control_variable == -1)
+        __yield_program_control(3);
+    put_int_line("variable after", control_variable);
+    put_yes_no("the window current before is current again", current_record() == before);
+    put_yes_no("the record is gone", *(void **)__brox_test_seam("window_list") == 0);
 }
 
 /* ---- Dropped files (WM_DROPFILES) ------------------------------------------------------- */
@@ -598,10 +665,108 @@ static int drop_two_files(void *w)
 static void dropped_files(void)
 {
     static const step script[] = {drop_two_files, close_it, 0};
-    __razad("&");
-    set_callback("drop", (void *)on_drop, 0);
+    put_int_line("razad returned", razad_with("drop", (void *)on_drop, script));
+}
+
+/* ---- The controls a format makes ------------------------------------------------------- */
+typedef int(WINAPI *enum_procedure)(void *window, long parameter);
+int WINAPI EnumChildWindows(void *parent, enum_procedure procedure, long parameter);
+int WINAPI GetWindowTextA(void *window, char *text, int size);
+int WINAPI GetDlgCtrlID(void *window);
+int WINAPI GetWindowRect(void *window, int *rectangle);
+int WINAPI ScreenToClient(void *window, int *point);
+long WINAPI GetWindowLongA(void *window, int index);
+long WINAPI GetDialogBaseUnits(void);
+
+/* "[text]" for each child in creation order, " right" with SS_RIGHT, and the
+ * class, id and client position of the first. */
+static char controls_seen[600];
+static int controls_count, first_x, first_y, first_id, later_line_lower, last_y;
+static char first_class[32];
+static int WINAPI note_child(void *child, long parent)
+{
+    char text[100];
+    int r[4];
+    GetWindowTextA(child, text, sizeof text);
+    GetWindowRect(child, r);
+    ScreenToClient((void *)parent, r);
+    if (controls_count == 0) {
+        GetClassNameA(child, first_class, sizeof first_class);
+        first_x = r[0], first_y = r[1], first_id = GetDlgCtrlID(child);
+    } else if (r[1] > last_y) {
+        later_line_lower = 1;
+    }
+    last_y = r[1];
+    ++controls_count;
+    strcat(controls_seen, "[");
+    strcat(controls_seen, text);
+    strcat(controls_seen, (GetWindowLongA(child, -16 /* GWL_STYLE */) & 0x1F) == 2 /* SS_RIGHT */ ? "] right" : "]");
+    return 1;
+}
+static const char *screenshot_name;
+static int note_controls(void *w)
+{
+    if (!shown(w))
+        return 0;
+    controls_seen[0] = 0, controls_count = 0, later_line_lower = 0;
+    EnumChildWindows(w, note_child, (long)w);
+    GetClassNameA(w, class_seen, sizeof class_seen);
+    if (screenshot_name)
+        brox_screenshot(w, screenshot_name);
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+
+static void hello(void)
+{
+    static const step script[] = {note_controls, 0};
+    long units = GetDialogBaseUnits();
+    int hu = (int)(units & 0xFFFF), vu = (int)((units >> 16) & 0xFFFF);
+    screenshot_name = "razad_hello";
     drive(script);
-    put_int_line("razad returned", __razad(""));
+    put_int_line("razad returned", __razad("Hello %wd world", 42));
+    put_text("window class "), put_text(class_seen), put_text("\n");
+    put_int_line("controls", controls_count);
+    put_text("first "), put_text(first_class), put_text(" "), put_text(controls_seen), put_text("\n");
+    put_int_line("id", first_id);
+    put_yes_no("at the default margins", first_x == 10 * hu / 4 && first_y == 10 * vu / 8);
+}
+
+static void open_fixed(void) { __razad("%5.2wf", 3.14159); }
+static void open_left(void) { __razad("%-5wd", 42); }
+static void open_signed(void) { __razad("%+05wd", 42); }
+static void open_hex(void) { __razad("%`wx", 255); }
+static void open_wide(void) { __razad("%8ws", "ab"); }
+static void open_ampersand(void) { __razad("%ws", "a&b"); }
+static void open_one_run(void) { __razad("A %wd B", 1); }
+static void open_two_lines(void) { __razad("x\ny"); }
+static void open_right(void) { __razad("%ws%`ws", "a", "b"); }
+static void open_packed(void)
+{
+    __add_razad_float(1.0);
+    __add_razad_float(2.0);
+    __razad("%wf%wf");
+}
+static void text_controls(void)
+{
+    static const step script[] = {note_controls, 0};
+    static const struct {
+        const char *format;
+        void (*open)(void);
+    } rows[] = {
+        {"%5.2wf", open_fixed},     {"%-5wd", open_left},     {"%+05wd", open_signed},
+        {"%`wx", open_hex},         {"%8ws", open_wide},      {"%ws a&b", open_ampersand},
+        {"A %wd B", open_one_run},  {"x newline y", open_two_lines}, {"%ws%`ws", open_right},
+        {"packed %wf%wf", open_packed},
+    };
+    unsigned i;
+    for (i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+        screenshot_name = i == 0 ? "razad_window_text_control" : 0;
+        drive(script);
+        rows[i].open();
+        put_text(rows[i].format), put_text(": "), put_text(controls_seen);
+        put_text(later_line_lower ? " on two lines\n" : "\n");
+    }
 }
 
 static const struct named_case cases[] = {
@@ -619,6 +784,10 @@ static const struct named_case cases[] = {
     {"own_call_backs", own_call_backs},
     {"text_message", text_message},
     {"dropped_files", dropped_files},
+    {"private_messages", private_messages},
+    {"outlives_its_call", outlives_its_call},
+    {"hello", hello},
+    {"text_controls", text_controls},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

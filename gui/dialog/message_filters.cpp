@@ -310,10 +310,15 @@ void perform_pending_calls()
 void start_message_filters()
 {
     start_keyboard_ring();
-    procedure_hooks.perform_pending_calls = perform_pending_calls;
-    procedure_hooks.record_line = record_line;
-    procedure_hooks.translate_mouse_event = seam_mouse_reason;
-    callback_hooks.perform_graphics_update = __perform_graphics_update;
+    // A seam set before start-up (a test's stand-in) is kept.
+    if (!procedure_hooks.perform_pending_calls)
+        procedure_hooks.perform_pending_calls = perform_pending_calls;
+    if (!procedure_hooks.record_line)
+        procedure_hooks.record_line = record_line;
+    if (!procedure_hooks.translate_mouse_event)
+        procedure_hooks.translate_mouse_event = seam_mouse_reason;
+    if (!callback_hooks.perform_graphics_update)
+        callback_hooks.perform_graphics_update = __perform_graphics_update;
 }
 
 extern "C" {

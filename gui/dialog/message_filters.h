@@ -85,7 +85,8 @@ void __stop_lumipane_recorder();
 }
 const char *translate_mouse_event(uint32_t message);
 
-// Fills the dialog builder's seams of the filters, the recorder and the player.
+// Fills the dialog builder's seams of the filters, the recorder and the
+// player that are still null.
 void start_message_filters();
 
 int pre_message_loop_filter(MSG *message);

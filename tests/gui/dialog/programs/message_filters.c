@@ -27,6 +27,7 @@ void *WINAPI SetFocus(void *window);
 long WINAPI SetWindowLongA(void *window, int index, long value);
 long WINAPI CallWindowProcA(window_procedure procedure, void *window, unsigned message, unsigned wparam, long lparam);
 int WINAPI IsIconic(void *window);
+void *WINAPI GetWindow(void *window, unsigned relation);
 void *WINAPI GetDC(void *window);
 int WINAPI ReleaseDC(void *window, void *dc);
 unsigned WINAPI GetPixel(void *dc, int x, int y);
@@ -490,6 +491,21 @@ static void recorder_script(void *w)
     CONTROL_NAME_FROM_HANDLE(name, sizeof name, w);
     kit_report("CONTROL_NAME_FROM_HANDLE# \""), kit_report((char[9]){name[0], name[1], name[2], name[3], name[4],
                                                                     name[5], name[6], name[7], 0}), kit_report("\"\n");
+
+    /* The static of %ws: the window's only child. */
+    void *text_control = GetWindow(w, 5 /* GW_CHILD */);
+    if (!text_control) {
+        kit_report("no static\n");
+        kit_close_text_windows();
+        return;
+    }
+    kit_report(__handle_from_control_name("WS001/0") == text_control ? "WS001/0 is the static\n"
+                                                                      : "WS001/0 is not the static\n");
+    CONTROL_NAME_FROM_HANDLE(name, sizeof name, text_control);
+    kit_report("CONTROL_NAME_FROM_HANDLE# \""), kit_report((char[9]){name[0], name[1], name[2], name[3], name[4],
+                                                                    name[5], name[6], name[7], 0}), kit_report("\"\n");
+    PostMessageA(text_control, WM_LBUTTONDOWN, MK_LBUTTON, (20 << 16) | 10);
+    settle(w);
     kit_close_text_windows();
 }
 static void recorder(void)
@@ -604,6 +620,9 @@ static void user_script(void *w)
     for (int i = 0; i < 5; ++i)
         PostMessageA(w, messages[i], messages[i] == WM_LBUTTONDOWN ? MK_LBUTTON : messages[i] < 0x200 ? 'Q' : 0,
                      messages[i] < 0x200 ? key_lparam(16) : ((15 + i) << 16) | (30 + i));
+    void *text_control = GetWindow(w, 5 /* GW_CHILD */);
+    PostMessageA(text_control, WM_LBUTTONDOWN, MK_LBUTTON, (4 << 16) | 6);
+    PostMessageA(text_control, WM_LBUTTONUP, 0, (4 << 16) | 6);
     settle(w);
 }
 static void replay_script(void *w)

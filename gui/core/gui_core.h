@@ -29,6 +29,8 @@ extern void (*passive_error_hook)(const char *text);
 extern void (*graphics_exit_hook)();       // __winexit calls these three in turn
 extern void (*gui_exit_hook)();
 extern void (*graphics_final_exit_hook)();
+// The keyboard ring of the dialog builder's keyboard queue: both point at its first slot.
+constexpr int kKeyboardRingSlots = 200;
 extern int32_t *keyboard_ring_head;
 extern int32_t *keyboard_ring_tail;
 

@@ -6,8 +6,7 @@
 #include "runtime/core/runtime.h"
 
 namespace {
-constexpr int kKeyboardRingSize = 256;
-int32_t keyboard_ring[kKeyboardRingSize];
+int32_t keyboard_ring[kKeyboardRingSlots];
 }  // namespace
 
 extern "C" {

@@ -1,7 +1,6 @@
-// Provisional stand-ins of the GUI controls and of the message-loop filters,
-// until their own code is built: the custom classes' window procedures take
-// their control at WM_CREATE and leave everything else to DefWindowProcA;
-// the filters and hooks that start-up installs pass every message on.
+// Provisional stand-ins of the GUI controls, until their own code is built:
+// the custom classes' window procedures take their control at WM_CREATE and
+// leave everything else to DefWindowProcA.
 #include "gui_startup.h"
 #include "gui/core/gui_core.h"
 
@@ -16,8 +15,3 @@ LRESULT CALLBACK provisional_control_procedure(HWND window, UINT message, WPARAM
         SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(creating_control));
     return DefWindowProcA(window, message, wparam, lparam);
 }
-
-int pre_message_loop_filter(MSG *) { return 0; }
-void post_message_loop_filter(MSG *) {}
-void lumipane_idle() {}
-void message_loop_hook() {}

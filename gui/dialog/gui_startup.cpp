@@ -5,6 +5,7 @@
 #include "gui_startup.h"
 #include "info_table.h"
 #include "callbacks.h"
+#include "message_filters.h"
 #include "razad_window.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
@@ -16,7 +17,6 @@
 #include <new>
 
 startup_values startup;
-int32_t key_ring[200];
 void *hypertext_lookup_hook;
 int32_t razad_continuation_pending;
 HWND bubble_help_window;
@@ -318,7 +318,6 @@ void __initialise_lumipane_plus()
     startup.tooltip_font = tooltip_font();
 
     startup.windows_version = expected_windows_version();
-    memset(key_ring, 0, sizeof key_ring);
 
     choose_default_font();
 
@@ -350,6 +349,7 @@ void __initialise_lumipane_plus()
     __register_message_loop_hook(message_loop_hook);
     pre_filter_hook = pre_message_loop_filter;
     post_filter_hook = post_message_loop_filter;
+    start_message_filters();
 
     measure_scroll_bars();
     startup.null_pen = CreatePen(PS_NULL, 0, 0);

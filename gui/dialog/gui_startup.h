@@ -40,7 +40,6 @@ struct startup_values {
     int32_t program_exit;           // set by exit_cleanup: no new razad window
 };
 extern startup_values startup;
-extern int32_t key_ring[200];
 
 // The 32 x 32 cross-hair of the graphics classes, hot spot (15, 15).
 HCURSOR make_cross_hair_cursor(HINSTANCE instance);

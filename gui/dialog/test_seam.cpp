@@ -7,6 +7,7 @@
 #include "callbacks.h"
 #include "razad_window.h"
 #include "layout.h"
+#include "message_filters.h"
 #include "razad_window.h"
 #include "control_creation.h"
 #include "graphics/graphics.h"
@@ -40,6 +41,31 @@ void set_frame(fancy_window *window, int dialog_frame, int kind)
         window->frame_flags |= window_flag::kSizingFrame | window_flag::kThinEdgeResize;
 }
 
+// A built child window record of parent over an existing window, as a
+// modeless %lw child is made.
+fancy_window *make_child_record(fancy_window *parent, void *handle)
+{
+    fancy_window *w = new_fancy_window();
+    w->window = handle;
+    w->parent = parent;
+    w->flags |= window_flag::kChildWindow;
+    w->state_flags |= window_flag::kBuilt;
+    return w;
+}
+// The %gd grid shown on a window, as the code marks it.
+void show_design_grid(fancy_window *window)
+{
+    window->flags |= window_flag::kGridDisplay;
+    design_grid_on = 1;
+}
+// An accelerator at the head of a window's list.
+void push_accelerator(fancy_window *window, uint32_t key, uint32_t message, uint32_t command, void *callback)
+{
+    auto *a = static_cast<accelerator_entry *>(operator new(sizeof(accelerator_entry), std::nothrow));
+    confirm(a);
+    *a = {window->accelerators, message, command, callback, key};
+    window->accelerators = a;
+}
 // A window's call-back as the window-level codes set it: "close", "post_close",
 // "startup", "timer" (every value milliseconds), "message", "shutdown",
 // "drop", "notify".
@@ -170,6 +196,14 @@ const seam_entry seam[] = {
     {"make_region_surface", address_of(make_region_surface)},
     {"remake_region_bitmap", address_of(remake_region_bitmap)},
     {"delete_region_surface", address_of(delete_region_surface)},
+    // The message filters.
+    {"callback_hooks", &callback_hooks},
+    {"filter_hooks", &filter_hooks},
+    {"accelerator_target", &accelerator_target},
+    {"make_child_record", address_of(make_child_record)},
+    {"push_accelerator", address_of(push_accelerator)},
+    {"show_design_grid", address_of(show_design_grid)},
+    {"design_grid_on", &design_grid_on},
 };
 
 }  // namespace

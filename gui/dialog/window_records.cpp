@@ -339,7 +339,11 @@ void defered_lumipane_error(const char *format, ...)
     dialog_format(deferred_error_text, sizeof deferred_error_text, format, arguments);
     va_end(arguments);
     deferred_error = deferred_error_text;
-    dialog_post_message(current_window ? current_window->window : nullptr, kDeferredErrorMessage);
+    // Without a window to post it to, the error is reported at once.
+    void *window = current_window ? current_window->window : nullptr;
+    if (!window || window == reinterpret_cast<void *>(-1))
+        dialog_fatal("%s", deferred_error_text);
+    dialog_post_message(window, kDeferredErrorMessage);
 }
 
 window_control *get_item(fancy_window *window, void *control_window)

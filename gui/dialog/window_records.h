@@ -333,7 +333,7 @@ constexpr uint32_t kCallBackRunning = 1u << 6;
 constexpr uint32_t kAnotherCallBackPermitted = 1u << 7;
 constexpr uint32_t kCloseRequested = 1u << 8;
 constexpr uint32_t kHidesHelpBubble = 1u << 9;
-constexpr uint32_t kFocusCandidateFound = 1u << 10;  // WM_CREATE's first-candidate rule chose a control
+constexpr uint32_t kFocusCandidateFound = 1u << 10;  // WM_CREATE chose a focus candidate: dialog-style keys
 constexpr uint32_t kHelpOpened = 1u << 11;           // WinHelp was opened for the window
 }  // namespace window_flag
 
@@ -529,6 +529,8 @@ void discard_with_window(void *block);
 void confirm(const void *value);
 void confirm_value(intptr_t value);
 int valid_double(double value);
+// Kept once and posted to the current window; with no window to post it to,
+// reported at once.
 void defered_lumipane_error(const char *format, ...);
 
 // GUI controls' services, as the dialog builder needs them now.

@@ -136,6 +136,68 @@ void __set_lumipane_info(const char *name, int value);
 void __set_lumipane_float(const char *name, double value);
 void __set_lumipane_string(const char *name, const char *text);
 
+/* ---- The message loop's monitors and the busy cursor: a monitor takes no
+ * arguments and runs, newest first, with CURSOR_WINDOW, FOCUSSED_WINDOW or
+ * KEYBOARD_KEY set to its event (0 again after); a cursor monitor when the
+ * mouse enters another window, a focus monitor when the focus moves, an
+ * idle monitor once after each burst of input. A function may be added
+ * more than once; removing one never added does nothing. */
+void __add_cursor_monitor(void (*function)(void));
+void __add_focus_monitor(void (*function)(void));
+void __add_idle_monitor(void (*function)(void));
+void __remove_cursor_monitor(void (*function)(void));
+void __remove_focus_monitor(void (*function)(void));
+void __remove_idle_monitor(void (*function)(void));
+/* On: mouse clicks are swallowed (still recorded) under the waiting cursor. */
+void __set_cursor_waiting(int on);
+/* Repaints the graphics regions marked for it and a pending plot. */
+void __perform_graphics_update(void);
+/* One pass of the message loop. */
+void __temporary_yield(void);
+
+/* ---- The keyboard queue: every key typed in the program's windows becomes
+ * a code (a character 1-255, with 0x200 for Ctrl; F1-F10 315-324, F11 389,
+ * F12 390, Shift (scan + 25) | 0x100, Ctrl scan | 0x400, other keys
+ * scan | 0x100) in a ring of 199, or goes to the keyboard monitors. A code
+ * offered to a full ring is dropped. */
+int __get_wkey(void);                  /* waits for a code */
+int GET_WKEY(void) BROX_NAME("GET_WKEY#");
+int __get_wkey1(void);                 /* 0 when none waits */
+int GET_WKEY1(void) BROX_NAME("GET_WKEY1#");
+int __wkey_waiting(void);
+int WKEY_WAITING(void) BROX_NAME("WKEY_WAITING#");
+/* Queues *code (unsigned 16 bits; 0 queues nothing); *status becomes 0. */
+void __feed_wkeyboard(short *code, short *status);
+void FEED_WKEYBOARD(short *code, short *status) BROX_NAME("FEED_WKEYBOARD#");
+void __flush_wkeyboard(void);
+void FLUSH_WKEYBOARD(void) BROX_NAME("FLUSH_WKEYBOARD#");
+void __add_keyboard_monitor(void (*function)(void));
+void __remove_keyboard_monitor(void (*function)(void));
+/* Key 1 (F10): *on non-zero keeps Alt+F10 from the menu bar (its code is still queued). */
+void __trap_special_funkey(int *key, int *on);
+void TRAP_SPECIAL_FUNKEY(int *key, int *on) BROX_NAME("TRAP_SPECIAL_FUNKEY#");
+
+/* ---- Recording and playback of user input: a text file, one event a line
+ * ("<KEYDOWN,MAIN/0,13>", "<LEFT_MOUSE_DOWN,WS001/0,10,20,1>", ...), windows
+ * named "MAIN/" and their number, controls by their code's two letters, a
+ * three-digit count and "/" their window's number. Starting either while it
+ * runs closes the old file first. */
+void __start_lumipane_recorder(const char *file_name);
+void __stop_lumipane_recorder(void);
+void __start_lumipane_playback(const char *file_name);
+/* The function runs when the playback ends. */
+void __start_lumipane_playback1(const char *file_name, void (*at_end)(void));
+/* 1 recording, else 2 playing back, else 0. */
+int __get_record_playback_status(void);
+/* The recorder's name of a window or control (a static buffer); a window of
+ * no razad window is a fatal GUI error. */
+const char *__control_name_from_handle(void *window);
+void *__handle_from_control_name(const char *name);
+/* The Fortran form: the result area and its length, then the handle. */
+void CONTROL_NAME_FROM_HANDLE(char *result, int length, void *window) BROX_NAME("CONTROL_NAME_FROM_HANDLE#");
+/* A negative n waits while any modeless razad window is open. */
+void __wait_for_window_to_close(int n);
+
 /* ---- The font, brush and pen caches: one GDI object per description for
  * the program's life (a LOGFONTA's face name is NUL-filled in place). */
 void *__get_font(void *logfont);

@@ -110,3 +110,10 @@ add_library(brox_fuzz_console STATIC ${top}/system/console/console_input.cpp)
 brox_fuzz_flags(brox_fuzz_console)
 target_compile_options(brox_fuzz_console PRIVATE -fvisibility=hidden)
 brox_fuzz_target(console_input SOURCES console_input.cpp LIBRARIES brox_fuzz_console)
+
+# The player's reader of playback files and the recorder's names.
+add_library(brox_fuzz_gui_recorder STATIC ${top}/gui/dialog/recorder_lines.cpp)
+brox_fuzz_flags(brox_fuzz_gui_recorder)
+target_compile_options(brox_fuzz_gui_recorder PRIVATE -fvisibility=hidden)
+target_link_libraries(brox_fuzz_gui_recorder PUBLIC brox_fuzz_gui_dialog)
+brox_fuzz_target(playback_reader SOURCES playback_reader.cpp LIBRARIES brox_fuzz_gui_recorder)

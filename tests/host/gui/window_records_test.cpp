@@ -361,6 +361,36 @@ TEST_F(records, a_deferred_error_is_kept_once_and_cut_to_511_characters)
     EXPECT_EQ(strlen(deferred_error), 511u);
 }
 
+// With no window to post it to (none current, one not created yet, a child
+// still waiting for its parent) a deferred error is reported at once.
+TEST_F(records, a_deferred_error_without_a_window_is_reported_at_once)
+{
+    struct row {
+        const char *what;
+        bool current;
+        void *window;
+    };
+    const row rows[] = {
+        {"no current window", false, nullptr},
+        {"a window not created", true, nullptr},
+        {"a pending child window", true, reinterpret_cast<void *>(-1)},
+    };
+    for (const row &r : rows) {
+        deferred_error = nullptr;
+        posted_messages.clear();
+        current_window = nullptr;
+        if (r.current)
+            current()->window = r.window;
+        try {
+            defered_lumipane_error("corrupt %d", 3);
+            ADD_FAILURE() << r.what << ": not reported";
+        } catch (const dialog_fatal_error &e) {
+            EXPECT_STREQ(e.what(), "corrupt 3") << r.what;
+        }
+        EXPECT_TRUE(posted_messages.empty()) << r.what;
+    }
+}
+
 TEST(valid_double, zeros_and_normal_numbers_only)
 {
     struct double_case {

@@ -109,6 +109,10 @@ const seam_entry seam[] = {
     {"make_region_surface", address_of(make_region_surface)},
     {"remake_region_bitmap", address_of(remake_region_bitmap)},
     {"delete_region_surface", address_of(delete_region_surface)},
+    // The graphics library's text state.
+    {"hershey_state", &hershey_state},
+    {"text_baseline", &text_baseline},
+    {"text_font_number", &text_font_number},
 };
 
 }  // namespace

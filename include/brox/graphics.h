@@ -347,6 +347,61 @@ void FIND_POLYGONL(const int *handle, int *node, int *err) BROX_NAME("FIND_POLYG
 void ALLOCATE_POLYGON_HANDLE(struct brox_polygon_node **node, short *handle) BROX_NAME("ALLOCATE_POLYGON_HANDLE#");
 void ALLOCATE_POLYGON_HANDLEL(struct brox_polygon_node **node, int *handle) BROX_NAME("ALLOCATE_POLYGON_HANDLEL#");
 
+/* ---- Windows fonts and text ----------------------------------------------------
+ * On the current surface; nothing without one. Fonts come from the font cache
+ * (equal LOGFONTs share one HFONT) and are also selected into the recording.
+ * Text is placed by its top-left corner after __init_font and by its baseline
+ * after any other choice of font. LOGFONT and HFONT are passed as pointers. */
+/* By name: one of the sixteen named fonts, an installed family, "SYSTEM FONT"
+ * or "SYSTEM FIXED FONT"; "/OEM", "/ANSI" or "/SYMBOL" names the character
+ * set. The caller's text is not changed. */
+void __select_font(const char *name);
+/* By number: 0-3 Courier New, 150-165 the named fonts, 101-114 none (Hershey
+ * text); 1 for numbers up to 3 and from 115 up, else 0. */
+int __set_text_attribute(const short *font, const float *size, const float *rotation, const float *slant);
+void __select_logfont(void *logfont);
+int __select_font_id(void *font);
+void __get_font_id(void **font);
+void __scale_font(double k);
+void __size_in_pixels(int height, int width);
+void __size_in_points(int height, int width);
+void __underline_font(char on);
+void __italic_font(char on);
+void __bold_font(int on);
+void __stacked_rotate_font(double angle, int stacked);
+void __rotate_font(double angle);
+void __choose_font(unsigned *colour);
+/* The 20 text metrics of the current font (all 0 without a surface). */
+void __font_metrics(int *metrics);
+void __current_font_info(void *logfont);
+void __current_font_info_f(int *values, char *name, int length);
+void CURRENT_FONT_INFO(int *values, char *name, int length) BROX_NAME("CURRENT_FONT_INFO#");
+void __get_text_size(const char *text, int *width, int *height);
+void win_draw_text_ll(const char *text, int x, int y, int colour, int n);
+void __win_draw_text(const char *text, const short *x, const short *y, const int *colour, int length);
+void DRAW_TEXT(const char *text, const short *x, const short *y, const int *colour, int length) BROX_NAME("DRAW_TEXT#");
+void __win_draw_text_l(const char *text, int x, int y, int colour);
+
+/* ---- Hershey vector fonts ------------------------------------------------------
+ * Glyphs 1-3926 by Hershey number, 3927-3938 the library's own, 0 a blank.
+ * Fonts 101-114 map characters to glyphs (HERTRAN#: -1 for none). DRAW_HERSHEY#
+ * gives where the next glyph starts; outside 0-3938 nothing is drawn and the
+ * end is -1, -1 (DRAW_HERSHEY1#: the start). */
+void SET_TEXT_ATTRIBUTE(const short *font, const float *size, const float *rotation, const float *slant) BROX_NAME("SET_TEXT_ATTRIBUTE#");
+void DRAW_HERSHEY(const short *glyph, const short *x, const short *y, const int *colour, short *end_x, short *end_y) BROX_NAME("DRAW_HERSHEY#");
+void DRAW_HERSHEY1(const short *glyph, const short *x, const short *y, const int *colour, short *end_x, short *end_y) BROX_NAME("DRAW_HERSHEY1#");
+void HERTRAN(const char *c, short *glyph, int length) BROX_NAME("HERTRAN#");
+void HERSHEY_PRESENT(const short *glyph, short *present) BROX_NAME("HERSHEY_PRESENT#");
+void HERSHEY_PRESENT1(const short *glyph, short *present) BROX_NAME("HERSHEY_PRESENT1#");
+void INITIALISE_HERSHEY(void) BROX_NAME("INITIALISE_HERSHEY#");
+/* The table from HERSHEY.FNT in the current folder (run-time error 66 for a
+ * file not in the table's form). */
+void INITIALISE_HERSHEY_OLD(void) BROX_NAME("INITIALISE_HERSHEY_OLD#");
+void __initialise_hershey(int *table);
+void init_hershey_for_WIN32(int *table);
+/* The table appended to the driver file that system.ini's [386Enh] section names. */
+void init_hershey(int *table);
+
 BROX_END_C
 
 #endif

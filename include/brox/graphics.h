@@ -402,6 +402,24 @@ void init_hershey_for_WIN32(int *table);
 /* The table appended to the driver file that system.ini's [386Enh] section names. */
 void init_hershey(int *table);
 
+/* ---- Packed DIBs ---------------------------------------------------------------
+ * A BITMAPINFOHEADER or BITMAPCOREHEADER, the colour table and the rows in
+ * one block; headers are passed as pointers, blocks as global handles. */
+/* Colour-table entries (a nonzero biClrUsed wins), the table's bytes, the pixels. */
+unsigned short __DIBNumColors(const void *header);
+unsigned short __PaletteSize(const void *header);
+char *__FindDIBBits(void *header);
+/* A 40-byte header at 1, 4, 8 or 24 bits with its image size. */
+void InitBitmapInfoHeader(void *header, unsigned width, unsigned height, int bits);
+void getPDibInformationsW(const void *header, int *width, int *height, unsigned *header_size, int *bits);
+/* The same from a handle; all 0 unless the whole DIB fits in its block. */
+void __getDibInformationsW(void *dib, int *width, int *height, unsigned *header_size, int *bits);
+int DIBWidth(const void *header);
+int DIBHeight(const void *header);
+/* Stops the program with DIB message n (0-27), else "Undefined Error!". */
+void DIBError(int n);
+void __metafile_mapping_mode(int mode);
+
 BROX_END_C
 
 #endif

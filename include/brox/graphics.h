@@ -420,6 +420,21 @@ int DIBHeight(const void *header);
 void DIBError(int n);
 void __metafile_mapping_mode(int mode);
 
+/* ---- Bitmaps through the clipboard ---------------------------------------------
+ * Handles (HBITMAP, HPALETTE, HGLOBAL) are passed as pointers. */
+/* A copy of the 256 system-palette entries; 0 on a screen of 24 bits or more. */
+void *__get_system_palette(void);
+/* A packed DIB of the bitmap read through the palette (0: none); 0 on failure. */
+void *BitmapToDIB(void *bitmap, void *palette, int shareable);
+void __ddb_to_dib(void *bitmap, void *palette, void **dib);
+/* The palette of the DIB's colour table (0 for none); the DIB is not changed. */
+void *CreateDIBPalette(void *dib);
+/* The rectangle (corners included) of the current surface as CF_BITMAP, with
+ * CF_PALETTE when a palette is made: 1, or 0. */
+int __graphics_to_clipboard(int x1, int y1, int x2, int y2);
+/* The clipboard's bitmap as a packed DIB: 1, or 0 when there is none. */
+int __clipboard_to_screen_block(void **dib);
+
 BROX_END_C
 
 #endif

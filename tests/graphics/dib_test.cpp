@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -87,6 +88,115 @@ TEST(PackedDibs, HandlesWhoseDibDoesNotFitAreRefused)
         EXPECT_EQ(h, c.width ? 4 : 0);
         EXPECT_EQ(bits, c.width ? 8 : 0);
         EXPECT_EQ(size, c.width ? 40u : 0u);
+        GlobalFree(dib);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Bitmaps through the clipboard ---------------------------------------------------------
+
+struct Clipboard : ::testing::Test {
+    void SetUp() override
+    {
+        brox::call<void>("__delete_all_objects");
+        brox::call<void>("__set_rgb_colours_default", 1);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    void TearDown() override { brox::call<void>("__delete_all_objects"); }
+};
+
+TEST_F(Clipboard, RectangleGoesAsABitmapAndComesBackAsADib)
+{
+    ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 40, 30), 1);
+    brox::call<void>("__win_set_pixel_l", 10, 10, 0x0000FF);
+    brox::call<void>("__win_set_pixel_l", 12, 11, 0x00FF00);
+    EXPECT_EQ(brox::call<int>("__graphics_to_clipboard", 10, 10, 10, 10), 1);
+    ASSERT_TRUE(OpenClipboard(nullptr));  // closed again
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_PALETTE));  // a 24-bit screen: no palette
+    BITMAP b{};
+    GetObjectA(GetClipboardData(CF_BITMAP), sizeof b, &b);
+    EXPECT_EQ(b.bmWidth, 1);
+    EXPECT_EQ(b.bmHeight, 1);
+    CloseClipboard();
+
+    EXPECT_EQ(brox::call<int>("__graphics_to_clipboard", 10, 10, 13, 12), 1);
+    HGLOBAL dib = nullptr;
+    EXPECT_EQ(brox::call<int>("__clipboard_to_screen_block", &dib), 1);
+    ASSERT_NE(dib, nullptr);
+    auto *header = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
+    EXPECT_EQ(header->biWidth, 4);
+    EXPECT_EQ(header->biHeight, 3);
+    EXPECT_EQ(header->biBitCount, 24);
+    EXPECT_EQ(header->biClrUsed, 0u);
+    const auto *bits = reinterpret_cast<const uint8_t *>(header + 1);
+    const int stride = (24 * 4 + 31) / 32 * 4;
+    // Rows bottom-up: (0, 0) of the block is the last row's first pixel.
+    const uint8_t *first = bits + 2 * stride, *green = bits + 1 * stride + 2 * 3;
+    EXPECT_EQ(first[2], 0xFF);  // red
+    EXPECT_EQ(first[1], 0);
+    EXPECT_EQ(green[1], 0xFF);
+    GlobalUnlock(dib);
+    GlobalFree(dib);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    CloseClipboard();
+}
+
+TEST_F(Clipboard, NoBitmapOnTheClipboard)
+{
+    HGLOBAL dib = reinterpret_cast<HGLOBAL>(7);
+    EXPECT_EQ(brox::call<int>("__clipboard_to_screen_block", &dib), 0);
+    EXPECT_EQ(dib, reinterpret_cast<HGLOBAL>(7));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    CloseClipboard();
+}
+
+TEST_F(Clipboard, DibPaletteLeavesTheDibAlone)
+{
+    struct palette_case {
+        const char *name;
+        WORD bits;
+        DWORD used;
+        int entries;  // 0: no palette
+    };
+    for (const palette_case &c : {palette_case{"24 bits", 24, 0, 0}, palette_case{"8 bits, 3 used", 8, 3, 3},
+                                  palette_case{"4 bits", 4, 0, 16}}) {
+        SCOPED_TRACE(c.name);
+        BITMAPINFOHEADER header = info_header(2, 2, c.bits, c.used);
+        const SIZE_T size = sizeof header + 4 * 256 + 16;
+        HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+        auto *block = static_cast<uint8_t *>(GlobalLock(dib));
+        memcpy(block, &header, sizeof header);
+        for (int i = 0; i < 256; ++i) {
+            uint8_t *q = block + sizeof header + 4 * i;
+            q[0] = static_cast<uint8_t>(i);
+            q[1] = 0x10;
+            q[2] = 0x20;
+            q[3] = 0x77;  // reserved: kept
+        }
+        std::vector<uint8_t> before(block, block + size);
+        GlobalUnlock(dib);
+        HPALETTE palette = brox::call<HPALETTE>("CreateDIBPalette", dib);
+        block = static_cast<uint8_t *>(GlobalLock(dib));
+        EXPECT_EQ(memcmp(before.data(), block, size), 0);
+        GlobalUnlock(dib);
+        if (c.entries == 0) {
+            EXPECT_EQ(palette, nullptr);
+        } else {
+            ASSERT_NE(palette, nullptr);
+            PALETTEENTRY e[256] = {};
+            EXPECT_EQ(GetPaletteEntries(palette, 0, 256, e), static_cast<UINT>(c.entries));
+            EXPECT_EQ(e[2].peRed, 0x20);
+            EXPECT_EQ(e[2].peGreen, 0x10);
+            EXPECT_EQ(e[2].peBlue, 2);
+            EXPECT_EQ(e[2].peFlags, 0);
+            DeleteObject(palette);
+        }
         GlobalFree(dib);
     }
 }

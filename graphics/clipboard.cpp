@@ -18,6 +18,8 @@ bool screen_is_24_bit(HDC dc) { return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceC
 extern "C" {
 
 void DIBError(int n);
+void __win_fill_rectangle_l(int x1, int y1, int x2, int y2, int colour);
+void __win_draw_line_l(int x1, int y1, int x2, int y2, int colour);
 
 HPALETTE __get_system_palette()
 {
@@ -167,6 +169,78 @@ int __clipboard_to_screen_block(HGLOBAL *dib)
     if (own)
         DeleteObject(own);
     return result;
+}
+
+int __metafile_to_clipboard()
+{
+    GRAPHICS_CONTROL_BLOCK &s = drawing_surface();
+    if (!OpenClipboard(nullptr))
+        return 0;
+    if (!s.metafile_dc) {
+        CloseClipboard();
+        return 0;
+    }
+    if (!s.has(surface_flag::kMetafileUsed)) {
+        DeleteEnhMetaFile(CloseEnhMetaFile(s.metafile_dc));
+        s.metafile_dc = nullptr;
+    } else if (!__close_metafile(s.id)) {
+        CloseClipboard();
+        __lumipane_error("insufficient memory");
+    }
+    __open_metafile(s.id);
+    s.flags &= ~surface_flag::kMetafileUsed;
+    HDC picture = CreateEnhMetaFileA(s.type == kPrinterDevice ? s.hdc : nullptr, nullptr, nullptr,
+                                     "Brennox Graphics\0");
+    if (!picture) {
+        CloseClipboard();
+        return 0;
+    }
+    for (recorded_metafile *m = s.metafiles; m; m = m->next) {
+        RECT frame = {0, 0, m->width - 1, m->height - 1};
+        PlayEnhMetaFile(picture, m->emf, &frame);
+    }
+    HENHMETAFILE emf = CloseEnhMetaFile(picture);
+    EmptyClipboard();
+    SetClipboardData(CF_ENHMETAFILE, emf);
+    CloseClipboard();
+    return 1;
+}
+
+int __play_clipboard_metafile(int colour)
+{
+    GRAPHICS_CONTROL_BLOCK &s = drawing_surface();
+    if (!OpenClipboard(nullptr))
+        return 0;
+    auto *emf = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
+    if (!emf) {
+        CloseClipboard();
+        return 0;
+    }
+    if (s.type == kRegionDevice && s.metafile_dc) {
+        // The recording is wiped and the whole area painted in the colour, so
+        // that the picture becomes the recording's.
+        wipe_metafiles();
+        int32_t w = s.width, h = s.height;
+        if (s.metafiles) {
+            w = s.metafiles->width;
+            h = s.metafiles->height;
+        }
+        __win_fill_rectangle_l(0, 0, w - 2, h - 2, colour);
+        __win_draw_line_l(0, h - 1, w - 1, h - 1, colour);
+        __win_draw_line_l(w - 1, 0, w - 1, h - 1, colour);
+        if (__close_metafile(s.id))
+            create_new_metafile(&s);
+        if (s.metafile_dc) {
+            RECT all = {0, 0, s.width - 1, s.height - 1};
+            PlayEnhMetaFile(s.metafile_dc, emf, &all);
+            mark_recorded(s);
+        }
+    }
+    RECT all = {0, 0, s.width - 1, s.height - 1};
+    PlayEnhMetaFile(s.hdc, emf, &all);
+    CloseClipboard();
+    mark_changed(s);
+    return 1;
 }
 
 }  // extern "C"

@@ -434,6 +434,12 @@ void *CreateDIBPalette(void *dib);
 int __graphics_to_clipboard(int x1, int y1, int x2, int y2);
 /* The clipboard's bitmap as a packed DIB: 1, or 0 when there is none. */
 int __clipboard_to_screen_block(void **dib);
+/* The current surface's recorded drawing as CF_ENHMETAFILE ("Brennox
+ * Graphics"): 1, or 0 when it records nothing. */
+int __metafile_to_clipboard(void);
+/* The clipboard's enhanced metafile drawn over the surface; on a recording
+ * region the area is first painted in the colour and the picture recorded. */
+int __play_clipboard_metafile(int colour);
 
 BROX_END_C
 

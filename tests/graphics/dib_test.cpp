@@ -3,6 +3,8 @@
 // hold its DIB is refused) and the mapping mode that changes nothing.
 #include "brox_test.h"
 
+#include "graphics/surfaces.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -199,6 +201,93 @@ TEST_F(Clipboard, DibPaletteLeavesTheDibAlone)
         }
         GlobalFree(dib);
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct ClipboardMetafiles : Clipboard {};
+
+void put_text_on_clipboard(const char *text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+    strcpy(static_cast<char *>(GlobalLock(block)), text);
+    GlobalUnlock(block);
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+}
+
+TEST_F(ClipboardMetafiles, NothingRecordedLeavesTheClipboard)
+{
+    put_text_on_clipboard("kept text");
+    ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 40, 30), 1);
+    EXPECT_EQ(brox::call<int>("__metafile_to_clipboard"), 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));  // closed again
+    EXPECT_STREQ(static_cast<const char *>(GetClipboardData(CF_TEXT)), "kept text");
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_ENHMETAFILE));
+    CloseClipboard();
+    EXPECT_EQ(brox::call<int>("__play_clipboard_metafile", 0), 0);  // no picture there
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    CloseClipboard();
+}
+
+TEST_F(ClipboardMetafiles, RecordingGoesOutAndComesBackIntoARecording)
+{
+    using surface = GRAPHICS_CONTROL_BLOCK;
+    auto make = reinterpret_cast<surface *(*)(int, int, int)>(brox::call<void *>("__brox_test_seam", "make_region_surface"));
+    auto remake = reinterpret_cast<void (*)(surface *, int, int)>(brox::call<void *>("__brox_test_seam", "remake_region_bitmap"));
+    auto drop = reinterpret_cast<void (*)(surface *)>(brox::call<void *>("__brox_test_seam", "delete_region_surface"));
+    ASSERT_NE(make, nullptr);
+    surface *a;
+    {
+        brox::fpu_guard guard;
+        a = make(11, 100, 80);
+    }
+    ASSERT_EQ(brox::call<int>("__open_metafile", 11), 1);
+    brox::call<void>("__win_fill_rectangle_l", 20, 20, 39, 39, 0x0000FF);
+    EXPECT_EQ(brox::call<int>("__metafile_to_clipboard"), 1);
+    EXPECT_NE(a->metafile_dc, nullptr);  // a new recording
+    EXPECT_FALSE(a->has(surface_flag::kMetafileUsed));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    auto *emf = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE));
+    ASSERT_NE(emf, nullptr);
+    char description[64] = {};
+    GetEnhMetaFileDescriptionA(emf, sizeof description, description);
+    EXPECT_STREQ(description, "Brennox Graphics");
+    CloseClipboard();
+    {
+        brox::fpu_guard guard;
+        drop(a);
+    }
+
+    surface *b;
+    {
+        brox::fpu_guard guard;
+        b = make(12, 100, 80);
+    }
+    ASSERT_EQ(brox::call<int>("__open_metafile", 12), 1);
+    brox::call<void>("__win_fill_rectangle_l", 0, 0, 99, 79, 0xFFFFFF);
+    EXPECT_EQ(brox::call<int>("__play_clipboard_metafile", 0x00FF00), 1);
+    auto pixel = [&](int x, int y) { return GetPixel(b->hdc, x, y); };
+    EXPECT_EQ(pixel(30, 30), 0x0000FFu);  // the picture
+    EXPECT_EQ(pixel(70, 60), 0x00FF00u);  // the area in the colour
+    EXPECT_EQ(pixel(99, 79), 0x00FF00u);
+    // Re-sized, the recording is replayed: the picture is part of it.
+    remake(b, 200, 160);
+    {
+        brox::fpu_guard guard;
+        using resize_operation = void (*)(surface *, int, int);
+        reinterpret_cast<resize_operation>(brox::exported<uintptr_t *>("__pcgb")[6])(b, 200, 160);
+    }
+    EXPECT_EQ(pixel(60, 60), 0x0000FFu);
+    EXPECT_EQ(pixel(150, 120), 0x00FF00u);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    CloseClipboard();
+    brox::fpu_guard guard;
+    drop(b);
 }
 
 }  // namespace

@@ -441,6 +441,22 @@ int __metafile_to_clipboard(void);
  * region the area is first painted in the colour and the picture recorded. */
 int __play_clipboard_metafile(int colour);
 
+/* ---- DIB and bitmap painting ----------------------------------------------------
+ * A DIB handle is painted only when its whole DIB fits in its block (else 0).
+ * Raster operations of __dib_paint: 0 copy, 1 and, 2 paint, 3 invert, 5 the
+ * inverted source, 6 not-erase, 7 0x7700E6, 8 and 9 paint; of __ddb_paint 1-3
+ * as those, any other a copy. The colour handling is the DIB's own palette. */
+int __dib_paint(int x, int y, void *dib, int rop, int colour_handling);
+int __ddb_paint(int x, int y, void *bitmap, int rop);
+/* The DIB as a bitmap with its palette (returned; given to the surface with attach). */
+void *__dib_to_ddb(void *dib, void **bitmap, int attach);
+int DIBPaint(void *dc, const void *dest_rect, void *dib, const void *source_rect, unsigned rop);
+int DDBPaint(void *dc, const void *dest_rect, void *bitmap, const void *source_point, unsigned rop);
+/* The block (sx, sy, w, h), counted from the top, at (x, y); what lies outside
+ * the picture is left out. */
+int DIBBlt(void *dc, int x, int y, int w, int h, void *dib, int sx, int sy, unsigned rop);
+void *DIBToBitmap(void *dib, void *palette);
+
 BROX_END_C
 
 #endif

@@ -291,3 +291,149 @@ TEST_F(ClipboardMetafiles, RecordingGoesOutAndComesBackIntoARecording)
 }
 
 }  // namespace
+
+namespace {
+
+// A 24-bit DIB of w x h pixels, all of one colour (or an 8-bit one whose
+// every pixel is colour-table entry 1 of that colour).
+HGLOBAL solid_dib(int w, int h, COLORREF colour, WORD bits = 24)
+{
+    BITMAPINFOHEADER header = info_header(w, h, bits, bits == 8 ? 2 : 0);
+    const int stride = (bits * w + 31) / 32 * 4;
+    const SIZE_T table = bits == 8 ? 8 : 0;
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof header + table + stride * h);
+    auto *block = static_cast<uint8_t *>(GlobalLock(dib));
+    memcpy(block, &header, sizeof header);
+    uint8_t *bits_at = block + sizeof header + table;
+    if (bits == 8) {
+        uint8_t *entry = block + sizeof header + 4;
+        entry[0] = GetBValue(colour);
+        entry[1] = GetGValue(colour);
+        entry[2] = GetRValue(colour);
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (bits == 8) {
+                bits_at[y * stride + x] = 1;
+            } else {
+                uint8_t *p = bits_at + y * stride + 3 * x;
+                p[0] = GetBValue(colour);
+                p[1] = GetGValue(colour);
+                p[2] = GetRValue(colour);
+            }
+        }
+    GlobalUnlock(dib);
+    return dib;
+}
+
+struct DibPainting : Clipboard {
+    HDC dc()
+    {
+        HDC context = nullptr;
+        brox::call<void>("__get_current_dc", &context);
+        return context;
+    }
+};
+
+TEST_F(DibPainting, RasterOperationsOfBothPainters)
+{
+    struct paint_case {
+        const char *name;
+        const char *painter;
+        int rop, handling;
+        COLORREF ground, expected;
+    };
+    const COLORREF colour = 0x203040;
+    const paint_case cases[] = {
+        {"dib copy", "__dib_paint", 0, 0, 0x000000, colour},
+        {"dib inverted source", "__dib_paint", 5, 0, 0x000000, 0xFFFFFF & ~colour},
+        {"dib colour handling 4 as 0", "__dib_paint", 0, 4, 0x000000, colour},
+        {"dib colour handling 2 as 0", "__dib_paint", 0, 2, 0x000000, colour},
+        {"dib and", "__dib_paint", 1, 0, 0x0F0F0F, colour & 0x0F0F0F},
+        {"dib paint 8", "__dib_paint", 8, 0, 0x0F0F0F, colour | 0x0F0F0F},
+        {"dib invert", "__dib_paint", 3, 0, 0x0F0F0F, colour ^ 0x0F0F0F},
+        {"dib unknown as copy", "__dib_paint", 42, 0, 0x0F0F0F, colour},
+        {"ddb copy", "__ddb_paint", 0, 0, 0x000000, colour},
+        {"ddb 5 copies", "__ddb_paint", 5, 0, 0x000000, colour},
+        {"ddb invert", "__ddb_paint", 3, 0, 0x0F0F0F, colour ^ 0x0F0F0F},
+        {"ddb and", "__ddb_paint", 1, 0, 0x0F0F0F, colour & 0x0F0F0F},
+    };
+    for (const paint_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 60, 40), 1);
+        brox::call<void>("__win_fill_rectangle_l", 0, 0, 59, 39, static_cast<int>(c.ground));
+        HGLOBAL dib = solid_dib(6, 5, colour);
+        int result;
+        HBITMAP bitmap = nullptr;
+        if (strcmp(c.painter, "__dib_paint") == 0) {
+            result = brox::call<int>("__dib_paint", 10, 12, dib, c.rop, c.handling);
+        } else {
+            brox::call<HPALETTE>("__dib_to_ddb", dib, &bitmap, 0);
+            ASSERT_NE(bitmap, nullptr);
+            result = brox::call<int>("__ddb_paint", 10, 12, bitmap, c.rop);
+        }
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(GetPixel(dc(), 10, 12), c.expected);
+        EXPECT_EQ(GetPixel(dc(), 15, 16), c.expected);
+        EXPECT_EQ(GetPixel(dc(), 16, 12), c.ground);
+        EXPECT_EQ(GetPixel(dc(), 10, 17), c.ground);
+        const GRAPHICS_CONTROL_BLOCK *s = brox::call<GRAPHICS_CONTROL_BLOCK *>("__get_graphics_object", 0);
+        EXPECT_LE(s->update_rect[0], 10);
+        EXPECT_GE(s->update_rect[3], 17);
+        if (bitmap)
+            DeleteObject(bitmap);
+        GlobalFree(dib);
+        brox::call<void>("__delete_all_objects");
+    }
+}
+
+TEST_F(DibPainting, DibsThatDoNotFitAreNotPainted)
+{
+    ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 60, 40), 1);
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1024);
+    BITMAPINFOHEADER header = info_header(8, 8, 8, 100000);
+    memcpy(GlobalLock(dib), &header, sizeof header);
+    memset(static_cast<uint8_t *>(GlobalLock(dib)) + sizeof header, 0xFF, 1024 - sizeof header);
+    GlobalUnlock(dib);
+    GlobalUnlock(dib);
+    EXPECT_EQ(brox::call<int>("__dib_paint", 0, 0, dib, 0, 0), 0);
+    EXPECT_EQ(GetPixel(dc(), 1, 1), 0u);
+    HBITMAP bitmap = reinterpret_cast<HBITMAP>(5);
+    EXPECT_EQ(brox::call<HPALETTE>("__dib_to_ddb", nullptr, &bitmap, 1), nullptr);
+    EXPECT_EQ(bitmap, nullptr);
+    EXPECT_EQ(brox::call<int>("__dib_paint", 0, 0, nullptr, 0, 0), 0);
+    EXPECT_EQ(brox::call<int>("__ddb_paint", 0, 0, nullptr, 0), 0);
+    GlobalFree(dib);
+}
+
+TEST_F(DibPainting, BlockBeyondThePictureIsShrunk)
+{
+    ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 60, 40), 1);
+    HGLOBAL dib = solid_dib(4, 6, 0x0000FF);
+    // Rows 3-8 from the top: three of them lie below the picture.
+    EXPECT_EQ(brox::call<int>("DIBBlt", dc(), 20, 10, 4, 6, dib, 0, 3, SRCCOPY), 1);
+    for (int y = 9; y <= 14; ++y)
+        EXPECT_EQ(GetPixel(dc(), 21, y), y >= 10 && y <= 12 ? 0x0000FFu : 0u) << y;
+    EXPECT_EQ(brox::call<int>("DIBBlt", dc(), 40, 10, 4, 6, dib, 5, 0, SRCCOPY), 0);  // right of the picture
+    GlobalFree(dib);
+}
+
+TEST_F(DibPainting, DibToBitmapWithItsPalette)
+{
+    ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 60, 40), 1);
+    HGLOBAL dib = solid_dib(7, 3, 0x00C080, 8);
+    HBITMAP bitmap = nullptr;
+    HPALETTE palette = brox::call<HPALETTE>("__dib_to_ddb", dib, &bitmap, 1);
+    EXPECT_NE(palette, nullptr);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP b{};
+    GetObjectA(bitmap, sizeof b, &b);
+    EXPECT_EQ(b.bmWidth, 7);
+    EXPECT_EQ(b.bmHeight, 3);
+    EXPECT_EQ(brox::call<int>("__ddb_paint", 2, 2, bitmap, 0), 1);
+    EXPECT_EQ(GetPixel(dc(), 8, 4), 0x00C080u);
+    DeleteObject(bitmap);
+    GlobalFree(dib);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 extern "C" {
 void DIBError(int n);
 HPALETTE CreateDIBPalette(HGLOBAL dib);
+HPALETTE __get_system_palette();
 }
 
 namespace {
@@ -190,6 +191,101 @@ int __ddb_paint(int x, int y, HBITMAP bitmap, int rop)
     const int result = DDBPaint(s.hdc, &dest, bitmap, &source, ddb_rop(rop));
     __update_rectangle(&s, x, y, x + b.bmWidth, y + b.bmHeight);
     return result;
+}
+
+HGLOBAL __WinDibFromBitmap(HBITMAP bitmap, DWORD compression, WORD bits, HPALETTE palette)
+{
+    BITMAP b{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof b, &b))
+        return nullptr;
+    HPALETTE own = palette ? nullptr : __get_system_palette();
+    if (bits == 0)
+        bits = static_cast<WORD>(b.bmPlanes * b.bmBitsPixel);
+    bits = bits < 2 ? 1 : bits < 5 ? 4 : bits < 9 ? 8 : 24;
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = b.bmWidth;
+    header.biHeight = b.bmHeight;
+    header.biPlanes = 1;
+    header.biBitCount = bits;
+    header.biCompression = compression;
+    HDC dc = GetDC(nullptr);
+    HPALETTE use = palette ? palette : own;
+    HPALETTE old = use ? SelectPalette(dc, use, TRUE) : nullptr;
+    if (use)
+        RealizePalette(dc);
+    // Room for the header and the largest colour table while the system completes the header.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } probe = {header, {}};
+    GetDIBits(dc, bitmap, 0, static_cast<UINT>(b.bmHeight), nullptr, reinterpret_cast<BITMAPINFO *>(&probe),
+              DIB_RGB_COLORS);
+    header = probe.header;
+    if (GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) >= 24)
+        header.biClrUsed = 0;
+    if (header.biSizeImage == 0) {
+        header.biSizeImage = static_cast<DWORD>(b.bmHeight * ((bits * b.bmWidth + 31) / 32) * 4);
+        if (compression != BI_RGB)
+            header.biSizeImage = header.biSizeImage * 3 / 2;
+    }
+    const DWORD table = packed_dib::palette_size(&header);
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof header + table + header.biSizeImage);
+    if (dib) {
+        auto *block = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
+        *block = header;
+        const bool read = GetDIBits(dc, bitmap, 0, static_cast<UINT>(b.bmHeight),
+                                    reinterpret_cast<char *>(block) + sizeof header + table,
+                                    reinterpret_cast<BITMAPINFO *>(block), DIB_RGB_COLORS) != 0;
+        GlobalUnlock(dib);
+        if (!read) {
+            GlobalFree(dib);
+            dib = nullptr;
+        }
+    }
+    if (old)
+        SelectPalette(dc, old, TRUE);
+    ReleaseDC(nullptr, dc);
+    if (own)
+        DeleteObject(own);
+    return dib;
+}
+
+void __drawBitmap(HDC dc, HBITMAP bitmap, short x, short y)
+{
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory)
+        return;
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    SetMapMode(memory, GetMapMode(dc));
+    BITMAP b{};
+    GetObjectA(bitmap, sizeof b, &b);
+    POINT size = {b.bmWidth, b.bmHeight}, origin = {0, 0};
+    DPtoLP(dc, &size, 1);
+    DPtoLP(memory, &origin, 1);
+    BitBlt(dc, x, y, size.x, size.y, memory, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+HBITMAP __duplicate_bitmap(HBITMAP bitmap)
+{
+    BITMAP b{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof b, &b))
+        return nullptr;
+    HDC source = CreateCompatibleDC(nullptr);
+    HDC target = CreateCompatibleDC(source);
+    HGDIOBJ old_source = SelectObject(source, bitmap);
+    HBITMAP copy = CreateCompatibleBitmap(source, b.bmWidth, b.bmHeight);
+    HGDIOBJ old_target = copy ? SelectObject(target, copy) : nullptr;
+    if (copy)
+        BitBlt(target, 0, 0, b.bmWidth, b.bmHeight, source, 0, 0, SRCCOPY);
+    if (old_target)
+        SelectObject(target, old_target);
+    SelectObject(source, old_source);
+    DeleteDC(target);
+    DeleteDC(source);
+    return copy;
 }
 
 }  // extern "C"

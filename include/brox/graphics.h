@@ -456,6 +456,10 @@ int DDBPaint(void *dc, const void *dest_rect, void *bitmap, const void *source_p
  * the picture is left out. */
 int DIBBlt(void *dc, int x, int y, int w, int h, void *dib, int sx, int sy, unsigned rop);
 void *DIBToBitmap(void *dib, void *palette);
+/* A packed DIB of the bitmap at 1, 4, 8 or 24 bits (0: the bitmap's own count). */
+void *__WinDibFromBitmap(void *bitmap, unsigned compression, unsigned short bits, void *palette);
+void __drawBitmap(void *dc, void *bitmap, short x, short y);
+void *__duplicate_bitmap(void *bitmap);
 
 BROX_END_C
 

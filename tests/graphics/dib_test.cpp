@@ -437,3 +437,57 @@ TEST_F(DibPainting, DibToBitmapWithItsPalette)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DibPainting, DibsOfBitmapsCopiesAndDrawing)
+{
+    ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 60, 40), 1);
+    // A 16-bit bitmap: its DIB at bits 0 is a 24-bit one.
+    BITMAPINFOHEADER header = info_header(5, 3, 16, 0);
+    void *pixels = nullptr;
+    HBITMAP sixteen = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO *>(&header), DIB_RGB_COLORS, &pixels,
+                                       nullptr, 0);
+    ASSERT_NE(sixteen, nullptr);
+    memset(pixels, 0xFF, 12 * 3);  // white, in 5-5-5: three rows of 12 bytes
+    struct bits_case {
+        WORD asked, made;
+    };
+    for (const bits_case &c : {bits_case{0, 24}, bits_case{1, 1}, bits_case{3, 4}, bits_case{6, 8}, bits_case{12, 24}}) {
+        SCOPED_TRACE(c.asked);
+        HGLOBAL dib = brox::call<HGLOBAL>("__WinDibFromBitmap", sixteen, static_cast<DWORD>(BI_RGB), c.asked,
+                                          static_cast<HPALETTE>(nullptr));
+        ASSERT_NE(dib, nullptr);
+        auto *made = static_cast<BITMAPINFOHEADER *>(GlobalLock(dib));
+        EXPECT_EQ(made->biBitCount, c.made);
+        EXPECT_EQ(made->biWidth, 5);
+        EXPECT_EQ(made->biHeight, 3);
+        EXPECT_GE(GlobalSize(dib), sizeof *made + made->biSizeImage);
+        if (c.made == 24) {
+            const auto *p = reinterpret_cast<const uint8_t *>(made + 1);
+            EXPECT_EQ(p[0], 0xFF);
+        }
+        GlobalUnlock(dib);
+        GlobalFree(dib);
+    }
+    EXPECT_EQ(brox::call<HGLOBAL>("__WinDibFromBitmap", static_cast<HBITMAP>(nullptr), 0u, static_cast<WORD>(0),
+                                  static_cast<HPALETTE>(nullptr)),
+              nullptr);
+
+    HBITMAP copy = brox::call<HBITMAP>("__duplicate_bitmap", sixteen);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, sixteen);
+    BITMAP b{};
+    GetObjectA(copy, sizeof b, &b);
+    EXPECT_EQ(b.bmWidth, 5);
+    EXPECT_EQ(b.bmHeight, 3);
+    brox::call<void>("__drawBitmap", dc(), copy, static_cast<short>(30), static_cast<short>(20));
+    EXPECT_EQ(GetPixel(dc(), 30, 20), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(dc(), 34, 22), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(dc(), 35, 22), 0u);
+    EXPECT_EQ(brox::call<HBITMAP>("__duplicate_bitmap", static_cast<HBITMAP>(nullptr)), nullptr);
+    DeleteObject(copy);
+    DeleteObject(sixteen);
+}
+
+}  // namespace

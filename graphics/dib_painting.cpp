@@ -288,4 +288,45 @@ HBITMAP __duplicate_bitmap(HBITMAP bitmap)
     return copy;
 }
 
+int SetDIBitsPaint(HDC dc, const RECT *dest, HGLOBAL dib, const RECT *source)
+{
+    void *block = fitting_dib(dib);
+    if (!block)
+        return 0;
+    const packed_dib::information info = packed_dib::read_information(block);
+    const int height = info.height < 0 ? -info.height : info.height;
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, info.width, height);
+    if (!bitmap) {
+        GlobalUnlock(dib);
+        DIBError(8);
+    }
+    const int rows = SetDIBits(dc, bitmap, 0, static_cast<UINT>(height),
+                               static_cast<char *>(block) + packed_dib::bits_offset(block),
+                               static_cast<BITMAPINFO *>(block), DIB_RGB_COLORS);
+    GlobalUnlock(dib);
+    if (rows == 0) {
+        DeleteObject(bitmap);
+        DIBError(25);
+    }
+    const POINT from = {source->left, source->top};
+    const int result = DDBPaint(dc, dest, bitmap, &from, SRCCOPY);
+    DeleteObject(bitmap);
+    return result;
+}
+
+int __bitblt_ctrl(HWND window, int x, int y)
+{
+    if (!current_surface || !current_surface->hdc)
+        return 0;
+    GRAPHICS_CONTROL_BLOCK &s = *current_surface;
+    RECT r{};
+    GetWindowRect(window, &r);
+    HDC screen = screen_context();
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    const BOOL done = BitBlt(s.hdc, x, y, w, h, screen, r.left, r.top, SRCCOPY);
+    release_screen_context(screen);
+    __update_rectangle(&s, x, y, x + w, y + h);
+    return done;
+}
+
 }  // extern "C"

@@ -460,6 +460,10 @@ void *DIBToBitmap(void *dib, void *palette);
 void *__WinDibFromBitmap(void *bitmap, unsigned compression, unsigned short bits, void *palette);
 void __drawBitmap(void *dc, void *bitmap, short x, short y);
 void *__duplicate_bitmap(void *bitmap);
+/* The DIB through a bitmap compatible with dc, painted at dest from source's corner. */
+int SetDIBitsPaint(void *dc, const void *dest_rect, void *dib, const void *source_rect);
+/* The screen area a window covers copied to the current surface at (x, y). */
+int __bitblt_ctrl(void *window, int x, int y);
 
 BROX_END_C
 

@@ -2,6 +2,7 @@
 // bits, the header set-up, the size queries (a handle whose block cannot
 // hold its DIB is refused) and the mapping mode that changes nothing.
 #include "brox_test.h"
+#include "screenshot.h"
 
 #include "graphics/surfaces.h"
 
@@ -488,6 +489,51 @@ TEST_F(DibPainting, DibsOfBitmapsCopiesAndDrawing)
     EXPECT_EQ(brox::call<HBITMAP>("__duplicate_bitmap", static_cast<HBITMAP>(nullptr)), nullptr);
     DeleteObject(copy);
     DeleteObject(sixteen);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DibPainting, DibThroughACompatibleBitmapAndTheScreenOfAWindow)
+{
+    ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 60, 40), 1);
+    HGLOBAL dib = solid_dib(8, 6, 0x4080C0);
+    const RECT dest = {5, 5, 9, 8}, source = {2, 1, 6, 4};
+    EXPECT_EQ(brox::call<int>("SetDIBitsPaint", dc(), &dest, dib, &source), 1);
+    EXPECT_EQ(GetPixel(dc(), 5, 5), 0x4080C0u);
+    EXPECT_EQ(GetPixel(dc(), 8, 7), 0x4080C0u);
+    EXPECT_EQ(GetPixel(dc(), 9, 7), 0u);  // the destination's size only
+    EXPECT_EQ(GetPixel(dc(), 8, 8), 0u);
+    GlobalFree(dib);
+
+    // A window of one colour on the screen, copied onto the surface.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = CreateSolidBrush(0x00FF00);
+    wc.lpszClassName = "BitbltCtrlTest";
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, "BitbltCtrlTest", "", WS_POPUP | WS_VISIBLE, 100, 100, 12, 9, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    UpdateWindow(window);
+    HDC screen = GetDC(nullptr);
+    MSG message;
+    for (DWORD start = GetTickCount(); GetPixel(screen, 105, 104) != 0x00FF00 && GetTickCount() - start < 5000;)
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+        else
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(brox_screenshot(window, "bitblt_ctrl_window"), 1);
+    EXPECT_EQ(brox::call<int>("__bitblt_ctrl", window, 30, 20), 1);
+    EXPECT_EQ(GetPixel(dc(), 30, 20), 0x00FF00u);
+    EXPECT_EQ(GetPixel(dc(), 41, 28), 0x00FF00u);
+    EXPECT_EQ(GetPixel(dc(), 42, 28), 0u);
+    DestroyWindow(window);
+    brox::call<void>("__delete_all_objects");
+    EXPECT_EQ(brox::call<int>("__bitblt_ctrl", window, 0, 0), 0);  // no surface
 }
 
 }  // namespace

@@ -15,9 +15,18 @@ void graphics_hooks_initialiser();
 // The GUI's start (__initialise_lumipane_plus), which the dialog builder
 // registers at load: the graphics library calls it before it makes a surface.
 extern void (*gui_start_hook)();
+// The GUI's default font (made at its start), which the dialog builder
+// registers at load; "SYSTEM FONT" of __select_font takes it.
+extern void *(*gui_default_font_hook)();
 
-// The Hershey text routines' shared state: the transformation, a further
-// scale factor and two state words.
+// How text is placed, process-wide: 1 by its baseline, 0 by its top-left
+// corner; the font number last given to __set_text_attribute (0 after a font
+// is chosen another way).
+extern int32_t text_baseline;
+extern int32_t text_font_number;
+
+// The Hershey text routines' shared state: the matrix m11, m21, m12, m22,
+// the size factor, the Hershey font and the table pointer (0: not set up).
 struct hershey_text_state {
     double transformation[4];
     double scale;
@@ -25,10 +34,13 @@ struct hershey_text_state {
     int32_t state32;
 };
 extern hershey_text_state hershey_state;
-// The Fortran start-up's resets: the transformation 1, 0, 0, 1, the scale 1,
-// the words 0; every polygon chain empty.
+// The Fortran start-up's resets: the matrix 1, 0, 0, 1, the size factor 1,
+// the font and the table pointer 0; every polygon chain empty.
 void reset_hershey_text_state();
 void free_polygon_handle_slots();
+// The Fortran frame's DOSERR#, registered at its start: the Hershey file
+// loading reports system errors through it.
+void register_hershey_error_routine(void (*routine)(const int16_t *code));
 
 void jpeg_constants_initialiser();
 

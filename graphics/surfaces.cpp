@@ -155,19 +155,6 @@ void __update_rectangle(GRAPHICS_CONTROL_BLOCK *s, int left, int top, int right,
         s->update_rect[3] = bottom;
 }
 
-// The first call loads the standard colours and places the exit operations;
-// the fonts are made ready by their own code.
-void __init_font()
-{
-    static bool done;
-    if (done)
-        return;
-    done = true;
-    __win_load_standard_colours();
-    graphics_exit_hook = __delete_objects;
-    graphics_final_exit_hook = __delete_all_objects;
-}
-
 void __init_for_graphics_call(int &colour, COLORREF &colorref, HPEN &pen)
 {
     pen = nullptr;

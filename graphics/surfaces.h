@@ -99,6 +99,7 @@ void __win_load_standard_colours();
 int __open_metafile(int id);
 int __close_metafile(int id);
 void wipe_metafiles();
+void create_new_metafile(GRAPHICS_CONTROL_BLOCK *s);
 void resize_graphics(GRAPHICS_CONTROL_BLOCK *surface, int width, int height);
 
 // Clearing.

@@ -425,6 +425,10 @@ void exit_cleanup()
 
 HWND __movie_playing() { return nullptr; }
 
-void start_dialog_builder() { gui_start_hook = __initialise_lumipane_plus; }
+void start_dialog_builder()
+{
+    gui_start_hook = __initialise_lumipane_plus;
+    gui_default_font_hook = [] { return static_cast<void *>(startup.default_font); };
+}
 
 }

@@ -204,6 +204,10 @@ const seam_entry seam[] = {
     {"push_accelerator", address_of(push_accelerator)},
     {"show_design_grid", address_of(show_design_grid)},
     {"design_grid_on", &design_grid_on},
+    // The graphics library's text state.
+    {"hershey_state", &hershey_state},
+    {"text_baseline", &text_baseline},
+    {"text_font_number", &text_font_number},
 };
 
 }  // namespace

@@ -347,6 +347,124 @@ void FIND_POLYGONL(const int *handle, int *node, int *err) BROX_NAME("FIND_POLYG
 void ALLOCATE_POLYGON_HANDLE(struct brox_polygon_node **node, short *handle) BROX_NAME("ALLOCATE_POLYGON_HANDLE#");
 void ALLOCATE_POLYGON_HANDLEL(struct brox_polygon_node **node, int *handle) BROX_NAME("ALLOCATE_POLYGON_HANDLEL#");
 
+/* ---- Windows fonts and text ----------------------------------------------------
+ * On the current surface; nothing without one. Fonts come from the font cache
+ * (equal LOGFONTs share one HFONT) and are also selected into the recording.
+ * Text is placed by its top-left corner after __init_font and by its baseline
+ * after any other choice of font. LOGFONT and HFONT are passed as pointers. */
+/* By name: one of the sixteen named fonts, an installed family, "SYSTEM FONT"
+ * or "SYSTEM FIXED FONT"; "/OEM", "/ANSI" or "/SYMBOL" names the character
+ * set. The caller's text is not changed. */
+void __select_font(const char *name);
+/* By number: 0-3 Courier New, 150-165 the named fonts, 101-114 none (Hershey
+ * text); 1 for numbers up to 3 and from 115 up, else 0. */
+int __set_text_attribute(const short *font, const float *size, const float *rotation, const float *slant);
+void __select_logfont(void *logfont);
+int __select_font_id(void *font);
+void __get_font_id(void **font);
+void __scale_font(double k);
+void __size_in_pixels(int height, int width);
+void __size_in_points(int height, int width);
+void __underline_font(char on);
+void __italic_font(char on);
+void __bold_font(int on);
+void __stacked_rotate_font(double angle, int stacked);
+void __rotate_font(double angle);
+void __choose_font(unsigned *colour);
+/* The 20 text metrics of the current font (all 0 without a surface). */
+void __font_metrics(int *metrics);
+void __current_font_info(void *logfont);
+void __current_font_info_f(int *values, char *name, int length);
+void CURRENT_FONT_INFO(int *values, char *name, int length) BROX_NAME("CURRENT_FONT_INFO#");
+void __get_text_size(const char *text, int *width, int *height);
+void win_draw_text_ll(const char *text, int x, int y, int colour, int n);
+void __win_draw_text(const char *text, const short *x, const short *y, const int *colour, int length);
+void DRAW_TEXT(const char *text, const short *x, const short *y, const int *colour, int length) BROX_NAME("DRAW_TEXT#");
+void __win_draw_text_l(const char *text, int x, int y, int colour);
+
+/* ---- Hershey vector fonts ------------------------------------------------------
+ * Glyphs 1-3926 by Hershey number, 3927-3938 the library's own, 0 a blank.
+ * Fonts 101-114 map characters to glyphs (HERTRAN#: -1 for none). DRAW_HERSHEY#
+ * gives where the next glyph starts; outside 0-3938 nothing is drawn and the
+ * end is -1, -1 (DRAW_HERSHEY1#: the start). */
+void SET_TEXT_ATTRIBUTE(const short *font, const float *size, const float *rotation, const float *slant) BROX_NAME("SET_TEXT_ATTRIBUTE#");
+void DRAW_HERSHEY(const short *glyph, const short *x, const short *y, const int *colour, short *end_x, short *end_y) BROX_NAME("DRAW_HERSHEY#");
+void DRAW_HERSHEY1(const short *glyph, const short *x, const short *y, const int *colour, short *end_x, short *end_y) BROX_NAME("DRAW_HERSHEY1#");
+void HERTRAN(const char *c, short *glyph, int length) BROX_NAME("HERTRAN#");
+void HERSHEY_PRESENT(const short *glyph, short *present) BROX_NAME("HERSHEY_PRESENT#");
+void HERSHEY_PRESENT1(const short *glyph, short *present) BROX_NAME("HERSHEY_PRESENT1#");
+void INITIALISE_HERSHEY(void) BROX_NAME("INITIALISE_HERSHEY#");
+/* The table from HERSHEY.FNT in the current folder (run-time error 66 for a
+ * file not in the table's form). */
+void INITIALISE_HERSHEY_OLD(void) BROX_NAME("INITIALISE_HERSHEY_OLD#");
+void __initialise_hershey(int *table);
+void init_hershey_for_WIN32(int *table);
+/* The table appended to the driver file that system.ini's [386Enh] section names. */
+void init_hershey(int *table);
+
+/* ---- Packed DIBs ---------------------------------------------------------------
+ * A BITMAPINFOHEADER or BITMAPCOREHEADER, the colour table and the rows in
+ * one block; headers are passed as pointers, blocks as global handles. */
+/* Colour-table entries (a nonzero biClrUsed wins), the table's bytes, the pixels. */
+unsigned short __DIBNumColors(const void *header);
+unsigned short __PaletteSize(const void *header);
+char *__FindDIBBits(void *header);
+/* A 40-byte header at 1, 4, 8 or 24 bits with its image size. */
+void InitBitmapInfoHeader(void *header, unsigned width, unsigned height, int bits);
+void getPDibInformationsW(const void *header, int *width, int *height, unsigned *header_size, int *bits);
+/* The same from a handle; all 0 unless the whole DIB fits in its block. */
+void __getDibInformationsW(void *dib, int *width, int *height, unsigned *header_size, int *bits);
+int DIBWidth(const void *header);
+int DIBHeight(const void *header);
+/* Stops the program with DIB message n (0-27), else "Undefined Error!". */
+void DIBError(int n);
+void __metafile_mapping_mode(int mode);
+
+/* ---- Bitmaps through the clipboard ---------------------------------------------
+ * Handles (HBITMAP, HPALETTE, HGLOBAL) are passed as pointers. */
+/* A copy of the 256 system-palette entries; 0 on a screen of 24 bits or more. */
+void *__get_system_palette(void);
+/* A packed DIB of the bitmap read through the palette (0: none); 0 on failure. */
+void *BitmapToDIB(void *bitmap, void *palette, int shareable);
+void __ddb_to_dib(void *bitmap, void *palette, void **dib);
+/* The palette of the DIB's colour table (0 for none); the DIB is not changed. */
+void *CreateDIBPalette(void *dib);
+/* The rectangle (corners included) of the current surface as CF_BITMAP, with
+ * CF_PALETTE when a palette is made: 1, or 0. */
+int __graphics_to_clipboard(int x1, int y1, int x2, int y2);
+/* The clipboard's bitmap as a packed DIB: 1, or 0 when there is none. */
+int __clipboard_to_screen_block(void **dib);
+/* The current surface's recorded drawing as CF_ENHMETAFILE ("Brennox
+ * Graphics"): 1, or 0 when it records nothing. */
+int __metafile_to_clipboard(void);
+/* The clipboard's enhanced metafile drawn over the surface; on a recording
+ * region the area is first painted in the colour and the picture recorded. */
+int __play_clipboard_metafile(int colour);
+
+/* ---- DIB and bitmap painting ----------------------------------------------------
+ * A DIB handle is painted only when its whole DIB fits in its block (else 0).
+ * Raster operations of __dib_paint: 0 copy, 1 and, 2 paint, 3 invert, 5 the
+ * inverted source, 6 not-erase, 7 0x7700E6, 8 and 9 paint; of __ddb_paint 1-3
+ * as those, any other a copy. The colour handling is the DIB's own palette. */
+int __dib_paint(int x, int y, void *dib, int rop, int colour_handling);
+int __ddb_paint(int x, int y, void *bitmap, int rop);
+/* The DIB as a bitmap with its palette (returned; given to the surface with attach). */
+void *__dib_to_ddb(void *dib, void **bitmap, int attach);
+int DIBPaint(void *dc, const void *dest_rect, void *dib, const void *source_rect, unsigned rop);
+int DDBPaint(void *dc, const void *dest_rect, void *bitmap, const void *source_point, unsigned rop);
+/* The block (sx, sy, w, h), counted from the top, at (x, y); what lies outside
+ * the picture is left out. */
+int DIBBlt(void *dc, int x, int y, int w, int h, void *dib, int sx, int sy, unsigned rop);
+void *DIBToBitmap(void *dib, void *palette);
+/* A packed DIB of the bitmap at 1, 4, 8 or 24 bits (0: the bitmap's own count). */
+void *__WinDibFromBitmap(void *bitmap, unsigned compression, unsigned short bits, void *palette);
+void __drawBitmap(void *dc, void *bitmap, short x, short y);
+void *__duplicate_bitmap(void *bitmap);
+/* The DIB through a bitmap compatible with dc, painted at dest from source's corner. */
+int SetDIBitsPaint(void *dc, const void *dest_rect, void *dib, const void *source_rect);
+/* The screen area a window covers copied to the current surface at (x, y). */
+int __bitblt_ctrl(void *window, int x, int y);
+
 BROX_END_C
 
 #endif

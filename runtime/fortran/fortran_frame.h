@@ -61,6 +61,8 @@ void KRX77_EXIT();
 [[noreturn]] void fortran_stop(const char *text, int length);
 // UNIXERR#: the report of a system error code with a routine's name, then EXIT#(1).
 void UNIXERR(const int16_t *code, const char *text, int length);
+// DOSERR#: nothing for code 0, else the system error's text and EXIT#(code).
+void DOSERR(const int16_t *code);
 // Sends a text to the debugger output unless on platform 3.
 void outputdebugstring(const char *text);
 

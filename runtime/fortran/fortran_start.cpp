@@ -159,6 +159,7 @@ void start_fortran_frame()
     fortran_fail_routine = reinterpret_cast<void (*)(const int32_t *)>(fail_standard);
     register_integer_words_routine(sayint_text);   // the words of ITx editing
     register_fortran_ends(UNIXERR, fortran_exit);
+    register_hershey_error_routine(DOSERR);
 }
 
 extern "C" {

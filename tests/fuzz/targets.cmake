@@ -88,6 +88,18 @@ brox_fuzz_flags(brox_fuzz_graphics)
 target_compile_options(brox_fuzz_graphics PRIVATE -fvisibility=hidden)
 brox_fuzz_target(polygon_store SOURCES polygon_store.cpp LIBRARIES brox_fuzz_graphics)
 
+# Hershey tables (HERSHEY.FNT) and driver files: the checks, the walks of every glyph.
+add_library(brox_fuzz_hershey STATIC ${top}/graphics/hershey_fonts.cpp ${top}/graphics/hershey_glyphs.cpp)
+brox_fuzz_flags(brox_fuzz_hershey)
+target_compile_options(brox_fuzz_hershey PRIVATE -fvisibility=hidden)
+brox_fuzz_target(hershey_tables SOURCES hershey_tables.cpp LIBRARIES brox_fuzz_hershey)
+
+# Packed DIBs from outside: the check of a block against its size.
+add_library(brox_fuzz_packed_dib STATIC ${top}/graphics/packed_dib.cpp)
+brox_fuzz_flags(brox_fuzz_packed_dib)
+target_compile_options(brox_fuzz_packed_dib PRIVATE -fvisibility=hidden)
+brox_fuzz_target(packed_dib SOURCES packed_dib.cpp LIBRARIES brox_fuzz_packed_dib)
+
 # The timing analyser's options and program path.
 add_library(brox_fuzz_timing STATIC ${top}/checking/timing/timing_analysis.cpp)
 brox_fuzz_flags(brox_fuzz_timing)

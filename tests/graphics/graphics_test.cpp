@@ -8,6 +8,7 @@
 #include "graphics/polygon_store.h"
 #include "graphics/surfaces.h"
 #include "public_records.h"
+#include "surface_window.h"
 
 #include <cstddef>
 #include <cstring>
@@ -802,21 +803,6 @@ TEST_F(Graphics, FullSurfaceRectangleWipesTheRecording)
 
 // ---- A picture of the primitives ----------------------------------------------------
 
-LRESULT CALLBACK show_surface(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message == WM_PAINT) {
-        PAINTSTRUCT paint;
-        HDC target = BeginPaint(window, &paint);
-        auto *s = reinterpret_cast<surface *>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (s)
-            BitBlt(target, 0, 0, s->width, s->height, s->hdc, 0, 0, SRCCOPY);
-        EndPaint(window, &paint);
-        SetPropA(window, "painted", reinterpret_cast<HANDLE>(1));
-        return 0;
-    }
-    return DefWindowProcA(window, message, wparam, lparam);
-}
-
 TEST_F(Graphics, ScreenshotOfThePrimitives)
 {
     region(9, 320, 240);
@@ -842,31 +828,9 @@ TEST_F(Graphics, ScreenshotOfThePrimitives)
         brox::call<void>("__win_fill_rectangle_l", 10 + c * 18, 200, 24 + c * 18, 230, c);
     s->flags |= surface_flag::kRgbColours;
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = show_surface;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "GraphicsPrimitivesTest";
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    RegisterClassA(&wc);
-    RECT frame = {0, 0, 320, 240};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND window = CreateWindowA("GraphicsPrimitivesTest", "Graphics primitives", WS_OVERLAPPEDWINDOW, 40, 40,
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, nullptr);
-    ASSERT_NE(window, nullptr);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(s));
-    ShowWindow(window, SW_SHOW);
-    UpdateWindow(window);
-    MSG message;
-    DWORD start = GetTickCount();
-    while (!GetPropA(window, "painted") && GetTickCount() - start < 10000)
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&message);
-        else
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    EXPECT_TRUE(GetPropA(window, "painted"));
-    EXPECT_EQ(brox_screenshot(window, "graphics_primitives"), 1);
-    RemovePropA(window, "painted");
-    DestroyWindow(window);
+    const shown_surface shown = show_and_save(s, "GraphicsPrimitivesTest", "Graphics primitives", "graphics_primitives");
+    EXPECT_TRUE(shown.painted);
+    EXPECT_EQ(shown.saved, 1);
 }
 
 }  // namespace

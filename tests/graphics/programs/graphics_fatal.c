@@ -73,6 +73,9 @@ static void hook_cells(void)
     put_int_line("update right", s->update_rect[2]);
 }
 
+static void dib_error_8(void) { DIBError(8); }
+static void dib_error_30(void) { DIBError(30); }
+
 static const struct named_case cases[] = {
     {"pixel", pixel_without_surface},
     {"clear", clear_without_surface},
@@ -83,6 +86,8 @@ static const struct named_case cases[] = {
     {"pen", pen_of_an_unknown_context},
     {"matched", matching_on_a_palette_surface},
     {"cells", hook_cells},
+    {"dib_error_8", dib_error_8},
+    {"dib_error_30", dib_error_30},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -8,7 +8,6 @@
 #include "razad_window.h"
 #include "layout.h"
 #include "message_filters.h"
-#include "razad_window.h"
 #include "control_creation.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"

@@ -98,6 +98,15 @@ LRESULT notify_icon_event(fancy_window *w, HWND window, LPARAM lparam)
 
 // A graphics control's event with the usual follow-up: the result taken is
 // checked before any close, since a call-back may have destroyed the window.
+// CB_SHOWDROPDOWN FALSE to the drop-down list the window holds open.
+void close_open_drop_down(fancy_window *w)
+{
+    window_control *list = w->open_drop_down;
+    w->open_drop_down = nullptr;
+    if (list && list->control_window)
+        SendMessageA(static_cast<HWND>(list->control_window), CB_SHOWDROPDOWN, FALSE, 0);
+}
+
 bool graphics_action(WPARAM wparam)
 {
     auto *c = reinterpret_cast<window_control *>(wparam);
@@ -343,8 +352,13 @@ LRESULT mouse_or_key_message(fancy_window *w, HWND window, UINT message, WPARAM 
         }
         [[fallthrough]];
     case WM_LBUTTONDOWN:
-        if (has(w->flags, window_flag::kChildWindow))
+        close_open_drop_down(w);
+        if (w->selection_box) {
+            if (w->selection_box->control_window)
+                SetFocus(static_cast<HWND>(w->selection_box->control_window));
+        } else if (has(w->flags, window_flag::kChildWindow)) {
             SetFocus(window);
+        }
         break;
     case WM_RBUTTONDOWN:
     case WM_CONTEXTMENU:

@@ -85,6 +85,22 @@ void set_window_callback(fancy_window *window, const char *which, void *callback
     if (strcmp(which, "timer") == 0)
         window->timer_interval = value;
 }
+// A control of the window over a child window the test made itself:
+// "drop_down" (a drop-down list shown open) or "selection_box" (the window
+// becomes an item window of that selection box).
+void hold_control_window(fancy_window *window, const char *which, void *child)
+{
+    fancy_window *was = current_window;
+    current_window = window;
+    const bool drop_down = strcmp(which, "drop_down") == 0;
+    window_control *c = new_window_control(drop_down ? 6 : 44);
+    current_window = was;
+    c->control_window = child;
+    if (drop_down)
+        window->open_drop_down = c;
+    else
+        window->selection_box = c;
+}
 // A window that outlives its razad call, as %lw makes it: its control
 // variable reads -1 while it is open.
 void set_control_variable(fancy_window *window, int32_t *variable)
@@ -141,6 +157,7 @@ const seam_entry seam[] = {
     {"procedure_hooks", &procedure_hooks},
     {"razad_window_hooks", &razad_window_hooks},
     {"set_window_callback", address_of(set_window_callback)},
+    {"hold_control_window", address_of(hold_control_window)},
     {"add_message_hook", address_of(add_message_hook)},
     {"set_control_variable", address_of(set_control_variable)},
     {"set_mg_return_value", address_of(set_mg_return_value)},

@@ -454,6 +454,9 @@ struct fancy_window {
     uint32_t word_87;
     uint32_t state_flags;                       //     the window procedure's state
     int32_t client_width, client_height;        // the client size at WM_CREATE
+    window_control *open_drop_down;             // the drop-down list shown open, or null
+    window_control *selection_box;              // of an item window of a selection box
+    int32_t selection_item;                     //     and its item number
 };
 
 // ---- The call-back information block ------------------------------------------------

@@ -769,6 +769,58 @@ static void text_controls(void)
     }
 }
 
+/* ---- A left click: the open drop-down list closes; in an item window of a
+ * selection box the focus goes to the box ----------------------------------------- */
+void *WINAPI CreateWindowExA(unsigned extended, const char *class_name, const char *text, unsigned style, int x, int y,
+                             int width, int height, void *parent, void *menu, void *instance, void *parameter);
+void *WINAPI SetFocus(void *window);
+void *WINAPI GetFocus(void);
+#define CB_ADDSTRING 0x0143
+#define CB_SHOWDROPDOWN 0x014F
+#define CB_GETDROPPEDSTATE 0x0157
+#define WM_LBUTTONDOWN 0x0201
+typedef void (*hold_control_window_fn)(void *record, const char *which, void *child);
+static void *drop_list, *box_window;
+static int dropped_before;
+static void *make_child(void *parent, const char *class_name, unsigned style, int y, int id)
+{
+    return CreateWindowExA(0, class_name, "", 0x50000000u | style, 10, y, 120, 100, parent, (void *)(long)id,
+                           GetModuleHandleA(0), 0);
+}
+static int open_list_and_click(void *w)
+{
+    if (!shown(w))
+        return 0;
+    drop_list = make_child(w, "combobox", 3 /* CBS_DROPDOWNLIST */, 10, 900);
+    SendMessageA(drop_list, CB_ADDSTRING, 0, (long)"one");
+    SendMessageA(drop_list, CB_SHOWDROPDOWN, 1, 0);
+    dropped_before = SendMessageA(drop_list, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    ((hold_control_window_fn)__brox_test_seam("hold_control_window"))(current_record(), "drop_down", drop_list);
+    PostMessageA(w, WM_LBUTTONDOWN, 1, 0); /* handled before the next tick */
+    return 1;
+}
+static int click_in_item_window(void *w)
+{
+    put_yes_no("dropped before", dropped_before);
+    put_yes_no("dropped after", SendMessageA(drop_list, CB_GETDROPPEDSTATE, 0, 0) != 0);
+    box_window = make_child(w, "edit", 0, 120, 901);
+    ((hold_control_window_fn)__brox_test_seam("hold_control_window"))(current_record(), "selection_box", box_window);
+    SetFocus(w);
+    PostMessageA(w, WM_LBUTTONDOWN, 1, 0);
+    return 1;
+}
+static int note_focus(void *w)
+{
+    put_yes_no("focus on the box", GetFocus() == box_window);
+    return close_it(w);
+}
+static void left_click(void)
+{
+    static const step script[] = {open_list_and_click, click_in_item_window, note_focus, 0};
+    drive(script);
+    __razad("%ws", "click");
+}
+
 static const struct named_case cases[] = {
     {"callback_results", callback_results},
     {"destroyed_by_its_call_back", destroyed_by_its_call_back},
@@ -788,6 +840,7 @@ static const struct named_case cases[] = {
     {"outlives_its_call", outlives_its_call},
     {"hello", hello},
     {"text_controls", text_controls},
+    {"left_click", left_click},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -5,6 +5,7 @@
 // then selects one of 1,000 pens or brushes made beforehand). Ours and the
 // peer run in turn, best of five rounds, GdiFlush before each clock read.
 #include "bench.h"
+#include "graphics_surface.h"
 
 #include <brox/graphics.h>
 
@@ -91,22 +92,13 @@ void row(const char *name, long count, Ours ours, Peer peer)
 int main()
 {
     bench::start_library();
-    auto set_default = bench::exported<decltype(&__set_rgb_colours_default)>("__set_rgb_colours_default");
-    auto create_region = bench::exported<decltype(&__create_graphics_region)>("__create_graphics_region");
-    auto get_current_dc = bench::exported<decltype(&__get_current_dc)>("__get_current_dc");
     auto draw_line = bench::exported<decltype(&__win_draw_line_l)>("__win_draw_line_l");
     auto fill_rectangle = bench::exported<decltype(&__win_fill_rectangle_l)>("__win_fill_rectangle_l");
-    HDC dc = nullptr;
+    HDC dc = bench::open_graphics_surface(800, 600);
+    if (!dc)
+        return 2;
     {
         bench::fpu_guard guard;
-        set_default(1);
-        if (create_region(1, 800, 600) != 1) {
-            std::fprintf(stderr, "no surface\n");
-            return 2;
-        }
-        void *context = nullptr;
-        get_current_dc(&context);
-        dc = static_cast<HDC>(context);
         draw_line(0, 0, 1, 1, 0);  // the palette step's first call
     }
     const std::vector<figure> line_list = lines(), rectangle_list = rectangles();

@@ -5,6 +5,7 @@
 // and one TextOutA a line in Courier New 14 x 8. Best of five rounds, ours
 // and the peers in turn, GdiFlush before each clock read.
 #include "bench.h"
+#include "graphics_surface.h"
 #include "graphics/hershey_fonts.h"
 
 #include <brox/graphics.h>
@@ -42,9 +43,6 @@ double seconds(Body body)
 int main()
 {
     bench::start_library();
-    auto set_default = bench::exported<decltype(&__set_rgb_colours_default)>("__set_rgb_colours_default");
-    auto create_region = bench::exported<decltype(&__create_graphics_region)>("__create_graphics_region");
-    auto get_current_dc = bench::exported<decltype(&__get_current_dc)>("__get_current_dc");
     auto set_attribute = bench::exported<decltype(&SET_TEXT_ATTRIBUTE)>("SET_TEXT_ATTRIBUTE#");
     auto draw_text = bench::exported<decltype(&DRAW_TEXT)>("DRAW_TEXT#");
 
@@ -55,17 +53,11 @@ int main()
             text[l] += printable[(l * 7 + i) % printable.size()];
     const int32_t colour = 0x20C0F0;
 
-    HDC dc = nullptr;
+    HDC dc = bench::open_graphics_surface(1024, 768);
+    if (!dc)
+        return 2;
     {
         bench::fpu_guard guard;
-        set_default(1);
-        if (create_region(1, 1024, 768) != 1) {
-            std::fprintf(stderr, "no surface\n");
-            return 2;
-        }
-        void *context = nullptr;
-        get_current_dc(&context);
-        dc = static_cast<HDC>(context);
         const short font = 101;
         const float one = 1.0f, zero = 0.0f;
         set_attribute(&font, &one, &zero, &zero);

@@ -9,18 +9,12 @@
 #include "hershey_fonts.h"
 #include "hershey_glyphs.h"
 #include "hershey_text.h"
+#include "fortran_io/file_handle_api.h"
 #include "gui/core/gui_core.h"
 #include "runtime/core/runtime.h"
 #include "system/utility/utility.h"
 
 #include <cstring>
-
-// The library's file-handle entries, called as compiled Fortran calls them.
-extern "C" {
-int OPENR__(const char *name, int16_t *handle, int16_t *error, int length);
-int CLOSEF__(const int16_t *handle, int16_t *error);
-void READF__(void *buffer, const int16_t *handle, const int32_t *count, int32_t *got, int16_t *error);
-}
 
 namespace {
 

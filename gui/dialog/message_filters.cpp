@@ -197,9 +197,8 @@ void run_monitors(const monitor_node *list)
 fancy_window *our_window(HWND window)
 {
     for (HWND h = window; h;) {
-        for (fancy_window *w = window_list; w; w = w->next)
-            if (w->window == h)
-                return w;
+        if (fancy_window *w = window_of_handle(h))
+            return w;
         if (!(GetWindowLongA(h, GWL_STYLE) & WS_CHILD))
             return nullptr;
         h = GetParent(h);

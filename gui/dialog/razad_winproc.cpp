@@ -59,9 +59,10 @@ HWND real_window(void *handle)
 // window is still being made (handle 0; the list is newest first).
 fancy_window *record_of(HWND window, UINT message)
 {
-    const void *wanted = message == WM_CREATE ? nullptr : window;
+    if (message != WM_CREATE)
+        return window_of_handle(window);
     for (fancy_window *w = window_list; w; w = w->next)
-        if (w->window == wanted)
+        if (!w->window)
             return w;
     return nullptr;
 }

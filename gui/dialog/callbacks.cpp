@@ -3,6 +3,7 @@
 // permissions, and the function check of call-back arguments.
 #include "callbacks.h"
 #include "procedure_seams.h"
+#include "picture_seams.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@ int32_t zptflag_set;
 int32_t bubble_hide_requested;
 pending_call *pending_calls;
 window_procedure_seams procedure_hooks;
+picture_seams picture_hooks;
 int32_t waiting_cursor_on;
 
 namespace {

@@ -157,6 +157,13 @@ void check_dialog_resource_allowed()
 
 void interpret_format_code(char **format, char **arguments, const format_code &code, group_action text_output)
 {
+    const group_action actions[kCodeGroups] = {text_output};
+    interpret_format_code(format, arguments, code, actions);
+}
+
+void interpret_format_code(char **format, char **arguments, const format_code &code,
+                           const group_action (&actions)[kCodeGroups])
+{
     current_code_letters[0] = static_cast<char>(code.code >> 8 & 0xFF);
     current_code_letters[1] = static_cast<char>(code.code & 0xFF);
     code_facts facts{};
@@ -166,8 +173,8 @@ void interpret_format_code(char **format, char **arguments, const format_code &c
         QuitIfDlgResource(letters);
     }
     int acted = 0;
-    if (known && facts.group == code_group::text_output && text_output)
-        acted = text_output(format, arguments, code);
+    if (known && actions[static_cast<int>(facts.group)])
+        acted = actions[static_cast<int>(facts.group)](format, arguments, code);
     if (!acted)
         unrecognised(code, *format);
     refuse_unused_modifiers(code);

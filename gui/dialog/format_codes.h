@@ -41,12 +41,15 @@ using group_action = int (*)(char **format, char **arguments, const format_code 
 
 // One code, with the current window set: remembers it (for name_control),
 // guards it against a dialog-resource window, hands it to its group's action
-// (the text output group's is layout, the others' none yet), stops with
+// (actions[group], null for a group not built), stops with
 // "Unrecognised format code - " and the code as written when nothing acted,
 // refuses the grave accent, caret and tilde the code does not use (in that
 // order) and reads the help texts of an unused question mark.
+void interpret_format_code(char **format, char **arguments, const format_code &code,
+                           const group_action (&actions)[kCodeGroups]);
+// The same with the text output group's action alone.
 void interpret_format_code(char **format, char **arguments, const format_code &code, group_action text_output);
-// interpret_format_code with the layout's do_layout_code (razad_entry.cpp).
+// interpret_format_code with every group's action (razad_entry.cpp).
 void do_format_code(char **format, char **arguments, const format_code &code);
 
 // The %di guard: with the window's dialog-resource state positive, stops with

@@ -4,6 +4,7 @@
 // size and place, its creation, the wait and the result.
 #include "razad_entry.h"
 
+#include "control_codes.h"
 #include "dialog.h"
 #include "format_codes.h"
 #include "gui_startup.h"
@@ -399,7 +400,11 @@ int razad_call(const char *format, char *arguments)
 
 void do_format_code(char **format, char **arguments, const format_code &code)
 {
-    interpret_format_code(format, arguments, code, do_layout_code);
+    // In code_group's order.
+    static constexpr group_action kActions[kCodeGroups] = {
+        do_layout_code, do_button_code, do_list_code, nullptr, nullptr, nullptr, nullptr, do_callback_code,
+    };
+    interpret_format_code(format, arguments, code, kActions);
 }
 
 extern "C" {

@@ -55,6 +55,7 @@ add_library(brox_fuzz_gui_dialog STATIC
   ${top}/gui/dialog/razad_arguments.cpp
   ${top}/gui/dialog/format_scan.cpp
   ${top}/gui/dialog/format_codes.cpp
+  ${top}/gui/dialog/format_options.cpp
   ${top}/tests/host/gui/dialog_fake_platform.cpp)
 brox_fuzz_flags(brox_fuzz_gui_dialog)
 target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)

@@ -7,3 +7,7 @@
 // action to its data. what ends the message for a name that is no action
 // ("should be a button call-back function").
 void *get_callback_function(char **arguments, const char *what);
+
+// The SOUND action: plays the sound resource named by the current thunk
+// (resource_sounds.cpp).
+int play_sound_action();

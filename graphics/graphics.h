@@ -56,5 +56,9 @@ extern int32_t bitmap_dc_wants_dib;
 void *make_region_surface(int id, int width, int height);
 void remake_region_bitmap(void *surface, int width, int height);
 void delete_region_surface(void *surface);
+// The selection mode of the current surface (0 without one: no mouse
+// selection), and the mode a region's options give its surface.
+int32_t current_surface_selection_mode();
+void set_surface_selection_mode(void *surface, int32_t mode);
 
 }

@@ -311,4 +311,11 @@ void __set_update_rectangle(int left, int top, int right, int bottom)
     __update_rectangle(current_surface, left, top, right, bottom);
 }
 
+int32_t current_surface_selection_mode() { return current_surface ? current_surface->selection_mode : 0; }
+
+void set_surface_selection_mode(void *surface, int32_t mode)
+{
+    static_cast<GRAPHICS_CONTROL_BLOCK *>(surface)->selection_mode = mode;
+}
+
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include "key_codes.h"
 #include "procedure_seams.h"
 #include "gui/core/gui_core.h"
+#include "graphics/graphics.h"
 #include "libc/libc.h"
 #include "runtime/core/runtime.h"
 
@@ -349,6 +350,8 @@ void __set_cursor_waiting(int on)
         return;
     }
     waiting_cursor_on = 0;
+    if (current_surface_selection_mode())
+        SetCursor(startup.cross_hair);
     POINT at;
     if (GetCursorPos(&at))
         SetCursorPos(at.x, at.y);

@@ -210,6 +210,7 @@ const seam_entry seam[] = {
     {"bitmap_dc_pens", address_of(bitmap_dc_pens)},
     {"bitmap_dc_wants_dib", &bitmap_dc_wants_dib},
     {"make_region_surface", address_of(make_region_surface)},
+    {"set_surface_selection_mode", address_of(set_surface_selection_mode)},
     {"remake_region_bitmap", address_of(remake_region_bitmap)},
     {"delete_region_surface", address_of(delete_region_surface)},
     // The message filters.

@@ -8,6 +8,7 @@
 #include <brox/gui.h>
 #include <stdio.h>
 #include <string.h>
+#include "iat_hook.h"
 #include "screenshot.h"
 #include "test_output.h"
 #include "text_window_kit.h"
@@ -517,6 +518,55 @@ static void recorder(void)
     report_file("rec.txt");
 }
 
+/* ---- The waiting cursor ------------------------------------------------------------ */
+int WINAPI GetIconInfo(void *icon, void *facts);
+void *WINAPI GetModuleHandleA(const char *name);
+static void *(WINAPI *real_set_cursor)(void *cursor);
+static void *cursors_set[8];
+static int cursor_calls;
+static void *WINAPI counting_set_cursor(void *cursor)
+{
+    if (cursor_calls < 8)
+        cursors_set[cursor_calls] = cursor;
+    ++cursor_calls;
+    return real_set_cursor(cursor);
+}
+/* The cursors set by waiting off, as "cross-hair" (hot spot 15, 15) or "other". */
+static void report_cursors_of_waiting_off(const char *label)
+{
+    __set_cursor_waiting(1);
+    cursor_calls = 0;
+    __set_cursor_waiting(0);
+    kit_report(label);
+    for (int i = 0; i < cursor_calls && i < 8; ++i) {
+        struct { int icon; unsigned x, y; void *mask, *colour; } facts = {0};
+        GetIconInfo(cursors_set[i], &facts);
+        kit_report(facts.x == 15 && facts.y == 15 ? " cross-hair" : " other");
+    }
+    kit_report(cursor_calls ? "\n" : " none\n");
+}
+static void waiting_cursor_script(void *w)
+{
+    (void)w;
+    void *library = GetModuleHandleA("broxlibc.dll");
+    real_set_cursor = brox_hook_import(library, "user32.dll", "SetCursor", (void *)counting_set_cursor);
+    if (!real_set_cursor) {
+        kit_report("SetCursor not imported\n");
+        return;
+    }
+    report_cursors_of_waiting_off("no surface:");
+    void *(*make_region)(int, int, int) = (void *(*)(int, int, int))__brox_test_seam("make_region_surface");
+    void (*set_mode)(void *, int) = (void (*)(void *, int))__brox_test_seam("set_surface_selection_mode");
+    void (*delete_region)(void *) = (void (*)(void *))__brox_test_seam("delete_region_surface");
+    void *surface = make_region(77, 40, 30);
+    report_cursors_of_waiting_off("surface without selection:");
+    set_mode(surface, 1);
+    report_cursors_of_waiting_off("box selection:");
+    delete_region(surface);
+    brox_hook_import(library, "user32.dll", "SetCursor", (void *)real_set_cursor);
+}
+static void waiting_cursor(void) { in_a_razad_window(waiting_cursor_script); }
+
 /* Fatal errors, each a run of its own, raised from a deferred call of the
  * window's wait (the script queues it and returns). */
 static void (*fatal_body)(void);
@@ -662,6 +712,7 @@ static const struct named_case cases[] = {
     {"lower_case_tag", lower_case_tag},
     {"short_tag", short_tag},
     {"missing_main_window", missing_main_window},
+    {"waiting_cursor", waiting_cursor},
     {"name_of_a_text_window", name_of_a_text_window},
     {"playback", playback},
     {"comments_only", comments_only},

@@ -37,13 +37,22 @@ class bit_reader {
 public:
     bit_reader(const unsigned char *stream, int length) : next_(stream), end_(stream + (length > 0 ? length : 0)) {}
 
-    uint32_t take(int n)
+    // The next n bits (n <= 32), left in place.
+    uint32_t peek(int n)
     {
         if (count_ < n)
             refill();
-        const uint32_t value = static_cast<uint32_t>(bits_) & ((1u << n) - 1);
+        return static_cast<uint32_t>(bits_) & ((1u << n) - 1);
+    }
+    void skip(int n)
+    {
         bits_ >>= n;
         count_ -= n;
+    }
+    uint32_t take(int n)
+    {
+        const uint32_t value = peek(n);
+        skip(n);
         return value;
     }
 
@@ -56,6 +65,17 @@ private:
         // Only bytes inside the stream enter; a shortfall leaves zero bits.
         if (count_ < 0)
             count_ = 0;
+        if (end_ - next_ >= 8) {
+            // Eight bytes at once: those not counted yet land where the next
+            // refill puts them again, with the same bits.
+            uint64_t word;
+            memcpy(&word, next_, 8);
+            bits_ |= word << count_;
+            const int bytes = (63 - count_) >> 3;
+            next_ += bytes;
+            count_ += bytes * 8;
+            return;
+        }
         while (count_ <= 56 && next_ != end_) {
             bits_ |= static_cast<uint64_t>(*next_++) << count_;
             count_ += 8;
@@ -90,10 +110,15 @@ char *decode(const unsigned char *stream, int length, int *output_length)
             size = larger;
         }
         if (in_run) {
-            if (in.take(1))
-                block[out++] = static_cast<unsigned char>(in.take(8));
-            else
+            // The bit 1 and a byte, or the bit 0 that ends the run.
+            const uint32_t more = in.peek(9);
+            if (more & 1) {
+                in.skip(9);
+                block[out++] = static_cast<unsigned char>(more >> 1);
+            } else {
+                in.skip(1);
                 in_run = false;
+            }
             continue;
         }
         const uint32_t head = in.take(5);
@@ -224,7 +249,11 @@ public:
         }
         for (int s = head_[pair_at(buffer, position)]; s >= 0; s = next_[s & kRingMask]) {
             const int k = s - base;
-            if (keep_longer(best, k, match_length(buffer + s, here, match_limit(k, remaining))))
+            const int limit = match_limit(k, remaining);
+            // A start can only be longer than the best if it also holds the byte after the best's length.
+            if (limit <= best.length || (best.length && buffer[s + best.length] != here[best.length]))
+                continue;
+            if (keep_longer(best, k, match_length(buffer + s, here, limit)))
                 break;
         }
         return best;

@@ -130,3 +130,6 @@ brox_fuzz_flags(brox_fuzz_gui_recorder)
 target_compile_options(brox_fuzz_gui_recorder PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_recorder PUBLIC brox_fuzz_gui_dialog)
 brox_fuzz_target(playback_reader SOURCES playback_reader.cpp LIBRARIES brox_fuzz_gui_recorder)
+
+# The resource compressor: streams and containers from outside, round trips.
+brox_fuzz_target(resource_codec SOURCES resource_codec.cpp LIBRARIES brox_fuzz_gui_core)

@@ -42,3 +42,34 @@ extern colour_word (*button_face_colour_source)();
 // after it is followed by "[" or "@", or there is no "]" at all. Without a
 // following string any "[" opens the list.
 bool bracket_opens_options(const char *cursor, bool string_may_follow);
+
+// ---- The collectors --------------------------------------------------------------------
+// Each reads the option list at *cursor into its records (nothing happens
+// unless a "[" stands there, except for %co and %sy) and applies the
+// defaults and end checks of its code; an unknown name stops with
+// "<name> <the table's message>".
+#include "option_records.h"
+
+void text_window_options(char **cursor, window_control *control);                  // %gw
+void leave_window_options(char **cursor, fancy_window *w, bool child);             // %lw
+void opengl_options(char **cursor, window_control *control, graphics_request *r);  // %og
+void graphics_options(char **cursor, window_control *control, graphics_request *r);  // %gr
+void plot_options(char **cursor, plot_record *plot);                               // %pl
+void owner_draw_options(char **cursor, window_control *control, graphics_request *r);  // %dw
+void help_line_options(char **cursor, window_control *control);                    // %he
+void tooltip_options(char **cursor, fancy_window *w);                              // %th
+void led_options(char **cursor, led_record *led);                                  // %ld
+void bar_options(char **cursor, window_control *control);                          // %br
+void slider_options(char **cursor, window_control *control, slider_record *slider);  // %sl
+void property_sheet_options(char **cursor, window_control *control);               // %ps
+// grave: %`ob, shaded before the options. The box's colour is darkened
+// in place, its kind and flags set; a status box clears the window's
+// bottom border.
+void box_options(char **cursor, box *b, bool grave);                               // %ob
+void control_options(char **cursor, fancy_window *w);                              // %co: always a list
+void style_options(char **cursor, fancy_window *w);                                // %sy: a list required
+void window_options(char **cursor, fancy_window *w);                               // %ww
+
+// What %ob and %sy ask of the control colours: null until filled.
+extern colour_word (*scale_colour_source)(colour_word colour, double factor);
+extern void (*edge_colours_source)();

@@ -246,6 +246,7 @@ struct window_control {
     fancy_window *child_window;          // %ch and property-sheet pages
     void *second_variable;               // %gw: the unit or stream variable
     int32_t pixel_left, pixel_top, pixel_right, pixel_bottom;  // inclusive, set at creation
+    uint32_t option_flags;               // what its option list asked (option_records.h)
 };
 
 // The option bits of a control that pick its window's style; the codes that
@@ -457,6 +458,8 @@ struct fancy_window {
     window_control *open_drop_down;             // the drop-down list shown open, or null
     window_control *selection_box;              // of an item window of a selection box
     int32_t selection_item;                     //     and its item number
+    uint32_t option_flags;                      // what %th asked (option_records.h)
+    int32_t border_widths[4];                   // %ww, %sy, %ob: left, top, right, bottom; -1 the frame's own
 };
 
 // ---- The call-back information block ------------------------------------------------

@@ -214,7 +214,7 @@ void text_size(const char *text, int32_t &width, int32_t &height)
         if (*p == '\n') {
             ++height;
             line = 0;
-        } else if (++line > width) {
+        } else if (*p != '\r' && ++line > width) {
             width = line;
         }
     }

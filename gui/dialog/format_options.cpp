@@ -1,6 +1,7 @@
 // The option-list reader (format_options.h).
 #include "format_options.h"
 
+#include "control_colours.h"
 #include "window_records.h"
 
 #include <cstring>
@@ -97,8 +98,6 @@ int get_format_option(char **cursor, option_keyword_table table, const char *mes
 
 // ---- Colours --------------------------------------------------------------------------
 
-colour_word (*button_face_colour_source)() = nullptr;
-
 namespace {
 
 constexpr int kSystemColours = 20, kButtonEntry = 20;
@@ -129,8 +128,7 @@ void fill_colour_table()
         return;
     for (int i = 0; i < kSystemColours; ++i)
         colour_table[i].colour = dialog_system_colour(i);
-    colour_table[kButtonEntry].colour =
-        button_face_colour_source ? button_face_colour_source() : colour_table[15].colour;
+    colour_table[kButtonEntry].colour = button_face_colour();
     colour_table_filled = true;
 }
 

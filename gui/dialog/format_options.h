@@ -23,7 +23,8 @@ int get_format_option(char **cursor, option_keyword_table table, const char *mes
 
 // The colour named in brackets at *cursor ("[grey]"), the cursor moved past
 // its "]": the name upper-cased and looked up from the table's last entry
-// (the 20 system colours, BUTTON, the fixed colours). "Invalid colour
+// (the 20 system colours, BUTTON the library's button face colour, the
+// fixed colours). "Invalid colour
 // specification" without the brackets, "The colour %s is not recognised" for
 // an unknown name (one longer than 50 characters included).
 colour_word get_user_colour(char **cursor);
@@ -32,9 +33,6 @@ colour_word colour_of_name(const char *name);
 // What the colour table asks of its platform: the system colour of an index
 // 0 to 19 (GetSysColor; the host tests bring fixed values).
 colour_word dialog_system_colour(int index);
-// The library's button face colour (BUTTON); null until the control colours
-// fill it, when BTNFACE stands in.
-extern colour_word (*button_face_colour_source)();
 
 // ---- Bracketed strings and option lists ------------------------------------------------
 // Whether a "[" at cursor opens an option list of a code after which a
@@ -63,13 +61,11 @@ void bar_options(char **cursor, window_control *control);                       
 void slider_options(char **cursor, window_control *control, slider_record *slider);  // %sl
 void property_sheet_options(char **cursor, window_control *control);               // %ps
 // grave: %`ob, shaded before the options. The box's colour is darkened
-// in place, its kind and flags set; a status box clears the window's
-// bottom border.
+// in place (scale_colour), its kind and flags set; a status box clears the
+// window's bottom border.
 void box_options(char **cursor, box *b, bool grave);                               // %ob
 void control_options(char **cursor, fancy_window *w);                              // %co: always a list
+// The first %sy of the process sets the engraved-line colours from the
+// standard edge colours.
 void style_options(char **cursor, fancy_window *w);                                // %sy: a list required
 void window_options(char **cursor, fancy_window *w);                               // %ww
-
-// What %ob and %sy ask of the control colours: null until filled.
-extern colour_word (*scale_colour_source)(colour_word colour, double factor);
-extern void (*edge_colours_source)();

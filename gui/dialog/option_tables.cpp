@@ -2,14 +2,13 @@
 // their collectors (format_options.h).
 #include "format_options.h"
 
+#include "control_colours.h"
+
 #include "libc/conversion/conversion.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-
-colour_word (*scale_colour_source)(colour_word colour, double factor) = nullptr;
-void (*edge_colours_source)() = nullptr;
 
 namespace {
 
@@ -84,16 +83,6 @@ void set_border_widths(fancy_window *w, int32_t width)
 {
     for (int32_t &b : w->border_widths)
         b = width;
-}
-
-colour_word scaled(colour_word colour, double factor)
-{
-    if (scale_colour_source)
-        return scale_colour_source(colour, factor);
-    auto part = [&](int shift) {
-        return static_cast<colour_word>(static_cast<double>(colour >> shift & 0xFF) * factor) << shift;
-    };
-    return (colour & 0xFF000000u) | part(16) | part(8) | part(0);
 }
 
 // The eight background colours of the region tables, in their order.
@@ -499,7 +488,7 @@ void box_options(char **cursor, box *b, bool grave)
         current_window->border_widths[3] = 0;
         b->colour = colour_of_name("BUTTON");
     } else if (panel) {
-        b->colour = scaled(b->colour, 0.8);
+        b->colour = scale_colour(b->colour, 0.8);
     }
     if (look_3d_window()) {
         if (shaded)
@@ -508,7 +497,7 @@ void box_options(char **cursor, box *b, bool grave)
             b->kind = 3;
         shaded = false;
     } else if (shaded) {
-        b->colour = scaled(b->colour, 0.75);
+        b->colour = scale_colour(b->colour, 0.75);
     }
     set_flag(b->flags, box_flag::kShaded, shaded);
 }
@@ -529,8 +518,7 @@ void style_options(char **cursor, fancy_window *w)
         dialog_fatal("%%sy must be followed by [style(s)]");
     if (!edge_colours_set) {
         edge_colours_set = true;
-        if (edge_colours_source)
-            edge_colours_source();
+        set_standard_engrave_colours();
     }
     while (int n = get_format_option(cursor, kStyleTable, "is an invalid window style")) {
         switch (n) {

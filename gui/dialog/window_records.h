@@ -249,6 +249,19 @@ struct window_control {
     uint32_t option_flags;               // what its option list asked (option_records.h)
 };
 
+// The scroll bars %hx and %vx attach to a control (its scroll_bars): for
+// each bar its window, its range, page and position variables (null: 0),
+// and the room it leaves while hidden (its size in whole layout units, as
+// pixels; 0 while shown).
+struct attached_scroll_bar {
+    void *window;
+    int32_t *range, *page, *position;
+    int32_t room;
+};
+struct attached_scroll_bars {
+    attached_scroll_bar horizontal, vertical;
+};
+
 // The option bits of a control that pick its window's style; the codes that
 // make the control set them.
 namespace control_option {
@@ -349,6 +362,7 @@ struct fancy_window {
     int32_t look_3d;                            // 8
     char *file_directory;                       // 9
     char *file_filters;
+    int32_t file_filters_length;                // bytes of the filter block, 0 without one
     char *class_name;                           // 10
     void *menus[2];                             // 11
     int32_t result;

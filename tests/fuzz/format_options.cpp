@@ -72,14 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     char *cursor = format.data();
     const char *end = cursor + format.size();
 
-    current_window = new_fancy_window();
-    current_window->argument_descriptor = nullptr;
-    current_window->argument_number = 0;
+    open_test_window();
     current_window->dialog_resource = data[0] & 0x20 ? 1 : 0;
     if (data[0] & 0x40)
         current_window->flags |= window_flag::kLook3d;
-    continuation_suffix[0] = '\0';
-    hidden_length_cursor = nullptr;
     static char argument_text[] = "an argument";
     argument_word words[2] = {reinterpret_cast<argument_word>(argument_text), 0};
     char *arguments = reinterpret_cast<char *>(words);
@@ -124,8 +120,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const dialog_fatal_error &e) {
         fuzz::require(known_message(e.what()), "an unexpected message");
     }
-    while (window_list)
-        destroy_fancy_window(window_list);
-    current_window = nullptr;
+    close_test_windows();
     return 0;
 }

@@ -57,6 +57,7 @@ add_library(brox_fuzz_gui_dialog STATIC
   ${top}/gui/dialog/format_codes.cpp
   ${top}/gui/dialog/format_options.cpp
   ${top}/gui/dialog/option_tables.cpp
+  ${top}/gui/dialog/control_colours.cpp
   ${top}/tests/host/gui/dialog_fake_platform.cpp)
 brox_fuzz_flags(brox_fuzz_gui_dialog)
 target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)

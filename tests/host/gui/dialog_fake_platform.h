@@ -20,3 +20,10 @@ extern std::vector<posted_message> posted_messages;
 
 // The system colour of index i here.
 constexpr uint32_t fake_system_colour(int i) { return 0x00102030u + static_cast<uint32_t>(i) * 0x010101u; }
+
+struct fancy_window;
+// A new current window as a razad call starts one for the readers: no
+// descriptor, no continuation, no hidden lengths.
+fancy_window *open_test_window();
+// Every window destroyed, none current.
+void close_test_windows();

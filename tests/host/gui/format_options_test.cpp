@@ -2,6 +2,7 @@
 // colour names, the bracketed strings and the choice between a list and a
 // string after a code.
 #include "dialog_fake_platform.h"
+#include "gui/dialog/control_colours.h"
 #include "gui/dialog/format_codes.h"
 #include "gui/dialog/format_options.h"
 #include "gui/dialog/razad_arguments.h"
@@ -16,19 +17,8 @@ namespace {
 
 class format_options : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        current_window = new_fancy_window();
-        current_window->argument_descriptor = nullptr;
-        continuation_suffix[0] = '\0';
-        hidden_length_cursor = nullptr;
-    }
-    void TearDown() override
-    {
-        while (window_list)
-            destroy_fancy_window(window_list);
-        current_window = nullptr;
-    }
+    void SetUp() override { open_test_window(); }
+    void TearDown() override { close_test_windows(); }
 };
 
 // The fatal text of a call, or "".
@@ -120,7 +110,6 @@ TEST_F(format_options, colour_names_from_the_table)
         {"[white]", 0xFFFFFF, ""},       {"[BLACK]", 0x000000, ""},      {"[scrollbar]", fake_system_colour(0), ""},
         {"[window]", fake_system_colour(5), ""},     {"[btnface]", fake_system_colour(15), ""},
         {"[InactiveCaptionText]", fake_system_colour(19), ""},
-        {"[button]", fake_system_colour(15), ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -155,15 +144,13 @@ TEST_F(format_options, unknown_and_malformed_colours_stop)
     }
 }
 
-colour_word library_face() { return 0x00ABCDEF; }
-
 TEST_F(format_options, button_is_the_library_face_colour_from_first_use)
 {
-    button_face_colour_source = library_face;
+    standard_edge_colours.face = 0x00ABCDEF;
     std::string text = "[button]";
     char *cursor = text.data();
     EXPECT_EQ(get_user_colour(&cursor), 0x00ABCDEFu);
-    button_face_colour_source = nullptr;
+    standard_edge_colours.face = 0x00123456;
     cursor = text.data();
     EXPECT_EQ(get_user_colour(&cursor), 0x00ABCDEFu);  // filled once
 }

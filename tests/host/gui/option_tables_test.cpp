@@ -2,6 +2,7 @@
 // natively: what each list sets in its records, the defaults, the end
 // checks and the messages.
 #include "dialog_fake_platform.h"
+#include "gui/dialog/control_colours.h"
 #include "gui/dialog/format_options.h"
 #include "gui/dialog/window_records.h"
 
@@ -16,15 +17,10 @@ class option_tables : public testing::Test {
 protected:
     void SetUp() override
     {
-        current_window = new_fancy_window();
+        open_test_window();
         control = new_window_control(kStaticText);
     }
-    void TearDown() override
-    {
-        while (window_list)
-            destroy_fancy_window(window_list);
-        current_window = nullptr;
-    }
+    void TearDown() override { close_test_windows(); }
     window_control *control = nullptr;
 };
 
@@ -140,16 +136,17 @@ TEST_F(option_tables, style_options_need_a_list_and_set_the_3d_look)
     EXPECT_EQ(collect("[flat]", [&](char **p) { style_options(p, current_window); }), "flat is an invalid window style");
 }
 
-int edge_colour_calls = 0;
-void count_edge_colours() { ++edge_colour_calls; }
-
-TEST_F(option_tables, the_first_style_list_sets_the_edge_colours_once)
+TEST_F(option_tables, the_first_style_list_sets_the_engraved_line_colours)
 {
-    edge_colours_source = count_edge_colours;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(collect("[3d]", [&](char **p) { style_options(p, current_window); }), "");
-    EXPECT_EQ(edge_colour_calls, 1);
-    edge_colours_source = nullptr;
+    standard_edge_colours = {0x000001, 0x000002, 0x000003, 0x000004, 0x000005};
+    EXPECT_EQ(collect("[3d]", [&](char **p) { style_options(p, current_window); }), "");
+    const colour_value raised[5] = {0x000005, 0x000004, 0x000003, 0x000002, 0x000001};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(engrave_colours[i], raised[i]) << i;
+    standard_edge_colours = {0x0000A1, 0x0000A2, 0x0000A3, 0x0000A4, 0x0000A5};
+    EXPECT_EQ(collect("[3d_thin]", [&](char **p) { style_options(p, current_window); }), "");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(engrave_colours[i], raised[i]) << i;  // only the first
 }
 
 TEST_F(option_tables, control_options_always_read_a_list)
@@ -331,6 +328,8 @@ TEST_F(option_tables, box_kinds_names_and_colours)
 {
     namespace bf = box_flag;
     const colour_word kGreyish = 0x00C8C8C8;
+    standard_edge_colours.face = 0x00405060;
+    const colour_word kFace = colour_of_name("BUTTON");  // a status box takes the button face colour
     const struct {
         bool look_3d, grave;
         const char *list;
@@ -348,8 +347,8 @@ TEST_F(option_tables, box_kinds_names_and_colours)
         {true, true, "[raised]", 5, 0, 0, kGreyish},
         {true, false, "", 3, 0, 0, kGreyish},
         {true, false, "[raised]", 4, 0, 0, kGreyish},
-        {false, false, "[status]", 0, bf::kStatusBar, 0, fake_system_colour(15)},
-        {false, false, "[status,panelled]", 1, bf::kStatusBar, 0, fake_system_colour(15)},
+        {false, false, "[status]", 0, bf::kStatusBar, 0, kFace},
+        {false, false, "[status,panelled]", 1, bf::kStatusBar, 0, kFace},
         {false, false, "[named_l]", 0, bf::kNamed, 0, kGreyish},
         {false, false, "[named_c]", 0, bf::kNamed, 1, kGreyish},
         {false, false, "[named_r]", 0, bf::kNamed, 2, kGreyish},

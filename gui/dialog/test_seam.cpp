@@ -12,6 +12,7 @@
 #include "control_drawing.h"
 #include "control_rescaling.h"
 #include "format_support.h"
+#include "format_options.h"
 #include "picture_seams.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
@@ -262,6 +263,8 @@ const seam_entry seam[] = {
     {"qelto_mode", &qelto_mode},
     {"set_scroll_position", address_of(set_scroll_position)},
     {"re_size_scroll_bars", address_of(re_size_scroll_bars)},
+    // The option lists' colour names.
+    {"get_user_colour", address_of(get_user_colour)},
 };
 
 }  // namespace

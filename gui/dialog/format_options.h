@@ -3,6 +3,8 @@
 // also builds natively (tests/host, tests/fuzz).
 #pragma once
 
+#include "window_records.h"
+
 // A keyword table: lower-case keywords, null-ended; a keyword that takes a
 // value ends in "="; "*" matches any name.
 using option_keyword_table = const char *const *;
@@ -16,3 +18,54 @@ extern char option_value[kOptionValueSize];
 // cursor then past its "]"). A name not in the table stops with
 // "<name> <message>".
 int get_format_option(char **cursor, option_keyword_table table, const char *message);
+
+// ---- Colours --------------------------------------------------------------------------
+
+// The colour named in brackets at *cursor ("[grey]"), the cursor moved past
+// its "]": the name upper-cased and looked up from the table's last entry
+// (the 20 system colours, BUTTON the library's button face colour, the
+// fixed colours). "Invalid colour
+// specification" without the brackets, "The colour %s is not recognised" for
+// an unknown name (one longer than 50 characters included).
+colour_word get_user_colour(char **cursor);
+// The same lookup of a name already out of its brackets (any case).
+colour_word colour_of_name(const char *name);
+// What the colour table asks of its platform: the system colour of an index
+// 0 to 19 (GetSysColor; the host tests bring fixed values).
+colour_word dialog_system_colour(int index);
+
+// ---- Bracketed strings and option lists ------------------------------------------------
+// Whether a "[" at cursor opens an option list of a code after which a
+// bracketed string may follow (string_may_follow): only when the first "]"
+// after it is followed by "[" or "@", or there is no "]" at all. Without a
+// following string any "[" opens the list.
+bool bracket_opens_options(const char *cursor, bool string_may_follow);
+
+// ---- The collectors --------------------------------------------------------------------
+// Each reads the option list at *cursor into its records (nothing happens
+// unless a "[" stands there, except for %co and %sy) and applies the
+// defaults and end checks of its code; an unknown name stops with
+// "<name> <the table's message>".
+#include "option_records.h"
+
+void text_window_options(char **cursor, window_control *control);                  // %gw
+void leave_window_options(char **cursor, fancy_window *w, bool child);             // %lw
+void opengl_options(char **cursor, window_control *control, graphics_request *r);  // %og
+void graphics_options(char **cursor, window_control *control, graphics_request *r);  // %gr
+void plot_options(char **cursor, plot_record *plot);                               // %pl
+void owner_draw_options(char **cursor, window_control *control, graphics_request *r);  // %dw
+void help_line_options(char **cursor, window_control *control);                    // %he
+void tooltip_options(char **cursor, fancy_window *w);                              // %th
+void led_options(char **cursor, led_record *led);                                  // %ld
+void bar_options(char **cursor, window_control *control);                          // %br
+void slider_options(char **cursor, window_control *control, slider_record *slider);  // %sl
+void property_sheet_options(char **cursor, window_control *control);               // %ps
+// grave: %`ob, shaded before the options. The box's colour is darkened
+// in place (scale_colour), its kind and flags set; a status box clears the
+// window's bottom border.
+void box_options(char **cursor, box *b, bool grave);                               // %ob
+void control_options(char **cursor, fancy_window *w);                              // %co: always a list
+// The first %sy of the process sets the engraved-line colours from the
+// standard edge colours.
+void style_options(char **cursor, fancy_window *w);                                // %sy: a list required
+void window_options(char **cursor, fancy_window *w);                               // %ww

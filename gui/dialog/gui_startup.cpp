@@ -5,6 +5,7 @@
 #include "gui_startup.h"
 #include "info_table.h"
 #include "callbacks.h"
+#include "control_drawing.h"
 #include "message_filters.h"
 #include "razad_window.h"
 #include "graphics/graphics.h"
@@ -355,6 +356,7 @@ void __initialise_lumipane_plus()
     startup.null_pen = CreatePen(PS_NULL, 0, 0);
     confirm(startup.null_pen);
     record_system_colours();
+    start_control_drawing();
 
     register_window_classes();
 

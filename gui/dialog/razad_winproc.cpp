@@ -5,6 +5,7 @@
 
 #include "callbacks.h"
 #include "control_creation.h"
+#include "control_rescaling.h"
 #include "dialog.h"
 #include "gui_startup.h"
 #include "info_table.h"
@@ -401,6 +402,10 @@ LRESULT dispatch(fancy_window *w, HWND window, UINT message, WPARAM wparam, LPAR
     case WM_PAINT:  // a start-up call-back still pending runs next
         if (w->startup_callback)
             PostMessageA(window, WM_USER + 6, 0, 0);
+        break;
+    case WM_SIZE:  // the controls follow the client size
+        if (wparam != SIZE_MINIMIZED && has(w->state_flags, window_flag::kControlsCreated))
+            re_scale_window(LOWORD(lparam), HIWORD(lparam));
         break;
     case WM_QUERYENDSESSION:
         if (!w->shutdown_callback)

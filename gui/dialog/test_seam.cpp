@@ -9,6 +9,11 @@
 #include "layout.h"
 #include "message_filters.h"
 #include "control_creation.h"
+#include "control_drawing.h"
+#include "control_rescaling.h"
+#include "format_support.h"
+#include "format_options.h"
+#include "picture_seams.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -225,6 +230,42 @@ const seam_entry seam[] = {
     {"hershey_state", &hershey_state},
     {"text_baseline", &text_baseline},
     {"text_font_number", &text_font_number},
+    // The control painters and their colours.
+    {"scale_colour", address_of(scale_colour)},
+    {"mix_colours", address_of(mix_colours)},
+    {"GreyScale", address_of(GreyScale)},
+    {"set_engrave_colours", address_of(set_engrave_colours)},
+    {"engrave_colours", engrave_colours},
+    {"standard_edge_colours", &standard_edge_colours},
+    {"set_standard_engrave_colours", address_of(set_standard_engrave_colours)},
+    {"draw_pen_line", address_of(draw_pen_line)},
+    {"engrave_horiz_line", address_of(engrave_horiz_line)},
+    {"engrave_vert_line", address_of(engrave_vert_line)},
+    {"engrave_line", address_of(engrave_line)},
+    {"GetColorFromBitmapResource", address_of(GetColorFromBitmapResource)},
+    {"seek_button_background", address_of(seek_button_background)},
+    {"grey_bitmap", address_of(grey_bitmap)},
+    {"draw_bitmap", address_of(draw_bitmap)},
+    {"bitmap_copy", address_of(bitmap_copy)},
+    {"assess_bitmap_handle", address_of(assess_bitmap_handle)},
+    {"__make_bitmap_separator", address_of(__make_bitmap_separator)},
+    {"__make_button_image", address_of(__make_button_image)},
+    {"DrawArrow", address_of(DrawArrow)},
+    {"Draw3DSqrLed", address_of(Draw3DSqrLed)},
+    {"Draw3DLed", address_of(Draw3DLed)},
+    {"picture_hooks", &picture_hooks},
+    // The support routines and re-scaling.
+    {"add_filter_info", address_of(add_filter_info)},
+    {"check_sq_bra", address_of(check_sq_bra)},
+    {"last_non_text_control", address_of(last_non_text_control)},
+    {"get_text_array_font", address_of(get_text_array_font)},
+    {"hypertext_scroll_function", address_of(hypertext_scroll_function)},
+    {"re_scale_window", address_of(re_scale_window)},
+    {"qelto_mode", &qelto_mode},
+    {"set_scroll_position", address_of(set_scroll_position)},
+    {"re_size_scroll_bars", address_of(re_size_scroll_bars)},
+    // The option lists' colour names.
+    {"get_user_colour", address_of(get_user_colour)},
 };
 
 }  // namespace

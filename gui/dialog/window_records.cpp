@@ -157,6 +157,8 @@ fancy_window *new_fancy_window()
     w->text_colour = system_colours.window_text;
     w->scale = 1.0;
     w->centre_start_x = w->right_start_x = -1;
+    for (int32_t &width : w->border_widths)
+        width = -1;
     w->bubble_delay = &bubble_delay_cell;
     w->flags = window_flag::kDataBorder | window_flag::kDialogFrame;
     w->frame_flags = window_flag::kCaption | window_flag::kSystemMenu | window_flag::kSizingFrame |

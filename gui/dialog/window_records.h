@@ -246,6 +246,20 @@ struct window_control {
     fancy_window *child_window;          // %ch and property-sheet pages
     void *second_variable;               // %gw: the unit or stream variable
     int32_t pixel_left, pixel_top, pixel_right, pixel_bottom;  // inclusive, set at creation
+    uint32_t option_flags;               // what its option list asked (option_records.h)
+};
+
+// The scroll bars %hx and %vx attach to a control (its scroll_bars): for
+// each bar its window, its range, page and position variables (null: 0),
+// and the room it leaves while hidden (its size in whole layout units, as
+// pixels; 0 while shown).
+struct attached_scroll_bar {
+    void *window;
+    int32_t *range, *page, *position;
+    int32_t room;
+};
+struct attached_scroll_bars {
+    attached_scroll_bar horizontal, vertical;
 };
 
 // The option bits of a control that pick its window's style; the codes that
@@ -348,6 +362,7 @@ struct fancy_window {
     int32_t look_3d;                            // 8
     char *file_directory;                       // 9
     char *file_filters;
+    int32_t file_filters_length;                // bytes of the filter block, 0 without one
     char *class_name;                           // 10
     void *menus[2];                             // 11
     int32_t result;
@@ -457,6 +472,8 @@ struct fancy_window {
     window_control *open_drop_down;             // the drop-down list shown open, or null
     window_control *selection_box;              // of an item window of a selection box
     int32_t selection_item;                     //     and its item number
+    uint32_t option_flags;                      // what %th asked (option_records.h)
+    int32_t border_widths[4];                   // %ww, %sy, %ob: left, top, right, bottom; -1 the frame's own
 };
 
 // ---- The call-back information block ------------------------------------------------

@@ -56,9 +56,12 @@ add_library(brox_fuzz_gui_dialog STATIC
   ${top}/gui/dialog/format_scan.cpp
   ${top}/gui/dialog/format_codes.cpp
   ${top}/gui/dialog/format_options.cpp
+  ${top}/gui/dialog/option_tables.cpp
+  ${top}/gui/dialog/control_colours.cpp
   ${top}/tests/host/gui/dialog_fake_platform.cpp)
 brox_fuzz_flags(brox_fuzz_gui_dialog)
 target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)
+target_link_libraries(brox_fuzz_gui_dialog PUBLIC brox_fuzz_conversion)
 brox_fuzz_target(info_names SOURCES info_names.cpp LIBRARIES brox_fuzz_gui_dialog)
 # The utility library's wildcard matcher.
 add_library(brox_fuzz_utility STATIC ${top}/system/utility/text_algorithms.cpp)
@@ -70,6 +73,8 @@ brox_fuzz_target(wildcards SOURCES wildcards.cpp LIBRARIES brox_fuzz_utility)
 brox_fuzz_target(razad_format SOURCES razad_format.cpp LIBRARIES brox_fuzz_gui_dialog)
 # The format-code interpreter's frame: dispatch, refusals and help texts.
 brox_fuzz_target(razad_frame SOURCES razad_frame.cpp LIBRARIES brox_fuzz_gui_dialog)
+# The option lists of format codes against every table, colour names and bracketed strings.
+brox_fuzz_target(format_options SOURCES format_options.cpp LIBRARIES brox_fuzz_gui_dialog)
 
 # The layout of razad windows and its text, line and position codes over
 # formats and descriptors from outside, with the measurer of fixed metrics.

@@ -531,4 +531,27 @@ TEST(window_records, seek_accelerators_registers_a_label_mnemonic_at_the_head_of
     r.destroy(w);
 }
 
+TEST(format_options, colour_names_take_the_system_colours_of_the_screen)
+{
+    start();
+    auto colour = seam_as<uint32_t (*)(char **)>("get_user_colour");
+    const struct {
+        const char *name;
+        uint32_t expected;
+    } cases[] = {
+        {"[Window]", GetSysColor(COLOR_WINDOW)},
+        {"[highlight]", GetSysColor(COLOR_HIGHLIGHT)},
+        {"[BTNTEXT]", GetSysColor(COLOR_BTNTEXT)},
+        {"[inactivecaptiontext]", GetSysColor(COLOR_INACTIVECAPTIONTEXT)},
+        {"[scrollbar]", GetSysColor(COLOR_SCROLLBAR)},
+        {"[grey]", 0xC0C0C0},
+    };
+    for (const auto &c : cases) {
+        std::string text = c.name;
+        char *cursor = text.data();
+        EXPECT_EQ(colour(&cursor), c.expected) << c.name;
+        EXPECT_EQ(*cursor, '\0') << c.name;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // The fake platform of the dialog builder's pure files (dialog_fake_platform.h).
 #include "dialog_fake_platform.h"
+#include "gui/dialog/format_options.h"
+#include "gui/dialog/razad_arguments.h"
 #include "gui/dialog/window_records.h"
 
 #include <cstdarg>
@@ -26,3 +28,22 @@ int dialog_format(char *buffer, size_t size, const char *format, va_list argumen
 }
 
 void dialog_post_message(void *window, uint32_t message) { posted_messages.push_back({window, message}); }
+
+colour_word dialog_system_colour(int index) { return fake_system_colour(index); }
+
+fancy_window *open_test_window()
+{
+    current_window = new_fancy_window();
+    current_window->argument_descriptor = nullptr;
+    current_window->argument_number = 0;
+    continuation_suffix[0] = '\0';
+    hidden_length_cursor = nullptr;
+    return current_window;
+}
+
+void close_test_windows()
+{
+    while (window_list)
+        destroy_fancy_window(window_list);
+    current_window = nullptr;
+}

@@ -47,17 +47,9 @@ protected:
     void SetUp() override
     {
         acted.clear();
-        current_window = new_fancy_window();
-        current_window->argument_descriptor = nullptr;
-        continuation_suffix[0] = '\0';
-        hidden_length_cursor = nullptr;
+        open_test_window();
     }
-    void TearDown() override
-    {
-        while (window_list)
-            destroy_fancy_window(window_list);
-        current_window = nullptr;
-    }
+    void TearDown() override { close_test_windows(); }
     // The format's codes through the frame; the fatal text, or "".
     static std::string run(const char *format, std::vector<uintptr_t> words = {})
     {

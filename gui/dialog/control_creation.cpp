@@ -263,7 +263,7 @@ control_window_plan plan_control_window(const window_control &c, const fancy_win
         return s;
     if ((c.type == 0 || c.type == 1 || c.type == 24 || c.type == 34 || c.type == 51) && c.text)
         s.text = c.text;
-    if (w.look_3d)
+    if (w.flags & window_flag::kLook3d)
         style &= ~kBorder;
     s.style = style | c.style_additions | kClipSiblings;
     s.extended_style = extended | c.extended_style_additions;

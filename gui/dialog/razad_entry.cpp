@@ -115,7 +115,7 @@ void fix_background_colours(fancy_window *w)
 {
     constexpr control_type kKeepsColour = 10;
     for (window_control *c = w->first_control; c; c = c->next) {
-        if (w->look_3d && c->type == kStaticText)
+        if ((w->flags & window_flag::kLook3d) && c->type == kStaticText)
             c->background = system_colours.face;
         if (w->dialog_resource > 0 && c->type != kStaticText && c->type != kKeepsColour)
             c->background = system_colours.window;

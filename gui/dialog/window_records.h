@@ -359,7 +359,7 @@ struct fancy_window {
     int32_t serial;                             // 5
     int32_t *control_variable;                  // 6
     int32_t own_control_cell;                   // 7
-    int32_t look_3d;                            // 8
+    int32_t look_3d;                            // 8: the kind of the 3-D look (kLook3d says whether there is one)
     char *file_directory;                       // 9
     char *file_filters;
     int32_t file_filters_length;                // bytes of the filter block, 0 without one

@@ -106,7 +106,7 @@ struct spec_row {
     const char *what;
     control_type type;
     uint32_t flags, more_flags, options;
-    int32_t look_3d;
+    int32_t look_3d;         // 0: no 3-D look; else its kind + 1 (%sy[3d] is kind 0)
     uint32_t window_flags;
     const char *class_name;  // null: no window
     uint32_t style;          // without WS_CLIPSIBLINGS
@@ -199,8 +199,8 @@ TEST(control_creation, each_kind_has_its_class_and_styles)
         c.more_flags = r.more_flags;
         c.options = r.options;
         fancy_window w{};
-        w.look_3d = r.look_3d;
-        w.flags = r.window_flags;
+        w.look_3d = r.look_3d ? r.look_3d - 1 : 0;
+        w.flags = r.window_flags | (r.look_3d ? window_flag::kLook3d : 0);
         const control_window_plan s = plan_control_window(c, w);
         ASSERT_NE(s.text, nullptr);
         EXPECT_EQ(s.text_window, r.type == 17);
@@ -239,11 +239,11 @@ TEST(control_creation, texts_records_and_the_controls_own_additions)
     c.type = 3;
     c.style_additions = kBorder | 0x1000;
     c.extended_style_additions = 0x200;
-    w.look_3d = 1;
+    w.flags |= window_flag::kLook3d;
     control_window_plan s = plan_control_window(c, w);
     EXPECT_EQ(s.style, kChild | kTabStop | 0x400 | kBorder | 0x1000 | kClip);
     EXPECT_EQ(s.extended_style, 0x200u);
-    w.look_3d = 0;
+    w.flags &= ~window_flag::kLook3d;
     c.style_additions = c.extended_style_additions = 0;
 
     // A user class: the class named by the text, the style in the type record.

@@ -516,14 +516,7 @@ TEST(control_drawing, screenshot_of_the_painters)
                                   280, 120, nullptr, nullptr, c.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     UpdateWindow(window);
-    for (DWORD start = GetTickCount(); !shown.painted && GetTickCount() - start < 5000;) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&m);
-        if (!shown.painted)
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    EXPECT_TRUE(shown.painted);
+    EXPECT_TRUE(wait_for([] { return shown.painted; }));
     EXPECT_TRUE(brox_screenshot(window, "control_drawing"));
     DestroyWindow(window);
     for (HBITMAP image : shown.images)

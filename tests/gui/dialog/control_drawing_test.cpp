@@ -275,6 +275,28 @@ TEST(control_drawing, button_images_in_their_states_and_styles)
     }
     EXPECT_GT(tw, 21);
     EXPECT_GT(th, 21 + 2 * 8);
+    // Drawn, the caption darkens pixels below the picture; disabled, its
+    // pixels are only the fill colour, grey and white.
+    auto count_in_caption = [&](int state, bool (*counted)(COLORREF, COLORREF)) {
+        int32_t iw = 0, ih = 0;
+        HBITMAP image;
+        {
+            brox::fpu_guard guard;
+            image = r.button_image(bitmap, state, 0, 0, "OK", &iw, &ih, 1, 0);
+        }
+        int found = 0;
+        for (int y = 16 + 5; y < ih - 4; ++y)
+            for (int x = 4; x < iw - 4; ++x)
+                found += counted(pixel_of(image, x, y), face);
+        DeleteObject(image);
+        return found;
+    };
+    auto dark = [](COLORREF c, COLORREF) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 0x70; };
+    auto other = [](COLORREF c, COLORREF face_colour) { return c != face_colour && c != kGrey && c != kWhite; };
+    auto greyed = [](COLORREF c, COLORREF) { return c == kGrey; };
+    EXPECT_GT(count_in_caption(1, dark), 0) << "the caption of an enabled button";
+    EXPECT_EQ(count_in_caption(0, other), 0) << "the disabled caption is grey and white";
+    EXPECT_GT(count_in_caption(0, greyed), 0);
     DeleteObject(bitmap);
 
     void **hooks = p().picture_hooks;

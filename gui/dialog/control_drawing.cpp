@@ -117,6 +117,10 @@ struct frame_pens {
 }  // namespace
 
 // ---- Lines ---------------------------------------------------------------------------
+void horiz_line(HDC dc, int x1, int y, int x2, COLORREF colour) { fill(dc, x1, y, x2 + 1, y + 1, colour); }
+
+void vert_line(HDC dc, int x, int y1, int y2, COLORREF colour) { fill(dc, x, y1, x + 1, y2 + 1, colour); }
+
 void draw_pen_line(HDC dc, int x1, int y1, int x2, int y2, HPEN pen)
 {
     HGDIOBJ old = SelectObject(dc, pen);
@@ -131,7 +135,7 @@ void engrave_horiz_line(HDC dc, int x1, int y, int x2, int thickness, int flags)
     int index = x2 >= x1 ? 4 : 0;
     for (int counter = thickness; counter > 0; --counter) {
         index = next_index(index, counter, thickness);
-        fill(dc, x1 < x2 ? x1 : x2, y, (x1 > x2 ? x1 : x2) + 1, y + 1, engrave_colours[index]);
+        horiz_line(dc, x1 < x2 ? x1 : x2, y, x1 > x2 ? x1 : x2, engrave_colours[index]);
         const int step = rightward ? 1 : -1;
         y += step;
         if (!(flags & 1))
@@ -147,7 +151,7 @@ void engrave_vert_line(HDC dc, int x, int y1, int y2, int thickness, int flags)
     int index = downward ? 0 : 4;
     for (int counter = thickness; counter > 0; --counter) {
         index = next_index(index, counter, thickness);
-        fill(dc, x, y1 < y2 ? y1 : y2, x + 1, (y1 > y2 ? y1 : y2) + 1, engrave_colours[index]);
+        vert_line(dc, x, y1 < y2 ? y1 : y2, y1 > y2 ? y1 : y2, engrave_colours[index]);
         const int step = downward ? 1 : -1;
         x -= step;
         if (!(flags & 1))
@@ -261,8 +265,8 @@ void *__make_bitmap_separator(int32_t *width, int32_t *height)
         dialog_fatal("Unable to create separator bitmap for %%SE");
     selected_bitmap image(bitmap);
     fill(image.dc, 0, 0, *width, *height, button_face_colour());
-    fill(image.dc, *width - 4, 0, *width - 3, *height, system_colours.shadow);
-    fill(image.dc, *width - 3, 0, *width - 2, *height, system_colours.highlight);
+    vert_line(image.dc, *width - 4, 0, *height - 1, system_colours.shadow);
+    vert_line(image.dc, *width - 3, 0, *height - 1, system_colours.highlight);
     return bitmap;
 }
 

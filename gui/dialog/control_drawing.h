@@ -13,6 +13,9 @@
 // the BMP-file routines fill it.
 extern HBITMAP (*bmp_conv_hook)(HANDLE handle);
 
+// One-pixel lines in a cached brush, both ends inclusive.
+void horiz_line(HDC dc, int x1, int y, int x2, COLORREF colour);
+void vert_line(HDC dc, int x, int y1, int y2, COLORREF colour);
 // MoveToEx and LineTo (the end point excluded) with the pen.
 void draw_pen_line(HDC dc, int x1, int y1, int x2, int y2, HPEN pen);
 // Engraved lines of thickness parallel one-pixel lines in the engraved-line

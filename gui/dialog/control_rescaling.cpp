@@ -142,7 +142,8 @@ void re_scale_window(int32_t width, int32_t height)
 void *get_text_array_font()
 {
     fancy_window *w = current_window;
-    if (!w || !w->current_font)
+    // A window font is one the format chose (%fn and the other font codes).
+    if (!w || !(w->flags & window_flag::kNonSystemFont) || !w->current_font)
         return GetStockObject(SYSTEM_FIXED_FONT);
     TEXTMETRICA metrics{};
     get_font_metric(static_cast<HFONT>(w->current_font), &metrics);

@@ -1,5 +1,6 @@
 // Small operations the format codes call while they build a window.
 #include "format_support.h"
+#include "format_codes.h"
 #include "layout.h"
 #include "layout_grid.h"
 
@@ -50,6 +51,39 @@ void add_filter_info(const char *display, const char *pattern)
     free(w.file_filters);
     w.file_filters = block;
     w.file_filters_length = static_cast<int32_t>(old_length + entry);
+}
+
+void get_menu_help(menu_info *old_head, menu_info *new_head, char **format, char **arguments)
+{
+    fancy_window &w = window();
+    size_t count = 0;
+    for (menu_info *m = new_head; m && m != old_head; m = m->next)
+        ++count;
+    if (!count)
+        return;
+    auto **items = static_cast<menu_info **>(malloc(count * sizeof(menu_info *)));
+    confirm(items);
+    size_t i = count;
+    for (menu_info *m = new_head; m && m != old_head; m = m->next)
+        items[--i] = m;
+    for (i = 0; i < count; ++i) {
+        menu_info *m = items[i];
+        if (m->submenu)
+            continue;
+        if (**format != '[' && **format != '@') {
+            free(items);
+            dialog_fatal("Missing menu help string");
+        }
+        m->help = get_standard_string(format, arguments, "menu help");
+        w.flags |= window_flag::kHelpPresent;
+        int32_t width, height;
+        text_size(m->help, width, height);
+        if (width > w.help_width)
+            w.help_width = width;
+        if (height > w.help_height)
+            w.help_height = height;
+    }
+    free(items);
 }
 
 void check_sq_bra(const char *text, const char *code_name)

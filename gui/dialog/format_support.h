@@ -11,6 +11,11 @@
 // Appends "display (pattern)", NUL, pattern, NUL to the current window's
 // filter list, which stays ended by one more NUL.
 void add_filter_info(const char *display, const char *pattern);
+// After a menu code with "?": the items it made (from new_head back to
+// old_head) take, oldest first and leaves only, the next help string of the
+// format ("[...]" or "@"; anything else is "Missing menu help string"); the
+// window then has help, its help sizes raised to each text's.
+void get_menu_help(menu_info *old_head, menu_info *new_head, char **format, char **arguments);
 // Counts the square brackets of text up to the next format code; unpaired
 // ones stop with "Square brackets not paired in <code> format".
 void check_sq_bra(const char *text, const char *code_name);

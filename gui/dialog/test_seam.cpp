@@ -238,6 +238,8 @@ const seam_entry seam[] = {
     {"engrave_colours", engrave_colours},
     {"standard_edge_colours", &standard_edge_colours},
     {"set_standard_engrave_colours", address_of(set_standard_engrave_colours)},
+    {"horiz_line", address_of(horiz_line)},
+    {"vert_line", address_of(vert_line)},
     {"draw_pen_line", address_of(draw_pen_line)},
     {"engrave_horiz_line", address_of(engrave_horiz_line)},
     {"engrave_vert_line", address_of(engrave_vert_line)},

@@ -262,6 +262,14 @@ struct attached_scroll_bars {
     attached_scroll_bar horizontal, vertical;
 };
 
+// One item of a window's menu-item list, newest first, as far as the format
+// codes' support routines read it.
+struct menu_info {
+    menu_info *next;
+    void *submenu;  // null for a leaf item
+    char *help;     // its help text (%mn, %pm, %sm with "?")
+};
+
 // The option bits of a control that pick its window's style; the codes that
 // make the control set them.
 namespace control_option {

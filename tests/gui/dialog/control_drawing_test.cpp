@@ -7,6 +7,7 @@
 #include "screenshot.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct painters {
     void (*set_engrave_colours)(COLORREF, COLORREF, COLORREF, COLORREF, COLORREF) =
         seam<void (*)(COLORREF, COLORREF, COLORREF, COLORREF, COLORREF)>("set_engrave_colours");
     void (*set_standard_engrave_colours)() = seam<void (*)()>("set_standard_engrave_colours");
+    void (*horiz_line)(HDC, int, int, int, COLORREF) = seam<void (*)(HDC, int, int, int, COLORREF)>("horiz_line");
+    void (*vert_line)(HDC, int, int, int, COLORREF) = seam<void (*)(HDC, int, int, int, COLORREF)>("vert_line");
     void (*engrave_line)(HDC, int, int, int, int, int, int) =
         seam<void (*)(HDC, int, int, int, int, int, int)>("engrave_line");
     COLORREF (*from_bitmap)(COLORREF) = seam<COLORREF (*)(COLORREF)>("GetColorFromBitmapResource");
@@ -149,6 +152,8 @@ TEST(control_drawing, engraved_lines)
         r.engrave_line(c.dc, 20, 30, 10, 30, 3, 0);   // horizontal, right to left
         r.engrave_line(c.dc, 5, 20, 5, 10, 1, 3);     // vertical, bottom to top, no bevels
         r.engrave_line(c.dc, 0, 39, 5, 34, 2, 0);     // diagonal upwards: starts at index 0
+        r.horiz_line(c.dc, 34, 2, 36, kBlack);
+        r.vert_line(c.dc, 38, 30, 32, kBlack);
     }
     const line_pixel cases[] = {
         {"row 5 starts in c1", 10, 5, kC1},
@@ -167,6 +172,12 @@ TEST(control_drawing, engraved_lines)
         {"bevelled inwards", 10, 28, kWhite},
         {"an upward left side in c1", 5, 10, kC1},
         {"the diagonal's last pass in c4", 1, 38, kC4},
+        {"a plain horizontal line from its first", 34, 2, kBlack},
+        {"to its last pixel", 36, 2, kBlack},
+        {"and no further", 37, 2, kWhite},
+        {"a plain vertical line, both ends", 38, 32, kBlack},
+        {"not below", 38, 33, kWhite},
+        {"not above", 38, 29, kWhite},
     };
     for (const line_pixel &k : cases)
         EXPECT_EQ(c.at(k.x, k.y), k.colour) << k.what;
@@ -264,6 +275,28 @@ TEST(control_drawing, button_images_in_their_states_and_styles)
     }
     EXPECT_GT(tw, 21);
     EXPECT_GT(th, 21 + 2 * 8);
+    // Drawn, the caption darkens pixels below the picture; disabled, its
+    // pixels are only the fill colour, grey and white.
+    auto count_in_caption = [&](int state, bool (*counted)(COLORREF, COLORREF)) {
+        int32_t iw = 0, ih = 0;
+        HBITMAP image;
+        {
+            brox::fpu_guard guard;
+            image = r.button_image(bitmap, state, 0, 0, "OK", &iw, &ih, 1, 0);
+        }
+        int found = 0;
+        for (int y = 16 + 5; y < ih - 4; ++y)
+            for (int x = 4; x < iw - 4; ++x)
+                found += counted(pixel_of(image, x, y), face);
+        DeleteObject(image);
+        return found;
+    };
+    auto dark = [](COLORREF c, COLORREF) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 0x70; };
+    auto other = [](COLORREF c, COLORREF face_colour) { return c != face_colour && c != kGrey && c != kWhite; };
+    auto greyed = [](COLORREF c, COLORREF) { return c == kGrey; };
+    EXPECT_GT(count_in_caption(1, dark), 0) << "the caption of an enabled button";
+    EXPECT_EQ(count_in_caption(0, other), 0) << "the disabled caption is grey and white";
+    EXPECT_GT(count_in_caption(0, greyed), 0);
     DeleteObject(bitmap);
 
     void **hooks = p().picture_hooks;
@@ -388,6 +421,57 @@ TEST(control_drawing, bitmaps_arrows_and_leds)
     DeleteObject(s);
 }
 
+// The support routines that need Windows: the text array's font and the
+// hypertext window's scroll call-back.
+TEST(control_drawing, text_array_font_and_hypertext_scroll)
+{
+    p();
+    record_routines r;
+    void *(*array_font)() = seam<void *(*)()>("get_text_array_font");
+    int (*hypertext_scroll)() = seam<int (*)()>("hypertext_scroll_function");
+    fancy_window *w;
+    {
+        brox::fpu_guard guard;
+        w = r.new_window();
+    }
+    *r.current = w;
+    auto font_of = [](const char *face, int pitch) {
+        LOGFONTA f{};
+        f.lfHeight = -13;
+        f.lfPitchAndFamily = static_cast<BYTE>(pitch);
+        strcpy(f.lfFaceName, face);
+        return CreateFontIndirectA(&f);
+    };
+    auto face_of = [](void *font) {
+        LOGFONTA f{};
+        GetObjectA(static_cast<HFONT>(font), sizeof f, &f);
+        return std::string(f.lfFaceName);
+    };
+    HFONT variable = font_of("Arial", VARIABLE_PITCH | FF_SWISS), fixed = font_of("Courier New", FIXED_PITCH | FF_MODERN);
+    {
+        brox::fpu_guard guard;
+        EXPECT_EQ(array_font(), GetStockObject(SYSTEM_FIXED_FONT)) << "no font of the window's own";
+        w->flags |= window_flag::kNonSystemFont;
+        w->current_font = fixed;
+        GetObjectA(fixed, sizeof w->font, &w->font);
+        EXPECT_EQ(array_font(), fixed) << "a window font of fixed pitch is used as it is";
+        w->current_font = variable;
+        GetObjectA(variable, sizeof w->font, &w->font);
+        void *copy = array_font();
+        EXPECT_NE(copy, variable);
+        EXPECT_EQ(face_of(copy), "FIXEDSYS") << "a font of variable pitch becomes its FIXEDSYS copy";
+        EXPECT_EQ(array_font(), copy) << "from the font cache";
+        EXPECT_EQ(hypertext_scroll(), 2) << "no hypertext control";
+        *r.current = nullptr;
+        EXPECT_EQ(hypertext_scroll(), 2);
+        EXPECT_EQ(array_font(), GetStockObject(SYSTEM_FIXED_FONT)) << "no window";
+        w->current_font = nullptr;
+        r.destroy(w);
+    }
+    DeleteObject(variable);
+    DeleteObject(fixed);
+}
+
 // ---- The screenshot ----------------------------------------------------------------
 struct showcase {
     HBITMAP images[4] = {};
@@ -454,14 +538,7 @@ TEST(control_drawing, screenshot_of_the_painters)
                                   280, 120, nullptr, nullptr, c.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     UpdateWindow(window);
-    for (DWORD start = GetTickCount(); !shown.painted && GetTickCount() - start < 5000;) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&m);
-        if (!shown.painted)
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    EXPECT_TRUE(shown.painted);
+    EXPECT_TRUE(wait_for([] { return shown.painted; }));
     EXPECT_TRUE(brox_screenshot(window, "control_drawing"));
     DestroyWindow(window);
     for (HBITMAP image : shown.images)

@@ -24,22 +24,6 @@ struct routines : record_routines {
     HINSTANCE (*instance)() = seam<HINSTANCE (*)()>("windows_instance");
 };
 
-template <typename F>
-bool wait_for(F condition)
-{
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        if (condition())
-            return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return condition();
-}
-
 // A control's window rectangle in its parent's client area.
 RECT placed(const window_control *c)
 {

@@ -53,23 +53,6 @@ const char *parent_class()
     return name;
 }
 
-// Serves the thread's messages until the condition holds (at most 5 s).
-template <typename F>
-bool wait_for(F condition)
-{
-    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&m);
-            DispatchMessageA(&m);
-        }
-        if (condition())
-            return true;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return condition();
-}
-
 // The arguments of every CreateWindowExA while a test_window creates its controls.
 struct creation {
     std::string class_name;

@@ -20,3 +20,20 @@ struct record_routines {
     window_control *(*new_control)(control_type) = seam<window_control *(*)(control_type)>("new_window_control");
     fancy_window **current = seam<fancy_window **>("current_window");
 };
+
+// Serves the thread's messages until the condition holds (at most 5 s).
+template <typename F>
+bool wait_for(F condition)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+        if (condition())
+            return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    return condition();
+}

@@ -84,6 +84,38 @@ TEST(FormatSupport, SquareBracketsOfMenuTexts)
     }
 }
 
+TEST(FormatSupport, MenuHelpGoesToTheNewLeafItemsOldestFirst)
+{
+    test_window t;
+    int submenu = 0;
+    menu_info before{nullptr, nullptr, nullptr};
+    menu_info first{&before, nullptr, nullptr}, parent{&first, &submenu, nullptr}, third{&parent, nullptr, nullptr},
+        newest{&third, nullptr, nullptr};
+    char text[] = "[Opens a file][Saves it][Ends the\nprogram, asking first]%nl";
+    char *format = text;
+    get_menu_help(&before, &newest, &format, nullptr);
+    EXPECT_STREQ(first.help, "Opens a file");
+    EXPECT_EQ(parent.help, nullptr) << "an item with a submenu takes none";
+    EXPECT_STREQ(third.help, "Saves it");
+    EXPECT_STREQ(newest.help, "Ends the\nprogram, asking first");
+    EXPECT_EQ(before.help, nullptr) << "items before the code are left";
+    EXPECT_STREQ(format, "%nl");
+    EXPECT_TRUE(t.window.flags & window_flag::kHelpPresent);
+    EXPECT_EQ(t.window.help_width, 21);
+    EXPECT_EQ(t.window.help_height, 2);
+
+    char short_text[] = "[Only one]";
+    format = short_text;
+    first.help = third.help = newest.help = nullptr;
+    try {
+        get_menu_help(&before, &newest, &format, nullptr);
+        ADD_FAILURE() << "no stop";
+    } catch (const dialog_fatal_error &e) {
+        EXPECT_STREQ(e.what(), "Missing menu help string");
+    }
+    EXPECT_STREQ(first.help, "Only one");
+}
+
 TEST(FormatSupport, TextSizeCountsCharactersAndLines)
 {
     const struct {

@@ -3,6 +3,7 @@
 // boxes, and at the end the re-size factors and line alignment.
 #include "layout.h"
 
+#include "format_support.h"
 #include "window_records.h"
 
 #include <cstdlib>
@@ -695,11 +696,19 @@ void close_box_cell()
             layout.cursor_x = grow(INT32_MIN, int64_t(b->box_right) + gap);
             layout.cursor_y = b->box_start_y;
         }
+        // A box of several cells has its columns and rows made equal; the
+        // cursor then follows its last cell.
+        int64_t box_right = frame_right, box_bottom = frame_bottom;
+        if (int64_t(b->columns) * b->rows > 1) {
+            adjust_multi_boxes(b);
+            box_right = int64_t(frame->x) + frame->width;
+            box_bottom = int64_t(frame->y) + frame->height;
+        }
         set_box(b->enclosing);
         --layout.open_boxes;
         if (box *outer = current_box) {
-            outer->cell_right = grow(outer->cell_right, frame_right);
-            outer->cell_bottom = grow(outer->cell_bottom, frame_bottom);
+            outer->cell_right = grow(outer->cell_right, box_right);
+            outer->cell_bottom = grow(outer->cell_bottom, box_bottom);
         }
         operator delete(b);
     } else {

@@ -82,6 +82,7 @@ add_library(brox_fuzz_gui_layout STATIC
   ${top}/gui/dialog/layout_grid.cpp
   ${top}/gui/dialog/layout.cpp
   ${top}/gui/dialog/layout_codes.cpp
+  ${top}/gui/dialog/format_support.cpp
   ${top}/tests/host/gui/layout_fixed_metrics.cpp)
 brox_fuzz_flags(brox_fuzz_gui_layout)
 target_compile_options(brox_fuzz_gui_layout PRIVATE -fvisibility=hidden)

@@ -529,8 +529,8 @@ TEST_F(layout_test, a_two_by_two_box_needs_four_closes_and_the_cursor_continues_
         if (c->type == kBoxFrame)
             found.push_back(at(c));
     EXPECT_EQ(found, (std::vector<std::string>{"8,0 24x12", "32,0 24x12", "8,12 24x12", "32,12 24x12"}));
-    // Right of the box's contents at its top, 4 units further for the border.
-    EXPECT_EQ(layout.cursor_x, 56);
+    // Right of the last cell (32 + 24) at the box's top, 4 units further for the border.
+    EXPECT_EQ(layout.cursor_x, 60);
     EXPECT_EQ(layout.cursor_y, 0);
     EXPECT_EQ(stop("%wd", arguments().integer(1)), "(no stop)");
     try {

@@ -224,6 +224,9 @@ const seam_entry seam[] = {
     {"hershey_state", &hershey_state},
     {"text_baseline", &text_baseline},
     {"text_font_number", &text_font_number},
+    // The JPEG codec as the picture routines call it.
+    {"jpeg_decode_picture", address_of(jpeg_decode_picture)},
+    {"jpeg_write_file", address_of(jpeg_write_file)},
 };
 
 }  // namespace

@@ -55,6 +55,10 @@ struct jpeg_picture_fields {
 };
 void jpeg_decode_picture(const void *data, uint32_t size, jpeg_picture_fields *picture);
 int jpeg_write_file(const char *name, int32_t width, int32_t height, const void *pixels);
+// The same picture encoded in memory at a quality (1-100): 1 with the
+// stream (from malloc) and its size, else 0.
+int jpeg_encode_memory(const void *pixels, int32_t width, int32_t height, int quality, uint8_t **stream,
+                       uint32_t *size);
 double __set_jpeg_quality(double fraction);
 
 // For the tests (through the dialog builder's test seam): the pens cached on

@@ -58,7 +58,9 @@ struct component {
     int blocks_w, blocks_h;      // blocks kept, whole MCUs
     int used_w, used_h;          // blocks that hold the picture's samples
     int width, height;           // samples
-    int16_t *coefficients;
+    int16_t *coefficients;       // progressive frames only
+    uint8_t *samples;            // used_w * 8 by used_h * 8
+    size_t stride;
     float dequantise[64];        // quantiser times the transform's scales, row-major
     bool quantiser_taken;        // at its first scan
     bool dc_done;                // a progressive DC scan has been read
@@ -317,10 +319,15 @@ void read_frame(decoder &d, const uint8_t *p, size_t length, bool progressive)
     if (blocks > 8 * static_cast<uint64_t>(d.size) + 4096 ||
         static_cast<uint64_t>(d.width) * static_cast<uint64_t>(d.height) > (1u << 28))
         return d.fail(kTooLarge);
+    // Sequential blocks are transformed as they are read; progressive ones
+    // when every scan is in.
     for (int i = 0; i < d.count; ++i) {
         component &c = d.components[i];
-        c.coefficients = static_cast<int16_t *>(calloc(static_cast<size_t>(c.blocks_w) * c.blocks_h, 128));
-        if (!c.coefficients)
+        c.stride = static_cast<size_t>(c.used_w) * 8;
+        c.samples = static_cast<uint8_t *>(calloc(c.stride * 8, static_cast<size_t>(c.used_h)));
+        if (progressive)
+            c.coefficients = static_cast<int16_t *>(calloc(static_cast<size_t>(c.blocks_w) * c.blocks_h, 128));
+        if (!c.samples || (progressive && !c.coefficients))
             return d.fail(kMemory);
     }
     d.frame = true;
@@ -333,11 +340,77 @@ void read_adobe(decoder &d, const uint8_t *p, size_t length)
         d.adobe_transform = p[11];
 }
 
+// ---- Samples ------------------------------------------------------------------------
+
+// Samples 0-255 from any integer, by a table: the rounding is done on the
+// float's bits, so hostile coefficients give wild values but no fault.
+struct range_limit {
+    uint8_t table[1024];
+    constexpr range_limit() : table()
+    {
+        for (int i = 0; i < 1024; ++i)
+            table[i] = static_cast<uint8_t>(i < 384 ? 0 : i >= 384 + 255 ? 255 : i - 384);
+    }
+    uint8_t operator()(int32_t v) const { return table[static_cast<uint32_t>(v + 384) & 1023]; }
+};
+constexpr range_limit kRangeLimit;
+
+void transform_block(const int16_t *in, const float *dequantise, const transform_constants &t, uint8_t *out,
+                     size_t stride)
+{
+    float work[64];
+    int inner = 0, outer = 0;  // the AC coefficients of the lowest 4x4, and all outside it
+    for (int row = 0; row < 4; ++row) {
+        for (int col = row == 0; col < 4; ++col)
+            inner |= in[row * 8 + col];
+        for (int col = 4; col < 8; ++col)
+            outer |= in[row * 8 + col];
+    }
+    for (int k = 32; k < 64; ++k)
+        outer |= in[k];
+    if (!(inner | outer)) {  // a flat block
+        uint8_t value = kRangeLimit(round_to_int(in[0] * dequantise[0] + 128.0f));
+        for (int row = 0; row < 8; ++row)
+            __builtin_memset(out + row * stride, value, 8);
+        return;
+    }
+    const bool low = !outer;
+    for (int col = 0; col < 8; ++col) {
+        int ac = 0;
+        for (int row = 1; row < 8; ++row)
+            ac |= in[row * 8 + col];
+        if (!ac) {
+            float dc = in[col] * dequantise[col];
+            for (int row = 0; row < 8; ++row)
+                work[row * 8 + col] = dc;
+            continue;
+        }
+        for (int row = 0; row < 8; ++row)
+            work[row * 8 + col] = in[row * 8 + col] * dequantise[row * 8 + col];
+        low ? inverse_low_8(work + col, 8, t) : inverse_8(work + col, 8, t);
+    }
+    for (int row = 0; row < 8; ++row) {
+        float *w = work + row * 8;
+        w[0] += 128.0f;  // the level shift, through the row's DC term
+        low ? inverse_low_8(w, 1, t) : inverse_8(w, 1, t);
+        // Rounded on the floats' bits, each in its own word, so that no
+        // sample waits for the one before.
+        float shifted[8];
+        for (int x = 0; x < 8; ++x)
+            shifted[x] = w[x] + kRoundingShift;
+        uint32_t bits[8];
+        __builtin_memcpy(bits, shifted, sizeof bits);
+        uint8_t *o = out + row * stride;
+        for (int x = 0; x < 8; ++x)
+            o[x] = kRangeLimit(static_cast<int32_t>(bits[x]) - kRoundingBits);
+    }
+}
+
 // ---- Scans --------------------------------------------------------------------------
 
 void decode_sequential_block(decoder &d, component &c, int16_t *block)
 {
-    memset(block, 0, 128);
+    __builtin_memset(block, 0, 128);
     int s = decode_symbol(d, d.dc[c.dc_table]);
     if (s > 11)
         return d.fail(kBadCode);
@@ -458,10 +531,16 @@ void decode_ac_refine(decoder &d, component &c, int16_t *block)
 
 void decode_block(decoder &d, component &c, int bx, int by)
 {
-    int16_t *block = c.coefficients + (static_cast<size_t>(by) * c.blocks_w + bx) * 64;
-    if (!d.progressive)
+    if (!d.progressive) {
+        int16_t block[64];
         decode_sequential_block(d, c, block);
-    else if (d.ss == 0)
+        if (bx < c.used_w && by < c.used_h)
+            transform_block(block, c.dequantise, d.constants, c.samples + static_cast<size_t>(by) * 8 * c.stride + bx * 8,
+                            c.stride);
+        return;
+    }
+    int16_t *block = c.coefficients + (static_cast<size_t>(by) * c.blocks_w + bx) * 64;
+    if (d.ss == 0)
         d.ah == 0 ? decode_dc_first(d, c, block) : decode_dc_refine(d, block);
     else
         d.ah == 0 ? decode_ac_first(d, c, block) : decode_ac_refine(d, c, block);
@@ -600,77 +679,27 @@ bool read_scan_header(decoder &d, const uint8_t *p, size_t length)
 
 // ---- Samples ------------------------------------------------------------------------
 
-// Samples 0-255 from any integer, by a table: the rounding is done on the
-// float's bits, so hostile coefficients give wild values but no fault.
-struct range_limit {
-    uint8_t table[1024];
-    constexpr range_limit() : table()
-    {
-        for (int i = 0; i < 1024; ++i)
-            table[i] = static_cast<uint8_t>(i < 384 ? 0 : i >= 384 + 255 ? 255 : i - 384);
-    }
-    uint8_t operator()(int32_t v) const { return table[static_cast<uint32_t>(v + 384) & 1023]; }
-};
-constexpr range_limit kRangeLimit;
-
-void transform_block(const int16_t *in, const float *dequantise, const transform_constants &t, uint8_t *out,
-                     size_t stride)
+// A progressive frame's planes, from its coefficients.
+void transform_all(decoder &d, component &c)
 {
-    float work[64];
-    for (int col = 0; col < 8; ++col) {
-        bool ac = false;
-        for (int row = 1; row < 8; ++row)
-            ac |= in[row * 8 + col] != 0;
-        if (!ac) {
-            float dc = in[col] * dequantise[col];
-            for (int row = 0; row < 8; ++row)
-                work[row * 8 + col] = dc;
-            continue;
-        }
-        for (int row = 0; row < 8; ++row)
-            work[row * 8 + col] = in[row * 8 + col] * dequantise[row * 8 + col];
-        inverse_8(work + col, 8, t);
-    }
-    for (int row = 0; row < 8; ++row) {
-        float *w = work + row * 8;
-        w[0] += 128.0f;  // the level shift, through the row's DC term
-        inverse_8(w, 1, t);
-        uint8_t *o = out + row * stride;
-        for (int x = 0; x < 8; ++x)
-            o[x] = kRangeLimit(round_to_int(w[x]));
-    }
-}
-
-struct plane {
-    uint8_t *samples;
-    size_t stride;
-};
-
-bool make_plane(decoder &d, const component &c, plane &p)
-{
-    p.stride = static_cast<size_t>(c.used_w) * 8;
-    p.samples = static_cast<uint8_t *>(malloc(p.stride * static_cast<size_t>(c.used_h) * 8));
-    if (!p.samples)
-        return false;
     for (int by = 0; by < c.used_h; ++by)
         for (int bx = 0; bx < c.used_w; ++bx)
             transform_block(c.coefficients + (static_cast<size_t>(by) * c.blocks_w + bx) * 64, c.dequantise,
-                            d.constants, p.samples + static_cast<size_t>(by) * 8 * p.stride + bx * 8, p.stride);
-    return true;
+                            d.constants, c.samples + static_cast<size_t>(by) * 8 * c.stride + bx * 8, c.stride);
 }
 
 // Row y of the picture from one component's plane, at the picture's width.
-void upsample_row(const decoder &d, const component &c, const plane &p, int y, uint8_t *out)
+void upsample_row(const decoder &d, const component &c, int y, uint8_t *out)
 {
     const int rh = d.h_max / c.h, rv = d.v_max / c.v, w = c.width;
-    const uint8_t *row = p.samples + static_cast<size_t>(y / rv) * p.stride;
+    const uint8_t *row = c.samples + static_cast<size_t>(y / rv) * c.stride;
     const bool smooth = w > 2;
     if (rh == 1 && rv == 1) {
         memcpy(out, row, static_cast<size_t>(d.width));
     } else if (rv == 2 && (rh == 2 || rh == 1) && smooth) {
         // The nearer row 3/4, the next one up or down 1/4, edges repeated.
         int i = y / 2, n = (y & 1) ? (i + 1 < c.height ? i + 1 : i) : (i > 0 ? i - 1 : 0);
-        const uint8_t *near_row = row, *far_row = p.samples + static_cast<size_t>(n) * p.stride;
+        const uint8_t *near_row = row, *far_row = c.samples + static_cast<size_t>(n) * c.stride;
         if (rh == 1) {
             int bias = (y & 1) ? 2 : 1;
             for (int x = 0; x < d.width; ++x)
@@ -724,37 +753,39 @@ bool make_picture(decoder &d, picture *out)
 {
     size_t pixels = static_cast<size_t>(d.width) * static_cast<size_t>(d.height);
     uint8_t *bgrx = static_cast<uint8_t *>(malloc(pixels * 4));
-    plane planes[3] = {};
     uint8_t *rows = static_cast<uint8_t *>(malloc(static_cast<size_t>(d.width) * 3 + 16));
     bool made = bgrx && rows;
-    for (int i = 0; i < d.count && made; ++i)
-        made = make_plane(d, d.components[i], planes[i]);
+    if (made && d.progressive)
+        for (int i = 0; i < d.count; ++i)
+            transform_all(d, d.components[i]);
     if (made) {
         const bool rgb = d.adobe_transform == 0;
         uint8_t *row[3] = {rows, rows + d.width, rows + 2 * static_cast<size_t>(d.width)};
         for (int y = 0; y < d.height; ++y) {
             for (int i = 0; i < d.count; ++i)
-                upsample_row(d, d.components[i], planes[i], y, row[i]);
+                upsample_row(d, d.components[i], y, row[i]);
             uint8_t *o = bgrx + static_cast<size_t>(y) * d.width * 4;
-            for (int x = 0; x < d.width; ++x, o += 4) {
-                if (d.count == 1) {
-                    o[0] = o[1] = o[2] = row[0][x];
-                } else if (rgb) {
-                    o[0] = row[2][x];
-                    o[1] = row[1][x];
-                    o[2] = row[0][x];
-                } else {
+            // Whole pixels stored at once, blue in the lowest byte.
+            auto put = [o](int x, unsigned blue, unsigned green, unsigned red) {
+                uint32_t pixel = blue | green << 8 | red << 16;
+                __builtin_memcpy(o + 4 * x, &pixel, 4);
+            };
+            if (d.count == 1) {
+                for (int x = 0; x < d.width; ++x)
+                    put(x, row[0][x], row[0][x], row[0][x]);
+            } else if (rgb) {
+                for (int x = 0; x < d.width; ++x)
+                    put(x, row[2][x], row[1][x], row[0][x]);
+            } else {
+                for (int x = 0; x < d.width; ++x) {
                     int luma = row[0][x], cb = row[1][x], cr = row[2][x];
-                    o[0] = kRangeLimit(luma + kColour.blue[cb]);
-                    o[1] = kRangeLimit(luma + ((kColour.green_cb[cb] + kColour.green_cr[cr]) >> 16));
-                    o[2] = kRangeLimit(luma + kColour.red[cr]);
+                    put(x, kRangeLimit(luma + kColour.blue[cb]),
+                        kRangeLimit(luma + ((kColour.green_cb[cb] + kColour.green_cr[cr]) >> 16)),
+                        kRangeLimit(luma + kColour.red[cr]));
                 }
-                o[3] = 0;
             }
         }
     }
-    for (plane &p : planes)
-        free(p.samples);
     free(rows);
     if (!made) {
         free(bgrx);
@@ -864,8 +895,10 @@ const char *decode(const void *data, size_t size, picture *out)
     if (!d->error && !make_picture(*d, out))
         d->fail(kMemory);
     const char *error = d->error;
-    for (component &c : d->components)
+    for (component &c : d->components) {
         free(c.coefficients);
+        free(c.samples);
+    }
     free(d);
     return error;
 }

@@ -305,14 +305,14 @@ const char *encode(const uint8_t *pixels, int32_t width, int32_t height, int q, 
             for (int b = 0; b < 4; ++b) {
                 const float *source = luma_rows + (b >> 1) * 8 * padded + m * 16 + (b & 1) * 8;
                 for (int r = 0; r < 8; ++r)
-                    memcpy(block + r * 8, source + r * padded, 8 * sizeof(float));
+                    __builtin_memcpy(block + r * 8, source + r * padded, 8 * sizeof(float));
                 encode_block(w, block, luma, t);
             }
             for (int r = 0; r < 8; ++r)
-                memcpy(block + r * 8, cb_rows + r * half + m * 8, 8 * sizeof(float));
+                __builtin_memcpy(block + r * 8, cb_rows + r * half + m * 8, 8 * sizeof(float));
             encode_block(w, block, cb, t);
             for (int r = 0; r < 8; ++r)
-                memcpy(block + r * 8, cr_rows + r * half + m * 8, 8 * sizeof(float));
+                __builtin_memcpy(block + r * 8, cr_rows + r * half + m * 8, 8 * sizeof(float));
             encode_block(w, block, cr, t);
         }
     }

@@ -20,12 +20,21 @@ void jpeg_decode_picture(const void *data, uint32_t size, jpeg_picture_fields *p
     picture->pixels = decoded.pixels;
 }
 
+int jpeg_encode_memory(const void *pixels, int32_t width, int32_t height, int quality, uint8_t **stream,
+                       uint32_t *size)
+{
+    size_t length = 0;
+    if (jpeg::encode(static_cast<const uint8_t *>(pixels), width, height, quality, stream, &length))
+        return 0;
+    *size = static_cast<uint32_t>(length);
+    return 1;
+}
+
 int jpeg_write_file(const char *name, int32_t width, int32_t height, const void *pixels)
 {
     uint8_t *stream = nullptr;
-    size_t size = 0;
-    if (jpeg::encode(static_cast<const uint8_t *>(pixels), width, height, static_cast<int>(jpeg::quality), &stream,
-                     &size))
+    uint32_t size = 0;
+    if (!jpeg_encode_memory(pixels, width, height, static_cast<int>(jpeg::quality), &stream, &size))
         return 0;
     HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;

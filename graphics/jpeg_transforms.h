@@ -1,6 +1,8 @@
 // What the JPEG decoder and encoder share (jpeg_codec.h): the zigzag order,
 // the scaled 8-point transforms made from jpeg_cosine, and rounding that
-// needs no change of the x87 control word.
+// needs no change of the x87 control word. The small copies of the inner
+// loops are written as built-ins: the library is built freestanding, where
+// a plain memcpy is always a call.
 #pragma once
 
 #include <stdint.h>
@@ -46,13 +48,16 @@ inline transform_constants make_transform_constants()
     return t;
 }
 
-// The nearest integer of x, |x| < 2^22 (ties to even).
+// The nearest integer of x, |x| < 2^22 (ties to even): x + 1.5 * 2^23 as a
+// float has x's units in its low bits.
+inline constexpr float kRoundingShift = 12582912.0f;
+inline constexpr int32_t kRoundingBits = 0x4B400000;
 inline int32_t round_to_int(float x)
 {
-    float stored = x + 12582912.0f;  // 1.5 * 2^23: the units land in the low bits of the float
+    float stored = x + kRoundingShift;
     uint32_t bits;
-    memcpy(&bits, &stored, sizeof bits);
-    return static_cast<int32_t>(bits) - 0x4B400000;
+    __builtin_memcpy(&bits, &stored, sizeof bits);
+    return static_cast<int32_t>(bits) - kRoundingBits;
 }
 
 // One 8-point inverse transform of inputs already multiplied by
@@ -84,6 +89,28 @@ inline void inverse_8(float *d, int step, const transform_constants &t)
     d[5 * step] = t2 - t5;
     d[3 * step] = t3 + t4;
     d[4 * step] = t3 - t4;
+}
+
+// inverse_8 of inputs whose upper half (4-7) is 0.
+inline void inverse_low_8(float *d, int step, const transform_constants &t)
+{
+    float t0 = d[0], t1 = d[2 * step], t4 = d[step], t5 = d[3 * step];
+    float t12 = t1 * t.r2 - t1;
+    float e0 = t0 + t1, e3 = t0 - t1, e1 = t0 + t12, e2 = t0 - t12;
+    float o7 = t4 + t5;
+    float o11 = (t4 - t5) * t.r2;
+    float z5 = (t4 - t5) * t.a;
+    float o10 = z5 - t4 * t.b;
+    float o12 = z5 + t5 * t.c;
+    float o6 = o12 - o7, o5 = o11 - o6, o4 = o10 - o5;
+    d[0] = e0 + o7;
+    d[7 * step] = e0 - o7;
+    d[step] = e1 + o6;
+    d[6 * step] = e1 - o6;
+    d[2 * step] = e2 + o5;
+    d[5 * step] = e2 - o5;
+    d[3 * step] = e3 + o4;
+    d[4 * step] = e3 - o4;
 }
 
 // One 8-point forward transform in place with stride `step`: output k is

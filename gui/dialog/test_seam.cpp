@@ -227,6 +227,7 @@ const seam_entry seam[] = {
     // The JPEG codec as the picture routines call it.
     {"jpeg_decode_picture", address_of(jpeg_decode_picture)},
     {"jpeg_write_file", address_of(jpeg_write_file)},
+    {"jpeg_encode_memory", address_of(jpeg_encode_memory)},
 };
 
 }  // namespace

@@ -132,6 +132,22 @@ TEST(JpegTransforms, FactoredFormsAreTheCosineSums)
     }
 }
 
+TEST(JpegTransforms, LowHalfFormIsTheFullOne)
+{
+    const jpeg::transform_constants t = jpeg::make_transform_constants();
+    host::random_source random(8);
+    for (int trial = 0; trial < 100; ++trial) {
+        float full[8] = {}, low[8];
+        for (int k = 0; k < 4; ++k)
+            full[k] = static_cast<float>(static_cast<int>(random.below(2001)) - 1000);
+        memcpy(low, full, sizeof low);
+        jpeg::inverse_8(full, 1, t);
+        jpeg::inverse_low_8(low, 1, t);
+        for (int k = 0; k < 8; ++k)
+            ASSERT_NEAR(low[k], full[k], 1e-3 * (1 + std::fabs(full[k])));
+    }
+}
+
 TEST(JpegTransforms, RoundingNeedsNoControlWord)
 {
     const struct {

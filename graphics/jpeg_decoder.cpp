@@ -358,51 +358,48 @@ constexpr range_limit kRangeLimit;
 void transform_block(const int16_t *in, const float *dequantise, const transform_constants &t, uint8_t *out,
                      size_t stride)
 {
+    // Columns first: one whose AC coefficients are all 0 is its DC, one
+    // whose lower half is 0 takes the short form.
     float work[64];
-    int inner = 0, outer = 0;  // the AC coefficients of the lowest 4x4, and all outside it
-    for (int row = 0; row < 4; ++row) {
-        for (int col = row == 0; col < 4; ++col)
-            inner |= in[row * 8 + col];
-        for (int col = 4; col < 8; ++col)
-            outer |= in[row * 8 + col];
-    }
-    for (int k = 32; k < 64; ++k)
-        outer |= in[k];
-    if (!(inner | outer)) {  // a flat block
-        uint8_t value = kRangeLimit(round_to_int(in[0] * dequantise[0] + 128.0f));
-        for (int row = 0; row < 8; ++row)
-            __builtin_memset(out + row * stride, value, 8);
-        return;
-    }
-    const bool low = !outer;
+    int any = in[1] | in[2] | in[3] | in[4] | in[5] | in[6] | in[7];
+    int right = in[4] | in[5] | in[6] | in[7];  // anything in columns 4-7
     for (int col = 0; col < 8; ++col) {
-        int ac = 0;
-        for (int row = 1; row < 8; ++row)
-            ac |= in[row * 8 + col];
-        if (!ac) {
+        int upper = in[8 + col] | in[16 + col] | in[24 + col];
+        int lower = in[32 + col] | in[40 + col] | in[48 + col] | in[56 + col];
+        if (!(upper | lower)) {
             float dc = in[col] * dequantise[col];
             for (int row = 0; row < 8; ++row)
                 work[row * 8 + col] = dc;
             continue;
         }
+        any = 1;
+        if (col >= 4)
+            right = 1;
         for (int row = 0; row < 8; ++row)
             work[row * 8 + col] = in[row * 8 + col] * dequantise[row * 8 + col];
-        low ? inverse_low_8(work + col, 8, t) : inverse_8(work + col, 8, t);
+        lower ? inverse_8(work + col, 8, t) : inverse_low_8(work + col, 8, t);
+    }
+    if (!any) {  // a flat block
+        uint8_t value = kRangeLimit(round_to_int(work[0] + 128.0f));
+        for (int row = 0; row < 8; ++row)
+            __builtin_memset(out + row * stride, value, 8);
+        return;
     }
     for (int row = 0; row < 8; ++row) {
         float *w = work + row * 8;
         w[0] += 128.0f;  // the level shift, through the row's DC term
-        low ? inverse_low_8(w, 1, t) : inverse_8(w, 1, t);
+        right ? inverse_8(w, 1, t) : inverse_low_8(w, 1, t);
         // Rounded on the floats' bits, each in its own word, so that no
         // sample waits for the one before.
         float shifted[8];
         for (int x = 0; x < 8; ++x)
             shifted[x] = w[x] + kRoundingShift;
-        uint32_t bits[8];
-        __builtin_memcpy(bits, shifted, sizeof bits);
         uint8_t *o = out + row * stride;
-        for (int x = 0; x < 8; ++x)
-            o[x] = kRangeLimit(static_cast<int32_t>(bits[x]) - kRoundingBits);
+        for (int x = 0; x < 8; ++x) {
+            uint32_t bits;
+            __builtin_memcpy(&bits, shifted + x, sizeof bits);
+            o[x] = kRangeLimit(static_cast<int32_t>(bits) - kRoundingBits);
+        }
     }
 }
 
@@ -688,21 +685,22 @@ void transform_all(decoder &d, component &c)
                             d.constants, c.samples + static_cast<size_t>(by) * 8 * c.stride + bx * 8, c.stride);
 }
 
-// Row y of the picture from one component's plane, at the picture's width.
+// Row y of the picture from one component's plane, at the picture's width
+// (`out` has room for one sample more).
 void upsample_row(const decoder &d, const component &c, int y, uint8_t *out)
 {
-    const int rh = d.h_max / c.h, rv = d.v_max / c.v, w = c.width;
+    const int rh = d.h_max / c.h, rv = d.v_max / c.v, w = c.width, width = d.width;
     const uint8_t *row = c.samples + static_cast<size_t>(y / rv) * c.stride;
     const bool smooth = w > 2;
     if (rh == 1 && rv == 1) {
-        memcpy(out, row, static_cast<size_t>(d.width));
+        memcpy(out, row, static_cast<size_t>(width));
     } else if (rv == 2 && (rh == 2 || rh == 1) && smooth) {
         // The nearer row 3/4, the next one up or down 1/4, edges repeated.
         int i = y / 2, n = (y & 1) ? (i + 1 < c.height ? i + 1 : i) : (i > 0 ? i - 1 : 0);
         const uint8_t *near_row = row, *far_row = c.samples + static_cast<size_t>(n) * c.stride;
         if (rh == 1) {
             int bias = (y & 1) ? 2 : 1;
-            for (int x = 0; x < d.width; ++x)
+            for (int x = 0; x < width; ++x)
                 out[x] = static_cast<uint8_t>((3 * near_row[x] + far_row[x] + bias) >> 2);
             return;
         }
@@ -712,8 +710,7 @@ void upsample_row(const decoder &d, const component &c, int y, uint8_t *out)
             int next = j + 1 < w ? 3 * near_row[j + 1] + far_row[j + 1] : current;
             int x = 2 * j;
             out[x] = static_cast<uint8_t>((3 * current + previous + 8) >> 4);
-            if (x + 1 < d.width)
-                out[x + 1] = static_cast<uint8_t>((3 * current + next + 7) >> 4);
+            out[x + 1] = static_cast<uint8_t>((3 * current + next + 7) >> 4);
             previous = current;
             current = next;
         }
@@ -723,11 +720,10 @@ void upsample_row(const decoder &d, const component &c, int y, uint8_t *out)
             int left = j > 0 ? row[j - 1] : row[j], right = j + 1 < w ? row[j + 1] : row[j];
             int x = 2 * j;
             out[x] = static_cast<uint8_t>(j > 0 ? (here + left + 1) >> 2 : row[j]);
-            if (x + 1 < d.width)
-                out[x + 1] = static_cast<uint8_t>(j + 1 < w ? (here + right + 2) >> 2 : row[j]);
+            out[x + 1] = static_cast<uint8_t>(j + 1 < w ? (here + right + 2) >> 2 : row[j]);
         }
     } else {
-        for (int x = 0; x < d.width; ++x)
+        for (int x = 0; x < width; ++x)
             out[x] = row[x / rh];
     }
 }
@@ -753,14 +749,16 @@ bool make_picture(decoder &d, picture *out)
 {
     size_t pixels = static_cast<size_t>(d.width) * static_cast<size_t>(d.height);
     uint8_t *bgrx = static_cast<uint8_t *>(malloc(pixels * 4));
-    uint8_t *rows = static_cast<uint8_t *>(malloc(static_cast<size_t>(d.width) * 3 + 16));
+    const int width = d.width;
+    const size_t row_room = static_cast<size_t>(width) + 16;
+    uint8_t *rows = static_cast<uint8_t *>(malloc(row_room * 3));
     bool made = bgrx && rows;
     if (made && d.progressive)
         for (int i = 0; i < d.count; ++i)
             transform_all(d, d.components[i]);
     if (made) {
         const bool rgb = d.adobe_transform == 0;
-        uint8_t *row[3] = {rows, rows + d.width, rows + 2 * static_cast<size_t>(d.width)};
+        uint8_t *row[3] = {rows, rows + row_room, rows + 2 * row_room};
         for (int y = 0; y < d.height; ++y) {
             for (int i = 0; i < d.count; ++i)
                 upsample_row(d, d.components[i], y, row[i]);
@@ -770,15 +768,16 @@ bool make_picture(decoder &d, picture *out)
                 uint32_t pixel = blue | green << 8 | red << 16;
                 __builtin_memcpy(o + 4 * x, &pixel, 4);
             };
+            const uint8_t *first = row[0], *second = row[1], *third = row[2];
             if (d.count == 1) {
-                for (int x = 0; x < d.width; ++x)
-                    put(x, row[0][x], row[0][x], row[0][x]);
+                for (int x = 0; x < width; ++x)
+                    put(x, first[x], first[x], first[x]);
             } else if (rgb) {
-                for (int x = 0; x < d.width; ++x)
-                    put(x, row[2][x], row[1][x], row[0][x]);
+                for (int x = 0; x < width; ++x)
+                    put(x, third[x], second[x], first[x]);
             } else {
-                for (int x = 0; x < d.width; ++x) {
-                    int luma = row[0][x], cb = row[1][x], cr = row[2][x];
+                for (int x = 0; x < width; ++x) {
+                    int luma = first[x], cb = second[x], cr = third[x];
                     put(x, kRangeLimit(luma + kColour.blue[cb]),
                         kRangeLimit(luma + ((kColour.green_cb[cb] + kColour.green_cr[cr]) >> 16)),
                         kRangeLimit(luma + kColour.red[cr]));

@@ -60,6 +60,20 @@ inline int32_t round_to_int(float x)
     return static_cast<int32_t>(bits) - kRoundingBits;
 }
 
+// The inverse forms' last butterflies, of their even part e0-e3 and odd part o4-o7.
+inline void inverse_outputs(float *d, int step, float e0, float e1, float e2, float e3, float o4, float o5, float o6,
+                            float o7)
+{
+    d[0] = e0 + o7;
+    d[7 * step] = e0 - o7;
+    d[step] = e1 + o6;
+    d[6 * step] = e1 - o6;
+    d[2 * step] = e2 + o5;
+    d[5 * step] = e2 - o5;
+    d[3 * step] = e3 + o4;
+    d[4 * step] = e3 - o4;
+}
+
 // One 8-point inverse transform of inputs already multiplied by
 // scale[u] (and the caller's factors), in place with stride `step`.
 inline void inverse_8(float *d, int step, const transform_constants &t)
@@ -81,14 +95,7 @@ inline void inverse_8(float *d, int step, const transform_constants &t)
     t6 = t12 - t7;
     t5 = t11 - t6;
     t4 = t10 - t5;
-    d[0] = t0 + t7;
-    d[7 * step] = t0 - t7;
-    d[step] = t1 + t6;
-    d[6 * step] = t1 - t6;
-    d[2 * step] = t2 + t5;
-    d[5 * step] = t2 - t5;
-    d[3 * step] = t3 + t4;
-    d[4 * step] = t3 - t4;
+    inverse_outputs(d, step, t0, t1, t2, t3, t4, t5, t6, t7);
 }
 
 // inverse_8 of inputs whose upper half (4-7) is 0.
@@ -103,14 +110,7 @@ inline void inverse_low_8(float *d, int step, const transform_constants &t)
     float o10 = z5 - t4 * t.b;
     float o12 = z5 + t5 * t.c;
     float o6 = o12 - o7, o5 = o11 - o6, o4 = o10 - o5;
-    d[0] = e0 + o7;
-    d[7 * step] = e0 - o7;
-    d[step] = e1 + o6;
-    d[6 * step] = e1 - o6;
-    d[2 * step] = e2 + o5;
-    d[5 * step] = e2 - o5;
-    d[3 * step] = e3 + o4;
-    d[4 * step] = e3 - o4;
+    inverse_outputs(d, step, e0, e1, e2, e3, o4, o5, o6, o7);
 }
 
 // One 8-point forward transform in place with stride `step`: output k is

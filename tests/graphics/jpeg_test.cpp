@@ -2,6 +2,7 @@
 // fixtures cjpeg made, decoded beside djpeg's float decode; a picture
 // written at each quality and read back close to itself.
 #include "brox_test.h"
+#include "pnm_pictures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,25 +39,6 @@ std::vector<uint8_t> read_file(const std::string &path)
 
 std::string fixture(const std::string &name) { return std::string(BROX_JPEG_FIXTURES) + "/" + name; }
 
-// A PPM or PGM: size, channels, samples.
-struct pnm {
-    int width = 0, height = 0, channels = 0;
-    std::vector<uint8_t> samples;
-};
-
-pnm read_pnm(const std::vector<uint8_t> &bytes)
-{
-    pnm p;
-    int maximum = 0, consumed = 0;
-    char kind = 0;
-    std::string head(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 40));
-    if (std::sscanf(head.c_str(), "P%c %d %d %d%n", &kind, &p.width, &p.height, &maximum, &consumed) == 4) {
-        p.channels = kind == '5' ? 1 : 3;
-        p.samples.assign(bytes.begin() + consumed + 1, bytes.end());
-    }
-    return p;
-}
-
 jpeg_picture_fields decode(const std::vector<uint8_t> &stream)
 {
     jpeg_picture_fields picture{};
@@ -78,7 +60,7 @@ TEST_P(DllJpegDecoding, MatchesDjpegFloatDecode)
 {
     const decoding_case &c = GetParam();
     std::vector<uint8_t> stream = read_file(fixture(std::string(c.file) + ".jpg"));
-    pnm reference = read_pnm(read_file(fixture(std::string(c.file) + ".ref")));
+    pnm_picture reference = read_pnm(read_file(fixture(std::string(c.file) + ".ref")));
     ASSERT_FALSE(stream.empty());
     ASSERT_GT(reference.channels, 0);
     jpeg_picture_fields ours = decode(stream);
@@ -111,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(CjpegFiles, DllJpegDecoding,
 // follows the quality, and what comes back is the closer the higher it is.
 TEST(DllJpegEncoding, PictureComesBackCloserAtHigherQuality)
 {
-    pnm source = read_pnm(read_file(fixture("picture.ppm")));
+    pnm_picture source = read_pnm(read_file(fixture("picture.ppm")));
     ASSERT_EQ(source.width, 2000);
     std::vector<uint8_t> pixels(static_cast<size_t>(source.width) * source.height * 4);
     for (size_t i = 0; i < pixels.size() / 4; ++i) {

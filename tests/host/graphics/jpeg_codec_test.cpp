@@ -6,6 +6,7 @@
 #include "graphics/graphics.h"
 #include "graphics/jpeg_transforms.h"
 #include "tests/host/support/host_support.h"
+#include "tests/support/pnm_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -33,27 +34,6 @@ std::string fixture(const std::string &name)
     return folder + "/" + name;
 }
 
-// A PPM or PGM file: its size, channels and samples.
-struct pnm {
-    int width = 0, height = 0, channels = 0;
-    std::vector<uint8_t> samples;
-};
-
-pnm read_pnm(const std::vector<uint8_t> &bytes)
-{
-    pnm p;
-    int maximum = 0, consumed = 0;
-    char kind = 0;
-    if (bytes.size() < 3 ||
-        std::sscanf(reinterpret_cast<const char *>(bytes.data()), "P%c %d %d %d%n", &kind, &p.width, &p.height,
-                    &maximum, &consumed) != 4)
-        return p;
-    p.channels = kind == '5' ? 1 : 3;
-    size_t start = static_cast<size_t>(consumed) + 1;
-    p.samples.assign(bytes.begin() + static_cast<long>(start), bytes.end());
-    return p;
-}
-
 struct decoded {
     const char *error;
     jpeg::picture picture;
@@ -74,7 +54,7 @@ struct difference {
 };
 
 // Our blue, green, red beside the reference's red, green, blue (or grey).
-difference compare(const jpeg::picture &ours, const pnm &reference)
+difference compare(const jpeg::picture &ours, const pnm_picture &reference)
 {
     difference d;
     long total = 0, count = 0;
@@ -173,7 +153,7 @@ TEST_P(JpegDecoding, MatchesDjpegFloatDecode)
     decoded ours;
     decode_bytes(host::read_file(fixture(std::string(c.file) + ".jpg")), ours);
     ASSERT_EQ(ours.error, nullptr) << ours.error;
-    pnm reference = read_pnm(host::read_file(fixture(std::string(c.file) + ".ref")));
+    pnm_picture reference = read_pnm(host::read_file(fixture(std::string(c.file) + ".ref")));
     ASSERT_EQ(ours.picture.width, reference.width);
     ASSERT_EQ(ours.picture.height, reference.height);
     EXPECT_EQ(ours.picture.pixel_count, reference.width * reference.height);
@@ -309,7 +289,7 @@ TEST(JpegRefusals, EveryTruncationIsRefused)
 
 // ---- Encoding -------------------------------------------------------------------------
 
-std::vector<uint8_t> bgrx_of(const pnm &p)
+std::vector<uint8_t> bgrx_of(const pnm_picture &p)
 {
     std::vector<uint8_t> out(static_cast<size_t>(p.width) * p.height * 4);
     for (size_t i = 0; i < static_cast<size_t>(p.width) * p.height; ++i) {
@@ -321,7 +301,7 @@ std::vector<uint8_t> bgrx_of(const pnm &p)
     return out;
 }
 
-std::vector<uint8_t> encoded(const pnm &p, int quality)
+std::vector<uint8_t> encoded(const pnm_picture &p, int quality)
 {
     std::vector<uint8_t> pixels = bgrx_of(p);
     uint8_t *stream = nullptr;
@@ -342,7 +322,7 @@ double psnr(const std::string &original, const std::string &jpeg_file)
 TEST(JpegEncoding, PictureAtQuality75IsReadByTheOtherTools)
 {
     const std::string source = fixture("picture.ppm");
-    pnm original = read_pnm(host::read_file(source));
+    pnm_picture original = read_pnm(host::read_file(source));
     ASSERT_EQ(original.width, 2000);
     std::vector<uint8_t> ours = encoded(original, 75);
     ASSERT_GT(ours.size(), 1000u);
@@ -365,7 +345,7 @@ TEST(JpegEncoding, PictureAtQuality75IsReadByTheOtherTools)
     decode_bytes(ours, back);
     ASSERT_EQ(back.error, nullptr);
     host::command_result decode = host::run("djpeg -dct float -ppm " + host::quoted(file));
-    pnm reference = read_pnm(std::vector<uint8_t>(decode.output.begin(), decode.output.end()));
+    pnm_picture reference = read_pnm(std::vector<uint8_t>(decode.output.begin(), decode.output.end()));
     ASSERT_EQ(reference.width, 2000);
     EXPECT_LE(compare(back.picture, reference).largest, 3);
 }
@@ -377,13 +357,13 @@ TEST(JpegEncoding, EverySizeRoundTrips)
         int width, height;
     } sizes[] = {{1, 1}, {17, 13}, {16, 16}, {15, 1}, {1, 33}, {31, 17}};
     for (const auto &s : sizes) {
-        pnm p{s.width, s.height, 3, {}};
+        pnm_picture p{s.width, s.height, 3, {}};
         for (int i = 0; i < s.width * s.height * 3; ++i)
             p.samples.push_back(static_cast<uint8_t>(i * 37 % 251));
         std::vector<uint8_t> stream = encoded(p, 90);
         const std::string file = host::scratch_file(stream, ".jpg");
         host::command_result djpeg = host::run("djpeg -ppm " + host::quoted(file) + " 2>/dev/null");
-        pnm theirs = read_pnm(std::vector<uint8_t>(djpeg.output.begin(), djpeg.output.end()));
+        pnm_picture theirs = read_pnm(std::vector<uint8_t>(djpeg.output.begin(), djpeg.output.end()));
         EXPECT_EQ(theirs.width, s.width);
         EXPECT_EQ(theirs.height, s.height);
         decoded ours;
@@ -396,7 +376,7 @@ TEST(JpegEncoding, EverySizeRoundTrips)
 
 TEST(JpegEncoding, TablesFollowTheQuality)
 {
-    pnm p{16, 16, 3, std::vector<uint8_t>(16 * 16 * 3, 100)};
+    pnm_picture p{16, 16, 3, std::vector<uint8_t>(16 * 16 * 3, 100)};
     const struct {
         int quality;
         uint8_t first_luma, first_chroma;  // the DC entries: 16 and 17 scaled

@@ -44,6 +44,23 @@ void register_hershey_error_routine(void (*routine)(const int16_t *code));
 
 void jpeg_constants_initialiser();
 
+// The JPEG codec as the picture routines use it (jpeg_codec.h). A stream is
+// decoded into `picture` (its pixels from malloc, 4 bytes each: blue, green,
+// red, 0); a refusal is a fatal GUI error with the codec's message. A picture
+// of those pixels is encoded at the current quality into the named file:
+// 1 when written, else 0.
+struct jpeg_picture_fields {
+    int32_t width, height, pixel_count;
+    uint8_t *pixels;
+};
+void jpeg_decode_picture(const void *data, uint32_t size, jpeg_picture_fields *picture);
+int jpeg_write_file(const char *name, int32_t width, int32_t height, const void *pixels);
+// The same picture encoded in memory at a quality (1-100): 1 with the
+// stream (from malloc) and its size, else 0.
+int jpeg_encode_memory(const void *pixels, int32_t width, int32_t height, int quality, uint8_t **stream,
+                       uint32_t *size);
+double __set_jpeg_quality(double fraction);
+
 // For the tests (through the dialog builder's test seam): the pens cached on
 // a bitmap context, newest first (at most room of them), and the selected
 // one; -1 for an unknown context.

@@ -268,6 +268,10 @@ const seam_entry seam[] = {
     {"re_size_scroll_bars", address_of(re_size_scroll_bars)},
     // The option lists' colour names.
     {"get_user_colour", address_of(get_user_colour)},
+    // The JPEG codec as the picture routines call it.
+    {"jpeg_decode_picture", address_of(jpeg_decode_picture)},
+    {"jpeg_write_file", address_of(jpeg_write_file)},
+    {"jpeg_encode_memory", address_of(jpeg_encode_memory)},
 };
 
 }  // namespace

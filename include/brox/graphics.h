@@ -465,6 +465,11 @@ int SetDIBitsPaint(void *dc, const void *dest_rect, void *dib, const void *sourc
 /* The screen area a window covers copied to the current surface at (x, y). */
 int __bitblt_ctrl(void *window, int x, int y);
 
+/* ---- The JPEG codec -------------------------------------------------------------
+ * The quality of the files it writes, from a fraction clamped to 0.01..1.0
+ * (stored as trunc(fraction * 100.1), 75 at load); the previous one * 0.01. */
+double __set_jpeg_quality(double fraction);
+
 BROX_END_C
 
 #endif

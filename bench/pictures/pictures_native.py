@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""The peer of bench_pictures: tjbench natively on its non-SIMD path
+(JSIMD_FORCENONE=1), on the same fixtures: the decode of b420.jpg and the
+encode of picture.ppm at quality 75, 4:2:0; megapixels per second, each
+beside the library's figures (bench_pictures.txt, which bench_pictures wrote
+just before) with the ratio ours / peer (the goal: at least 0.5)."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+BUILD = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FIXTURES = os.path.join(BUILD, 'tests', 'graphics', 'jpeg_fixtures')
+
+
+def tjbench(*arguments):
+    """The last figure row of tjbench's quiet table."""
+    env = dict(os.environ, JSIMD_FORCENONE='1')
+    with tempfile.TemporaryDirectory() as work:   # tjbench writes its outputs beside its input
+        source = shutil.copy(os.path.join(FIXTURES, arguments[0]), work)
+        out = subprocess.run(['tjbench', source, *arguments[1:], '-benchtime', '2', '-warmup', '1', '-quiet'],
+                             env=env, capture_output=True, text=True).stdout
+    rows = [line.split() for line in out.splitlines() if re.match(r'^\w+\s+\(', line)]
+    return rows[-1] if rows else None
+
+
+def main():
+    if not shutil.which('tjbench'):
+        print('tjbench is not installed (libjpeg-turbo-progs)')
+        return 0
+    ours = {}
+    try:
+        with open(os.path.join(BUILD, 'bench_pictures.txt')) as f:
+            for line in f:
+                name, value = line.split()
+                ours[name] = float(value)
+    except OSError:
+        pass
+    decode = tjbench('b420.jpg')
+    encode = tjbench('picture.ppm', '75', '-subsamp', '420')
+    peers = {'decode': float(decode[-1]) if decode else None, 'encode': float(encode[-3]) if encode else None}
+    print('%-34s %10s %10s %7s' % ('Mpixel/s', 'ours', 'tjbench', 'ratio'))
+    for name in ('decode', 'encode'):
+        mine, peer = ours.get(name), peers[name]
+        ratio = '%.2f' % (mine / peer) if mine and peer else '-'
+        print('%-34s %10s %10s %7s' % ('jpeg %s (peer without SIMD)' % name, '%.1f' % mine if mine else '-',
+                                       '%.1f' % peer if peer else '-', ratio))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

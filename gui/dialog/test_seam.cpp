@@ -9,6 +9,9 @@
 #include "layout.h"
 #include "message_filters.h"
 #include "control_creation.h"
+#include "resources.h"
+#include "standard_actions.h"
+#include "picture_seams.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -224,6 +227,28 @@ const seam_entry seam[] = {
     {"hershey_state", &hershey_state},
     {"text_baseline", &text_baseline},
     {"text_font_number", &text_font_number},
+    // Resources by name and the image cache.
+    {"image_cache_buckets", &image_cache_buckets},
+    {"find_cached_resource", address_of(find_cached_resource)},
+    {"resource_bucket", address_of(resource_bucket)},
+    {"resource_hooks", &resource_hooks},
+    {"load_resource", address_of(load_resource)},
+    {"load_image_resource", address_of(load_image_resource)},
+    {"get_resource", address_of(get_resource)},
+    {"load_image", address_of(load_image)},
+    {"resource_exists", address_of(resource_exists)},
+    {"size_bitmap", address_of(size_bitmap)},
+    {"change_bmp_backcolour", address_of(change_bmp_backcolour)},
+    {"make_checkmark", address_of(make_checkmark)},
+    {"create_colour_wash_palette", address_of(create_colour_wash_palette)},
+    {"GetLowDateTime", address_of(GetLowDateTime)},
+    {"IsNewFile", address_of(IsNewFile)},
+    {"IsNT3", address_of(IsNT3)},
+    {"current_thunk", &current_thunk},
+    {"play_sound_action", address_of(play_sound_action)},
+    {"picture_hooks", &picture_hooks},
+    {"get_icon", address_of(get_icon)},
+    {"passive_error_hook", &passive_error_hook},
 };
 
 }  // namespace

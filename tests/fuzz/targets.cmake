@@ -137,3 +137,6 @@ brox_fuzz_flags(brox_fuzz_gui_resources)
 target_compile_options(brox_fuzz_gui_resources PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_resources PUBLIC brox_fuzz_gui_dialog)
 brox_fuzz_target(resource_blocks SOURCES resource_blocks.cpp LIBRARIES brox_fuzz_gui_resources)
+
+# The resource compressor: streams and containers from outside, round trips.
+brox_fuzz_target(resource_codec SOURCES resource_codec.cpp LIBRARIES brox_fuzz_gui_core)

@@ -14,14 +14,6 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 
 char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool same_ignoring_case(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (fold(*a) != fold(*b))
-            return false;
-    return *a == *b;
-}
-
 char *own_copy(const char *text)
 {
     size_t n = strlen(text) + 1;
@@ -36,6 +28,14 @@ void put_word(uint8_t *block, size_t offset, uint32_t value) { memcpy(block + of
 uint32_t address_of(const uint8_t *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 }  // namespace
+
+bool same_name_ignoring_case(const char *a, const char *b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (fold(*a) != fold(*b))
+            return false;
+    return *a == *b;
+}
 
 void read_resource_name(const char *name, int32_t type, resource_name *out)
 {
@@ -89,7 +89,7 @@ uint32_t resource_bucket(const char *name)
 resource_library *add_resource_library(const char *name, void *module)
 {
     for (resource_library *l = resource_libraries; l; l = l->next)
-        if (same_ignoring_case(l->name, name))
+        if (same_name_ignoring_case(l->name, name))
             return nullptr;
     auto *node = static_cast<resource_library *>(malloc(sizeof(resource_library)));
     confirm(node);

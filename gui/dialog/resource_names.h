@@ -28,6 +28,9 @@ void read_resource_name(const char *name, int32_t type, resource_name *out);
 // h = 3h + c over the name's characters as signed bytes; the bucket is h & 0xFF.
 uint32_t resource_bucket(const char *name);
 
+// Equal names without regard to the case of ASCII letters.
+bool same_name_ignoring_case(const char *a, const char *b);
+
 // ---- Resource modules, newest first ------------------------------------------------
 struct resource_library {
     resource_library *next;

@@ -8,6 +8,7 @@
 #include "info_table.h"
 #include "razad_arguments.h"
 #include "gui/core/gui_core.h"
+#include "gui/core/resource_codec.h"
 #include "include/brox/graphics.h"
 
 #include <cstdlib>
@@ -124,24 +125,9 @@ void *load_image(const char *file, int32_t type)
     void *made = nullptr;
     DWORD size = GetFileSize(h, nullptr), got = 0;
     void *bytes = size != INVALID_FILE_SIZE ? calloc(size ? size : 1, 1) : nullptr;
-    if (bytes && ReadFile(h, bytes, size, &got, nullptr) && got == size) {
-        switch (type) {
-        case kResourceBitmap:
-            made = resource_hooks.create_bitmap ? resource_hooks.create_bitmap(bytes, size) : nullptr;
-            break;
-        case kResourceIcon:
-            made = resource_hooks.create_icon ? resource_hooks.create_icon(bytes, size) : nullptr;
-            break;
-        case kResourceCursor:
-            made = resource_hooks.create_cursor ? resource_hooks.create_cursor(bytes, size) : nullptr;
-            break;
-        case kResourceImage:
-            made = resource_hooks.create_image ? resource_hooks.create_image(bytes, size) : nullptr;
-            break;
-        default:
-            break;
-        }
-    }
+    const bool known = type >= 0 && type < 4 && resource_hooks.from_bytes[type];
+    if (known && bytes && ReadFile(h, bytes, size, &got, nullptr) && got == size)
+        made = resource_hooks.from_bytes[type](bytes, size);
     free(bytes);
     CloseHandle(h);
     return made;
@@ -277,6 +263,56 @@ HPALETTE create_colour_wash_palette()
     }
     colour_wash = CreatePalette(reinterpret_cast<LOGPALETTE *>(&palette));
     return colour_wash;
+}
+
+namespace {
+
+// The GIF cache: unpacked blocks, newest first, linked through their own
+// link word and named by their name word.
+uint8_t *gif_cache;
+uint32_t gif_palette_handle;  // the first colour-wash palette seen
+
+uint8_t *gif_at(uint32_t address) { return reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(address)); }
+
+[[noreturn]] void not_a_gif() { __lumipane_error("GIF resource does not have GIF format"); }
+
+}  // namespace
+
+void unscramble_gif_resource(void *gif, size_t length)
+{
+    if (!gif_palette_handle && colour_wash)
+        gif_palette_handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(colour_wash));
+    if (!unscramble_gif_block(static_cast<uint8_t *>(gif), length, gif_palette_handle))
+        not_a_gif();
+}
+
+extern "C" void *prepare_gif_resource(const char *name)
+{
+    for (uint8_t *g = gif_cache; g; g = gif_at(gif_word(g, gif_field::kLink)))
+        if (same_name_ignoring_case(reinterpret_cast<const char *>(gif_at(gif_word(g, gif_field::kName))), name))
+            return g;
+    HMODULE module = nullptr;
+    HRSRC found = find_in_modules(name, "GIF", &module);
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void *bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) {
+        defered_lumipane_error("GIF resource %s not found", name);
+        return nullptr;
+    }
+    int length = 0;
+    auto *block = reinterpret_cast<uint8_t *>(
+        resource_codec::read_container(bytes, SizeofResource(module, found), "XGIF", &length));
+    if (!block || length < 0)
+        not_a_gif();
+    unscramble_gif_resource(block, static_cast<size_t>(length));
+    char *copy = static_cast<char *>(malloc(strlen(name) + 1));
+    confirm(copy);
+    strcpy(copy, name);
+    const uint32_t words[2] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(gif_cache)),
+                               static_cast<uint32_t>(reinterpret_cast<uintptr_t>(copy))};
+    memcpy(block + gif_field::kLink, words, sizeof words);
+    gif_cache = block;
+    return block;
 }
 
 HICON get_icon(char **format, char **arguments, int32_t *by_handle, window_control *control)

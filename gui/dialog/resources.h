@@ -11,12 +11,11 @@
 
 // What later parts fill; each may be null, and a null one makes nothing (0).
 struct resource_seams {
-    void *(*create_image)(const void *bytes, uint32_t count);   // an image record from a file's bytes
+    // What a file's bytes make, by resource_type: a bitmap, an icon, a cursor
+    // (the in-memory makers) and an image record.
+    void *(*from_bytes[4])(const void *bytes, uint32_t count);
     void (*destroy_image)(void *image);
     void *(*load_image_record)(HMODULE module, const char *name);  // an "IMAGE" resource
-    HBITMAP (*create_bitmap)(const void *bytes, uint32_t count);   // the in-memory makers
-    HICON (*create_icon)(const void *bytes, uint32_t count);
-    HCURSOR (*create_cursor)(const void *bytes, uint32_t count);
 };
 extern resource_seams resource_hooks;
 
@@ -24,6 +23,9 @@ extern "C" {
 void __use_resource_library(const char *name);
 HGLOBAL __find_and_load_resource(const char *name, const char *type);
 int __bitmap_paint(int x, int y, const char *name, int rop, int mode);
+// The unpacked block of a "GIF" resource, unpacked once per name (case
+// ignored); null, with the deferred "GIF resource %s not found", when none.
+void *prepare_gif_resource(const char *name);
 }
 
 int IsNT3();
@@ -38,6 +40,10 @@ void size_bitmap(void *bitmap, const char *name, int32_t *width, int32_t *height
 HBITMAP change_bmp_backcolour(HBITMAP bitmap, const char *name, COLORREF colour, int32_t mode);
 HBITMAP make_checkmark();
 HPALETTE create_colour_wash_palette();
+
+// Fixes the links of a freshly unpacked block of length bytes; fatal ("GIF
+// resource does not have GIF format") when a frame does not lie inside it.
+void unscramble_gif_resource(void *gif, size_t length);
 
 // The icon of %ic: by name (the next string, "[...]" or "@"; the control
 // keeps it in its text) or, with *by_handle set, the next argument as a

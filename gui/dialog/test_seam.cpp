@@ -248,6 +248,7 @@ const seam_entry seam[] = {
     {"play_sound_action", address_of(play_sound_action)},
     {"picture_hooks", &picture_hooks},
     {"get_icon", address_of(get_icon)},
+    {"prepare_gif_resource", address_of(prepare_gif_resource)},
     {"passive_error_hook", &passive_error_hook},
 };
 

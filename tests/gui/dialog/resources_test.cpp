@@ -300,6 +300,72 @@ TEST(resources, size_bitmap_of_a_handle_and_of_a_name)
     DeleteObject(own);
 }
 
+// The last-write time and its check, over a file of the fixtures.
+TEST(resources, file_times)
+{
+    start();
+    auto low = seam<uint32_t (*)(const char *)>("GetLowDateTime");
+    auto is_new = seam<int (*)(const char *, uint32_t)>("IsNewFile");
+    const std::string file = fixture("square.bmp");
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data));
+    const uint32_t now = data.ftLastWriteTime.dwLowDateTime;
+    brox::fpu_guard guard;
+    EXPECT_EQ(low(file.c_str()), now);
+    EXPECT_EQ(low(""), 0u);
+    EXPECT_EQ(low(fixture("none.bmp").c_str()), 0u);
+    const struct {
+        std::string file;
+        uint32_t stored;
+        int expected;
+    } cases[] = {{file, now, 0}, {file, now + 1, 1}, {file, 0, 0}, {"", 5, 0}, {fixture("none.bmp"), 5, 1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(is_new(c.file.c_str(), c.stored), c.expected) << c.file << " " << c.stored;
+    EXPECT_EQ(seam<int (*)()>("IsNT3")(), 0);
+}
+
+// load_image hands the whole file to the maker of its type; with no maker
+// (a later part's) it makes nothing.
+struct resource_seams_view {
+    void *(*from_bytes[4])(const void *, uint32_t);
+    void (*destroy_image)(void *);
+    void *(*load_image_record)(HMODULE, const char *);
+};
+std::string made_from;
+void *record_image(const void *bytes, uint32_t count)
+{
+    made_from.assign(static_cast<const char *>(bytes), count);
+    return reinterpret_cast<void *>(0x1234);
+}
+
+TEST(resources, load_image_reads_the_whole_file)
+{
+    start();
+    auto load_image = seam<void *(*)(const char *, int32_t)>("load_image");
+    auto *hooks = seam<resource_seams_view *>("resource_hooks");
+    const std::string file = fixture("tone.wav");
+    brox::fpu_guard guard;
+    for (int type : {0, 1, 2, 3, 4})
+        EXPECT_EQ(load_image(file.c_str(), type), nullptr) << type;
+    hooks->from_bytes[3] = record_image;
+    EXPECT_EQ(load_image(file.c_str(), 1), nullptr);  // another type's maker
+    EXPECT_EQ(load_image(file.c_str(), 3), reinterpret_cast<void *>(0x1234));
+    EXPECT_EQ(load_image(fixture("none.wav").c_str(), 3), nullptr);
+    EXPECT_EQ(load_image(file.c_str(), 4), nullptr);
+    hooks->from_bytes[3] = nullptr;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data);
+    EXPECT_EQ(made_from.size(), data.nFileSizeLow);
+    EXPECT_EQ(made_from.substr(0, 4), "RIFF");
+    EXPECT_EQ(made_from.substr(8, 4), "WAVE");
+}
+
+TEST(resources, bitmap_paint_of_a_missing_bitmap_paints_nothing)
+{
+    start();
+    EXPECT_EQ(brox::call<int>("__bitmap_paint", 0, 0, "NOWHERE", 0, 0), 0);
+}
+
 // The picture seams the control codes use are filled at start-up.
 TEST(resources, start_up_fills_the_picture_seams)
 {
@@ -338,6 +404,49 @@ TEST(resources, icon_by_name_sizes_its_control)
     EXPECT_EQ(control->height, 16 * 8 / HIWORD(units));
     *records.current = nullptr;
     records.destroy(window);
+}
+
+// The GIF resource ANIM (two frames, the second with a palette of its own),
+// packed by the host tool: unpacked once whatever the name's case, its
+// frames linked into the one block.
+TEST(resources, gif_resources_are_unpacked_once)
+{
+    start();
+    auto prepare = brox::exported<uint8_t *(*)(const char *)>("prepare_gif_resource");
+    uint8_t *gif, *again;
+    {
+        brox::fpu_guard guard;
+        gif = prepare("anim");
+        again = prepare("ANIM");
+    }
+    ASSERT_NE(gif, nullptr);
+    EXPECT_EQ(again, gif);
+    using namespace gif_field;
+    auto word = [](const uint8_t *p, size_t offset) {
+        uint32_t v;
+        memcpy(&v, p + offset, 4);
+        return v;
+    };
+    auto pointer = [&](const uint8_t *p, size_t offset) {
+        return reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(word(p, offset)));
+    };
+    EXPECT_EQ(word(gif, 0), kGifMagic);
+    EXPECT_EQ(word(gif, kWidth), 20u);
+    EXPECT_EQ(word(gif, kFrames), 2u);
+    EXPECT_STREQ(reinterpret_cast<const char *>(pointer(gif, kName)), "anim");
+    uint8_t *first = pointer(gif, kFirstFrame), *second = pointer(first, kNext);
+    EXPECT_EQ(first, gif + kPalette + 4 * 3);
+    EXPECT_EQ(pointer(gif, kLastFrame), second);
+    EXPECT_EQ(second, first + kFrameHeader + 20 * 10);
+    EXPECT_EQ(word(second, kNext), 0u);
+    EXPECT_EQ(pointer(first, kFramePalette), gif + kPalette);  // the global palette and its count
+    EXPECT_EQ(word(first, kFramePaletteCount), 4u);
+    EXPECT_EQ(pointer(first, kPixels), first + kFrameHeader);
+    EXPECT_EQ(pointer(second, kFramePalette), second + kFrameHeader);  // right behind its header
+    EXPECT_EQ(word(second, kFramePaletteCount), 2u);
+    EXPECT_EQ(pointer(second, kPixels), second + kFrameHeader + 6);
+    EXPECT_EQ(pointer(second, kFramePalette)[3], 200);
+    EXPECT_EQ(word(second, kDelay), 25u);
 }
 
 const void *played_sound;

@@ -4,6 +4,9 @@
 #include "test_output.h"
 
 void *__brox_test_seam(const char *name);
+void *__stdcall CreateWindowExA(unsigned long, const char *, const char *, unsigned long, int, int, int, int, void *,
+                                void *, void *, void *);
+void __stdcall Sleep(unsigned long);
 
 typedef void *(*load_resource_fn)(const char *, int, int);
 
@@ -66,7 +69,52 @@ static void a_missing_icon(void)
         &cursor, &arguments, &by_handle, ((void *(*)(int))__brox_test_seam("new_window_control"))(16));
 }
 
+static void *prepare_gif(const char *name)
+{
+    return ((void *(*)(const char *))__brox_test_seam("prepare_gif_resource"))(name);
+}
+
+static void a_gif_length_past_the_resource(void)
+{
+    __initialise_lumipane_plus();
+    if (prepare_gif("anim"))
+        put_text("anim unpacked\n");
+    prepare_gif("LONGLEN");
+}
+
+static void a_gif_of_1000_frames(void)
+{
+    __initialise_lumipane_plus();
+    prepare_gif("many");
+}
+
+/* Asked while a window is open: NULL now, the message when the window
+ * handles the posted error. */
+static void a_missing_gif(void)
+{
+    typedef struct window_record window_record;
+    window_record *(*new_window)(void) = (window_record * (*)(void)) __brox_test_seam("new_fancy_window");
+    window_record *w;
+    int i;
+    __initialise_lumipane_plus();
+    w = new_window();
+    *(window_record **)__brox_test_seam("current_window") = w;
+    ((void (*)(window_record *))__brox_test_seam("set_built"))(w);
+    ((void **)w)[1] = CreateWindowExA(0, "BrennoxDialog", "GIF", 0x80000000 /* WS_POPUP */, 0, 0, 10, 10, 0, 0,
+                                      ((void *(*)(void))__brox_test_seam("windows_instance"))(), 0);
+    if (!prepare_gif("GONE"))
+        put_text("no GIF resource GONE\n");
+    for (i = 0; i < 200; ++i) {
+        __yield_program_control(1);
+        Sleep(5);
+    }
+    put_text("not reported\n");
+}
+
 static const struct named_case cases[] = {
+    {"gif_length", a_gif_length_past_the_resource},
+    {"gif_frames", a_gif_of_1000_frames},
+    {"gif_missing", a_missing_gif},
     {"missing_icon", a_missing_icon},
     {"image_number", a_number_asked_as_an_image},
     {"open_brace", an_open_brace},

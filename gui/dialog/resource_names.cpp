@@ -116,6 +116,8 @@ resource_cache_entry *find_cached_resource(void **buckets, const char *name, int
 
 void *cached_resource(void **buckets, const char *name, int32_t type, int32_t release, const resource_loader &loader)
 {
+    if (!name)
+        return nullptr;
     resource_name form;
     read_resource_name(name, type, &form);
     if (form.form == resource_name_form::number)

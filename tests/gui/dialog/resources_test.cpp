@@ -6,6 +6,7 @@
 #include "dialog_seam.h"
 #include "gui/dialog/resource_names.h"
 #include "iat_hook.h"
+#include "screenshot.h"
 
 #include <mmsystem.h>
 
@@ -298,6 +299,61 @@ TEST(resources, size_bitmap_of_a_handle_and_of_a_name)
     EXPECT_EQ(w, 7);
     EXPECT_EQ(h, 3);
     DeleteObject(own);
+}
+
+// A window showing the check mark and SQUARE in the five modes, four
+// times their size, for a person to look at (screenshot resource_bitmaps).
+constexpr int kScale = 4, kCell = 24 * kScale;
+HBITMAP shown[6];
+
+LRESULT CALLBACK bitmaps_window(HWND w, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProcA(w, message, wparam, lparam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(w, &paint);
+    RECT client;
+    GetClientRect(w, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    for (int i = 0; i < 6; ++i) {
+        pixels p(shown[i]);
+        SIZE size = size_of(shown[i]);
+        StretchBlt(dc, 8 + i * kCell, 8, size.cx * kScale, size.cy * kScale, p.dc, 0, 0, size.cx, size.cy, SRCCOPY);
+    }
+    EndPaint(w, &paint);
+    return 0;
+}
+
+TEST(resources, screenshot_of_the_check_mark_and_the_recoloured_bitmaps)
+{
+    start();
+    {
+        brox::fpu_guard guard;
+        shown[0] = seam<HBITMAP (*)()>("make_checkmark")();
+        auto change = seam<HBITMAP (*)(HBITMAP, const char *, COLORREF, int32_t)>("change_bmp_backcolour");
+        for (int mode = 1; mode <= 5; ++mode)
+            shown[mode] = change(nullptr, "SQUARE", RGB(0, 128, 0), mode);
+    }
+    WNDCLASSA c{};
+    c.lpfnWndProc = bitmaps_window;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.lpszClassName = "resource bitmaps test window";
+    ASSERT_TRUE(RegisterClassA(&c));
+    RECT frame = {0, 0, 16 + 6 * kCell, 16 + kCell};
+    AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, 0);
+    HWND w = CreateWindowExA(0, c.lpszClassName, "Resource bitmaps", WS_POPUP | WS_BORDER | WS_VISIBLE, 40, 40,
+                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, c.hInstance,
+                             nullptr);
+    ASSERT_NE(w, nullptr);
+    UpdateWindow(w);
+    EXPECT_TRUE(brox_screenshot(w, "resource_bitmaps"));
+    HDC dc = GetDC(w);
+    EXPECT_EQ(GetPixel(dc, 8 + 7 * kScale + 1, 8 + 11 * kScale + 1), 0u);                        // the tick
+    EXPECT_EQ(GetPixel(dc, 8 + 5 * kCell + 1, 8 + 1), static_cast<COLORREF>(RGB(0, 128, 0)));  // mode 5's band
+    ReleaseDC(w, dc);
+    DestroyWindow(w);
+    for (HBITMAP b : shown)
+        DeleteObject(b);
 }
 
 // The last-write time and its check, over a file of the fixtures.

@@ -208,6 +208,7 @@ TEST_F(cache, a_name_found_nowhere_adds_no_entry)
 {
     EXPECT_EQ(lookup("NOPE", 0), nullptr);
     EXPECT_EQ(lookup("{missing.bmp}", 0), nullptr);
+    EXPECT_EQ(lookup(nullptr, 0), nullptr);
     EXPECT_EQ(lookup(("{" + std::string(300, 'x') + "}").c_str(), 0), nullptr);
     EXPECT_EQ(entries(), 0u);
     EXPECT_EQ(platform.calls.size(), 2u);  // the over-long file name is not tried

@@ -8,6 +8,7 @@
 #include "control_drawing.h"
 #include "message_filters.h"
 #include "razad_window.h"
+#include "resources.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -22,8 +23,6 @@ void *hypertext_lookup_hook;
 int32_t razad_continuation_pending;
 HWND bubble_help_window;
 HPALETTE (*colour_wash_palette_maker)();
-resource_library *resource_libraries;
-void **image_cache_buckets;
 
 namespace {
 
@@ -270,21 +269,6 @@ registered_class *register_class(WNDCLASSA *window_class, const char *name)
     return node;
 }
 
-void use_resource_library(const char *name)
-{
-    HMODULE module = GetModuleHandleA(name);
-    if (!module)
-        module = LoadLibraryA(name);
-    if (!module)
-        return;
-    auto *node = static_cast<resource_library *>(operator new(sizeof(resource_library), std::nothrow));
-    char *copy = strdup(name);
-    if (!node || !copy)
-        __lumipane_error("%s", kResourcesExhausted);
-    *node = {resource_libraries, module, copy};
-    resource_libraries = node;
-}
-
 HFONT get_font_for_point_size(LOGFONTA *description, int points, double *ratio)
 {
     HDC dc = screen_dc ? screen_dc : GetDC(nullptr);
@@ -331,11 +315,8 @@ void __initialise_lumipane_plus()
     clear_dialog_cells();
 
     confirm_value(info_table_allocate());
-    if (!image_cache_buckets) {
-        image_cache_buckets = static_cast<void **>(malloc(256 * sizeof(void *)));
-        confirm_value(image_cache_buckets != nullptr);
-        memset(image_cache_buckets, 0, 256 * sizeof(void *));
-    }
+    allocate_image_cache();
+    start_resources();
 
     register_information_names();
 

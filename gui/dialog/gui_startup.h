@@ -5,6 +5,7 @@
 
 #include "dialog.h"
 #include "window_records.h"
+#include "resource_names.h"
 
 #include <windows.h>
 
@@ -69,18 +70,11 @@ extern int32_t razad_continuation_pending;
 extern HWND bubble_help_window;
 extern HPALETTE (*colour_wash_palette_maker)();
 
-// The modules searched for resources by name, newest first, and the 256
-// buckets of the image cache: start-up makes them ready for the resource
-// code, which reads them.
-struct resource_library {
-    resource_library *next;
-    HMODULE module;
-    char *name;
-};
-extern resource_library *resource_libraries;
-extern void **image_cache_buckets;
-// Adds a module (loaded now when it is not yet) to the resource libraries;
-// a module that cannot be found is left out.
+// The modules searched for resources by name and the image cache
+// (resource_names.h); start-up makes the cache and registers "BROXLIBC"
+// first, so that the library's own module is searched last.
+// Adds a module to the resource libraries by name (none twice, whatever the
+// case); lookups find it with GetModuleHandleA.
 void use_resource_library(const char *name);
 
 // The computed names' rules and the info entries' Windows side.

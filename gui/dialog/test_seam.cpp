@@ -13,6 +13,8 @@
 #include "control_rescaling.h"
 #include "format_support.h"
 #include "format_options.h"
+#include "resources.h"
+#include "standard_actions.h"
 #include "picture_seams.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
@@ -272,6 +274,28 @@ const seam_entry seam[] = {
     {"jpeg_decode_picture", address_of(jpeg_decode_picture)},
     {"jpeg_write_file", address_of(jpeg_write_file)},
     {"jpeg_encode_memory", address_of(jpeg_encode_memory)},
+    // Resources by name and the image cache.
+    {"image_cache_buckets", &image_cache_buckets},
+    {"find_cached_resource", address_of(find_cached_resource)},
+    {"resource_bucket", address_of(resource_bucket)},
+    {"resource_hooks", &resource_hooks},
+    {"load_resource", address_of(load_resource)},
+    {"load_image_resource", address_of(load_image_resource)},
+    {"get_resource", address_of(get_resource)},
+    {"load_image", address_of(load_image)},
+    {"resource_exists", address_of(resource_exists)},
+    {"size_bitmap", address_of(size_bitmap)},
+    {"change_bmp_backcolour", address_of(change_bmp_backcolour)},
+    {"make_checkmark", address_of(make_checkmark)},
+    {"create_colour_wash_palette", address_of(create_colour_wash_palette)},
+    {"GetLowDateTime", address_of(GetLowDateTime)},
+    {"IsNewFile", address_of(IsNewFile)},
+    {"IsNT3", address_of(IsNT3)},
+    {"current_thunk", &current_thunk},
+    {"play_sound_action", address_of(play_sound_action)},
+    {"get_icon", address_of(get_icon)},
+    {"prepare_gif_resource", address_of(prepare_gif_resource)},
+    {"passive_error_hook", &passive_error_hook},
 };
 
 }  // namespace

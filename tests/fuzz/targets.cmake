@@ -137,6 +137,13 @@ target_compile_options(brox_fuzz_gui_recorder PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_recorder PUBLIC brox_fuzz_gui_dialog)
 brox_fuzz_target(playback_reader SOURCES playback_reader.cpp LIBRARIES brox_fuzz_gui_recorder)
 
+# Resources from outside: unpacked GIF blocks and resource names.
+add_library(brox_fuzz_gui_resources STATIC ${top}/gui/dialog/resource_names.cpp)
+brox_fuzz_flags(brox_fuzz_gui_resources)
+target_compile_options(brox_fuzz_gui_resources PRIVATE -fvisibility=hidden)
+target_link_libraries(brox_fuzz_gui_resources PUBLIC brox_fuzz_gui_dialog)
+brox_fuzz_target(resource_blocks SOURCES resource_blocks.cpp LIBRARIES brox_fuzz_gui_resources)
+
 # The resource compressor: streams and containers from outside, round trips.
 brox_fuzz_target(resource_codec SOURCES resource_codec.cpp LIBRARIES brox_fuzz_gui_core)
 # JPEG streams: the decoder over any bytes.

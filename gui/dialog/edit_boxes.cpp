@@ -25,7 +25,7 @@ void number_box_options(char **format, window_control &c, bool help)
 {
     c.more_flags &= ~control_flag::kInitiallyBlank;
     c.options &= ~control_option::kWide;
-    if (**format != '[' || !brackets_are_options(*format, help))
+    if (**format != '[' || !bracket_opens_options(*format, help))
         return;
     while (int option = get_format_option(format, kNumberBoxOptions, "is an invalid rd/rf control option")) {
         if (option == 1)
@@ -51,16 +51,6 @@ int32_t digits_of(double limit)
 bool three_d_style(const fancy_window &w) { return (w.flags & window_flag::kLook3d) && w.look_3d >= 1 && w.look_3d <= 3; }
 
 }  // namespace
-
-bool brackets_are_options(const char *text, bool string_may_follow)
-{
-    if (*text != '[')
-        return false;
-    if (!string_may_follow)
-        return true;
-    const char *close = strchr(text, ']');
-    return !close || close[1] == '[' || close[1] == '@';
-}
 
 int32_t number_box_width(window_control *control, int32_t characters)
 {

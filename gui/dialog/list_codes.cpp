@@ -133,7 +133,7 @@ void store_items(window_control &c, const item_list &items)
 template <typename Apply>
 void collect(char **format, option_keyword_table table, const char *message, bool string_may_follow, Apply apply)
 {
-    if (!brackets_are_options(*format, string_may_follow))
+    if (!bracket_opens_options(*format, string_may_follow))
         return;
     while (int option = get_format_option(format, table, message))
         apply(option);
@@ -266,9 +266,7 @@ void selection_box(char **arguments, const format_code &code)
     window_control *c = new_window_control(kSelectionBox);
     const item_list items = read_items(arguments);
     auto *record = new_record<selection_box_record>();
-    record->items = items.items;
-    record->item_length = items.item_length;
-    record->count = items.count;
+    record->items = items;
     record->selection = user_int_pointer(arguments);
     record->value_300 = 300;
     c->type_record = record;
@@ -280,6 +278,18 @@ void selection_box(char **arguments, const format_code &code)
     c->width = size.width;
     c->height = size.height;
     locate(c, 0);
+}
+
+// The tree and branch views: the items, the selection variable, the grave
+// accent's string and a zeroed state per item.
+template <typename View>
+void take_selection_and_states(View &record, char **arguments, const format_code &code, const item_list &items)
+{
+    record.items = items;
+    record.selection = user_int_pointer(arguments);
+    if (code.modifiers[kGrave])
+        record.string = __user_string(arguments);
+    record.item_states = new_record<int32_t>(static_cast<size_t>(items.count));
 }
 
 // ---- %tv, %lv, %bv -----------------------------------------------------------------------
@@ -318,13 +328,7 @@ void tree_view(char **format, char **arguments, const format_code &code)
     }
     if (items.count < 0)
         items.count = 0;
-    record->items = items.items;
-    record->item_length = items.item_length;
-    record->count = items.count;
-    record->selection = user_int_pointer(arguments);
-    if (code.modifiers[kGrave])
-        record->string = __user_string(arguments);
-    record->item_states = new_record<int32_t>(static_cast<size_t>(items.count));
+    take_selection_and_states(*record, arguments, code, items);
     c->type_record = record;
     store_items(*c, items);
     c->variable = record->selection;
@@ -381,27 +385,21 @@ void list_or_branch_view(char **format, char **arguments, const format_code &cod
         auto *record = new_record<branchview>();
         record->style = style;
         record->options = options;
-        record->items = items.items;
-        record->item_length = items.item_length;
-        record->count = items.count;
-        record->selection = user_int_pointer(arguments);
-        if (code.modifiers[kGrave])
-            record->string = __user_string(arguments);
-        record->item_states = new_record<int32_t>(static_cast<size_t>(items.count));
+        take_selection_and_states(*record, arguments, code, items);
         c->type_record = record;
         c->variable = record->selection;
     } else {
         auto *record = new_record<list_view>();
         record->style = style;
         record->options = options;
-        record->items = items.items;
-        record->item_length = items.item_length;
-        record->count = items.count;
+        record->items = items;
         record->last_index = items.count - 1;
         record->variables[0] = user_int_pointer(arguments);
         record->variables[1] = user_int_pointer(arguments);
+        // The grave accent's argument: the check boxes' states, else a string.
         if (code.modifiers[kGrave])
-            record->extra = __user_string(arguments);
+            record->extra = (options & listview_option::kCheckBoxes) ? static_cast<void *>(user_int_pointer(arguments))
+                                                                     : __user_string(arguments);
         c->type_record = record;
         c->variable = record->variables[0];
     }
@@ -458,8 +456,8 @@ void text_array_colour(char **format, char **arguments)
     window_control *last = w.last_control;
     if (!last || last->type != kTextArray || !(w.flags & window_flag::kLastWasTextArray) || !last->type_record)
         dialog_fatal("%%TY must immediately follow %%TX");
-    (void)format;
-    colour_word colour = static_cast<colour_word>(__user_integer(arguments));
+    colour_word colour =
+        **format == '[' ? get_user_colour(format) : static_cast<colour_word>(__user_integer(arguments));
     if (list_platform.nearest_colour)
         colour = list_platform.nearest_colour(colour);
     auto *record = static_cast<text_array *>(last->type_record);

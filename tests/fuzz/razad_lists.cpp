@@ -128,7 +128,8 @@ bool known_message(const std::string &m)
           "Missing size information on %n.mPB format", "Treeview control must have size",
           "Size must be specified for string format", "Edit box size not specified", "You have already selected ",
           "%DP - decimal parameter", "%TP - textual parameter", "%FP - float parameter", "%EP - decimal parameter",
-          "%DI is incompatible", "Windows resources exhausted"})
+          "%DI is incompatible", "Windows resources exhausted", "Invalid colour specification", "The colour ",
+          "Missing ']' in string for ", "Missing character string for "})
         if (m.rfind(prefix, 0) == 0)
             return true;
     if (m.size() == strlen("%xx cannot be used with %di") && m.find(" cannot be used with %di") == 3)

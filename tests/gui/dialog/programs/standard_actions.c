@@ -8,6 +8,7 @@
  * them (CALL_BACK: unoptimised, since a leaf function gets none otherwise). */
 #include <brox/gui.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include "iat_hook.h"
 #include "screenshot.h"
@@ -25,6 +26,8 @@ int WINAPI IsWindow(void *window);
 int WINAPI IsWindowVisible(void *window);
 int WINAPI IsZoomed(void *window);
 int WINAPI IsIconic(void *window);
+long WINAPI GetWindowLongA(void *window, int index);
+int WINAPI GetClassNameA(void *window, char *name, int size);
 int WINAPI GetKeyboardState(unsigned char *state);
 int WINAPI SetKeyboardState(unsigned char *state);
 void *WINAPI SetFocus(void *window);
@@ -522,7 +525,104 @@ static void clipboard_plain_edit(void)
     static const step script[] = {make_edit, copy_step, settle, cut_step, settle, paste_step, settle,
                                   paste_nothing_step, settle, final_report, close_window, 0};
     drive(script);
-    __razad("Clipboard on a plain edit control\n\n\n\n\n%ac[F2]%ac[F3]%ac[F4]", "CUT", "COPY", "PASTE");
+    __razad("Clipboard on a plain edit control made by the test: CUT F2, COPY F3, PASTE F4\n\n\n\n\n%ac[F2]%ac[F3]%ac[F4]", "CUT", "COPY", "PASTE");
+}
+
+/* ---- COPY from a text window, PASTE into an editor control without one ------------- */
+static void *text_window;
+static char class_seen[64];
+static int make_text_window(void *w)
+{
+    if (!shown(w))
+        return 0;
+    seen_window = w;
+    text_window = __create_embeded_window_x(w, 0, 0, 8, 40, 300, 80, 0, 0xFFFFFF, 0, 0);
+    __win_printf(text_window, "alpha beta\ngamma delta\n");
+    return 1;
+}
+static int select_text(void *w)
+{
+    (void)w;
+    SendMessageA(text_window, 0x201 /* WM_LBUTTONDOWN */, 1, (long)(2 | (4 << 16)));
+    SendMessageA(text_window, 0x200 /* WM_MOUSEMOVE */, 1, (long)(60 | (20 << 16)));
+    GetClassNameA(text_window, class_seen, sizeof class_seen);
+    put_clipboard("untouched");
+    return 1;
+}
+static int report_copy(void *w)
+{
+    static char clip[256];
+    char *selected = __get_selected_lumipane_text(text_window, 0);
+    (void)w;
+    get_clipboard(clip, sizeof clip);
+    put_text("focus class "), put_text(class_seen), put_text("\n");
+    put_yes_no("something selected", selected && *selected);
+    put_yes_no("the clipboard holds the selection", selected && strcmp(clip, selected) == 0);
+    brox_screenshot(w, "standard_actions_text_window");
+    free(selected);
+    return 1;
+}
+static void copy_text_window(void)
+{
+    static const step script[] = {make_text_window, settle, select_text, press_f2, settle, report_copy,
+                                  close_window, 0};
+    drive(script);
+    __razad("COPY from a text window (F2) to the clipboard, the selection made by a drag\n\n\n\n\n\n\n\n%ac[F2]", "COPY");
+}
+
+static int focus_editor_class(void *w)
+{
+    void *editor;
+    if (!shown(w))
+        return 0;
+    editor = CreateWindowExA(0, "BrennoxEdit", "", WS_CHILD | WS_VISIBLE, 8, 8, 100, 40, w, 0, GetModuleHandleA(0), 0);
+    SetFocus(editor);
+    return press_f2(w);
+}
+static void paste_without_editor(void)
+{
+    static const step script[] = {focus_editor_class, 0};
+    drive(script);
+    __razad("%ac[F2]", "PASTE");
+}
+
+/* ---- Ends of the program, the hypertext history, the super-maximised window ---------- */
+static void stop(void)
+{
+    static const step script[] = {press_f2, 0};
+    drive(script);
+    put_text("before\n");
+    __razad("%ac[F2]", "STOP");
+    put_text("razad returned\n");
+}
+static void fatal(void)
+{
+    static const step script[] = {press_f2, 0};
+    drive(script);
+    put_text("before\n");
+    __razad("%ac[F2]", "FATAL");
+    put_text("razad returned\n");
+}
+static void text_history(void)
+{
+    static const step script[] = {press_f2, 0};
+    drive(script);
+    __razad("%ac[F2]", "TEXT_HISTORY");
+}
+static int super_maximised;
+static int note_super_maximised(void *w)
+{
+    if (!IsZoomed(w))
+        return 0;
+    super_maximised = !(GetWindowLongA(w, -16 /* GWL_STYLE */) & 0x00C00000 /* WS_CAPTION */);
+    return 1;
+}
+static void super_maximise(void)
+{
+    static const step script[] = {wait_shown, press_f2, note_super_maximised, close_window, 0};
+    drive(script);
+    __razad("%ac[F2]", "SUPER_MAXIMISE");
+    put_yes_no("maximised without a caption", super_maximised);
 }
 
 int main(int argc, char **argv)
@@ -550,6 +650,12 @@ int main(int argc, char **argv)
         {"hyperlink", hyperlink},
         {"help", help},
         {"clipboard_plain_edit", clipboard_plain_edit},
+        {"copy_text_window", copy_text_window},
+        {"paste_without_editor", paste_without_editor},
+        {"stop", stop},
+        {"fatal", fatal},
+        {"text_history", text_history},
+        {"super_maximise", super_maximise},
     };
     return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]);
 }

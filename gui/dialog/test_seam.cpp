@@ -9,6 +9,7 @@
 #include "layout.h"
 #include "message_filters.h"
 #include "control_creation.h"
+#include "list_codes.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -224,6 +225,8 @@ const seam_entry seam[] = {
     {"hershey_state", &hershey_state},
     {"text_baseline", &text_baseline},
     {"text_font_number", &text_font_number},
+    {"editor_list", &editor_list},
+    {"current_parameter_block", &current_parameter_block},
 };
 
 }  // namespace

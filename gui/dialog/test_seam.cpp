@@ -16,6 +16,7 @@
 #include "resources.h"
 #include "standard_actions.h"
 #include "picture_seams.h"
+#include "list_codes.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -296,6 +297,8 @@ const seam_entry seam[] = {
     {"get_icon", address_of(get_icon)},
     {"prepare_gif_resource", address_of(prepare_gif_resource)},
     {"passive_error_hook", &passive_error_hook},
+    {"editor_list", &editor_list},
+    {"current_parameter_block", &current_parameter_block},
 };
 
 }  // namespace

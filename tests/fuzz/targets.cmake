@@ -89,6 +89,16 @@ target_compile_options(brox_fuzz_gui_layout PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_layout PUBLIC brox_fuzz_gui_dialog)
 brox_fuzz_target(razad_layout SOURCES razad_layout.cpp LIBRARIES brox_fuzz_gui_layout)
 
+# The list, edit and data controls over formats and descriptors from outside.
+add_library(brox_fuzz_gui_lists STATIC
+  ${top}/gui/dialog/list_codes.cpp
+  ${top}/gui/dialog/edit_boxes.cpp
+  ${top}/gui/dialog/callbacks.cpp)
+brox_fuzz_flags(brox_fuzz_gui_lists)
+target_compile_options(brox_fuzz_gui_lists PRIVATE -fvisibility=hidden)
+target_link_libraries(brox_fuzz_gui_lists PUBLIC brox_fuzz_gui_layout)
+brox_fuzz_target(razad_lists SOURCES razad_lists.cpp LIBRARIES brox_fuzz_gui_lists)
+
 # The graphics library's polygon store under any sequence of operations.
 add_library(brox_fuzz_graphics STATIC ${top}/graphics/polygon_store.cpp ${top}/graphics/colour_model.cpp)
 brox_fuzz_flags(brox_fuzz_graphics)
@@ -151,3 +161,8 @@ add_library(brox_fuzz_jpeg STATIC ${top}/graphics/jpeg_decoder.cpp ${top}/graphi
 brox_fuzz_flags(brox_fuzz_jpeg)
 target_compile_options(brox_fuzz_jpeg PRIVATE -fvisibility=hidden)
 brox_fuzz_target(jpeg_decoder SOURCES jpeg_decoder.cpp LIBRARIES brox_fuzz_jpeg)
+# The standard-action names and the key names over any text.
+add_library(brox_fuzz_standard_names STATIC ${top}/gui/dialog/standard_names.cpp)
+brox_fuzz_flags(brox_fuzz_standard_names)
+target_compile_options(brox_fuzz_standard_names PRIVATE -fvisibility=hidden)
+brox_fuzz_target(standard_names SOURCES standard_names.cpp LIBRARIES brox_fuzz_standard_names)

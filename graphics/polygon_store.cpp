@@ -177,10 +177,11 @@ int32_t forms<W>::move(int32_t handle, int32_t dx, int32_t dy)
     W *words = static_cast<W *>(node->points);
     int32_t n;
     size_t first;
+    // Coordinates wrap as the machine's addition does.
     while (reader.next(n, first))
         for (int32_t i = 0; i < n; ++i) {
-            words[first + i] = static_cast<W>(words[first + i] + dx);
-            words[first + n + i] = static_cast<W>(words[first + n + i] + dy);
+            words[first + i] = static_cast<W>(int64_t(words[first + i]) + dx);
+            words[first + n + i] = static_cast<W>(int64_t(words[first + n + i]) + dy);
         }
     return kDone;
 }

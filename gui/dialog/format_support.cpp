@@ -126,9 +126,9 @@ void re_centre_in_box(window_control *cell, int32_t difference)
         if (c->enclosing_box != cell)
             continue;
         if (c->flags & control_flag::kWasCentred)
-            c->x += difference / 2;
+            c->x = static_cast<int32_t>(held(int64_t(c->x) + difference / 2));
         else if (c->flags & control_flag::kWasRightJustified)
-            c->x += difference;
+            c->x = static_cast<int32_t>(held(int64_t(c->x) + difference));
     }
 }
 
@@ -162,15 +162,17 @@ void adjust_multi_boxes(box *b)
             heights[row] = cells[i]->height;
     }
 
-    int32_t shift = 0;
+    // Positions and sizes are held within 2^30, so their sums are taken wide.
+    auto within = [](int64_t v) { return static_cast<int32_t>(held(v)); };
+    int64_t shift = 0;
     size_t next_cell = 0;
     for (window_control *c = cells[0]; c && next_cell < count; c = c->next) {
-        c->x += shift;
+        c->x = within(int64_t(c->x) + shift);
         if (c != cells[next_cell])
             continue;
         const size_t column = next_cell % static_cast<size_t>(columns), row = next_cell / static_cast<size_t>(columns);
         const int32_t difference = widths[column] - c->width;
-        shift += difference;
+        shift = held(shift + difference);
         if (difference != 0)
             re_centre_in_box(c, difference);
         c->width = widths[column];
@@ -184,15 +186,15 @@ void adjust_multi_boxes(box *b)
     free(cells);
     free(widths);
     const bool framed = !(b->flags & box_flag::kNoBorder);
-    const int32_t right = last->x + last->width, bottom = last->y + last->height;
-    occupy_block(first->x, first->y, right - first->x, bottom - first->y);
+    const int32_t right = within(int64_t(last->x) + last->width), bottom = within(int64_t(last->y) + last->height);
+    occupy_block(first->x, first->y, within(int64_t(right) - first->x), within(int64_t(bottom) - first->y));
     if (right > layout.extent_x)
         layout.extent_x = right;
     if (b->flags & box_flag::kBottomExit) {
         layout.cursor_x = b->box_start_x;
-        layout.cursor_y = bottom + (framed ? 8 : 0);
+        layout.cursor_y = within(int64_t(bottom) + (framed ? 8 : 0));
     } else {
-        layout.cursor_x = right + (framed ? 4 : 0);
+        layout.cursor_x = within(int64_t(right) + (framed ? 4 : 0));
         layout.cursor_y = b->box_start_y;
     }
 }

@@ -97,18 +97,11 @@ bool occupied(int64_t x, int64_t y)
     return (layout_grid.bits[index >> 3] >> (index & 7)) & 1;
 }
 
-// value raised to cover to, held within an int.
+// value raised to cover to, held within the layout's range (held).
 int32_t grow(int32_t value, int64_t to)
 {
-    if (to > INT32_MAX)
-        to = INT32_MAX;
+    to = held(to);
     return to > value ? static_cast<int32_t>(to) : value;
-}
-
-int64_t held(int64_t value)
-{
-    constexpr int64_t kLimit = 1 << 30;
-    return value > kLimit ? kLimit : value < -kLimit ? -kLimit : value;
 }
 
 // The controls from first to the end of the window's list.
@@ -130,6 +123,12 @@ int32_t ceil_units(int64_t pixels, int64_t parts, int32_t unit)
 }
 
 }  // namespace
+
+int64_t held(int64_t value)
+{
+    constexpr int64_t kLimit = 1 << 30;
+    return value > kLimit ? kLimit : value < -kLimit ? -kLimit : value;
+}
 
 // ---- Units and the measurer ----------------------------------------------------------
 

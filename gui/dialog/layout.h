@@ -97,6 +97,8 @@ void re_draw_window(void *window, int no_update);
 // Pixels to layout units, rounded up (a whole value stays).
 int32_t units_from_pixels_x(int32_t pixels);
 int32_t units_from_pixels_y(int32_t pixels);
+// A layout position or size held within +-2^30, where sums of them stay in an int.
+int64_t held(int64_t value);
 // A double to layout units, the fraction dropped (held within +-2^30).
 int32_t layout_trunc(double value);
 

@@ -354,14 +354,17 @@ TEST(control_windows, the_initial_focus_edge_cases)
     }
 }
 
-// Under the 3-D look an edit box has no border even with the data border.
+// Under the 3-D look an edit box has no border even with the data border;
+// %sy[3d] gives the look of kind 0.
 TEST(control_windows, the_3d_look_removes_the_border)
 {
     routines r;
     for (int look : {0, 1}) {
         SCOPED_TRACE(look);
         test_window t(r);
-        t.w->look_3d = look;
+        t.w->look_3d = 0;
+        if (look)
+            t.w->flags |= window_flag::kLook3d;
         window_control *edit = t.add(4, 10, 10, 40, 12);
         edit->flags |= control_flag::kDataBorder;
         window_control *list = t.add(5, 10, 30, 60, 40);

@@ -68,7 +68,7 @@ protected:
 TEST_F(standard_actions, every_name_reads_its_arguments_in_order_into_its_thunk_words)
 {
     static int variable;
-    static char buffer[80], spec[] = "*.txt", file[] = "notes.txt";
+    static char buffer[80], pattern[] = "*.txt", file[] = "notes.txt";
     static void *stream;
     struct row {
         const char *name;
@@ -135,14 +135,14 @@ TEST_F(standard_actions, every_name_reads_its_arguments_in_order_into_its_thunk_
          }},
         {"HELP_FINDER", [] { text("b.hlp"); }, [](const thunk *t, fancy_window *) { EXPECT_EQ(t->word(7), 11u); }},
         {"HELP_ON_HELP", [] { text("c.hlp"); }, [](const thunk *t, fancy_window *) { EXPECT_EQ(t->word(7), 4u); }},
-        {"EDIT_FILE_OPEN", [] { text(spec), text(buffer); },
+        {"EDIT_FILE_OPEN", [] { text(pattern), text(buffer); },
          [](const thunk *t, fancy_window *) {
-             EXPECT_EQ(t->word(2), reinterpret_cast<uintptr_t>(spec));
+             EXPECT_EQ(t->word(2), reinterpret_cast<uintptr_t>(pattern));
              EXPECT_EQ(t->word(3), reinterpret_cast<uintptr_t>(buffer));
          }},
-        {"EDIT_FILE_SAVE", [] { text(spec), text(buffer); },
+        {"EDIT_FILE_SAVE", [] { text(pattern), text(buffer); },
          [](const thunk *t, fancy_window *) { EXPECT_EQ(t->word(3), reinterpret_cast<uintptr_t>(buffer)); }},
-        {"EDIT_FILE_SAVE_AS", [] { text(spec), text(buffer); },
+        {"EDIT_FILE_SAVE_AS", [] { text(pattern), text(buffer); },
          [](const thunk *t, fancy_window *) { EXPECT_EQ(t->word(3), reinterpret_cast<uintptr_t>(buffer)); }},
         {"PRINTER_OPEN", [] { struct_star_star(&stream), function(); },
          [](const thunk *t, fancy_window *w) {

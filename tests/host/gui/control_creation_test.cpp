@@ -102,7 +102,7 @@ TEST(control_creation, shuffle_boxes_puts_box_ends_first_and_keeps_the_rest_in_o
 constexpr uint32_t kChild = 0x40000000, kBorder = 0x00800000, kVScroll = 0x00200000, kHScroll = 0x00100000,
                    kTabStop = 0x00010000, kClip = 0x04000000;
 
-struct spec_row {
+struct kind_row {
     const char *what;
     control_type type;
     uint32_t flags, more_flags, options;
@@ -118,7 +118,7 @@ TEST(control_creation, each_kind_has_its_class_and_styles)
     using namespace control_flag;
     using namespace control_option;
     constexpr uint32_t kItems = window_flag::kSelectionBoxItems;
-    const spec_row rows[] = {
+    const kind_row rows[] = {
         // Text: SS_RIGHT for the grave variant, SS_NOTIFY in a selection box's item window.
         {"text", 0, 0, 0, 0, 0, 0, "static", kChild},
         {"grave text", 0, kGrave, 0, 0, 0, 0, "static", kChild | 2},
@@ -191,7 +191,7 @@ TEST(control_creation, each_kind_has_its_class_and_styles)
         {"blanks", 45, 0, 0, 0, 0, 0, nullptr, 0},
         {"text window", 17, 0, 0, 0, 0, 0, nullptr, 0},
     };
-    for (const spec_row &r : rows) {
+    for (const kind_row &r : rows) {
         SCOPED_TRACE(r.what);
         window_control c{};
         c.type = r.type;

@@ -73,7 +73,6 @@ window_control *make_edit_box_control(control_type type, char **format, int &gra
                                       const edit_box_options &options, int help, int32_t depth)
 {
     fancy_window &w = *current_window;
-    const bool fortran = (w.flags & window_flag::kFortranWindow) != 0;
     const bool string_box = type == kStringBox || type == kMultiLineBox;
 
     // 1. The control and the number boxes' options.
@@ -124,7 +123,7 @@ window_control *make_edit_box_control(control_type type, char **format, int &gra
             c->options |= control_option::kLowercase;
         else if (options.case_conversion == 2)
             c->options |= control_option::kUppercase;
-        const int32_t length = fortran ? last_hidden_length : __user_integer(arguments);
+        const int32_t length = buffer_length(arguments);
         if (length <= 0)
             dialog_fatal("Invalid length for string (%%RS)");
         c->upper_limit = length;

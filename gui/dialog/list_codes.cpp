@@ -245,7 +245,7 @@ void editable_list(char **format, char **arguments, const format_code &code)
     store_items(*c, items);
     c->text = user_char_pointer(arguments);
     c->variable = c->text;
-    const int32_t size = fortran_window() ? last_hidden_length : __user_integer(arguments);
+    const int32_t size = buffer_length(arguments);
     c->upper_limit = size;
     read_grey_and_callback(arguments, *c, code, "should be a dropdown editable string call-back function");
     const fancy_window &w = window();
@@ -475,7 +475,7 @@ void spreadsheet_code(char **arguments, const format_code &code)
     window_control *c = new_window_control(kSpreadsheet);
     auto *record = new_record<spreadsheet>();
     record->cells = user_char_pointer(arguments);
-    record->cell_length = fortran_window() ? last_hidden_length : __user_integer(arguments);
+    record->cell_length = buffer_length(arguments);
     record->columns = __user_integer(arguments);
     record->rows = __user_integer(arguments);
     record->row_height = 9;
@@ -699,6 +699,12 @@ char **choices_from_fortran(const char *array, int32_t length, int32_t count)
     return choices;
 }
 
+void absent_as(int32_t &number, int32_t value)
+{
+    if (number < 0)
+        number = value;
+}
+
 void parameter_line(char **format, char **arguments, const format_code &code, int32_t kind)
 {
     window_control *block = current_parameter_block;
@@ -719,44 +725,33 @@ void parameter_line(char **format, char **arguments, const format_code &code, in
     switch (kind) {
     case 3:
         line->value = user_char_pointer(arguments);
-        line->fortran_length = fortran_window() ? last_hidden_length : __user_integer(arguments);
+        line->fortran_length = buffer_length(arguments);
         break;
     case 1:
         line->value = user_int_pointer(arguments);
-        if (n < 0)
-            n = 8;
-        if (m < 0)
-            m = 0;
+        absent_as(n, 8);
+        absent_as(m, 0);
         break;
     case 2:
         line->value = user_float_pointer(arguments);
-        if (n < 0)
-            n = 12;
-        if (m < 0)
-            m = 10;
+        absent_as(n, 12);
+        absent_as(m, 10);
         break;
     case 4: {
-        int32_t count = 0;
         if (fortran_window()) {
             const char *array = user_char_pointer(arguments);
             const int32_t length = last_hidden_length;
-            count = __user_integer(arguments);
-            line->choices = choices_from_fortran(array, length, count);
-            if (count < 0)
-                count = 0;
+            line->choices = choices_from_fortran(array, length, __user_integer(arguments));
         } else {
             line->choices = user_char_star_star_pointer(arguments);
         }
-        int32_t widest = 0;
-        count = 0;
+        int32_t widest = 0, count = 0;
         for (int32_t i = 0; line->choices && line->choices[i]; ++i, ++count)
             if (static_cast<int32_t>(strlen(line->choices[i])) > widest)
                 widest = static_cast<int32_t>(strlen(line->choices[i]));
         line->value = user_int_pointer(arguments);
-        if (n < 0)
-            n = 0;
-        if (m < 0)
-            m = 0;
+        absent_as(n, 0);
+        absent_as(m, 0);
         if (n < widest)
             n = widest;
         m = int64_t(m) + count < 4 ? m + count : 4;
@@ -851,6 +846,11 @@ void edit_box(char **format, char **arguments, const format_code &code, control_
 }
 
 }  // namespace
+
+int32_t buffer_length(char **arguments)
+{
+    return fortran_window() ? last_hidden_length : __user_integer(arguments);
+}
 
 // ---- Size formulas ------------------------------------------------------------------------------
 control_size list_box_size(int32_t chars, int32_t rows, const item_list &items, double scale, bool drop_down)

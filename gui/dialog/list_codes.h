@@ -178,6 +178,10 @@ control_size selection_box_size(int32_t n, int32_t m, double scale);
 // The spin control beside an edit box of this height.
 int32_t spin_width(int32_t box_height);
 
+// The length of the character buffer just read: the next int argument from
+// C, the hidden length from Fortran.
+int32_t buffer_length(char **arguments);
+
 // ---- Edit boxes -----------------------------------------------------------------------------
 // The %rs/%re options the interpreter read for the box.
 struct edit_box_options {

@@ -47,3 +47,21 @@ void close_test_windows()
         destroy_fancy_window(window_list);
     current_window = nullptr;
 }
+
+void release_dialog_records()
+{
+    for (window_control *c = current_window ? current_window->first_control : nullptr; c;) {
+        window_control *next = c->next;
+        operator delete(c);
+        c = next;
+    }
+    for (box *b = current_box; b;) {
+        box *outer = b->enclosing;
+        operator delete(b->frame);
+        operator delete(b);
+        b = outer;
+    }
+    close_test_windows();
+    current_box = nullptr;
+    pivot_pending = 0;
+}

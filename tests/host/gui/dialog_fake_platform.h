@@ -27,3 +27,7 @@ struct fancy_window;
 fancy_window *open_test_window();
 // Every window destroyed, none current.
 void close_test_windows();
+// After a run over a window (the fuzz targets): frees the current window's
+// controls and the boxes still open, destroys every window and clears the
+// cells the run left set.
+void release_dialog_records();

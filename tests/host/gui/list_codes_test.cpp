@@ -559,6 +559,37 @@ TEST_F(list_codes_test, a_dialog_resource_window_refuses_the_selection_box_and_t
     EXPECT_EQ(stop("%6.4xl", sheet()), "%xl cannot be used with %di");
 }
 
+// In a window built on a dialog resource each control first reads the id of
+// its template control, and the sizes some codes require are given.
+TEST_F(list_codes_test, a_dialog_resource_window_reads_identifiers_and_gives_sizes)
+{
+    struct dialog_case {
+        const char *format;
+        arguments (*given)();
+        int32_t width, height;
+    } cases[] = {
+        {"%lb", [] { return arguments().integer(1001).items(3).pointer(&selection, "*I"); }, 24, 26},
+        {"%rs", [] { return arguments().integer(1001).pointer(text_buffer, "*C").integer(20); }, 52, 9},
+        {"%tv", [] { return arguments().integer(1001).items(5).pointer(&selection, "*I"); }, 8, 8},
+        {"%eb", [] { return arguments().integer(1001).pointer(text_buffer, "*C").integer(200); }, 20, 32},
+        {"%pb", [] { return arguments().integer(1001); }, 4, 8},
+        {"%st", [] { return arguments().integer(1001).pointer("text", "*C"); }, 4, 8},
+        {"%lv", [] { return arguments().integer(1001).items(5).pointer(&selection, "*I").pointer(&grey, "*I"); }, 0,
+         0},
+    };
+    for (const dialog_case &k : cases) {
+        SCOPED_TRACE(k.format);
+        TearDown();
+        SetUp();
+        current_window->dialog_resource = 1;
+        lay_out(k.format, k.given());
+        window_control *c = first();
+        EXPECT_EQ(c->identifier, 1001);
+        EXPECT_EQ(c->width, k.width);
+        EXPECT_EQ(c->height, k.height);
+    }
+}
+
 // ---- Items, records, the parameter block -------------------------------------------------------
 TEST_F(list_codes_test, c_items_are_counted_to_their_null)
 {

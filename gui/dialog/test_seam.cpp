@@ -9,6 +9,8 @@
 #include "layout.h"
 #include "message_filters.h"
 #include "control_creation.h"
+#include "control_codes.h"
+#include "picture_seams.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -224,6 +226,12 @@ const seam_entry seam[] = {
     {"hershey_state", &hershey_state},
     {"text_baseline", &text_baseline},
     {"text_font_number", &text_font_number},
+    // The button codes.
+    {"picture_hooks", &picture_hooks},
+    {"gang_check", address_of(gang_check)},
+    {"button_number_counter", &button_number_counter},
+    {"bar_column_widths", &bar_column_widths},
+    {"bar_columns", &bar_columns},
 };
 
 }  // namespace

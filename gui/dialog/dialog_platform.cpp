@@ -1,5 +1,6 @@
 // What the dialog builder's pure files ask of the platform (window_records.h).
 #include "window_records.h"
+#include "format_options.h"
 #include "gui/core/gui_core.h"
 #include "libc/conversion/conversion.h"
 
@@ -28,3 +29,5 @@ void dialog_post_message(void *window, uint32_t message)
 {
     PostMessageA(static_cast<HWND>(window), message, 0, 0);
 }
+
+colour_word dialog_system_colour(int index) { return GetSysColor(index); }

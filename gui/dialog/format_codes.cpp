@@ -182,23 +182,26 @@ void interpret_format_code(char **format, char **arguments, const format_code &c
         read_help_texts(format, arguments, current_window->last_control);
 }
 
-char *get_standard_string(char **format, char **arguments, const char *)
+char *get_standard_string(char **format, char **arguments, const char *what)
 {
+    last_fortran_string = {};
     const char *p = *format;
     if (*p == '@') {
         *format += 1;
         return __user_string(arguments);
     }
     if (*p != '[')
-        return nullptr;
+        dialog_fatal("Missing character string for %s", what);
     const char *close = strchr(p + 1, ']');
-    const size_t length = close ? static_cast<size_t>(close - p - 1) : strlen(p + 1);
+    if (!close)
+        dialog_fatal("Missing ']' in string for %s", what);
+    const size_t length = static_cast<size_t>(close - p - 1);
     char *text = static_cast<char *>(malloc(length + 1));
     confirm(text);
     memcpy(text, p + 1, length);
     text[length] = '\0';
     discard_with_window(text);
-    *format += 1 + length + (close ? 1 : 0);
+    *format += length + 2;
     return text;
 }
 

@@ -59,10 +59,12 @@ void QuitIfDlgResource(const char *letters);
 // format codes" once a guarded code made the state -1.
 void check_dialog_resource_allowed();
 
-// A bracketed text of the format ("[...]", the cursor moved past "]"; an
-// unclosed one runs to the end) or, after "@", the next string argument;
-// what names what is read (its copy is freed with the window). Null when
-// neither follows.
+// A bracketed text of the format ("[...]", the cursor moved past "]"; its
+// copy is freed with the window) or, after "@", the next string argument.
+// Either clears the Fortran-string marker first (the "@" argument of a
+// Fortran call sets it again). what names what is read in the messages
+// "Missing ']' in string for <what>" and "Missing character string for
+// <what>" (neither "[" nor "@").
 char *get_standard_string(char **format, char **arguments, const char *what);
 // A text's width in characters (its longest line) and height in lines.
 void text_size(const char *text, int32_t &width, int32_t &height);

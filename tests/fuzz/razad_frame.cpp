@@ -30,7 +30,7 @@ void on_code(char **format, char **arguments, const format_code &code, void *)
 bool known_message(const std::string &m)
 {
     for (const char *prefix : {"Missing 2-character format code after '%'", "Unrecognised format code - %",
-                               "Unexpected use of ", "Missing help string", "%"})
+                               "Unexpected use of ", "Missing help string", "Missing ']' in string for help", "%"})
         if (m.rfind(prefix, 0) == 0)
             return true;
     return false;

@@ -1,5 +1,6 @@
 // The fake platform of the dialog builder's pure files (dialog_fake_platform.h).
 #include "dialog_fake_platform.h"
+#include "gui/dialog/format_options.h"
 #include "gui/dialog/window_records.h"
 
 #include <cstdarg>
@@ -26,3 +27,5 @@ int dialog_format(char *buffer, size_t size, const char *format, va_list argumen
 }
 
 void dialog_post_message(void *window, uint32_t message) { posted_messages.push_back({window, message}); }
+
+colour_word dialog_system_colour(int index) { return fake_system_colour(index); }

@@ -1,6 +1,6 @@
 // The dialog builder's platform for its pure files, natively: a fatal GUI
 // error is thrown as dialog_fatal_error with its text, posted messages are
-// recorded.
+// recorded, the system colours are fixed (fake_system_colour).
 #pragma once
 
 #include <cstdint>
@@ -17,3 +17,6 @@ struct posted_message {
     uint32_t message;
 };
 extern std::vector<posted_message> posted_messages;
+
+// The system colour of index i here.
+constexpr uint32_t fake_system_colour(int i) { return 0x00102030u + static_cast<uint32_t>(i) * 0x010101u; }

@@ -191,8 +191,10 @@ void button_colour(char **format, char **arguments, const format_code &code)
         return;
     }
     auto *cell = zeroed_with_window<int32_t>(sizeof(int32_t));
-    (void)format;
-    *cell = __user_integer(arguments);
+    if (**format == '[')
+        *cell = static_cast<int32_t>(get_user_colour(format));
+    else
+        *cell = __user_integer(arguments);
     pending_button_colour = cell;
     pending_colour_is_variable = 0;
 }

@@ -34,6 +34,7 @@ void *WINAPI GetFocus(void);
 namespace {
 
 constexpr unsigned kClose = 0x10;
+void passive();
 
 template <typename T>
 T seam(const char *name)
@@ -166,7 +167,7 @@ void note_sizes(fancy_window *w)
     c = c->next;
     put_unit_size("%tt: 48 x 12 units", c->control_window, 48, 12);
     c = c->next;
-    put_unit_size("%`rb without a caption: 6 x 6 units", c->control_window, 6, 6);
+    put_unit_size("%`rb[] without a caption: 6 x 6 units", c->control_window, 6, 6);
     window_control *plain = c->next, *with_icon = plain->next;
     put_text("an icon adds "), put_int(with_icon->width - plain->width);
     put_text(" units (128 / "), put_int(__lumipane_info("PIXELS_PER_H_UNIT")), put_text(" raised)\n");
@@ -176,8 +177,30 @@ void sizes()
 {
     int state = 0;
     inspect_with(note_sizes);
-    __razad("%5bt[x]%tt[Tool]%`rb%bt[x]%bi[icon]%bt[x]", &state);
+    __razad("%5bt[x]%tt[Tool]%`rb[]%bt[x]%bi[icon]%bt[x]", &state);
 }
+
+// ---- Colours: %bc by name or value colours the next %bt alone; %`bc binds a variable --
+int32_t colour_variable = 0x123456;
+void note_colours(fancy_window *w)
+{
+    for (window_control *c = w->first_control; c; c = c->next) {
+        const button_record *r = static_cast<button_record *>(c->type_record);
+        put_text("type "), put_int(c->type), put_text(" colour ");
+        if (!r->colour)
+            put_text("none");
+        else
+            put_hex(static_cast<unsigned>(*r->colour));
+        put_text(r->colour == &colour_variable ? " (the variable)" : "");
+        put_text(c->flags & control_flag::kColourVariable ? " follows it\n" : "\n");
+    }
+}
+void colours()
+{
+    inspect_with(note_colours);
+    __razad("%bc[GrAy]%bt[a]%bt[b]%bc%bt[c]%`bc%bt[d]", 0xFF, &colour_variable);
+}
+void unknown_colour() { passive(), __razad__("*C", "%bc[pink]%bt[x]"); }
 
 // ---- Radio buttons, check boxes and gangs ---------------------------------------------
 int a = 1, b = 0, c3 = 0, check = 0;
@@ -362,6 +385,8 @@ const named_case cases[] = {
     {"numbers", numbers},
     {"drawn", drawn},
     {"sizes", sizes},
+    {"colours", colours},
+    {"unknown_colour", unknown_colour},
     {"radio", radio},
     {"tool_bar", tool_bar},
     {"button_bar", button_bar_case},

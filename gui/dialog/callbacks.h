@@ -7,11 +7,15 @@
 
 #include <cstdint>
 
-// A standard action's block: "THNK", then the action run in its place.
+// A standard action's block, nine words: "THNK", the action run in its
+// place, and the action's data w2 to w8 (unset words 0).
 struct thunk_block {
     char tag[4];
     int (*action)();
+    uintptr_t data[7] = {};
+    uintptr_t &word(int n) { return data[n - 2]; }
 };
+static_assert(sizeof(void *) != 4 || sizeof(thunk_block) == 36, "nine words");
 
 // The routines of other parts that a call-back's end runs; each may be null.
 struct callback_seams {

@@ -133,3 +133,9 @@ brox_fuzz_flags(brox_fuzz_gui_recorder)
 target_compile_options(brox_fuzz_gui_recorder PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_recorder PUBLIC brox_fuzz_gui_dialog)
 brox_fuzz_target(playback_reader SOURCES playback_reader.cpp LIBRARIES brox_fuzz_gui_recorder)
+
+# The standard-action names and the key names over any text.
+add_library(brox_fuzz_standard_names STATIC ${top}/gui/dialog/standard_names.cpp)
+brox_fuzz_flags(brox_fuzz_standard_names)
+target_compile_options(brox_fuzz_standard_names PRIVATE -fvisibility=hidden)
+brox_fuzz_target(standard_names SOURCES standard_names.cpp LIBRARIES brox_fuzz_standard_names)

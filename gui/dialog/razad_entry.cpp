@@ -9,6 +9,7 @@
 #include "format_codes.h"
 #include "gui_startup.h"
 #include "layout.h"
+#include "list_codes.h"
 #include "razad_arguments.h"
 #include "razad_packing.h"
 #include "window_records.h"
@@ -75,6 +76,7 @@ void start_new_window()
     control_serial_counter = 1000;
     button_number_counter = 1;
     reset_edit_box_limits();
+    reset_list_codes();
     razad_used = 1;
     w->font = default_font_description;
     w->current_font = startup.default_font;

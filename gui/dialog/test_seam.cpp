@@ -11,6 +11,7 @@
 #include "control_creation.h"
 #include "control_codes.h"
 #include "picture_seams.h"
+#include "list_codes.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -232,6 +233,8 @@ const seam_entry seam[] = {
     {"button_number_counter", &button_number_counter},
     {"bar_column_widths", &bar_column_widths},
     {"bar_columns", &bar_columns},
+    {"editor_list", &editor_list},
+    {"current_parameter_block", &current_parameter_block},
 };
 
 }  // namespace

@@ -248,6 +248,7 @@ struct window_control {
     fancy_window *child_window;          // %ch and property-sheet pages
     void *second_variable;               // %gw: the unit or stream variable
     int32_t pixel_left, pixel_top, pixel_right, pixel_bottom;  // inclusive, set at creation
+    double spin_step;                    // an edit box with a spin control (associated): its step
 };
 
 // The option bits of a control that pick its window's style; the codes that
@@ -264,6 +265,8 @@ constexpr uint32_t kLowercase = 1u << 7;
 constexpr uint32_t kNoVerticalScroll = 1u << 8;     // %re: no ES_AUTOVSCROLL
 constexpr uint32_t kNoBorder = 1u << 9;             // editor, progress bar
 constexpr uint32_t kNotSmooth = 1u << 10;           // progress bar
+constexpr uint32_t kWide = 1u << 11;                // %rd, %rf: the width from the units, not the font
+constexpr uint32_t kExtended = 1u << 12;            // %ls, %el
 }  // namespace control_option
 
 // ---- fancy_window --------------------------------------------------------------------

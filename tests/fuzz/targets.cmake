@@ -86,6 +86,16 @@ brox_fuzz_target(razad_layout SOURCES razad_layout.cpp LIBRARIES brox_fuzz_gui_l
 # The option list of %ib and %se over any text.
 brox_fuzz_target(button_bar_options SOURCES button_bar_options.cpp LIBRARIES brox_fuzz_gui_layout)
 
+# The list, edit and data controls over formats and descriptors from outside.
+add_library(brox_fuzz_gui_lists STATIC
+  ${top}/gui/dialog/list_codes.cpp
+  ${top}/gui/dialog/edit_boxes.cpp
+  ${top}/gui/dialog/callbacks.cpp)
+brox_fuzz_flags(brox_fuzz_gui_lists)
+target_compile_options(brox_fuzz_gui_lists PRIVATE -fvisibility=hidden)
+target_link_libraries(brox_fuzz_gui_lists PUBLIC brox_fuzz_gui_layout)
+brox_fuzz_target(razad_lists SOURCES razad_lists.cpp LIBRARIES brox_fuzz_gui_lists)
+
 # The graphics library's polygon store under any sequence of operations.
 add_library(brox_fuzz_graphics STATIC ${top}/graphics/polygon_store.cpp ${top}/graphics/colour_model.cpp)
 brox_fuzz_flags(brox_fuzz_graphics)

@@ -92,6 +92,26 @@ void read_callback(char **arguments, const format_code &code, window_control *c,
         c->callback = get_callback_function(arguments, what);
 }
 
+// What %bt and %tt end with: the size, the number, the default button, the
+// line's extra height, the call-back and the place.
+void finish_button(char **arguments, const format_code &code, window_control *c, button_record *record,
+                   unit_size size, const char *what)
+{
+    c->width = size.width;
+    c->height = size.height;
+    c->top_inset = kButtonTopInset;
+    record->number = button_number_counter++;
+    if (code.modifiers[kGrave])
+        make_default(c, record);
+    layout.line_extra_height =
+        line_extra_after_button(layout.line_extra_height, c->height, current_window->scale);
+    read_callback(arguments, code, c, what);
+    locate(c, 0);
+}
+
+int32_t character_pixels() { return layout_measurer.unit_pixels_x ? layout_measurer.unit_pixels_x() : 0; }
+int32_t line_pixels() { return layout_measurer.unit_pixels_y ? layout_measurer.unit_pixels_y() : 0; }
+
 // ---- %bt ---------------------------------------------------------------------------
 
 void push_button(char **format, char **arguments, const format_code &code)
@@ -142,17 +162,8 @@ void push_button(char **format, char **arguments, const format_code &code)
     }
     unit_size size = push_button_size(code.n, caption_width, caption_height, w->scale, factor);
     if (record->icon_name)
-        size = with_icon_room(size, layout_measurer.unit_pixels_x ? layout_measurer.unit_pixels_x() : 0,
-                              layout_measurer.unit_pixels_y ? layout_measurer.unit_pixels_y() : 0);
-    c->width = size.width;
-    c->height = size.height;
-    c->top_inset = kButtonTopInset;
-    record->number = button_number_counter++;
-    if (code.modifiers[kGrave])
-        make_default(c, record);
-    layout.line_extra_height = line_extra_after_button(layout.line_extra_height, c->height, w->scale);
-    read_callback(arguments, code, c, "should be a button call-back function");
-    locate(c, 0);
+        size = with_icon_room(size, character_pixels(), line_pixels());
+    finish_button(arguments, code, c, record, size, "should be a button call-back function");
 }
 
 // ---- %tt ---------------------------------------------------------------------------
@@ -170,15 +181,8 @@ void tool_text_button(char **format, char **arguments, const format_code &code)
     if (dialog_window())
         c->identifier = __user_integer(arguments);
     read_grey_variable(arguments, code, c);
-    c->width = tool_text_width(string_width(c, c->text));
-    c->height = kToolTextHeight;
-    c->top_inset = kButtonTopInset;
-    record->number = button_number_counter++;
-    if (code.modifiers[kGrave])
-        make_default(c, record);
-    layout.line_extra_height = line_extra_after_button(layout.line_extra_height, c->height, w->scale);
-    read_callback(arguments, code, c, "should be a textual tool-bar call-back function");
-    locate(c, 0);
+    finish_button(arguments, code, c, record, {tool_text_width(string_width(c, c->text)), kToolTextHeight},
+                  "should be a textual tool-bar call-back function");
 }
 
 // ---- %bc %bk %bi ---------------------------------------------------------------------
@@ -446,8 +450,7 @@ void separator(char **format, char **arguments, const format_code &code)
     separator_made = 1;
     bar->options = button_bar_options(format);
     const double lines = __user_float(arguments, "Invalid number (additional depth) passed to %se format");
-    const int32_t line_pixels = layout_measurer.unit_pixels_y ? layout_measurer.unit_pixels_y() : 0;
-    const separator_depth depth = separator_depth_of(lines, layout.extent_y, line_pixels);
+    const separator_depth depth = separator_depth_of(lines, layout.extent_y, line_pixels());
     if (bar->options & (button_bar_option::kFlat | button_bar_option::kEqualWidths | button_bar_option::kEqualHeights))
         dialog_fatal("These options are not available with %%SE\n");
     int32_t width = 0, height = depth.pixels;
@@ -486,11 +489,9 @@ void tool_band(char **arguments)
         dialog_fatal("Only one %%BX permitted per window");
     w->bx_used = 1;
     const double lines = __user_float(arguments, "Invalid number (additional depth) passed to %bx format");
-    const int32_t line_pixels = layout_measurer.unit_pixels_y ? layout_measurer.unit_pixels_y() : 0;
-    const int32_t character_pixels = layout_measurer.unit_pixels_x ? layout_measurer.unit_pixels_x() : 0;
-    const band_depth depth = band_depth_of(lines, line_pixels);
+    const band_depth depth = band_depth_of(lines, line_pixels());
     layout.extent_y += depth.units + 1;
-    w->tool_bar_depth = layout.extent_y * character_pixels / 4;
+    w->tool_bar_depth = layout.extent_y * character_pixels() / 4;
     w->margins[1] = 0;
     if (w->background == system_colours.window || !(w->flags & window_flag::kBackgroundGiven))
         w->background = system_colours.face;

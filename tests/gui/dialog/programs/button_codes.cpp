@@ -113,6 +113,23 @@ void ok_cancel()
     put_int_line("razad returned", __razad("%bt[OK]%`bt[Cancel]"));
 }
 
+// A read-only %`rd takes no focus: the button after it does.
+void note_focus(fancy_window *w)
+{
+    for (window_control *c = w->first_control; c; c = c->next) {
+        char name[40] = "";
+        if (c->control_window)
+            GetClassNameA(c->control_window, name, sizeof name);
+        put_text(name), put_text(GetFocus() == c->control_window ? " focus\n" : "\n");
+    }
+}
+void read_only_then_button()
+{
+    int value = 7;
+    inspect_with(note_focus);
+    __razad("%`rd%bt[OK]", &value);
+}
+
 // Three %bt and a %tt count 1 to 4; every window starts again at 1.
 void note_numbers(fancy_window *w)
 {
@@ -382,6 +399,7 @@ void not_a_callback() { passive(), __razad__("*C*C", "%^bt[x]", "NO_SUCH_ACTION"
 
 const named_case cases[] = {
     {"ok_cancel", ok_cancel},
+    {"read_only_then_button", read_only_then_button},
     {"numbers", numbers},
     {"drawn", drawn},
     {"sizes", sizes},

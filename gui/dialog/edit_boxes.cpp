@@ -25,7 +25,7 @@ void number_box_options(char **format, window_control &c, bool help)
 {
     c.more_flags &= ~control_flag::kInitiallyBlank;
     c.options &= ~control_option::kWide;
-    if (**format != '[' || !brackets_are_options(*format, help))
+    if (**format != '[' || !bracket_opens_options(*format, help))
         return;
     while (int option = get_format_option(format, kNumberBoxOptions, "is an invalid rd/rf control option")) {
         if (option == 1)
@@ -52,16 +52,6 @@ bool three_d_style(const fancy_window &w) { return (w.flags & window_flag::kLook
 
 }  // namespace
 
-bool brackets_are_options(const char *text, bool string_may_follow)
-{
-    if (*text != '[')
-        return false;
-    if (!string_may_follow)
-        return true;
-    const char *close = strchr(text, ']');
-    return !close || close[1] == '[' || close[1] == '@';
-}
-
 int32_t number_box_width(window_control *control, int32_t characters)
 {
     if (characters < 1)
@@ -83,7 +73,6 @@ window_control *make_edit_box_control(control_type type, char **format, int &gra
                                       const edit_box_options &options, int help, int32_t depth)
 {
     fancy_window &w = *current_window;
-    const bool fortran = (w.flags & window_flag::kFortranWindow) != 0;
     const bool string_box = type == kStringBox || type == kMultiLineBox;
 
     // 1. The control and the number boxes' options.
@@ -134,7 +123,7 @@ window_control *make_edit_box_control(control_type type, char **format, int &gra
             c->options |= control_option::kLowercase;
         else if (options.case_conversion == 2)
             c->options |= control_option::kUppercase;
-        const int32_t length = fortran ? last_hidden_length : __user_integer(arguments);
+        const int32_t length = buffer_length(arguments);
         if (length <= 0)
             dialog_fatal("Invalid length for string (%%RS)");
         c->upper_limit = length;

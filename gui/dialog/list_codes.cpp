@@ -133,7 +133,7 @@ void store_items(window_control &c, const item_list &items)
 template <typename Apply>
 void collect(char **format, option_keyword_table table, const char *message, bool string_may_follow, Apply apply)
 {
-    if (!brackets_are_options(*format, string_may_follow))
+    if (!bracket_opens_options(*format, string_may_follow))
         return;
     while (int option = get_format_option(format, table, message))
         apply(option);
@@ -245,7 +245,7 @@ void editable_list(char **format, char **arguments, const format_code &code)
     store_items(*c, items);
     c->text = user_char_pointer(arguments);
     c->variable = c->text;
-    const int32_t size = fortran_window() ? last_hidden_length : __user_integer(arguments);
+    const int32_t size = buffer_length(arguments);
     c->upper_limit = size;
     read_grey_and_callback(arguments, *c, code, "should be a dropdown editable string call-back function");
     const fancy_window &w = window();
@@ -266,9 +266,7 @@ void selection_box(char **arguments, const format_code &code)
     window_control *c = new_window_control(kSelectionBox);
     const item_list items = read_items(arguments);
     auto *record = new_record<selection_box_record>();
-    record->items = items.items;
-    record->item_length = items.item_length;
-    record->count = items.count;
+    record->items = items;
     record->selection = user_int_pointer(arguments);
     record->value_300 = 300;
     c->type_record = record;
@@ -280,6 +278,18 @@ void selection_box(char **arguments, const format_code &code)
     c->width = size.width;
     c->height = size.height;
     locate(c, 0);
+}
+
+// The tree and branch views: the items, the selection variable, the grave
+// accent's string and a zeroed state per item.
+template <typename View>
+void take_selection_and_states(View &record, char **arguments, const format_code &code, const item_list &items)
+{
+    record.items = items;
+    record.selection = user_int_pointer(arguments);
+    if (code.modifiers[kGrave])
+        record.string = __user_string(arguments);
+    record.item_states = new_record<int32_t>(static_cast<size_t>(items.count));
 }
 
 // ---- %tv, %lv, %bv -----------------------------------------------------------------------
@@ -318,13 +328,7 @@ void tree_view(char **format, char **arguments, const format_code &code)
     }
     if (items.count < 0)
         items.count = 0;
-    record->items = items.items;
-    record->item_length = items.item_length;
-    record->count = items.count;
-    record->selection = user_int_pointer(arguments);
-    if (code.modifiers[kGrave])
-        record->string = __user_string(arguments);
-    record->item_states = new_record<int32_t>(static_cast<size_t>(items.count));
+    take_selection_and_states(*record, arguments, code, items);
     c->type_record = record;
     store_items(*c, items);
     c->variable = record->selection;
@@ -381,27 +385,21 @@ void list_or_branch_view(char **format, char **arguments, const format_code &cod
         auto *record = new_record<branchview>();
         record->style = style;
         record->options = options;
-        record->items = items.items;
-        record->item_length = items.item_length;
-        record->count = items.count;
-        record->selection = user_int_pointer(arguments);
-        if (code.modifiers[kGrave])
-            record->string = __user_string(arguments);
-        record->item_states = new_record<int32_t>(static_cast<size_t>(items.count));
+        take_selection_and_states(*record, arguments, code, items);
         c->type_record = record;
         c->variable = record->selection;
     } else {
         auto *record = new_record<list_view>();
         record->style = style;
         record->options = options;
-        record->items = items.items;
-        record->item_length = items.item_length;
-        record->count = items.count;
+        record->items = items;
         record->last_index = items.count - 1;
         record->variables[0] = user_int_pointer(arguments);
         record->variables[1] = user_int_pointer(arguments);
+        // The grave accent's argument: the check boxes' states, else a string.
         if (code.modifiers[kGrave])
-            record->extra = __user_string(arguments);
+            record->extra = (options & listview_option::kCheckBoxes) ? static_cast<void *>(user_int_pointer(arguments))
+                                                                     : __user_string(arguments);
         c->type_record = record;
         c->variable = record->variables[0];
     }
@@ -458,8 +456,8 @@ void text_array_colour(char **format, char **arguments)
     window_control *last = w.last_control;
     if (!last || last->type != kTextArray || !(w.flags & window_flag::kLastWasTextArray) || !last->type_record)
         dialog_fatal("%%TY must immediately follow %%TX");
-    (void)format;
-    colour_word colour = static_cast<colour_word>(__user_integer(arguments));
+    colour_word colour =
+        **format == '[' ? get_user_colour(format) : static_cast<colour_word>(__user_integer(arguments));
     if (list_platform.nearest_colour)
         colour = list_platform.nearest_colour(colour);
     auto *record = static_cast<text_array *>(last->type_record);
@@ -477,7 +475,7 @@ void spreadsheet_code(char **arguments, const format_code &code)
     window_control *c = new_window_control(kSpreadsheet);
     auto *record = new_record<spreadsheet>();
     record->cells = user_char_pointer(arguments);
-    record->cell_length = fortran_window() ? last_hidden_length : __user_integer(arguments);
+    record->cell_length = buffer_length(arguments);
     record->columns = __user_integer(arguments);
     record->rows = __user_integer(arguments);
     record->row_height = 9;
@@ -701,6 +699,12 @@ char **choices_from_fortran(const char *array, int32_t length, int32_t count)
     return choices;
 }
 
+void absent_as(int32_t &number, int32_t value)
+{
+    if (number < 0)
+        number = value;
+}
+
 void parameter_line(char **format, char **arguments, const format_code &code, int32_t kind)
 {
     window_control *block = current_parameter_block;
@@ -721,44 +725,33 @@ void parameter_line(char **format, char **arguments, const format_code &code, in
     switch (kind) {
     case 3:
         line->value = user_char_pointer(arguments);
-        line->fortran_length = fortran_window() ? last_hidden_length : __user_integer(arguments);
+        line->fortran_length = buffer_length(arguments);
         break;
     case 1:
         line->value = user_int_pointer(arguments);
-        if (n < 0)
-            n = 8;
-        if (m < 0)
-            m = 0;
+        absent_as(n, 8);
+        absent_as(m, 0);
         break;
     case 2:
         line->value = user_float_pointer(arguments);
-        if (n < 0)
-            n = 12;
-        if (m < 0)
-            m = 10;
+        absent_as(n, 12);
+        absent_as(m, 10);
         break;
     case 4: {
-        int32_t count = 0;
         if (fortran_window()) {
             const char *array = user_char_pointer(arguments);
             const int32_t length = last_hidden_length;
-            count = __user_integer(arguments);
-            line->choices = choices_from_fortran(array, length, count);
-            if (count < 0)
-                count = 0;
+            line->choices = choices_from_fortran(array, length, __user_integer(arguments));
         } else {
             line->choices = user_char_star_star_pointer(arguments);
         }
-        int32_t widest = 0;
-        count = 0;
+        int32_t widest = 0, count = 0;
         for (int32_t i = 0; line->choices && line->choices[i]; ++i, ++count)
             if (static_cast<int32_t>(strlen(line->choices[i])) > widest)
                 widest = static_cast<int32_t>(strlen(line->choices[i]));
         line->value = user_int_pointer(arguments);
-        if (n < 0)
-            n = 0;
-        if (m < 0)
-            m = 0;
+        absent_as(n, 0);
+        absent_as(m, 0);
         if (n < widest)
             n = widest;
         m = int64_t(m) + count < 4 ? m + count : 4;
@@ -853,6 +846,11 @@ void edit_box(char **format, char **arguments, const format_code &code, control_
 }
 
 }  // namespace
+
+int32_t buffer_length(char **arguments)
+{
+    return fortran_window() ? last_hidden_length : __user_integer(arguments);
+}
 
 // ---- Size formulas ------------------------------------------------------------------------------
 control_size list_box_size(int32_t chars, int32_t rows, const item_list &items, double scale, bool drop_down)

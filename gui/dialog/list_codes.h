@@ -33,9 +33,7 @@ struct item_list {
 };
 
 struct selection_box_record {
-    void *items;
-    int32_t item_length;
-    int32_t count;
+    item_list items;
     int32_t *selection;
     int32_t value_300;
     int32_t zero;
@@ -45,9 +43,7 @@ namespace treeview_option {
 constexpr uint32_t kFixedFont = 1u << 0, kKeepFocus = 1u << 1, kVariableSize = 1u << 2;
 }
 struct treeview {
-    void *items;
-    int32_t item_length;
-    int32_t count;
+    item_list items;
     int32_t *count_variable;   // the variable_size option
     int32_t *selection;
     char *string;              // the grave accent's
@@ -62,12 +58,10 @@ constexpr uint32_t kEditCells = 1u << 0, kNoCellBorder = 1u << 1, kDragDrop = 1u
 }
 struct list_view {
     uint32_t style;            // the window style (first word: control creation reads it)
-    void *items;
-    int32_t item_length;
-    int32_t count;
+    item_list items;
     int32_t last_index;        // count - 1
     int32_t *variables[2];
-    void *extra;               // the grave accent's string
+    void *extra;               // the grave accent's: an int* with check_boxes, else a string
     uint32_t options;          // listview_option
 };
 
@@ -76,9 +70,7 @@ constexpr uint32_t kPairedBitmaps = 1u << 0, kSort = 1u << 1, kUseIcons = 1u << 
 }
 struct branchview {
     uint32_t style;            // first word, as for the list view
-    void *items;
-    int32_t item_length;
-    int32_t count;
+    item_list items;
     int32_t *selection;
     char *string;
     int32_t *item_states;
@@ -186,6 +178,10 @@ control_size selection_box_size(int32_t n, int32_t m, double scale);
 // The spin control beside an edit box of this height.
 int32_t spin_width(int32_t box_height);
 
+// The length of the character buffer just read: the next int argument from
+// C, the hidden length from Fortran.
+int32_t buffer_length(char **arguments);
+
 // ---- Edit boxes -----------------------------------------------------------------------------
 // The %rs/%re options the interpreter read for the box.
 struct edit_box_options {
@@ -198,8 +194,3 @@ window_control *make_edit_box_control(control_type type, char **format, int &gra
                                       int &caret, char **arguments, int32_t n, int32_t m,
                                       const edit_box_options &options, int help, int32_t depth);
 int32_t number_box_width(window_control *control, int32_t characters);
-
-// The string-or-options rule: a "[" at text starts options when a string
-// may not follow, else only when the first "]" after it is followed by "["
-// or "@", or there is none.
-bool brackets_are_options(const char *text, bool string_may_follow);

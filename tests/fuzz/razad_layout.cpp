@@ -169,21 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     fuzz::require(cursor >= a.bytes.data() && cursor <= a.bytes.data() + a.bytes.size(), "the cursor left the list");
 
-    for (window_control *c = current_window->first_control; c;) {
-        window_control *next = c->next;
-        operator delete(c);
-        c = next;
-    }
-    for (box *b = current_box; b;) {
-        box *outer = b->enclosing;
-        operator delete(b->frame);
-        operator delete(b);
-        b = outer;
-    }
-    while (window_list)
-        destroy_fancy_window(window_list);
-    current_window = nullptr;
-    current_box = nullptr;
-    pivot_pending = 0;
+    release_dialog_records();
     return 0;
 }

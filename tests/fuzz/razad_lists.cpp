@@ -128,7 +128,8 @@ bool known_message(const std::string &m)
           "Missing size information on %n.mPB format", "Treeview control must have size",
           "Size must be specified for string format", "Edit box size not specified", "You have already selected ",
           "%DP - decimal parameter", "%TP - textual parameter", "%FP - float parameter", "%EP - decimal parameter",
-          "%DI is incompatible", "Windows resources exhausted"})
+          "%DI is incompatible", "Windows resources exhausted", "Invalid colour specification", "The colour ",
+          "Missing ']' in string for ", "Missing character string for "})
         if (m.rfind(prefix, 0) == 0)
             return true;
     if (m.size() == strlen("%xx cannot be used with %di") && m.find(" cannot be used with %di") == 3)
@@ -200,22 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     fuzz::require(cursor >= a.bytes.data() && cursor <= a.bytes.data() + a.bytes.size(), "the cursor left the list");
 
-    for (window_control *c = current_window->first_control; c;) {
-        window_control *next = c->next;
-        operator delete(c);
-        c = next;
-    }
-    for (box *b = current_box; b;) {
-        box *outer = b->enclosing;
-        operator delete(b->frame);
-        operator delete(b);
-        b = outer;
-    }
-    while (window_list)
-        destroy_fancy_window(window_list);
-    current_window = nullptr;
-    current_box = nullptr;
-    pivot_pending = 0;
+    release_dialog_records();
     pending_background = static_cast<colour_word>(-1);
     forget_closed_editors();
     return 0;

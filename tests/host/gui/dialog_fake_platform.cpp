@@ -29,3 +29,23 @@ int dialog_format(char *buffer, size_t size, const char *format, va_list argumen
 void dialog_post_message(void *window, uint32_t message) { posted_messages.push_back({window, message}); }
 
 colour_word dialog_system_colour(int index) { return fake_system_colour(index); }
+
+void release_dialog_records()
+{
+    for (window_control *c = current_window ? current_window->first_control : nullptr; c;) {
+        window_control *next = c->next;
+        operator delete(c);
+        c = next;
+    }
+    for (box *b = current_box; b;) {
+        box *outer = b->enclosing;
+        operator delete(b->frame);
+        operator delete(b);
+        b = outer;
+    }
+    while (window_list)
+        destroy_fancy_window(window_list);
+    current_window = nullptr;
+    current_box = nullptr;
+    pivot_pending = 0;
+}

@@ -20,3 +20,8 @@ extern std::vector<posted_message> posted_messages;
 
 // The system colour of index i here.
 constexpr uint32_t fake_system_colour(int i) { return 0x00102030u + static_cast<uint32_t>(i) * 0x010101u; }
+
+// After a run over a window (the fuzz targets): frees the current window's
+// controls and the boxes still open, destroys every window and clears the
+// cells the run left set.
+void release_dialog_records();

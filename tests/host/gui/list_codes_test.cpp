@@ -425,6 +425,29 @@ TEST_F(list_codes_test, view_options_make_the_styles)
     }
 }
 
+TEST_F(list_codes_test, the_grave_accent_gives_a_view_one_more_argument)
+{
+    static int32_t checks[5];
+    lay_out("%`lv[check_boxes]%`lv%`bv", view()
+                                            .pointer(checks, "*I")
+                                            .integer(200)
+                                            .integer(100)
+                                            .items(5)
+                                            .pointer(&selection, "*I")
+                                            .pointer(&grey, "*I")
+                                            .pointer("list string", "*C")
+                                            .integer(200)
+                                            .integer(100)
+                                            .items(5)
+                                            .pointer(&selection, "*I")
+                                            .pointer("branch string", "*C"));
+    const std::vector<window_control *> c = controls();
+    EXPECT_EQ(static_cast<list_view *>(c[0]->type_record)->extra, checks);
+    EXPECT_STREQ(static_cast<char *>(static_cast<list_view *>(c[1]->type_record)->extra), "list string");
+    EXPECT_STREQ(static_cast<branchview *>(c[2]->type_record)->string, "branch string");
+    EXPECT_EQ(static_cast<list_view *>(c[0]->type_record)->last_index, 4);
+}
+
 TEST_F(list_codes_test, a_branch_view_is_white_unless_a_colour_follows)
 {
     lay_out("%bv", branch());
@@ -453,19 +476,6 @@ TEST_F(list_codes_test, a_help_text_may_follow_in_brackets)
     EXPECT_EQ(c[3]->options, 0u);
     EXPECT_STREQ(c[3]->help, "Not options");
     EXPECT_TRUE(current_window->flags & window_flag::kHelpPresent);
-}
-
-TEST_F(list_codes_test, the_string_or_options_rule)
-{
-    struct rule_case {
-        const char *text;
-        bool may_follow, options;
-    } cases[] = {
-        {"[a]", false, true},  {"[a]", true, false},    {"[a][b]", true, true}, {"[a]@", true, true},
-        {"[a", true, true},    {"x[a]", false, false},  {"[a] [b]", true, false},
-    };
-    for (const rule_case &k : cases)
-        EXPECT_EQ(brackets_are_options(k.text, k.may_follow), k.options) << k.text << " " << k.may_follow;
 }
 
 // ---- Stops -----------------------------------------------------------------------------------
@@ -498,6 +508,7 @@ const stop_case kStops[] = {
     {"%5tx", text_array_arguments, "Width and height (>1) parameters must be specified for %TX"},
     {"%ty", backwards, "%TY must immediately follow %TX"},
     {"%5.5pb%ty", backwards, "%TY must immediately follow %TX"},
+    {"%5.5tx%ty[pink]", text_array_arguments, "The colour PINK is not recognised"},
     {"%dp", none, "%DP - decimal parameter - must follow a parameter block - %PB"},
     {"%up", none, "%DP - decimal parameter - must follow a parameter block - %PB"},
     {"%tp", none, "%TP - textual parameter - must follow a parameter block - %PB"},
@@ -645,9 +656,12 @@ TEST_F(list_codes_test, a_new_window_has_no_parameter_block)
 
 TEST_F(list_codes_test, a_text_array_takes_its_colours)
 {
-    lay_out("%8.4tx%ty%ty", text_array_arguments().integer(0xFF).integer(0xFF00));
+    lay_out("%8.4tx%ty%ty%ty[GREY]", text_array_arguments().integer(0xFF).integer(0xFF00));
     auto *record = static_cast<text_array *>(first()->type_record);
     ASSERT_NE(record->colours, nullptr);
+    EXPECT_EQ(record->colours->index, 3);
+    EXPECT_EQ(record->colours->background, 0xC0C0C0u);
+    record->colours = record->colours->next;
     EXPECT_EQ(record->colours->index, 2);
     EXPECT_EQ(record->colours->background, 0xFF00u);
     EXPECT_EQ(record->colours->next->index, 1);
@@ -674,7 +688,7 @@ TEST_F(list_codes_test, a_tree_views_rows_are_at_least_16_pixels)
     lay_out("%10.5tv", tree());
     EXPECT_EQ(treeview_row_height, 16);  // the fixed line is 16 pixels
     auto *record = static_cast<treeview *>(first()->type_record);
-    EXPECT_EQ(record->count, 5);
+    EXPECT_EQ(record->items.count, 5);
     EXPECT_EQ(record->selection, &selection);
     static int32_t count = 3;
     TearDown();
@@ -682,7 +696,7 @@ TEST_F(list_codes_test, a_tree_views_rows_are_at_least_16_pixels)
     lay_out("%10.5tv[variable_size]", arguments().items(5).pointer(&count, "*I").pointer(&selection, "*I"));
     record = static_cast<treeview *>(first()->type_record);
     EXPECT_EQ(record->count_variable, &count);
-    EXPECT_EQ(record->count, 3);
+    EXPECT_EQ(record->items.count, 3);
 }
 
 // ---- The editor's buffer ---------------------------------------------------------------------------

@@ -28,6 +28,7 @@ int WINAPI IsZoomed(void *window);
 int WINAPI IsIconic(void *window);
 long WINAPI GetWindowLongA(void *window, int index);
 int WINAPI GetClassNameA(void *window, char *name, int size);
+void *WINAPI FindWindowExA(void *parent, void *after, const char *class_name, const char *text);
 int WINAPI GetKeyboardState(unsigned char *state);
 int WINAPI SetKeyboardState(unsigned char *state);
 void *WINAPI SetFocus(void *window);
@@ -459,6 +460,7 @@ static void get_clipboard(char *buffer, unsigned size)
 }
 
 static void *edit;
+static int edit_of_the_format; /* the %re box, else a plain edit control made by the test */
 static char text_300[301];
 static void report_edit(const char *what)
 {
@@ -482,8 +484,9 @@ static int make_edit(void *w)
         text_300[i] = (char)('a' + i % 26);
     text_300[250] = 'Q'; /* the selection's first character */
     text_300[259] = 'Z'; /* and its last */
-    edit = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 8, 40, 300, 24, w, 0,
-                           GetModuleHandleA(0), 0);
+    edit = edit_of_the_format ? FindWindowExA(w, 0, "edit", 0)
+                              : CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 8, 40,
+                                                300, 24, w, 0, GetModuleHandleA(0), 0);
     SendMessageA(edit, WM_SETTEXT, 0, (long)text_300);
     SendMessageA(edit, EM_SETSEL, 250, 260);
     SetFocus(edit);
@@ -520,11 +523,19 @@ static int final_report(void *w)
     report_edit("after PASTE of nothing");
     return 1;
 }
+static const step clipboard_script[] = {make_edit, copy_step, settle, cut_step, settle, paste_step, settle,
+                                       paste_nothing_step, settle, final_report, close_window, 0};
+static void clipboard_re_box(void)
+{
+    static char buffer[400];
+    edit_of_the_format = 1;
+    drive(clipboard_script);
+    __razad("A %%re box: CUT F2, COPY F3, PASTE F4\n%40.3re%ac[F2]%ac[F3]%ac[F4]", buffer, (int)sizeof buffer, "CUT",
+            "COPY", "PASTE");
+}
 static void clipboard_plain_edit(void)
 {
-    static const step script[] = {make_edit, copy_step, settle, cut_step, settle, paste_step, settle,
-                                  paste_nothing_step, settle, final_report, close_window, 0};
-    drive(script);
+    drive(clipboard_script);
     __razad("Clipboard on a plain edit control made by the test: CUT F2, COPY F3, PASTE F4\n\n\n\n\n%ac[F2]%ac[F3]%ac[F4]", "CUT", "COPY", "PASTE");
 }
 
@@ -650,6 +661,7 @@ int main(int argc, char **argv)
         {"hyperlink", hyperlink},
         {"help", help},
         {"clipboard_plain_edit", clipboard_plain_edit},
+        {"clipboard_re_box", clipboard_re_box},
         {"copy_text_window", copy_text_window},
         {"paste_without_editor", paste_without_editor},
         {"stop", stop},

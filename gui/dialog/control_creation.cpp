@@ -198,10 +198,14 @@ control_window_plan plan_control_window(const window_control &c, const fancy_win
         style = kChild | kTabStop | (c.options & control_option::kNoBorder ? 0 : kBorder) | bars;
         s.editor = true;
         break;
-    case 10:
+    case 10: {
+        // A %rb control is a radio button when it has the radio-button flag.
+        const bool check_box = (c.more_flags & control_flag::kRadioKind) ? !(c.flags & control_flag::kRadioButton)
+                                                                        : grave;
         s.class_name = "button";
-        style = kChild | kTabStop | (grave ? kCheckBox : kRadioButton);
+        style = kChild | kTabStop | (check_box ? kCheckBox : kRadioButton);
         break;
+    }
     case 13:
         if (c.child_window) {
             s.class_name = c.child_window->class_name;

@@ -74,6 +74,7 @@ void start_new_window()
     w->result = 0;
     layout_new_window();
     control_serial_counter = 1000;
+    button_number_counter = 1;
     reset_edit_box_limits();
     reset_list_codes();
     razad_used = 1;

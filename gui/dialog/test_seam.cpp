@@ -15,6 +15,7 @@
 #include "format_options.h"
 #include "resources.h"
 #include "standard_actions.h"
+#include "control_codes.h"
 #include "picture_seams.h"
 #include "list_codes.h"
 #include "graphics/graphics.h"
@@ -297,6 +298,11 @@ const seam_entry seam[] = {
     {"get_icon", address_of(get_icon)},
     {"prepare_gif_resource", address_of(prepare_gif_resource)},
     {"passive_error_hook", &passive_error_hook},
+    // The button codes.
+    {"gang_check", address_of(gang_check)},
+    {"button_number_counter", &button_number_counter},
+    {"bar_column_widths", &bar_column_widths},
+    {"bar_columns", &bar_columns},
     {"editor_list", &editor_list},
     {"current_parameter_block", &current_parameter_block},
 };

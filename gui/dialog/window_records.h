@@ -180,6 +180,8 @@ constexpr uint32_t kRightJustifiedInBox = 1u << 8;
 constexpr uint32_t kSpansWidth = 1u << 9;
 constexpr uint32_t kKeepsOwnX = 1u << 10;
 constexpr uint32_t kKeepsOwnWidth = 1u << 11;
+// A %rb control: a radio button with the radio-button flag, else a check box.
+constexpr uint32_t kRadioKind = 1u << 20;
 }  // namespace control_flag
 
 constexpr size_t kControlNameSize = 8;  // two letters, the count, a NUL
@@ -586,3 +588,47 @@ void dialog_post_message(void *window, uint32_t message);
 constexpr uint32_t kDeferredErrorMessage = 0x400 + 0x12;
 constexpr uint32_t kSysCharMessage = 0x106;
 extern const char *const kResourcesExhausted;
+
+// ---- The records of the button codes (button_codes.cpp) -------------------------------
+// A %bt, %tt or %tb control's type record: nine words.
+namespace button_flag {
+constexpr uint8_t kDefault = 1u << 0;
+}
+struct button_record {
+    char *icon_name;         // %bi
+    int32_t number;          // the button's number, the window's result when it closes it
+    int32_t line_count;      // of the caption
+    int32_t *colour;         // %bc: the colour cell
+    char *bitmaps[4];        // %tb: the first, third, second and fourth name, in this order
+    uint8_t accelerator;     // the Alt letter of the caption, 0 when none
+    uint8_t flags;           // button_flag
+    uint8_t unused[2];
+};
+static_assert(sizeof(void *) != 4 || sizeof(button_record) == 9 * 4, "nine words");
+
+// A gang of radio variables (%ga): setting one member clears the others.
+struct switch_gang {
+    switch_gang *next;
+    int32_t count;
+    int32_t kind;            // 0: a member may be cleared; 1: a set member stays set
+    int32_t *members[1];     // count members follow
+};
+
+// The button bar of %ib and %se (control type 31).
+namespace button_bar_option {
+constexpr uint32_t kFlat = 1, kEqualWidths = 2, kEqualHeights = 4, kColoured = 8;
+}
+struct button_bar_entry {
+    int32_t left, top, right, bottom;  // pixels inside the bar
+    void *images[5];                   // up, down, grey; up and down under the mouse of a flat bar
+    char *text;                        // after "/" of the name, or null
+    char *help;
+    int32_t *state;
+    void *callback;
+    int (*grey_check)(fancy_window *);
+};
+struct button_bar {
+    int32_t count;
+    uint32_t options;                  // button_bar_option
+    button_bar_entry entries[1];       // count entries follow
+};

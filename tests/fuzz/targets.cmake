@@ -83,11 +83,14 @@ add_library(brox_fuzz_gui_layout STATIC
   ${top}/gui/dialog/layout.cpp
   ${top}/gui/dialog/layout_codes.cpp
   ${top}/gui/dialog/format_support.cpp
+  ${top}/gui/dialog/button_layout.cpp
   ${top}/tests/host/gui/layout_fixed_metrics.cpp)
 brox_fuzz_flags(brox_fuzz_gui_layout)
 target_compile_options(brox_fuzz_gui_layout PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_layout PUBLIC brox_fuzz_gui_dialog)
 brox_fuzz_target(razad_layout SOURCES razad_layout.cpp LIBRARIES brox_fuzz_gui_layout)
+# The option list of %ib and %se over any text.
+brox_fuzz_target(button_bar_options SOURCES button_bar_options.cpp LIBRARIES brox_fuzz_gui_layout)
 
 # The list, edit and data controls over formats and descriptors from outside.
 add_library(brox_fuzz_gui_lists STATIC

@@ -131,6 +131,8 @@ TEST(control_creation, each_kind_has_its_class_and_styles)
         {"default button", 1, kDefaultButton, 0, 0, 0, 0, "button", kChild | kTabStop | 1},
         {"radio button", 10, 0, 0, 0, 0, 0, "button", kChild | kTabStop | 4},
         {"check box", 10, kGrave, 0, 0, 0, 0, "button", kChild | kTabStop | 2},
+        {"%`rb: radio button", 10, kRadioButton, kRadioKind, 0, 0, 0, "button", kChild | kTabStop | 4},
+        {"%rb: check box", 10, 0, kRadioKind, 0, 0, 0, "button", kChild | kTabStop | 2},
         {"system icon", 2, 0, 0, 0, 0, 0, "button", kChild | 0xB},
         {"image file", 46, 0, 0, 0, 0, 0, "button", kChild | 0xB},
         {"drawn button", 22, 0, 0, 0, 0, 0, "BrennoxButton", kChild | kTabStop, false, false, true},

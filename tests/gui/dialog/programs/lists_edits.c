@@ -312,6 +312,18 @@ static void screenshot(void)
     put_int_line("controls", child_count);
 }
 
+/* Buttons beside them: a plain and a default button and a two-line drawn one. */
+static void buttons_screenshot(void)
+{
+    fill_items();
+    fill_lists = 1;
+    screenshot_name = "buttons_lists_edits";
+    watch();
+    __razad("%bt[Plain]%`bt[Default]%bt[two\nlines]%nl%4.10lb%`10lb%nl%rd %rf %rs%nl%dd%rd", twenty, &selection,
+            twenty, &selection, &number, &real_number, text30, 30, 1, &number);
+    put_int_line("controls", child_count);
+}
+
 /* ---- Stops ------------------------------------------------------------------------------------- */
 static int stop_bogus_list(void) { return __razad("%ls[bogus]", twenty, &selection); }
 static int stop_multi(void) { return __razad("%ms[anything]", twenty, &selection); }
@@ -340,6 +352,7 @@ static const struct named_case cases[] = {
     {"spin", spin},
     {"own_buffer", own_buffer},
     {"screenshot", screenshot},
+    {"buttons_screenshot", buttons_screenshot},
     {"stop_bogus_list", .status = stop_bogus_list},
     {"stop_multi", .status = stop_multi},
     {"stop_limits", .status = stop_limits},

@@ -163,6 +163,18 @@ void read_grey_and_callback(char **arguments, window_control &c, const format_co
         c.callback = get_callback_function(arguments, what);
 }
 
+// The arguments of a list of choices: its identifier, its items, the
+// selection variable, then the grey variable and the call-back.
+item_list read_choice_arguments(char **arguments, window_control &c, const format_code &code, const char *what)
+{
+    c.identifier = identifier(arguments);
+    const item_list items = read_items(arguments);
+    store_items(c, items);
+    c.variable = user_int_pointer(arguments);
+    read_grey_and_callback(arguments, c, code, what);
+    return items;
+}
+
 // ---- %lb, %ls, %ms, %el, %sb -------------------------------------------------------------
 void list_box(char **format, char **arguments, const format_code &code, bool exchanged)
 {
@@ -183,11 +195,7 @@ void list_box(char **format, char **arguments, const format_code &code, bool exc
     c->options |= options;
     if (h_scroll)
         c->flags |= control_flag::kHorizontalBar;
-    c->identifier = identifier(arguments);
-    const item_list items = read_items(arguments);
-    store_items(*c, items);
-    c->variable = user_int_pointer(arguments);
-    read_grey_and_callback(arguments, *c, code, "should be a list-box call-back function");
+    const item_list items = read_choice_arguments(arguments, *c, code, "should be a list-box call-back function");
 
     const int32_t rows = exchanged ? code.m : code.n, chars = exchanged ? code.n : code.m;
     const fancy_window &w = window();
@@ -217,11 +225,8 @@ void multi_selection(char **format, char **arguments, const format_code &code)
     c->style_additions |= kListNoIntegralHeight;
     if (code.modifiers[kGrave])
         c->flags |= control_flag::kGrave;
-    c->identifier = identifier(arguments);
-    const item_list items = read_items(arguments);
-    store_items(*c, items);
-    c->variable = user_int_pointer(arguments);
-    read_grey_and_callback(arguments, *c, code, "should be a multi-selection box call-back function");
+    const item_list items =
+        read_choice_arguments(arguments, *c, code, "should be a multi-selection box call-back function");
     const control_size size = multi_selection_size(code.n, code.m, items);
     if (size.scrolls)
         c->flags |= control_flag::kVerticalBar;

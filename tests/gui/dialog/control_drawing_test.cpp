@@ -504,14 +504,10 @@ LRESULT CALLBACK showcase_procedure(HWND window, UINT message, WPARAM wparam, LP
     r.engrave_line(dc, 160, 100, 10, 100, 2, 0);
     r.engrave_line(dc, 10, 100, 10, 50, 2, 0);
     r.engrave_line(dc, 180, 100, 230, 50, 2, 0);
-    // A check mark of two strokes.
-    HPEN pen = CreatePen(PS_SOLID, 2, 0);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, 240, 75, nullptr);
-    LineTo(dc, 246, 82);
-    LineTo(dc, 258, 64);
-    SelectObject(dc, old);
-    DeleteObject(pen);
+    // The menus' check mark.
+    HBITMAP mark = seam<HBITMAP (*)()>("make_checkmark")();
+    r.draw_bitmap(dc, 240, 62, mark);
+    DeleteObject(mark);
     EndPaint(window, &ps);
     shown.painted = true;
     return 0;

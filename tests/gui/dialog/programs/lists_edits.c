@@ -341,6 +341,7 @@ static int stop_nan(void)
 static int stop_length(void) { return __razad("%rs", text20, 0); }
 static int stop_text_array(void) { return __razad("%tx", text30, text30, 1, 1); }
 static int stop_ty(void) { return __razad("%rd%ty", &number, 5); }
+static int stop_ty_after_button(void) { return __razad("%bt[OK]%ty", 5); }
 static int stop_dp(void) { return __razad("%dp[x]", &number); }
 static int user_parameter(void) { return 2; }
 static int stop_up(void) { return __razad("%5.3pb%?up[x]", user_parameter); }
@@ -360,6 +361,7 @@ static const struct named_case cases[] = {
     {"stop_length", .status = stop_length},
     {"stop_text_array", .status = stop_text_array},
     {"stop_ty", .status = stop_ty},
+    {"stop_ty_after_button", .status = stop_ty_after_button},
     {"stop_dp", .status = stop_dp},
     {"stop_up", .status = stop_up},
 };

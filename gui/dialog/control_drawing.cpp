@@ -477,6 +477,9 @@ void start_control_drawing()
     set_standard_engrave_colours();
     if (screen_dc && GetDeviceCaps(screen_dc, BITSPIXEL) * GetDeviceCaps(screen_dc, PLANES) <= 8)
         nearest_colour_hook = screen_nearest;
-    picture_hooks.make_button_image = __make_button_image;
-    picture_hooks.make_bitmap_separator = __make_bitmap_separator;
+    // A seam set before start-up (a test's stand-in) is kept.
+    if (!picture_hooks.make_button_image)
+        picture_hooks.make_button_image = __make_button_image;
+    if (!picture_hooks.make_bitmap_separator)
+        picture_hooks.make_bitmap_separator = __make_bitmap_separator;
 }

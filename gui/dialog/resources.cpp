@@ -349,7 +349,10 @@ HICON get_icon(char **format, char **arguments, int32_t *by_handle, window_contr
 
 void start_resources()
 {
-    picture_hooks.load_resource = load_resource;
-    picture_hooks.size_bitmap = size_bitmap;
+    // A seam set before start-up (a test's stand-in) is kept.
+    if (!picture_hooks.load_resource)
+        picture_hooks.load_resource = load_resource;
+    if (!picture_hooks.size_bitmap)
+        picture_hooks.size_bitmap = size_bitmap;
     colour_wash_palette_maker = create_colour_wash_palette;
 }

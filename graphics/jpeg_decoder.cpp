@@ -363,7 +363,7 @@ struct range_limit {
         for (int i = 0; i < 1024; ++i)
             table[i] = static_cast<uint8_t>(i < 384 ? 0 : i >= 384 + 255 ? 255 : i - 384);
     }
-    uint8_t operator()(int32_t v) const { return table[static_cast<uint32_t>(v + 384) & 1023]; }
+    uint8_t operator()(int32_t v) const { return table[(static_cast<uint32_t>(v) + 384) & 1023]; }
 };
 constexpr range_limit kRangeLimit;
 
@@ -410,7 +410,7 @@ void transform_block(const int16_t *in, const float *dequantise, const transform
         for (int x = 0; x < 8; ++x) {
             uint32_t bits;
             __builtin_memcpy(&bits, shifted + x, sizeof bits);
-            o[x] = kRangeLimit(static_cast<int32_t>(bits) - kRoundingBits);
+            o[x] = kRangeLimit(static_cast<int32_t>(bits - static_cast<uint32_t>(kRoundingBits)));
         }
     }
 }

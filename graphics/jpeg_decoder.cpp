@@ -50,6 +50,9 @@ struct huffman_table {
     int32_t max_code[17];                     // the largest code of each length, -1 for none
     int32_t offset[17];                       // symbol index of a code of that length, less the code
     uint8_t symbols[256];
+    // An AC code and its magnitude bits both within the first kLookupBits:
+    // value * 65536 + run * 256 + bits taken, 0 for none.
+    int32_t ac_fast[1 << kLookupBits];
 };
 
 struct component {
@@ -206,6 +209,15 @@ bool build_table(huffman_table &table, const uint8_t *counts, const uint8_t *sym
         }
         code <<= 1;
     }
+    for (int peek = 0; peek < 1 << kLookupBits; ++peek) {
+        int length = table.lookup_length[peek], run = table.lookup_symbol[peek] >> 4;
+        int size = table.lookup_symbol[peek] & 15;
+        if (length && size && length + size <= kLookupBits) {
+            int taken = length + size;
+            unsigned bits = static_cast<unsigned>(peek >> (kLookupBits - taken)) & ((1u << size) - 1);
+            table.ac_fast[peek] = extend(bits, size) * 65536 + run * 256 + taken;
+        }
+    }
     table.defined = true;
     return true;
 }
@@ -351,7 +363,7 @@ struct range_limit {
         for (int i = 0; i < 1024; ++i)
             table[i] = static_cast<uint8_t>(i < 384 ? 0 : i >= 384 + 255 ? 255 : i - 384);
     }
-    uint8_t operator()(int32_t v) const { return table[static_cast<uint32_t>(v + 384) & 1023]; }
+    uint8_t operator()(int32_t v) const { return table[(static_cast<uint32_t>(v) + 384) & 1023]; }
 };
 constexpr range_limit kRangeLimit;
 
@@ -398,39 +410,105 @@ void transform_block(const int16_t *in, const float *dequantise, const transform
         for (int x = 0; x < 8; ++x) {
             uint32_t bits;
             __builtin_memcpy(&bits, shifted + x, sizeof bits);
-            o[x] = kRangeLimit(static_cast<int32_t>(bits) - kRoundingBits);
+            o[x] = kRangeLimit(static_cast<int32_t>(bits - static_cast<uint32_t>(kRoundingBits)));
         }
     }
 }
 
 // ---- Scans --------------------------------------------------------------------------
 
+// The bits are kept in locals here, and the reading past the data is checked
+// once at the block's end (held bits less padding only falls as bits are
+// taken, so the refusal is the same as at each step).
 void decode_sequential_block(decoder &d, component &c, int16_t *block)
 {
     __builtin_memset(block, 0, 128);
-    int s = decode_symbol(d, d.dc[c.dc_table]);
-    if (s > 11)
-        return d.fail(kBadCode);
-    int diff = s ? extend(get_bits(d, s), s) : 0;
-    c.dc_prediction = static_cast<int16_t>(c.dc_prediction + diff);
-    block[0] = static_cast<int16_t>(c.dc_prediction);
-    const huffman_table &ac = d.ac[c.ac_table];
-    for (int k = 1; k < 64;) {
-        int rs = decode_symbol(d, ac);
-        int r = rs >> 4;
-        s = rs & 15;
-        if (s) {
-            k += r;
-            if (k > 63 || s > 10)
-                return d.fail(kBadCode);
-            block[kZigzag[k]] = static_cast<int16_t>(extend(get_bits(d, s), s));
-            ++k;
-        } else if (r == 15) {
-            k += 16;
-        } else {
-            break;
+    bit_reader &r = d.reader;
+    uint32_t bits = r.bits;
+    int count = r.count;
+    auto refill = [&] {
+        r.bits = bits;
+        r.count = count;
+        fill(r);
+        bits = r.bits;
+        count = r.count;
+    };
+    auto take = [&](int n) {  // 1 to 16 bits
+        if (count < n)
+            refill();
+        unsigned value = bits >> (32 - n);
+        bits <<= n;
+        count -= n;
+        return value;
+    };
+    auto symbol = [&](const huffman_table &table) {
+        if (count < 16)
+            refill();
+        unsigned peek = bits >> (32 - kLookupBits);
+        if (int length = table.lookup_length[peek]) {
+            bits <<= length;
+            count -= length;
+            return static_cast<int>(table.lookup_symbol[peek]);
+        }
+        for (int length = kLookupBits + 1; length <= 16; ++length) {
+            int32_t code = static_cast<int32_t>(bits >> (32 - length));
+            if (code <= table.max_code[length]) {
+                bits <<= length;
+                count -= length;
+                return static_cast<int>(table.symbols[code + table.offset[length]]);
+            }
+        }
+        return -1;
+    };
+    bool bad = false;
+    int s = symbol(d.dc[c.dc_table]);
+    if (s < 0 || s > 11) {
+        bad = true;
+    } else {
+        c.dc_prediction = static_cast<int16_t>(c.dc_prediction + (s ? extend(take(s), s) : 0));
+        block[0] = static_cast<int16_t>(c.dc_prediction);
+        const huffman_table &ac = d.ac[c.ac_table];
+        for (int k = 1; k < 64;) {
+            if (count < 16)
+                refill();
+            // A run past the block is left to the full path, which refuses it.
+            int32_t fast = ac.ac_fast[bits >> (32 - kLookupBits)];
+            if (fast && k + ((fast >> 8) & 15) <= 63) {
+                int taken = fast & 31;
+                bits <<= taken;
+                count -= taken;
+                k += (fast >> 8) & 15;
+                block[kZigzag[k++]] = static_cast<int16_t>(fast >> 16);
+                continue;
+            }
+            int rs = symbol(ac);
+            if (rs < 0) {
+                bad = true;
+                break;
+            }
+            int run = rs >> 4;
+            s = rs & 15;
+            if (s) {
+                k += run;
+                if (k > 63 || s > 10) {
+                    bad = true;
+                    break;
+                }
+                block[kZigzag[k]] = static_cast<int16_t>(extend(take(s), s));
+                ++k;
+            } else if (run == 15) {
+                k += 16;
+            } else {
+                break;
+            }
         }
     }
+    r.bits = bits;
+    r.count = count;
+    if (count < r.padding)
+        d.fail(kTruncated);
+    if (bad)
+        d.fail(kBadCode);
 }
 
 void decode_dc_first(decoder &d, component &c, int16_t *block)
@@ -685,24 +763,34 @@ void transform_all(decoder &d, component &c)
                             d.constants, c.samples + static_cast<size_t>(by) * 8 * c.stride + bx * 8, c.stride);
 }
 
-// Row y of the picture from one component's plane, at the picture's width
-// (`out` has room for one sample more).
-void upsample_row(const decoder &d, const component &c, int y, uint8_t *out)
+// The two rows of a half-height plane that make picture row y: the nearer
+// (row y / 2) and the next one up or down, edges repeated.
+void half_height_rows(const component &c, int y, const uint8_t *&near_row, const uint8_t *&far_row)
+{
+    int i = y / 2, n = (y & 1) ? (i + 1 < c.height ? i + 1 : i) : (i > 0 ? i - 1 : 0);
+    near_row = c.samples + static_cast<size_t>(i) * c.stride;
+    far_row = c.samples + static_cast<size_t>(n) * c.stride;
+}
+
+// Row y of the picture from one component's plane, at the picture's width:
+// the plane's own row when it has the picture's size, else made in `out`
+// (which has room for one sample more).
+const uint8_t *upsample_row(const decoder &d, const component &c, int y, uint8_t *out)
 {
     const int rh = d.h_max / c.h, rv = d.v_max / c.v, w = c.width, width = d.width;
     const uint8_t *row = c.samples + static_cast<size_t>(y / rv) * c.stride;
     const bool smooth = w > 2;
     if (rh == 1 && rv == 1) {
-        memcpy(out, row, static_cast<size_t>(width));
+        return row;
     } else if (rv == 2 && (rh == 2 || rh == 1) && smooth) {
         // The nearer row 3/4, the next one up or down 1/4, edges repeated.
-        int i = y / 2, n = (y & 1) ? (i + 1 < c.height ? i + 1 : i) : (i > 0 ? i - 1 : 0);
-        const uint8_t *near_row = row, *far_row = c.samples + static_cast<size_t>(n) * c.stride;
+        const uint8_t *near_row, *far_row;
+        half_height_rows(c, y, near_row, far_row);
         if (rh == 1) {
             int bias = (y & 1) ? 2 : 1;
             for (int x = 0; x < width; ++x)
                 out[x] = static_cast<uint8_t>((3 * near_row[x] + far_row[x] + bias) >> 2);
-            return;
+            return out;
         }
         // Then across: this column's sum 3/4, the next one left or right 1/4.
         int previous = 3 * near_row[0] + far_row[0], current = previous;
@@ -726,6 +814,7 @@ void upsample_row(const decoder &d, const component &c, int y, uint8_t *out)
         for (int x = 0; x < width; ++x)
             out[x] = row[x / rh];
     }
+    return out;
 }
 
 // The conversion of Cb and Cr to red, green and blue offsets, in 16-bit
@@ -745,6 +834,48 @@ struct colour_tables {
 };
 constexpr colour_tables kColour;
 
+// One pixel from luma, Cb and Cr, blue in the lowest byte. Each sum lies in
+// -227..482, inside the range table's span, so it needs no wrapping.
+inline uint32_t ycc_pixel(int luma, int cb, int cr)
+{
+    const uint8_t *limit = kRangeLimit.table + 384;
+    return limit[luma + kColour.blue[cb]] |
+           static_cast<uint32_t>(limit[luma + ((kColour.green_cb[cb] + kColour.green_cr[cr]) >> 16)]) << 8 |
+           static_cast<uint32_t>(limit[luma + kColour.red[cr]]) << 16;
+}
+
+inline void put_pixel(uint8_t *o, int x, uint32_t pixel) { __builtin_memcpy(o + 4 * x, &pixel, 4); }
+
+// Picture row y of a frame whose chroma has half the width and height (both
+// interpolated as upsample_row does), converted as it is interpolated.
+void convert_half_chroma_row(const decoder &d, int y, uint8_t *o)
+{
+    const component &luma = d.components[0], &blue = d.components[1], &red = d.components[2];
+    const uint8_t *l = luma.samples + static_cast<size_t>(y) * luma.stride;
+    const uint8_t *cb_near, *cb_far, *cr_near, *cr_far;
+    half_height_rows(blue, y, cb_near, cb_far);
+    half_height_rows(red, y, cr_near, cr_far);
+    const int w = blue.width, width = d.width;
+    // Column sums 3/4 and 1/4 of the two rows, then across as upsample_row.
+    int cb_previous = 3 * cb_near[0] + cb_far[0], cb_current = cb_previous;
+    int cr_previous = 3 * cr_near[0] + cr_far[0], cr_current = cr_previous;
+    int j = 0;
+    for (; j + 1 < w; ++j) {
+        int cb_next = 3 * cb_near[j + 1] + cb_far[j + 1], cr_next = 3 * cr_near[j + 1] + cr_far[j + 1];
+        int x = 2 * j;
+        put_pixel(o, x, ycc_pixel(l[x], (3 * cb_current + cb_previous + 8) >> 4, (3 * cr_current + cr_previous + 8) >> 4));
+        put_pixel(o, x + 1, ycc_pixel(l[x + 1], (3 * cb_current + cb_next + 7) >> 4, (3 * cr_current + cr_next + 7) >> 4));
+        cb_previous = cb_current;
+        cb_current = cb_next;
+        cr_previous = cr_current;
+        cr_current = cr_next;
+    }
+    int x = 2 * j;  // the last chroma column: its right neighbour is itself
+    put_pixel(o, x, ycc_pixel(l[x], (3 * cb_current + cb_previous + 8) >> 4, (3 * cr_current + cr_previous + 8) >> 4));
+    if (x + 1 < width)
+        put_pixel(o, x + 1, ycc_pixel(l[x + 1], (4 * cb_current + 7) >> 4, (4 * cr_current + 7) >> 4));
+}
+
 bool make_picture(decoder &d, picture *out)
 {
     size_t pixels = static_cast<size_t>(d.width) * static_cast<size_t>(d.height);
@@ -759,29 +890,30 @@ bool make_picture(decoder &d, picture *out)
     if (made) {
         const bool rgb = d.adobe_transform == 0;
         uint8_t *row[3] = {rows, rows + row_room, rows + 2 * row_room};
+        const component *c = d.components;
+        const bool half_chroma = d.count == 3 && !rgb && c[0].h == d.h_max && c[0].v == d.v_max &&
+                                 d.h_max == 2 * c[1].h && d.v_max == 2 * c[1].v && c[1].h == c[2].h &&
+                                 c[1].v == c[2].v && c[1].width > 2;
         for (int y = 0; y < d.height; ++y) {
-            for (int i = 0; i < d.count; ++i)
-                upsample_row(d, d.components[i], y, row[i]);
             uint8_t *o = bgrx + static_cast<size_t>(y) * d.width * 4;
+            if (half_chroma) {
+                convert_half_chroma_row(d, y, o);
+                continue;
+            }
+            const uint8_t *line[3] = {};
+            for (int i = 0; i < d.count; ++i)
+                line[i] = upsample_row(d, c[i], y, row[i]);
+            const uint8_t *first = line[0], *second = line[1], *third = line[2];
             // Whole pixels stored at once, blue in the lowest byte.
-            auto put = [o](int x, unsigned blue, unsigned green, unsigned red) {
-                uint32_t pixel = blue | green << 8 | red << 16;
-                __builtin_memcpy(o + 4 * x, &pixel, 4);
-            };
-            const uint8_t *first = row[0], *second = row[1], *third = row[2];
             if (d.count == 1) {
                 for (int x = 0; x < width; ++x)
-                    put(x, first[x], first[x], first[x]);
+                    put_pixel(o, x, first[x] * 0x10101u);
             } else if (rgb) {
                 for (int x = 0; x < width; ++x)
-                    put(x, third[x], second[x], first[x]);
+                    put_pixel(o, x, third[x] | second[x] << 8 | static_cast<uint32_t>(first[x]) << 16);
             } else {
-                for (int x = 0; x < width; ++x) {
-                    int luma = first[x], cb = second[x], cr = third[x];
-                    put(x, kRangeLimit(luma + kColour.blue[cb]),
-                        kRangeLimit(luma + ((kColour.green_cb[cb] + kColour.green_cr[cr]) >> 16)),
-                        kRangeLimit(luma + kColour.red[cr]));
-                }
+                for (int x = 0; x < width; ++x)
+                    put_pixel(o, x, ycc_pixel(first[x], second[x], third[x]));
             }
         }
     }

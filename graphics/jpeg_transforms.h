@@ -49,7 +49,8 @@ inline transform_constants make_transform_constants()
 }
 
 // The nearest integer of x, |x| < 2^22 (ties to even): x + 1.5 * 2^23 as a
-// float has x's units in its low bits.
+// float has x's units in its low bits. Any other x gives some value, taken
+// in unsigned arithmetic so that none overflows.
 inline constexpr float kRoundingShift = 12582912.0f;
 inline constexpr int32_t kRoundingBits = 0x4B400000;
 inline int32_t round_to_int(float x)
@@ -57,7 +58,7 @@ inline int32_t round_to_int(float x)
     float stored = x + kRoundingShift;
     uint32_t bits;
     __builtin_memcpy(&bits, &stored, sizeof bits);
-    return static_cast<int32_t>(bits) - kRoundingBits;
+    return static_cast<int32_t>(bits - static_cast<uint32_t>(kRoundingBits));
 }
 
 // The inverse forms' last butterflies, of their even part e0-e3 and odd part o4-o7.

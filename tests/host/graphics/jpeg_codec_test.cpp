@@ -173,6 +173,31 @@ INSTANTIATE_TEST_SUITE_P(CjpegFiles, JpegDecoding,
                                            decoding_case{"small_progressive", 3}, decoding_case{"b422", 3}),
                          [](const ::testing::TestParamInfo<decoding_case> &info) { return std::string(info.param.file); });
 
+// The decoder's pixels on every fixture, as a 64-bit FNV-1a hash of all the
+// picture's bytes: the faster paths (codes and magnitudes from one lookup,
+// chroma interpolated as it is converted) give exactly what the plain ones
+// gave when these were taken.
+TEST(JpegDecoding, PixelsAreTheOnesTakenBefore)
+{
+    const struct {
+        const char *file;
+        uint64_t hash;
+    } cases[] = {{"b420", 0x33aaa8468711079eull},        {"b444", 0x71980e49d081eb21ull},
+                 {"b422", 0x4a1896e25ba6c950ull},        {"grey", 0x0b82fcdcfe1b61aeull},
+                 {"optimize", 0x33aaa8468711079eull},    {"progressive", 0x33aaa8468711079eull},
+                 {"restart", 0x33aaa8468711079eull},     {"q1", 0x3701f5ff1f315567ull},
+                 {"small", 0x7d0eb2b0cb0783ddull},       {"small_progressive", 0x7d0eb2b0cb0783ddull}};
+    for (const auto &c : cases) {
+        decoded ours;
+        decode_bytes(host::read_file(fixture(std::string(c.file) + ".jpg")), ours);
+        ASSERT_EQ(ours.error, nullptr) << c.file << ": " << ours.error;
+        uint64_t hash = 1469598103934665603ull;
+        for (size_t i = 0; i < static_cast<size_t>(ours.picture.pixel_count) * 4; ++i)
+            hash = (hash ^ ours.picture.pixels[i]) * 1099511628211ull;
+        EXPECT_EQ(hash, c.hash) << c.file;
+    }
+}
+
 // The first segment of a marker, as offset of its FF.
 size_t find_marker(const std::vector<uint8_t> &bytes, uint8_t marker)
 {

@@ -35,7 +35,6 @@ constexpr control_type kPushButton = 1, kToolBarButton = 8, kRadioControl = 10, 
                        kButtonBlock = 31;
 constexpr uint32_t kAltButtonMessage = 0x400 + 0x1c;
 
-int32_t code_of(char a, char b) { return (a - 'a' + 'A') * 256 + (b - 'a' + 'A'); }
 
 bool dialog_window() { return current_window->dialog_resource > 0; }
 

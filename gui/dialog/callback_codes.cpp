@@ -22,14 +22,13 @@ void add_accelerator(uint32_t key, void *callback)
     current_window->accelerators = entry;
 }
 
-constexpr int32_t code_of(const char letters[3]) { return letters[0] * 256 + letters[1]; }
 
 }  // namespace
 
 int do_callback_code(char **format, char **arguments, const format_code &code)
 {
     switch (code.code) {
-    case code_of("AC"): {
+    case code_of('a', 'c'): {
         const int32_t key = char_from_name(get_standard_string(format, arguments, "accelerator key"));
         if (key == 0)
             dialog_fatal("Invalid accelerator key");
@@ -37,7 +36,7 @@ int do_callback_code(char **format, char **arguments, const format_code &code)
                                                                           "should be an accelerator call-back function"));
         return 1;
     }
-    case code_of("ES"):
+    case code_of('e', 's'):
         add_accelerator(kEscapeKey, reinterpret_cast<void *>(window_close));
         return 1;
     default:

@@ -1,5 +1,6 @@
 // The format-code interpreter's frame (format_codes.h).
 #include "format_codes.h"
+#include "ascii_case.h"
 
 #include "razad_arguments.h"
 #include "window_records.h"
@@ -40,19 +41,17 @@ constexpr const char *kDialogRefusedCodes =
 
 constexpr control_type kSpinControl = 25;
 
-char lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
 
 // Whether the list holds the code's two letters.
 bool listed(const char *list, int32_t code)
 {
-    const char a = lower(code >> 8 & 0xFF), b = lower(code & 0xFF);
+    const char a = lower_case(code >> 8 & 0xFF), b = lower_case(code & 0xFF);
     for (const char *p = list; p[0] && p[1]; p += p[2] ? 3 : 2)
         if (p[0] == a && p[1] == b)
             return true;
     return false;
 }
 
-constexpr int32_t code_of(char a, char b) { return (a - 'a' + 'A') * 256 + (b - 'a' + 'A'); }
 
 bool uses_grave(int32_t code, const format_code &written)
 {
@@ -169,7 +168,7 @@ void interpret_format_code(char **format, char **arguments, const format_code &c
     code_facts facts{};
     const bool known = find_format_code(code.code, facts);
     if (known && facts.refused_with_dialog) {
-        const char letters[3] = {lower(current_code_letters[0]), lower(current_code_letters[1]), '\0'};
+        const char letters[3] = {lower_case(current_code_letters[0]), lower_case(current_code_letters[1]), '\0'};
         QuitIfDlgResource(letters);
     }
     int acted = 0;

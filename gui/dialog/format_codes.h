@@ -5,6 +5,7 @@
 // (tests/host, tests/fuzz).
 #pragma once
 
+#include "ascii_case.h"
 #include "format_scan.h"
 
 #include <cstdint>
@@ -30,6 +31,9 @@ struct code_facts {
     bool own_query;              // it reads the question mark itself
     bool refused_with_dialog;    // one of the 40 that QuitIfDlgResource guards
 };
+// A code from its two letters in either case (letter1 * 256 + letter2, upper case).
+constexpr int32_t code_of(char a, char b) { return upper_case(a) * 256 + upper_case(b); }
+
 // The facts of a code (letter1 * 256 + letter2, upper case); false for a
 // code that does not exist.
 bool find_format_code(int32_t code, code_facts &facts);

@@ -1,5 +1,6 @@
 // The option-list reader (format_options.h).
 #include "format_options.h"
+#include "ascii_case.h"
 
 #include "control_colours.h"
 #include "window_records.h"
@@ -67,11 +68,7 @@ int get_format_option(char **cursor, option_keyword_table table, const char *mes
     int length = 0;
     char *p = *cursor;
     while (length < kNameLength && !ends_word(*p)) {
-        char c = *p;
-        if (c == '-')
-            c = '_';
-        else if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        const char c = *p == '-' ? '_' : lower_case(*p);
         name[length++] = c;
         if (c != '=' && length == kNameLength)
             break;  // the 50th character is not stepped over
@@ -141,7 +138,7 @@ colour_word look_up_colour(const char *text, size_t length)
     char name[kShown + 1];
     const size_t kept = length < kShown ? length : kShown;
     for (size_t i = 0; i < kept; ++i)
-        name[i] = static_cast<char>(text[i] >= 'a' && text[i] <= 'z' ? text[i] - 'a' + 'A' : text[i]);
+        name[i] = upper_case(text[i]);
     name[kept] = '\0';
     if (length <= kColourNameLength)
         for (int i = kColourEntries - 1; i >= 0; --i)

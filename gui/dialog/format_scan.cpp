@@ -1,5 +1,7 @@
 // The scan of a razad format into text runs and codes (format_scan.h).
 #include "format_scan.h"
+#include "format_codes.h"
+#include "ascii_case.h"
 
 #include "razad_arguments.h"
 #include "window_records.h"
@@ -39,10 +41,8 @@ int32_t read_number(const char *&p, char **arguments)
     return static_cast<int32_t>(value);
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
-constexpr int32_t code_of(char a, char b) { return a * 256 + b; }
 
 }  // namespace
 
@@ -88,8 +88,8 @@ format_scan_end scan_format(const char *format, char **arguments, const format_s
         }
         for (int i; (i = modifier_of(*p, kModifiersAfterWidth)) >= 0; ++p)
             code.modifiers[i] = 1;
-        const char first = upper(p[0]);
-        const char second = first ? upper(p[1]) : '\0';
+        const char first = upper_case(p[0]);
+        const char second = first ? upper_case(p[1]) : '\0';
         if (!is_upper(first) || !is_upper(second))
             dialog_fatal("Missing 2-character format code after '%%'");
         p += 2;

@@ -1,5 +1,6 @@
 // The named information table (info_table.h).
 #include "info_table.h"
+#include "ascii_case.h"
 #include "window_records.h"
 
 #include <new>
@@ -15,15 +16,6 @@ info_entry **info_buckets;
 gui_values gui_value_cells;
 
 namespace {
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_name(const char *a, const char *b)
-{
-    for (; *a && upper(*a) == upper(*b); ++a, ++b) {
-    }
-    return upper(*a) == upper(*b);
-}
 
 void set_type(info_entry &e, info::type t)
 {
@@ -59,13 +51,13 @@ info_entry *reader_lookup(const char *name, info::type wanted, const char *reade
     info_entry *e = nullptr;
     if (length <= info::kLongestName) {
         for (size_t i = 0; i <= length; ++i)
-            upper_name[i] = upper(shown[i]);
+            upper_name[i] = upper_case(shown[i]);
         shown = upper_name;
         e = lookup_exact(upper_name);
     }
     if (e && info_type(*e) == wanted)
         return e;
-    if (wanted == info::kDouble && same_name(shown, "rf_exp_limit"))
+    if (wanted == info::kDouble && same_ignoring_case(shown, "rf_exp_limit"))
         return nullptr;
     dialog_fatal("The string %s\nis not known to %s", shown, reader);
 }
@@ -78,7 +70,7 @@ info_entry *setter_entry(const char *name)
     auto *upper_name = static_cast<char *>(malloc(length + 1));
     confirm_value(upper_name != nullptr);
     for (size_t i = 0; i < length; ++i)
-        upper_name[i] = upper(given[i]);
+        upper_name[i] = upper_case(given[i]);
     upper_name[length] = 0;
     info_entry *e = create_px_param(upper_name, nullptr);
     free(upper_name);
@@ -115,7 +107,7 @@ info_entry *create_px_param(const char *name, void *variable)
         confirm_value(info_table_allocate());
     info_entry **bucket = &info_buckets[info_bucket(name)];
     info_entry *e = *bucket;
-    while (e && !same_name(e->name, name))
+    while (e && !same_ignoring_case(e->name, name))
         e = e->next;
     if (!e) {
         size_t length = strlen(name);

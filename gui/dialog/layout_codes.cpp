@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t code_of(char a, char b) { return a * 256 + b; }
 
 // A formatted number keeps 99 characters, the text of %ws after its "&" are
 // doubled 738: longer output is cut there.

@@ -25,7 +25,6 @@ void reset_list_codes() { current_parameter_block = nullptr; }
 
 namespace {
 
-constexpr int32_t code_of(char a, char b) { return (a - 'a' + 'A') * 256 + (b - 'a' + 'A'); }
 
 constexpr control_type kListBox = 5, kDropDownList = 6, kEditor = 9, kColourPalette = 23, kParameterBlock = 26,
                        kTextArray = 30, kMultiSelection = 32, kBoundString = 34, kTreeview = 35,

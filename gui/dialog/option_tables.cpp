@@ -1,6 +1,7 @@
 // The keyword tables of the window, region, indicator and box codes and
 // their collectors (format_options.h).
 #include "format_options.h"
+#include "ascii_case.h"
 
 #include "control_colours.h"
 
@@ -62,18 +63,6 @@ char *value_copy()
     return copy;
 }
 
-bool same_text_any_case(const char *a, const char *b)
-{
-    for (;; ++a, ++b) {
-        const char x = static_cast<char>(*a >= 'A' && *a <= 'Z' ? *a - 'A' + 'a' : *a);
-        const char y = static_cast<char>(*b >= 'A' && *b <= 'Z' ? *b - 'A' + 'a' : *b);
-        if (x != y)
-            return false;
-        if (!x)
-            return true;
-    }
-}
-
 bool dialog_resource_window() { return current_window->dialog_resource > 0; }
 bool look_3d_window() { return (current_window->flags & window_flag::kLook3d) != 0; }
 
@@ -87,7 +76,6 @@ void set_border_widths(fancy_window *w, int32_t width)
 
 // The eight background colours of the region tables, in their order.
 constexpr const char *kRegionColours[] = {"red", "green", "blue", "yellow", "white", "gray", "grey", "black"};
-constexpr int kRegionColourCount = 8;
 
 void take_background(graphics_request *r, int colour, const char *second)
 {
@@ -236,7 +224,7 @@ void plot_options(char **cursor, plot_record *plot)
         case 1: {
             int scale = 0;
             for (int i = 0; i < 4 && !scale; ++i)
-                if (same_text_any_case(option_value, kScales[i]))
+                if (same_ignoring_case(option_value, kScales[i]))
                     scale = i + 1;
             if (!scale)
                 dialog_fatal("Invalid scape parameter on VuvideDivu");

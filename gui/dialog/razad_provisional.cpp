@@ -4,6 +4,7 @@
 // text and the %ws strings in one text control, the caption of %ca, the
 // buttons of %bt (a caret takes a call-back argument).
 #include "dialog.h"
+#include "ascii_case.h"
 #include "runtime/core/runtime.h"
 #include "libc/libc.h"
 
@@ -87,7 +88,6 @@ const char *read_options(const char *p, char *options, size_t capacity)
 }
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // One format code at p (after its '%'); returns the position after it.
 const char *format_code(const char *p, va_list &arguments)
@@ -109,7 +109,7 @@ const char *format_code(const char *p, va_list &arguments)
     }
     if (!is_letter(p[0]) || !is_letter(p[1]))
         fail("Missing 2-character format code after '%%'");
-    const int code = upper(p[0]) * 256 + upper(p[1]);
+    const int code = upper_case(p[0]) * 256 + upper_case(p[1]);
     char options[256];
     p = read_options(p + 2, options, sizeof options);
 

@@ -1,5 +1,7 @@
 // Resources by name, the pure part (resource_names.h).
 #include "resource_names.h"
+#include "ascii_case.h"
+#include "info_table.h"
 #include "window_records.h"
 
 #include <cstdlib>
@@ -11,8 +13,6 @@ void **image_cache_buckets;
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 char *own_copy(const char *text)
 {
@@ -28,14 +28,6 @@ void put_word(uint8_t *block, size_t offset, uint32_t value) { memcpy(block + of
 uint32_t address_of(const uint8_t *p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 }  // namespace
-
-bool same_name_ignoring_case(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (fold(*a) != fold(*b))
-            return false;
-    return *a == *b;
-}
 
 void read_resource_name(const char *name, int32_t type, resource_name *out)
 {
@@ -80,16 +72,13 @@ void allocate_image_cache()
 
 uint32_t resource_bucket(const char *name)
 {
-    uint32_t h = 0;
-    for (; *name; ++name)
-        h = 3 * h + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*name)));
-    return h & 0xFF;
+    return info_bucket(name);
 }
 
 resource_library *add_resource_library(const char *name, void *module)
 {
     for (resource_library *l = resource_libraries; l; l = l->next)
-        if (same_name_ignoring_case(l->name, name))
+        if (same_ignoring_case(l->name, name))
             return nullptr;
     auto *node = static_cast<resource_library *>(malloc(sizeof(resource_library)));
     confirm(node);

@@ -25,11 +25,8 @@ struct resource_name {
 // Fatal: a '{' without a final '}', a number asked as an image (type 3).
 void read_resource_name(const char *name, int32_t type, resource_name *out);
 
-// h = 3h + c over the name's characters as signed bytes; the bucket is h & 0xFF.
+// The information table's bucket of the name (h = 3h + c over signed bytes, & 0xFF).
 uint32_t resource_bucket(const char *name);
-
-// Equal names without regard to the case of ASCII letters.
-bool same_name_ignoring_case(const char *a, const char *b);
 
 // ---- Resource modules, newest first ------------------------------------------------
 struct resource_library {

@@ -2,6 +2,7 @@
 // the pure lookup of resource_names.cpp, and the bitmap tools the menus and
 // controls use.
 #include "resources.h"
+#include "ascii_case.h"
 #include "gui_startup.h"
 #include "picture_seams.h"
 #include "format_codes.h"
@@ -289,7 +290,7 @@ void unscramble_gif_resource(void *gif, size_t length)
 extern "C" void *prepare_gif_resource(const char *name)
 {
     for (uint8_t *g = gif_cache; g; g = gif_at(gif_word(g, gif_field::kLink)))
-        if (same_name_ignoring_case(reinterpret_cast<const char *>(gif_at(gif_word(g, gif_field::kName))), name))
+        if (same_ignoring_case(reinterpret_cast<const char *>(gif_at(gif_word(g, gif_field::kName))), name))
             return g;
     HMODULE module = nullptr;
     HRSRC found = find_in_modules(name, "GIF", &module);

@@ -1,5 +1,6 @@
 // Call-back arguments and the standard actions (standard_actions.h).
 #include "standard_actions.h"
+#include "ascii_case.h"
 
 #include "callbacks.h"
 #include "dialog.h"
@@ -366,7 +367,7 @@ bool html_help_name(const char *name)
     static const char kChm[] = ".CHM";
     for (int i = 0; i < 4; ++i) {
         const char c = dot[i];
-        if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) != kChm[i])
+        if (upper_case(c) != kChm[i])
             return false;
     }
     return true;

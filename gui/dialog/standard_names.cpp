@@ -1,5 +1,6 @@
 // Standard-action names and key names (standard_names.h).
 #include "standard_names.h"
+#include "ascii_case.h"
 
 #include <cstring>
 
@@ -26,14 +27,11 @@ constexpr name_entry kNames[kStandardActions] = {
     {"FILE_OPENW", true},
 };
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The first length characters of text and word are the same without regard to case.
 bool same_letters(const char *text, const char *word, size_t length)
 {
     for (size_t i = 0; i < length; ++i)
-        if (upper(text[i]) != upper(word[i]))
+        if (upper_case(text[i]) != upper_case(word[i]))
             return false;
     return true;
 }
@@ -136,7 +134,7 @@ int32_t char_from_name(const char *name)
     for (; name[length]; ++length) {
         if (length == kLongestKeyName)
             return 0;
-        copy[length] = lower(name[length]);
+        copy[length] = lower_case(name[length]);
     }
     copy[length] = '\0';
 
@@ -154,7 +152,7 @@ int32_t char_from_name(const char *name)
         }
     }
     if (p[0] != '\0' && p[1] == '\0') {
-        const int32_t key = modifiers | static_cast<unsigned char>(upper(p[0]));
+        const int32_t key = modifiers | static_cast<unsigned char>(upper_case(p[0]));
         if (key == 0x24C)
             return 0x20C;
         if (key == 0x24D)

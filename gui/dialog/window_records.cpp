@@ -3,6 +3,7 @@
 // services of the controls the builder relies on (accelerators from labels,
 // cursor associations, finding a control by its window).
 #include "window_records.h"
+#include "ascii_case.h"
 
 #include <cstdarg>
 #include <new>
@@ -76,7 +77,6 @@ constexpr colour_word kNoColour = 0xFFFFFFFFu;
 char empty_caption[1];
 char default_class_name[] = "BrennoxDialog";
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool has_flag(control_type type, uint8_t flag)
 {
@@ -358,7 +358,7 @@ window_control *get_item(fancy_window *window, void *control_window)
     return nullptr;
 }
 
-int seek_accelerators(const char *text, fancy_window *window, int upper_case, int only_ask)
+int seek_accelerators(const char *text, fancy_window *window, int to_upper, int only_ask)
 {
     last_accelerator = 0;
     int letter = 0;
@@ -374,7 +374,7 @@ int seek_accelerators(const char *text, fancy_window *window, int upper_case, in
             dialog_fatal("The accelerator/continuation character, '&' is\nfollowed by an illegal character in "
                          "string - '%s'",
                          text);
-        letter = upper_case ? upper(static_cast<char>(next)) : next;
+        letter = to_upper ? upper_case(static_cast<char>(next)) : next;
         last_accelerator = letter;
         if (!only_ask && window) {
             auto *entry = static_cast<accelerator_entry *>(operator new(sizeof(accelerator_entry), std::nothrow));

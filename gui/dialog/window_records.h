@@ -568,7 +568,7 @@ void defered_lumipane_error(const char *format, ...);
 
 // GUI controls' services, as the dialog builder needs them now.
 window_control *get_item(fancy_window *window, void *control_window);
-int seek_accelerators(const char *text, fancy_window *window, int upper_case, int only_ask);
+int seek_accelerators(const char *text, fancy_window *window, int to_upper, int only_ask);
 cursor_association *create_cursor_association(fancy_window *window, window_control *control, int count);
 void delete_cursor_association(void *window_handle);
 

@@ -5,13 +5,16 @@
 #include "razad_entry.h"
 
 #include "control_codes.h"
+#include "control_init.h"
 #include "dialog.h"
 #include "format_codes.h"
 #include "gui_startup.h"
 #include "layout.h"
 #include "list_codes.h"
+#include "menus.h"
 #include "razad_arguments.h"
 #include "razad_packing.h"
+#include "window_geometry.h"
 #include "window_records.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -401,11 +404,27 @@ int razad_call(const char *format, char *arguments)
 
 }  // namespace
 
+namespace {
+
+int do_window_group_code(char **format, char **arguments, const format_code &code)
+{
+    return do_size_code(format, arguments, code);
+}
+
+int do_callback_group_code(char **format, char **arguments, const format_code &code)
+{
+    return do_callback_code(format, arguments, code) || do_menu_code(format, arguments, code) ||
+           do_settings_code(format, arguments, code);
+}
+
+}  // namespace
+
 void do_format_code(char **format, char **arguments, const format_code &code)
 {
     // In code_group's order.
     static constexpr group_action kActions[kCodeGroups] = {
-        do_layout_code, do_button_code, do_list_code, nullptr, nullptr, nullptr, nullptr, do_callback_code,
+        do_layout_code, do_button_code, do_list_code, nullptr, do_window_group_code, nullptr, nullptr,
+        do_callback_group_code,
     };
     interpret_format_code(format, arguments, code, kActions);
 }

@@ -5,11 +5,11 @@
 
 #include "callbacks.h"
 #include "control_creation.h"
-#include "control_rescaling.h"
 #include "dialog.h"
 #include "gui_startup.h"
 #include "info_table.h"
 #include "razad_entry.h"
+#include "window_messages.h"
 #include "gui/core/gui_core.h"
 
 #include <cstdlib>
@@ -378,16 +378,6 @@ LRESULT on_destroy(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
     return DefWindowProcA(window, WM_DESTROY, wparam, lparam);
 }
 
-// The client area in the window's background colour (the class has no
-// brush), until the painting of the window is built.
-LRESULT on_erase_background(fancy_window *w, HWND window, WPARAM wparam)
-{
-    RECT r;
-    GetClientRect(window, &r);
-    FillRect(reinterpret_cast<HDC>(wparam), &r, __get_brush(w->background));
-    return 1;
-}
-
 LRESULT dispatch(fancy_window *w, HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -397,16 +387,33 @@ LRESULT dispatch(fancy_window *w, HWND window, UINT message, WPARAM wparam, LPAR
         return on_close(w, window, wparam, lparam);
     case WM_DESTROY:
         return on_destroy(w, window, wparam, lparam);
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+    case WM_NOTIFY:
+        return command_message(w, window, message, wparam, lparam);
+    case WM_INITMENU:
+    case WM_MENUSELECT:
+    case WM_MENUCHAR:
+        return menu_message(w, window, message, wparam, lparam);
+    case WM_SIZE:
+    case WM_MOVE:
+    case WM_WINDOWPOSCHANGING:
+    case WM_WINDOWPOSCHANGED:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        return geometry_message(w, window, message, wparam, lparam);
     case WM_ERASEBKGND:
-        return on_erase_background(w, window, wparam);
-    case WM_PAINT:  // a start-up call-back still pending runs next
-        if (w->startup_callback)
-            PostMessageA(window, WM_USER + 6, 0, 0);
-        break;
-    case WM_SIZE:  // the controls follow the client size
-        if (wparam != SIZE_MINIMIZED && has(w->state_flags, window_flag::kControlsCreated))
-            re_scale_window(LOWORD(lparam), HIWORD(lparam));
-        break;
+    case WM_PAINT:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        return paint_message(w, window, message, wparam, lparam);
     case WM_QUERYENDSESSION:
         if (!w->shutdown_callback)
             break;

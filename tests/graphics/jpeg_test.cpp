@@ -2,6 +2,7 @@
 // fixtures cjpeg made, decoded beside djpeg's float decode; a picture
 // written at each quality and read back close to itself.
 #include "brox_test.h"
+#include "picture_bytes.h"
 #include "pnm_pictures.h"
 
 #include <cstdio>
@@ -25,17 +26,7 @@ T seam(const char *name)
     return reinterpret_cast<T>(brox::call<void *>("__brox_test_seam", name));
 }
 
-std::vector<uint8_t> read_file(const std::string &path)
-{
-    std::vector<uint8_t> data;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        uint8_t block[65536];
-        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
-            data.insert(data.end(), block, block + n);
-        std::fclose(f);
-    }
-    return data;
-}
+using picture_bytes::read_file;
 
 std::string fixture(const std::string &name) { return std::string(BROX_JPEG_FIXTURES) + "/" + name; }
 

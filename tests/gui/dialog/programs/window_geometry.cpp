@@ -45,6 +45,10 @@ unsigned WINAPI SetPixel(void *dc, int x, int y, unsigned colour);
 unsigned WINAPI GetBkColor(void *dc);
 unsigned WINAPI GetTextColor(void *dc);
 int WINAPI PatBlt(void *dc, int x, int y, int width, int height, unsigned rop);
+void *WINAPI LoadIconA(void *instance, const char *name);
+int WINAPI MoveWindow(void *window, int x, int y, int width, int height, int repaint);
+long WINAPI GetWindowLongA(void *window, int index);
+long WINAPI SetWindowLongA(void *window, int index, long value);
 }
 
 namespace {
@@ -412,6 +416,17 @@ struct picture_row {
 const picture_row picture_rows[] = {
     {"2 x 2", 2, 2}, {"width 0", 0, 2}, {"height 0", 2, 0}, {"width -2", -2, 2}, {"height -3", 2, -3},
 };
+// WM_DRAWITEM as a button control's owner gets it.
+void draw_item(fancy_window *w, window_control *c, void *dc)
+{
+    struct {
+        unsigned type, id, item, action, state;
+        void *item_window, *dc;
+        int rect[4];
+        unsigned long data;
+    } item = {4 /* ODT_BUTTON */, 0, 0, 1, 0, c->control_window, dc, {0, 0, 64, 64}, 0};
+    SendMessageA(w->window, kDrawItem, 0, reinterpret_cast<long>(&item));
+}
 bool pictures(fancy_window *w)
 {
     if (!shown(w))
@@ -425,9 +440,10 @@ bool pictures(fancy_window *w)
     char *text = c->text;
     void *screen = GetDC(nullptr);
     void *dc = CreateCompatibleDC(screen);
-    void *bitmap = CreateCompatibleBitmap(screen, 8, 8);
+    void *bitmap = CreateCompatibleBitmap(screen, 64, 64);
     ReleaseDC(nullptr, screen);
     void *old = SelectObject(dc, bitmap);
+    const int right = c->pixel_right, bottom = c->pixel_bottom;
     for (const picture_row &row : picture_rows) {
         picture_block block{row.width, row.height, {}};
         for (int i = 0; i < 16; ++i)
@@ -435,17 +451,37 @@ bool pictures(fancy_window *w)
         PatBlt(dc, 0, 0, 8, 8, kWhiteness);
         c->type = 46;
         c->text = reinterpret_cast<char *>(&block);
-        struct {
-            unsigned type, id, item, action, state;
-            void *item_window, *dc;
-            int rect[4];
-            unsigned long data;
-        } item = {4 /* ODT_BUTTON */, 0, 0, 1, 0, c->control_window, dc, {0, 0, 8, 8}, 0};
-        SendMessageA(w->window, kDrawItem, 0, reinterpret_cast<long>(&item));
+        draw_item(w, c, dc);
         put_text(row.what), put_text(": ");
         put_text(GetPixel(dc, 1, 1) == 0x0000FF ? "red" : GetPixel(dc, 1, 1) == 0xFFFFFF ? "nothing" : "other");
         put_text(GetPixel(dc, 2, 0) == 0xFFFFFF ? ", only its pixels\n" : ", beyond its pixels\n");
     }
+    // %si: the system's icon at (0, 0); %ic with a handle: the background,
+    // then the icon at its own size.
+    void *application_icon = nullptr;
+    c->type = 2;
+    c->system_icon = 32512;  // IDI_APPLICATION
+    PatBlt(dc, 0, 0, 64, 64, kWhiteness);
+    draw_item(w, c, dc);
+    int marked = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            marked += GetPixel(dc, x, y) != 0xFFFFFF;
+    put_text(marked ? "%si: its icon\n" : "%si: nothing\n");
+    application_icon = LoadIconA(nullptr, reinterpret_cast<const char *>(32512));
+    c->type = 16;
+    c->text = nullptr;
+    c->associated = application_icon;
+    const colour_word background = c->background;
+    c->background = 0x00FF0000;  // blue
+    c->pixel_right = c->pixel_left + 47, c->pixel_bottom = c->pixel_top + 47;
+    PatBlt(dc, 0, 0, 64, 64, kWhiteness);
+    draw_item(w, c, dc);
+    put_text(GetPixel(dc, 40, 40) == 0xFF0000 ? "%ic: the background beside the icon" : "%ic: no background");
+    put_text(GetPixel(dc, 50, 50) == 0xFFFFFF ? ", within the control\n" : ", beyond the control\n");
+    c->background = background;
+    c->associated = nullptr;
+    c->pixel_right = right, c->pixel_bottom = bottom;
     c->type = type;
     c->text = text;
     SelectObject(dc, old);
@@ -492,7 +528,64 @@ void position_markers()
     __razad("Some text%nl%bt[OK]");
 }
 
+// ---- Moves: deferred call-backs, fixed places, leaving super-maximised ----------
+int moves, resizes;
+char move_reason[32], resize_reason[32];
+int on_move()
+{
+    ++moves;
+    strncpy(move_reason, __lumipane_string("CALL_BACK_REASON"), sizeof move_reason - 1);
+    return 2;
+}
+int on_resize()
+{
+    ++resizes;
+    strncpy(resize_reason, __lumipane_string("CALL_BACK_REASON"), sizeof resize_reason - 1);
+    return 2;
+}
+rect before;
+bool move_with_callbacks(fancy_window *w)
+{
+    if (!shown(w))
+        return false;
+    w->move_callback = reinterpret_cast<void *>(on_move);
+    w->resize_callback = reinterpret_cast<void *>(on_resize);
+    before = window_rect(w->window);
+    MoveWindow(w->window, before.left + 10, before.top + 10, before.right - before.left + 20,
+               before.bottom - before.top + 20, 1);
+    put_text(moves || resizes ? "call-backs ran inside the move\n" : "no call-back inside the move\n");
+    return true;
+}
+bool callbacks_ran(fancy_window *w)
+{
+    if (!moves || !resizes)
+        return false;
+    put_text("moved: "), put_text(move_reason), put_text(", re-sized: "), put_text(resize_reason), put_text("\n");
+    w->move_callback = w->resize_callback = nullptr;
+    w->flags |= window_flag::kFixedPlace;
+    before = window_rect(w->window);
+    MoveWindow(w->window, before.left + 30, before.top + 30, 50, 50, 1);
+    const rect after = window_rect(w->window);
+    put_text(after.left == before.left && after.right == before.right ? "fixed place: stays\n" : "fixed place: moved\n");
+    w->flags &= ~window_flag::kFixedPlace;
+    // Super-maximised without its caption: the next size gives it back.
+    constexpr long kCaptionStyle = 0x00C00000;
+    SetWindowLongA(w->window, -16, GetWindowLongA(w->window, -16) & ~kCaptionStyle);
+    w->frame_flags |= window_flag::kSuperMaximise | window_flag::kCaption;
+    MoveWindow(w->window, before.left, before.top, before.right - before.left, before.bottom - before.top, 1);
+    put_text((GetWindowLongA(w->window, -16) & kCaptionStyle) == kCaptionStyle ? "caption back" : "no caption");
+    put_text(w->frame_flags & window_flag::kSuperMaximise ? ", still super-maximised\n" : ", no longer super-maximised\n");
+    return true;
+}
+void window_moves()
+{
+    static const step script[] = {move_with_callbacks, callbacks_ran, close_it, nullptr};
+    drive(script);
+    __razad("Some text%nl%bt[OK]");
+}
+
 const named_case cases[] = {
+    {"window_moves", window_moves},
     {"size_variables", size_variables}, {"recorded_size", recorded_size}, {"scroll_bars", scroll_bars},
     {"painting", painting},             {"tool_band", tool_band},         {"drawn_pictures", drawn_pictures},
     {"position_markers", position_markers},

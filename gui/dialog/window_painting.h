@@ -10,6 +10,7 @@
 
 // What the painting messages run of the box, image and enhanced-menu code,
 // which fill these when they start; each may be null (nothing is drawn).
+// The tests stand in for the first two by their place.
 struct paint_seams {
     void (*draw_box)(window_control *box, HDC dc);                 // a box frame (type 11) with its title
     void (*draw_image)(HDC dc, int x, int y, void *image);         // an image record (%im)

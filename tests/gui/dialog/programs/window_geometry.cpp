@@ -6,6 +6,7 @@
 #include <brox/gui.h>
 #include <stdio.h>
 #include <string.h>
+#include "gui/dialog/picture_seams.h"
 #include "gui/dialog/window_records.h"
 #include "screenshot.h"
 #include "test_output.h"
@@ -416,6 +417,29 @@ struct picture_row {
 const picture_row picture_rows[] = {
     {"2 x 2", 2, 2}, {"width 0", 0, 2}, {"height 0", 2, 0}, {"width -2", -2, 2}, {"height -3", 2, -3},
 };
+// %bm and %im find their pictures by name: fakes stand in for the resource
+// lookup and the image painter (paint_hooks, whose first two words are the
+// box and image painters).
+void *red_bitmap;
+int image_x = -1, image_y = -1;
+void *image_drawn;
+char image_asked[16];
+void *fake_load_resource(const char *name, int32_t type, int32_t)
+{
+    if (type == kResourceBitmap && strcmp(name, "red") == 0)
+        return red_bitmap;
+    if (type == kResourceImage) {
+        strncpy(image_asked, name, sizeof image_asked - 1);
+        return image_asked;
+    }
+    return nullptr;
+}
+void fake_draw_image(void *, int x, int y, void *image) { image_x = x, image_y = y, image_drawn = image; }
+struct paint_seams_words {
+    void *draw_box;
+    void (*draw_image)(void *dc, int x, int y, void *image);
+};
+
 // WM_DRAWITEM as a button control's owner gets it.
 void draw_item(fancy_window *w, window_control *c, void *dc)
 {
@@ -481,6 +505,36 @@ bool pictures(fancy_window *w)
     put_text(GetPixel(dc, 50, 50) == 0xFFFFFF ? ", within the control\n" : ", beyond the control\n");
     c->background = background;
     c->associated = nullptr;
+
+    picture_seams *pictures = seam<picture_seams *>("picture_hooks");
+    auto *painters = seam<paint_seams_words *>("paint_hooks");
+    picture_seams saved_pictures = *pictures;
+    pictures->load_resource = fake_load_resource;
+    painters->draw_image = fake_draw_image;
+    red_bitmap = CreateCompatibleBitmap(dc, 4, 4);
+    void *scratch = CreateCompatibleDC(dc);
+    void *scratch_old = SelectObject(scratch, red_bitmap);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            SetPixel(scratch, x, y, 0x0000FF);
+    SelectObject(scratch, scratch_old);
+    DeleteDC(scratch);
+    c->type = 19;
+    c->text = const_cast<char *>("red");
+    PatBlt(dc, 0, 0, 64, 64, kWhiteness);
+    draw_item(w, c, dc);
+    put_text(GetPixel(dc, 3, 3) == 0x0000FF && GetPixel(dc, 4, 4) == 0xFFFFFF ? "%bm: the named bitmap\n"
+                                                                              : "%bm: not the named bitmap\n");
+    c->flags |= control_flag::kImage;
+    c->text = const_cast<char *>("photo");
+    draw_item(w, c, dc);
+    put_text(image_drawn == image_asked && strcmp(image_asked, "photo") == 0 && image_x == 0 && image_y == 0
+                 ? "%im: the named image at (0, 0)\n"
+                 : "%im: not the named image\n");
+    c->flags &= ~control_flag::kImage;
+    painters->draw_image = nullptr;
+    *pictures = saved_pictures;
+    DeleteObject(red_bitmap);
     c->pixel_right = right, c->pixel_bottom = bottom;
     c->type = type;
     c->text = text;

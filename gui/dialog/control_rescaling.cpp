@@ -33,6 +33,8 @@ void paint_pass()
     set_lumipane_message_upper_limit(saved);
 }
 
+}  // namespace
+
 // The marker's (left, top) on the screen, or in the client area of the
 // razad window's parent with the grave accent.
 void report_position(fancy_window *w, window_control *c)
@@ -49,8 +51,6 @@ void report_position(fancy_window *w, window_control *c)
     if (auto *y = static_cast<int32_t *>(c->second_variable))
         *y = p.y;
 }
-
-}  // namespace
 
 void re_size_scroll_bars(window_control *c)
 {

@@ -13,6 +13,8 @@
 bool follow_up();
 // Every control of the window refreshed from its variable (null: all windows).
 void refresh_controls(void *window_handle);
+// CB_SHOWDROPDOWN FALSE to the drop-down list the window holds open.
+void close_open_drop_down(fancy_window *w);
 // The hover-help window, null when none is in use.
 HWND help_bubble();
 

@@ -98,15 +98,6 @@ LRESULT notify_icon_event(fancy_window *w, HWND window, LPARAM lparam)
 
 // A graphics control's event with the usual follow-up: the result taken is
 // checked before any close, since a call-back may have destroyed the window.
-// CB_SHOWDROPDOWN FALSE to the drop-down list the window holds open.
-void close_open_drop_down(fancy_window *w)
-{
-    window_control *list = w->open_drop_down;
-    w->open_drop_down = nullptr;
-    if (list && list->control_window)
-        SendMessageA(static_cast<HWND>(list->control_window), CB_SHOWDROPDOWN, FALSE, 0);
-}
-
 bool graphics_action(WPARAM wparam)
 {
     auto *c = reinterpret_cast<window_control *>(wparam);
@@ -146,6 +137,15 @@ void call_with_flag(void *callback, int value)
 }
 
 }  // namespace
+
+// CB_SHOWDROPDOWN FALSE to the drop-down list the window holds open.
+void close_open_drop_down(fancy_window *w)
+{
+    window_control *list = w->open_drop_down;
+    w->open_drop_down = nullptr;
+    if (list && list->control_window)
+        SendMessageA(static_cast<HWND>(list->control_window), CB_SHOWDROPDOWN, FALSE, 0);
+}
 
 bool is_private_message(UINT message)
 {

@@ -18,6 +18,7 @@
 #include "control_codes.h"
 #include "picture_seams.h"
 #include "list_codes.h"
+#include "window_painting.h"
 #include "graphics/graphics.h"
 #include "graphics/picture_files.h"
 #include "gui/core/gui_core.h"
@@ -261,6 +262,7 @@ const seam_entry seam[] = {
     {"Draw3DSqrLed", address_of(Draw3DSqrLed)},
     {"Draw3DLed", address_of(Draw3DLed)},
     {"picture_hooks", &picture_hooks},
+    {"paint_hooks", &paint_hooks},
     // The support routines and re-scaling.
     {"add_filter_info", address_of(add_filter_info)},
     {"check_sq_bra", address_of(check_sq_bra)},

@@ -362,6 +362,8 @@ constexpr uint32_t kCloseRequested = 1u << 8;
 constexpr uint32_t kHidesHelpBubble = 1u << 9;
 constexpr uint32_t kFocusCandidateFound = 1u << 10;  // WM_CREATE chose a focus candidate: dialog-style keys
 constexpr uint32_t kHelpOpened = 1u << 11;           // WinHelp was opened for the window
+constexpr uint32_t kSizeSeen = 1u << 20;             // a WM_SIZE came since it was built
+constexpr uint32_t kMdiMaximised = 1u << 21;         // an MDI child maximised in its frame
 }  // namespace window_flag
 
 struct fancy_window {
@@ -487,6 +489,7 @@ struct fancy_window {
     int32_t selection_item;                     //     and its item number
     uint32_t option_flags;                      // what %th asked (option_records.h)
     int32_t border_widths[4];                   // %ww, %sy, %ob: left, top, right, bottom; -1 the frame's own
+    int32_t last_size_type;                     // the wParam of the latest WM_SIZE
 };
 
 // ---- The call-back information block ------------------------------------------------

@@ -155,8 +155,8 @@ TEST(control_rescaling, widening_stretches_the_pivot_list_and_moves_the_controls
     const int32_t before[2] = {t.marker_xy[0], t.marker_xy[1]};
     t.move(outer.left + 30, outer.top + 20);
     EXPECT_TRUE(wait_for([&] { return painted(t.window); }));
-    EXPECT_EQ(t.marker_xy[0], before[0]) << "moving the window reports nothing";
-    EXPECT_EQ(t.marker_xy[1], before[1]);
+    EXPECT_EQ(t.marker_xy[0], before[0] + 30) << "moving the window reports the new screen position";
+    EXPECT_EQ(t.marker_xy[1], before[1] + 20);
     t.resize(width - 20, height);
     EXPECT_EQ(t.marker_xy[0], before[0] + 30 - 20) << "the next re-size reports the new screen position";
     EXPECT_EQ(t.marker_xy[1], before[1] + 20);

@@ -1,0 +1,110 @@
+// The background of a razad window: its colour, the tool-bar band, the 3-D
+// frames of its controls, and the small painters of WM_PAINT and WM_DRAWITEM.
+#include "window_painting.h"
+
+#include "control_drawing.h"
+#include "gui_startup.h"
+#include "gui/core/gui_core.h"
+
+#include <cstdlib>
+#include <cstring>
+
+paint_seams paint_hooks;
+
+namespace {
+
+bool has(uint32_t word, uint32_t flag) { return (word & flag) != 0; }
+
+// The band of %bx across the top: the face colour over its depth and an
+// engraved line below it.
+void paint_tool_band(fancy_window *w, HDC dc, const RECT &client)
+{
+    if (!w->bx_used || w->tool_bar_depth <= 0)
+        return;
+    RECT band = {client.left, client.top, client.right, client.top + w->tool_bar_depth};
+    FillRect(dc, &band, __get_brush(system_colours.face));
+    horiz_line(dc, band.left, band.bottom - 2, band.right - 1, system_colours.shadow);
+    horiz_line(dc, band.left, band.bottom - 1, band.right - 1, system_colours.highlight);
+}
+
+void paint_3d_frames(fancy_window *w, HDC dc)
+{
+    if (!has(w->flags, window_flag::kLook3d))
+        return;
+    for (window_control *c = w->first_control; c; c = c->next) {
+        if (c->type < 0 || c->type >= kControlTypes || !(control_kind_flags[c->type] & kind_flag::kFrame3d))
+            continue;
+        if (c->control_window && !IsWindowVisible(static_cast<HWND>(c->control_window)))
+            continue;
+        RECT r = {c->pixel_left - 2, c->pixel_top - 2, c->pixel_right + 3, c->pixel_bottom + 3};
+        DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+    }
+}
+
+}  // namespace
+
+void fill_main_window(fancy_window *w, HDC dc, const RECT &client)
+{
+    if (!w || !dc)
+        return;
+    FillRect(dc, &client, __get_brush(w->background));
+    paint_tool_band(w, dc, client);
+    paint_3d_frames(w, dc);
+}
+
+void paint_scroll_corner(window_control *c, HDC dc)
+{
+    auto *bars = static_cast<attached_scroll_bars *>(c->scroll_bars);
+    if (!bars || !bars->horizontal.window || !bars->vertical.window)
+        return;
+    if (!IsWindowVisible(static_cast<HWND>(bars->horizontal.window)) ||
+        !IsWindowVisible(static_cast<HWND>(bars->vertical.window)))
+        return;
+    RECT corner = {c->pixel_right + 1, c->pixel_bottom + 1, c->pixel_right + 1 + startup.v_scroll_width,
+                   c->pixel_bottom + 1 + startup.h_scroll_height};
+    FillRect(dc, &corner, __get_brush(system_colours.face));
+}
+
+void draw_box(window_control *box, HDC dc)
+{
+    if (paint_hooks.draw_box && box && dc)
+        paint_hooks.draw_box(box, dc);
+}
+
+void write_pixels(HDC dc, int x, int y, int width, int height, int stride, const uint8_t *pixels)
+{
+    if (!dc || !pixels || width <= 0 || height <= 0 || stride < width)
+        return;
+    // A device-independent row is blue, green, red, padded to four bytes.
+    const size_t row_bytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t(3);
+    auto *row = static_cast<uint8_t *>(calloc(row_bytes, 1));
+    if (!row)
+        return;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = 1;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    for (int r = 0; r < height; ++r) {
+        const uint8_t *source = pixels + static_cast<size_t>(r) * stride * 3;
+        for (int i = 0; i < width; ++i) {
+            row[3 * i] = source[3 * i + 2];
+            row[3 * i + 1] = source[3 * i + 1];
+            row[3 * i + 2] = source[3 * i];
+        }
+        SetDIBitsToDevice(dc, x, y + r, static_cast<DWORD>(width), 1, 0, 0, 0, 1, row, &info, DIB_RGB_COLORS);
+    }
+    free(row);
+}
+
+void draw_picture_block(HDC dc, const void *block)
+{
+    if (!block)
+        return;
+    int16_t width, height;
+    memcpy(&width, block, sizeof width);
+    memcpy(&height, static_cast<const uint8_t *>(block) + 2, sizeof height);
+    write_pixels(dc, 0, 0, width, height, width, static_cast<const uint8_t *>(block) + 4);
+}

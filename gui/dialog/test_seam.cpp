@@ -18,6 +18,7 @@
 #include "control_codes.h"
 #include "picture_seams.h"
 #include "list_codes.h"
+#include "control_init.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -305,6 +306,10 @@ const seam_entry seam[] = {
     {"bar_columns", &bar_columns},
     {"editor_list", &editor_list},
     {"current_parameter_block", &current_parameter_block},
+    // Control initialisation and bubble help.
+    {"mouse_handler", address_of(mouse_handler)},
+    {"help_bubble_timer", address_of(help_bubble_timer)},
+    {"menu_browsing", &menu_browsing},
 };
 
 }  // namespace

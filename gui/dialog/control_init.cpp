@@ -13,7 +13,7 @@
 #include "razad_winproc.h"
 #include "standard_actions.h"
 
-#include <cmath>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,17 +42,12 @@ struct text_block {
 };
 
 // A Fortran variable of its length as a C text without trailing blanks.
-struct fortran_text : text_block {
-    fortran_text(const char *value, int64_t length)
-        : text_block(length > 0 && value ? static_cast<size_t>(length) : 0)
-    {
-        size_t kept = length > 0 && value ? static_cast<size_t>(length) : 0;
-        while (kept > 0 && value[kept - 1] == ' ')
-            --kept;
-        if (kept)
-            memcpy(text, value, kept);
-        text[kept] = '\0';
-    }
+struct fortran_text {
+    char *text;
+    fortran_text(const char *value, int32_t length) : text(fortran_string_copy(value, length)) {}
+    ~fortran_text() { free(text); }
+    fortran_text(const fortran_text &) = delete;
+    fortran_text &operator=(const fortran_text &) = delete;
 };
 
 // The whole window text (a block of its own size).
@@ -101,21 +96,13 @@ double clamped(const window_control *c, double value)
     return value;
 }
 
-// "%d" of value.
-void integer_text(char *text, int32_t value)
+// A formatted text, cut to the buffer.
+void print_into(char *buffer, size_t size, const char *format, ...)
 {
-    uint32_t rest = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest);
-    if (value < 0)
-        *text++ = '-';
-    while (n)
-        *text++ = digits[--n];
-    *text = '\0';
+    va_list arguments;
+    va_start(arguments, format);
+    dialog_format(buffer, size, format, arguments);
+    va_end(arguments);
 }
 
 void show_integer(window_control *c, int first)
@@ -126,7 +113,7 @@ void show_integer(window_control *c, int first)
         int32_t value = *variable;
         if (!has(c->more_flags, control_flag::kReadOnly))
             value = static_cast<int32_t>(clamped(c, value));  // toward zero
-        integer_text(text, value);
+        print_into(text, sizeof text, "%d", value);
     }
     set_edit_text(c->control_window, text, first);
 }
@@ -151,7 +138,7 @@ void show_string(window_control *c, int force)
     if (!value)
         value = "";
     if (fortran(c)) {
-        fortran_text text(value, static_cast<int64_t>(c->upper_limit));
+        fortran_text text(value, static_cast<int32_t>(c->upper_limit));
         set_edit_text(c->control_window, text.text, force);
     } else {
         set_edit_text(c->control_window, value, force);

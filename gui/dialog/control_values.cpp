@@ -3,6 +3,7 @@
 
 #include "ascii_case.h"
 #include "info_table.h"
+#include "razad_arguments.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -17,7 +18,7 @@ char *formatted(const char *format, ...)
     size_t size = 64;
     for (;;) {
         char *text = static_cast<char *>(malloc(size));
-        confirm(text);
+        confirm_value(text != nullptr);
         va_list arguments;
         va_start(arguments, format);
         const int length = dialog_format(text, size, format, arguments);
@@ -32,18 +33,11 @@ char *formatted(const char *format, ...)
 char *copy_of(const char *text, size_t length)
 {
     char *copy = static_cast<char *>(malloc(length + 1));
-    confirm(copy);
+    confirm_value(copy != nullptr);
     if (length)
         memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;
-}
-
-size_t without_trailing_blanks(const char *text, size_t length)
-{
-    while (length > 0 && text[length - 1] == ' ')
-        --length;
-    return length;
 }
 
 bool letter_or_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -164,7 +158,7 @@ bool item_is(const list_access &list, int32_t i, const char *text)
     if (length < 0 || static_cast<size_t>(length) != strlen(text))
         return false;
     char *buffer = static_cast<char *>(malloc(static_cast<size_t>(length) + 1));
-    confirm(buffer);
+    confirm_value(buffer != nullptr);
     list.get_text(list.list, i, buffer);
     buffer[length] = '\0';
     const bool same = strcmp(buffer, text) == 0;
@@ -266,8 +260,7 @@ char *describe_parameter(const parameter *p, int fortran)
         const char *value = p->value ? static_cast<const char *>(p->value) : "";
         if (!fortran)
             return formatted("%s = %s", name, value);
-        const size_t length = p->fortran_length > 0 ? static_cast<size_t>(p->fortran_length) : 0;
-        char *copy = copy_of(value, without_trailing_blanks(value, length));
+        char *copy = fortran_string_copy(value, p->fortran_length);
         char *line = formatted("%s = %s", name, copy);
         free(copy);
         return line;
@@ -300,7 +293,7 @@ settings_place settings_place_of(const char *spec)
     const char *dot = strchr(name, '.'), *backslash = strchr(name, '\\');
     if (!dot || (backslash && dot < backslash)) {
         place.file = static_cast<char *>(malloc(name_length + 5));
-        confirm(place.file);
+        confirm_value(place.file != nullptr);
         memcpy(place.file, name, name_length);
         memcpy(place.file + name_length, ".INI", 5);
         free(name);
@@ -321,7 +314,7 @@ char *settings_key_of(const char *text)
 {
     const size_t length = text ? strlen(text) : 0;
     char *key = static_cast<char *>(malloc(length + 1));
-    confirm(key);
+    confirm_value(key != nullptr);
     size_t kept = 0;
     for (size_t i = 0; i < length; ++i)
         if (letter_or_digit(text[i]))

@@ -27,6 +27,8 @@
 
 namespace {
 
+// The bubble-help switch of a window, as %bh gives it.
+void set_bubble_switch(fancy_window *window, int32_t *variable) { window->bubble_switch = variable; }
 // Marks a window built, as the razad entry does when it shows it.
 void set_built(fancy_window *window) { window->state_flags |= window_flag::kBuilt; }
 // Whether a window permits another call-back while one runs.
@@ -310,6 +312,9 @@ const seam_entry seam[] = {
     {"mouse_handler", address_of(mouse_handler)},
     {"help_bubble_timer", address_of(help_bubble_timer)},
     {"menu_browsing", &menu_browsing},
+    {"set_bubble_switch", address_of(set_bubble_switch)},
+    {"bubble_delay_cell", &bubble_delay_cell},
+    {"bubble_hide_requested", &bubble_hide_requested},
 };
 
 }  // namespace

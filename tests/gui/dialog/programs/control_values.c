@@ -11,17 +11,11 @@
 #include "screenshot.h"
 #include "test_output.h"
 #include "win32_min.h"
+#include "razad_steps.h"
 
-void *__brox_test_seam(const char *name);
 
-typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
 typedef int(WINAPI *child_procedure)(void *window, long data);
-unsigned WINAPI SetTimer(void *window, unsigned id, unsigned elapse, timer_procedure procedure);
-int WINAPI KillTimer(void *window, unsigned id);
-int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
 long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
-int WINAPI IsWindow(void *window);
-int WINAPI IsWindowVisible(void *window);
 int WINAPI GetClassNameA(void *window, char *name, int size);
 int WINAPI GetWindowTextA(void *window, char *text, int size);
 int WINAPI GetWindowTextLengthA(void *window);
@@ -33,7 +27,6 @@ long WINAPI CallWindowProcA(void *procedure, void *window, unsigned message, uns
 unsigned WINAPI GetPrivateProfileStringA(const char *section, const char *key, const char *fallback, char *value,
                                          unsigned size, const char *file);
 
-#define WM_CLOSE 0x0010
 #define WM_USER 0x0400
 #define WM_MOUSEMOVE 0x0200
 #define GWL_WNDPROC (-4)
@@ -45,52 +38,16 @@ unsigned WINAPI GetPrivateProfileStringA(const char *section, const char *key, c
 #define LB_GETTEXT 0x0189
 #define LB_GETCURSEL 0x0188
 #define LB_GETCOUNT 0x018B
-
-/* ---- The driver ------------------------------------------------------------------ */
-typedef int (*step)(void *window); /* true when its condition held and it acted */
-static const step *steps;
-static int step_at, stepping;
-static unsigned driving_timer;
-
-static void *razad_window(void)
-{
-    void **w = *(void ***)__brox_test_seam("current_window");
-    return w ? w[1] : 0;
-}
-
-static void WINAPI tick(void *window, unsigned message, unsigned id, unsigned long time)
-{
-    (void)window, (void)message, (void)time;
-    if (stepping)
-        return;
-    if (!steps || !steps[step_at]) {
-        KillTimer(0, id);
-        driving_timer = 0;
-        return;
-    }
-    stepping = 1;
-    if (steps[step_at](razad_window()))
-        ++step_at;
-    stepping = 0;
-}
-
-static void drive(const step *list)
-{
-    if (driving_timer)
-        KillTimer(0, driving_timer);
-    steps = list;
-    step_at = 0;
-    driving_timer = SetTimer(0, 0, 10, tick);
-}
-
-static int shown(void *w) { return w && IsWindow(w) && IsWindowVisible(w); }
-static int close_it(void *w)
-{
-    if (!shown(w))
-        return 0;
-    PostMessageA(w, WM_CLOSE, 0, 0);
-    return 1;
-}
+#define LB_GETSEL 0x0187
+#define CB_GETCOUNT 0x0146
+#define CB_GETCURSEL 0x0147
+#define SW_HIDE 0
+#define WS_POPUP 0x80000000
+#define WS_VISIBLE 0x10000000
+void *WINAPI CreateWindowExA(unsigned extended, const char *class_name, const char *name, unsigned style, int x, int y,
+                             int width, int height, void *parent, void *menu, void *instance, void *data);
+int WINAPI ShowWindow(void *window, int how);
+unsigned WINAPI GetTickCount(void);
 
 /* A call-back run through the accelerator message; ran counts its runs. */
 static int ran;
@@ -481,6 +438,164 @@ static void help_line(void)
     __razad("%?rd[The width]", &v);
 }
 
+
+/* ---- A long text changed after its 200th character --------------------------------------- */
+static char long_box[301];
+static int change_late_character(void)
+{
+    ++ran;
+    long_box[250] = 'b';
+    return 1;
+}
+static void put_character_250(void *w, const char *label)
+{
+    char shown_text[400];
+    GetWindowTextA(child_of_class(w, "edit", 0), shown_text, sizeof shown_text);
+    put_text(label), put_text(": character 251 is "), put_text(shown_text[250] == 'b' ? "b\n" : "a\n");
+}
+static int long_first_fill(void *w)
+{
+    if (!shown(w))
+        return 0;
+    put_character_250(w, "first fill");
+    seen_before = ran;
+    press(w, change_late_character);
+    return 1;
+}
+static int long_refreshed(void *w)
+{
+    if (!after_call_back(seen_before))
+        return 0;
+    put_character_250(w, "after a call-back returning 1");
+    return close_it(w);
+}
+static void late_change(void)
+{
+    static const step script[] = {long_first_fill, long_refreshed, 0};
+    memset(long_box, 'a', 300);
+    drive(script);
+    __razad("%20rs", long_box, (int)sizeof long_box);
+}
+
+/* ---- The other list kinds ------------------------------------------------------------------ */
+static char *kind_items[] = {"a", "b", "c", 0};
+static int drop_selection = 2, multi_selections[3] = {1, 0, 1}, pb_b = 1, pb_A = 2;
+static double pb_a = 2.5;
+static char editable_text[21] = "typed";
+static void put_list_lines(void *list)
+{
+    int i, count = (int)SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (i = 0; i < count; ++i) {
+        char line[128];
+        SendMessageA(list, LB_GETTEXT, (unsigned)i, (long)line);
+        put_text(i ? " | " : ""), put_text(line);
+    }
+    put_text("\n");
+}
+static int note_kinds(void *w)
+{
+    void *drop, *multi, *editable, *block;
+    int i;
+    if (!shown(w))
+        return 0;
+    drop = child_of_class(w, "combobox", 0);
+    editable = child_of_class(w, "combobox", 1);
+    multi = child_of_class(w, "listbox", 0);
+    block = child_of_class(w, "listbox", 1);
+    put_text("%`lb: items "), put_int((int)SendMessageA(drop, CB_GETCOUNT, 0, 0));
+    put_text(", CB_GETCURSEL "), put_int((int)SendMessageA(drop, CB_GETCURSEL, 0, 0)), put_text("\n");
+    put_text("%ms: "), put_list_lines(multi);
+    put_text("  selected");
+    for (i = 0; i < 3; ++i)
+        put_text(" "), put_int((int)SendMessageA(multi, LB_GETSEL, (unsigned)i, 0));
+    put_text("\n");
+    {
+        char text_shown[32];
+        GetWindowTextA(editable, text_shown, sizeof text_shown);
+        put_text("%el: items "), put_int((int)SendMessageA(editable, CB_GETCOUNT, 0, 0));
+        put_text(", text "), put_text(text_shown), put_text("\n");
+    }
+    put_text("%pb[sorted]: "), put_list_lines(block);
+    put_int_line("  LB_GETCURSEL", (int)SendMessageA(block, LB_GETCURSEL, 0, 0));
+    return close_it(w);
+}
+static void other_lists(void)
+{
+    static const step script[] = {note_kinds, 0};
+    drive(script);
+    __razad("%`lb%nl%ms%nl%el%nl%30.4pb[sorted]%dp[b]%2dp[A]%fp[a]", kind_items, &drop_selection, kind_items,
+            multi_selections, kind_items, editable_text, (int)sizeof editable_text, &pb_b, &pb_A, &pb_a);
+}
+
+/* ---- The bubble's messages ----------------------------------------------------------------- */
+typedef void (*set_switch_fn)(void *record, int *variable);
+static void *fake_bubble, *bubble_procedure;
+static int shows, hides, hides_before;
+static unsigned delay_start;
+static int bubble_switch = 1;
+static long WINAPI bubble_counter(void *window, unsigned message, unsigned wparam, long lparam)
+{
+    shows += message == WM_USER + 3;
+    hides += message == WM_USER + 2;
+    return CallWindowProcA(bubble_procedure, window, message, wparam, lparam);
+}
+static void *the_fake_bubble(void) { return fake_bubble; }
+static long box_x, box_y;
+static int bubble_over_box(void *w)
+{
+    long r[4];
+    if (!shown(w))
+        return 0;
+    ((set_switch_fn)__brox_test_seam("set_bubble_switch"))(*(void **)__brox_test_seam("current_window"),
+                                                             &bubble_switch);
+    GetWindowRect(child_of_class(w, "edit", 0), r);
+    box_x = (r[0] + r[2]) / 2, box_y = (r[1] + r[3]) / 2;
+    move_mouse(box_x, box_y);
+    return 1;
+}
+static int shown_at_once(void *w)
+{
+    (void)w;
+    if (shows < 1)
+        return 0;
+    put_int_line("no delay: shown", shows);
+    hides_before = hides;
+    move_mouse(box_x + 500, box_y + 500);
+    return 1;
+}
+static int hidden_at_once(void *w)
+{
+    (void)w;
+    if (hides <= hides_before)
+        return 0;
+    put_text("off every control: hidden\n");
+    ShowWindow(fake_bubble, SW_HIDE);
+    *(int *)__brox_test_seam("bubble_hide_requested") = 0;
+    *(int *)__brox_test_seam("bubble_delay_cell") = 300;
+    delay_start = GetTickCount();
+    move_mouse(box_x, box_y);
+    put_int_line("300 ms delay: shown at once", shows - 1);
+    return 1;
+}
+static int shown_after_the_delay(void *w)
+{
+    if (shows < 2)
+        return 0;
+    put_yes_no("shown after the delay", GetTickCount() - delay_start >= 280);
+    return close_it(w);
+}
+static void bubble(void)
+{
+    static const step script[] = {bubble_over_box, shown_at_once, hidden_at_once, shown_after_the_delay, 0};
+    int v = 3;
+    void **hooks = __brox_test_seam("callback_hooks");
+    fake_bubble = CreateWindowExA(0, "static", "", WS_POPUP | WS_VISIBLE, 0, 0, 8, 8, 0, 0, 0, 0);
+    bubble_procedure = (void *)SetWindowLongA(fake_bubble, GWL_WNDPROC, (long)bubble_counter);
+    hooks[6] = (void *)the_fake_bubble;
+    drive(script);
+    __razad("%?rd[The width]", &v);
+}
+
 static const struct named_case cases[] = {
     {"values", values},
     {"refresh", refresh},
@@ -488,6 +603,9 @@ static const struct named_case cases[] = {
     {"long_item", long_item_case},
     {"settings", settings},
     {"help_line", help_line},
+    {"late_change", late_change},
+    {"other_lists", other_lists},
+    {"bubble", bubble},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

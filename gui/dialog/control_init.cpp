@@ -533,6 +533,10 @@ int select_data(window_control *c)
     case kIntegerBox: case kFloatBox: case kRadioControl: case kStringBox: case kMultiLineBox: break;
     default: return 0;
     }
+    // Read once: the refreshes that standard actions ask for with the first
+    // fill's flag must not bring the stored value back over the user's.
+    if (has(c->more_flags, control_flag::kReadFromSettings))
+        return 0;
     setting s(c);
     if (!s || !c->control_window)
         return 0;
@@ -540,6 +544,7 @@ int select_data(window_control *c)
     GetPrivateProfileStringA(s.place.section, s.key, "", value, sizeof value, s.place.file);
     if (!*value)
         return 0;
+    c->more_flags |= control_flag::kReadFromSettings;
     if (c->type == kRadioControl) {
         const bool checked = strcmp(value, "0") != 0;
         SendMessageA(handle(c), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
@@ -549,7 +554,6 @@ int select_data(window_control *c)
         post_command(c, BN_CLICKED);
     } else {
         SendMessageA(handle(c), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value));
-        c->more_flags |= control_flag::kReadFromSettings;
         post_command(c, EN_UPDATE);
     }
     return 1;

@@ -6,6 +6,7 @@
 #include "info_table.h"
 #include "callbacks.h"
 #include "control_drawing.h"
+#include "control_init.h"
 #include "message_filters.h"
 #include "razad_window.h"
 #include "resources.h"
@@ -338,6 +339,7 @@ void __initialise_lumipane_plus()
     confirm(startup.null_pen);
     record_system_colours();
     start_control_drawing();
+    start_control_initialisation();
 
     register_window_classes();
 

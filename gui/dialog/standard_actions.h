@@ -12,6 +12,10 @@
 // action ("should be a button call-back function").
 void *get_callback_function(char **arguments, const char *what);
 
+// The function of an action that takes no data (CUT, COPY, PASTE, EXIT,
+// ...); null for one bound to its data through a thunk.
+int (*standard_action_function(standard_action_id id))();
+
 // The SOUND action: plays the sound resource named by the current thunk
 // (resource_sounds.cpp).
 int play_sound_action();

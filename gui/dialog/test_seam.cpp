@@ -19,6 +19,7 @@
 #include "picture_seams.h"
 #include "list_codes.h"
 #include "window_painting.h"
+#include "control_init.h"
 #include "graphics/graphics.h"
 #include "graphics/picture_files.h"
 #include "gui/core/gui_core.h"
@@ -28,6 +29,8 @@
 
 namespace {
 
+// The bubble-help switch of a window, as %bh gives it.
+void set_bubble_switch(fancy_window *window, int32_t *variable) { window->bubble_switch = variable; }
 // Marks a window built, as the razad entry does when it shows it.
 void set_built(fancy_window *window) { window->state_flags |= window_flag::kBuilt; }
 // Whether a window permits another call-back while one runs.
@@ -311,6 +314,13 @@ const seam_entry seam[] = {
     {"bar_columns", &bar_columns},
     {"editor_list", &editor_list},
     {"current_parameter_block", &current_parameter_block},
+    // Control initialisation and bubble help.
+    {"mouse_handler", address_of(mouse_handler)},
+    {"help_bubble_timer", address_of(help_bubble_timer)},
+    {"menu_browsing", &menu_browsing},
+    {"set_bubble_switch", address_of(set_bubble_switch)},
+    {"bubble_delay_cell", &bubble_delay_cell},
+    {"bubble_hide_requested", &bubble_hide_requested},
 };
 
 }  // namespace

@@ -130,6 +130,13 @@ int64_t held(int64_t value)
     return value > kLimit ? kLimit : value < -kLimit ? -kLimit : value;
 }
 
+namespace {
+
+// A position moved by a margin, held within the layout's range.
+int32_t moved_by(int32_t position, int32_t margin) { return static_cast<int32_t>(held(int64_t(position) + margin)); }
+
+}  // namespace
+
 // ---- Units and the measurer ----------------------------------------------------------
 
 int32_t layout_trunc(double value)
@@ -342,7 +349,7 @@ void bottom_line()
     layout_marker();
     centre_information();
     if (box *b = current_box) {
-        layout.cursor_x = b->margins[0] + b->cell_x;
+        layout.cursor_x = moved_by(b->cell_x, b->margins[0]);
         layout.cursor_y = b->cell_bottom;
     } else {
         layout.cursor_y = the_bottom(layout.extent_y);
@@ -601,8 +608,8 @@ box *open_box(int32_t columns, int32_t rows, const box_settings &settings)
         layout.cursor_y += line_height();
     }
     default_margins(*b);
-    layout.cursor_x += b->margins[kLeft];
-    layout.cursor_y += b->margins[kTop];
+    layout.cursor_x = moved_by(layout.cursor_x, b->margins[kLeft]);
+    layout.cursor_y = moved_by(layout.cursor_y, b->margins[kTop]);
     b->inner_x = layout.cursor_x;
     b->inner_y = layout.cursor_y;
     return b;
@@ -723,8 +730,8 @@ void close_box_cell()
             b->cell_x = static_cast<int32_t>(held(frame_right));
         }
         b->cell_bottom = 0;
-        layout.cursor_x = b->cell_x + b->margins[b->column > 1 ? kLaterColumns : kLeft];
-        layout.cursor_y = b->cell_y + b->margins[b->row > 1 ? kLaterRows : kTop];
+        layout.cursor_x = moved_by(b->cell_x, b->margins[b->column > 1 ? kLaterColumns : kLeft]);
+        layout.cursor_y = moved_by(b->cell_y, b->margins[b->row > 1 ? kLaterRows : kTop]);
         b->inner_x = layout.cursor_x;
         b->inner_y = layout.cursor_y;
     }

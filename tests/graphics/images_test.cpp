@@ -1,0 +1,338 @@
+// Image records through the exports: cjpeg's files made into records beside
+// djpeg's float decode, "IMAGE" resources, drawing and sizes; named images
+// drawn on a region (the screenshot pictures.bmp); the current surface
+// written to files by their extensions.
+#include "brox_test.h"
+#include "pnm_pictures.h"
+#include "graphics/image_records.h"
+#include "graphics/surfaces.h"
+#include "surface_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using surface = GRAPHICS_CONTROL_BLOCK;
+
+template <typename T>
+T seam(const char *name)
+{
+    void *address = brox::call<void *>("__brox_test_seam", name);
+    EXPECT_NE(address, nullptr) << name;
+    return reinterpret_cast<T>(address);
+}
+
+std::vector<uint8_t> read_file(const std::string &path)
+{
+    std::vector<uint8_t> data;
+    if (FILE *f = std::fopen(path.c_str(), "rb")) {
+        uint8_t block[65536];
+        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
+            data.insert(data.end(), block, block + n);
+        std::fclose(f);
+    }
+    return data;
+}
+
+bool file_exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string jpeg_fixture(const std::string &name) { return std::string(BROX_JPEG_FIXTURES) + "/" + name; }
+std::string image_fixture(const std::string &name) { return std::string(BROX_IMAGE_FIXTURES) + "/" + name; }
+
+image_record *create(const std::vector<uint8_t> &data)
+{
+    return brox::call<image_record *>("create_image", data.empty() ? nullptr : data.data(),
+                                      static_cast<unsigned long>(data.size()));
+}
+void destroy(image_record *image) { brox::call<void>("destroy_image", image); }
+
+// The largest and the mean difference of 4-byte blue, green, red pixels from a
+// PPM or PGM picture of the same size.
+struct difference {
+    int largest = 0;
+    double mean = 0;
+};
+difference compare(const uint8_t *bgrx, const pnm_picture &reference)
+{
+    difference d;
+    long total = 0, count = 0;
+    const int pixels = reference.width * reference.height;
+    for (int i = 0; i < pixels; ++i)
+        for (int ch = 0; ch < reference.channels; ++ch) {
+            int mine = bgrx[i * 4 + (reference.channels == 1 ? 0 : 2 - ch)];
+            int delta = std::abs(mine - reference.samples[static_cast<size_t>(i) * reference.channels + ch]);
+            d.largest = std::max(d.largest, delta);
+            total += delta;
+            ++count;
+        }
+    d.mean = count ? static_cast<double>(total) / count : 0;
+    return d;
+}
+
+// A picture drawn on a 24-bit memory context, read back as 4-byte pixels.
+struct drawn_picture {
+    int result = 0;
+    std::vector<uint8_t> pixels;
+};
+drawn_picture draw_and_read(const image_record *image, int width, int height, int x = 0, int y = 0)
+{
+    drawn_picture out;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    PatBlt(memory, 0, 0, width, height, BLACKNESS);
+    out.result = brox::call<int>("draw_image", memory, x, y, image);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    out.pixels.resize(static_cast<size_t>(width) * height * 4);
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), out.pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
+// ---- Decoding -------------------------------------------------------------------
+
+struct decoding_case {
+    const char *file;
+    int largest;
+};
+
+class CreateImageDecoding : public ::testing::TestWithParam<decoding_case> {};
+
+// Every cjpeg fixture becomes a JPEG record of the stream's size whose pixels
+// lie within the bounds of djpeg -dct float.
+TEST_P(CreateImageDecoding, MatchesDjpegFloatDecode)
+{
+    const decoding_case &c = GetParam();
+    std::vector<uint8_t> stream = read_file(jpeg_fixture(std::string(c.file) + ".jpg"));
+    pnm_picture reference = read_pnm(read_file(jpeg_fixture(std::string(c.file) + ".ref")));
+    ASSERT_FALSE(stream.empty());
+    ASSERT_GT(reference.channels, 0);
+    image_record *image = create(stream);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->type, kImageJpeg);
+    EXPECT_EQ(image->data_size, stream.size());
+    ASSERT_EQ(image->width, reference.width);
+    ASSERT_EQ(image->height, reference.height);
+    EXPECT_EQ(image->pixel_count, reference.width * reference.height);
+    difference d = compare(static_cast<const uint8_t *>(image->pixels), reference);
+    EXPECT_LE(d.largest, c.largest);
+    EXPECT_LT(d.mean, 0.1);
+    int32_t width = 0, height = 0;
+    brox::call<void>("size_image", image, &width, &height);
+    EXPECT_EQ(width, reference.width);
+    EXPECT_EQ(height, reference.height);
+    destroy(image);
+}
+
+INSTANTIATE_TEST_SUITE_P(CjpegFiles, CreateImageDecoding,
+                         ::testing::Values(decoding_case{"b420", 3}, decoding_case{"b444", 3},
+                                           decoding_case{"progressive", 3}, decoding_case{"restart", 3},
+                                           decoding_case{"optimize", 3}, decoding_case{"grey", 1},
+                                           decoding_case{"q1", 3}, decoding_case{"small", 3}),
+                         [](const ::testing::TestParamInfo<decoding_case> &info) { return std::string(info.param.file); });
+
+// No data gives no record; PCX data (anything without a JPEG or BMP
+// signature) give none until PCX pictures are read; null records measure 0
+// by 0 and are ignored.
+TEST(ImageRecords, NoDataNullRecordsAndUnreadablePictures)
+{
+    EXPECT_EQ(brox::call<image_record *>("create_image", nullptr, 10ul), nullptr);
+    std::vector<uint8_t> pcx = {0x0A, 5, 1, 8, 0, 0, 0, 0, 15, 0, 15, 0};
+    pcx.resize(200);
+    EXPECT_EQ(create(pcx), nullptr);
+    int32_t width = -1, height = -1;
+    brox::call<void>("size_image", nullptr, &width, &height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    brox::call<void>("destroy_image", nullptr);
+    EXPECT_EQ(brox::call<int>("draw_image", GetDC(nullptr), 0, 0, nullptr), 0);
+}
+
+// ---- Resources and drawing ------------------------------------------------------
+
+// The program's "IMAGE" resource PHOTO (cjpeg's file) is a JPEG record drawn
+// at (x, y) within 3 of djpeg's decode; a record of no width, no height or
+// an unknown kind draws nothing.
+TEST(ImageRecords, ImageResourceLoadedAndDrawn)
+{
+    HMODULE program = GetModuleHandleA(nullptr);
+    EXPECT_EQ(brox::call<image_record *>("Load_Image", program, "NOPE"), nullptr);
+    image_record *image = brox::call<image_record *>("Load_Image", program, "PHOTO");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->type, kImageJpeg);
+    EXPECT_EQ(image->data_size, read_file(image_fixture("photo.jpg")).size());
+    pnm_picture reference = read_pnm(read_file(image_fixture("photo.ref")));
+    ASSERT_EQ(image->width, reference.width);
+    ASSERT_EQ(image->height, reference.height);
+
+    drawn_picture drawn = draw_and_read(image, 170, 125, 10, 5);
+    EXPECT_EQ(drawn.result, 1);
+    std::vector<uint8_t> placed(static_cast<size_t>(image->width) * image->height * 4);
+    for (int y = 0; y < image->height; ++y)
+        std::memcpy(&placed[static_cast<size_t>(y) * image->width * 4], &drawn.pixels[((y + 5) * 170 + 10) * 4],
+                    static_cast<size_t>(image->width) * 4);
+    difference d = compare(placed.data(), reference);
+    EXPECT_LE(d.largest, 3);
+    EXPECT_EQ(drawn.pixels[0] | drawn.pixels[1] | drawn.pixels[2], 0);  // left of and above it: untouched
+
+    const struct {
+        int width, height, type;
+    } refused[] = {{0, 120, kImageJpeg}, {160, 0, kImageJpeg}, {160, 120, 7}};
+    for (const auto &r : refused) {
+        image_record changed = *image;
+        changed.width = r.width;
+        changed.height = r.height;
+        changed.type = r.type;
+        drawn_picture none = draw_and_read(&changed, 20, 20);
+        EXPECT_EQ(none.result, 0) << r.width << " " << r.height << " " << r.type;
+        EXPECT_EQ(none.pixels[0] | none.pixels[1] | none.pixels[2], 0);
+    }
+    destroy(image);
+}
+
+// ---- Surfaces -------------------------------------------------------------------
+
+struct Surfaces : ::testing::Test {
+    void SetUp() override
+    {
+        brox::call<void>("__initialise_lumipane_plus");
+        brox::call<void>("__delete_all_objects");
+        brox::call<void>("__set_rgb_colours_default", 1);
+    }
+    void TearDown() override { brox::call<void>("__delete_all_objects"); }
+    surface *region(int id, int width, int height)
+    {
+        brox::fpu_guard guard;
+        return seam<surface *(*)(int, int, int)>("make_region_surface")(id, width, height);
+    }
+    void drop(surface *s)
+    {
+        brox::fpu_guard guard;
+        seam<void (*)(surface *)>("delete_region_surface")(s);
+    }
+};
+
+// A region with a red rectangle at its top left, written as a JPEG, reads
+// back with red at the top left (the right way up) and the rest white.
+TEST_F(Surfaces, JpegExportKeepsTheTopLeft)
+{
+    surface *s = region(21, 64, 48);
+    ASSERT_NE(s, nullptr);
+    brox::call<void>("__win_fill_rectangle_l", 0, 0, 63, 47, 0xFFFFFF);
+    brox::call<void>("__win_fill_rectangle_l", 0, 0, 23, 15, 0x0000FF);
+    std::remove("export_test.jpg");
+    EXPECT_EQ(brox::call<int>("__export_image", "export_test.jpg"), 1);
+    std::vector<uint8_t> stream = read_file("export_test.jpg");
+    ASSERT_GT(stream.size(), 100u);
+    EXPECT_EQ(0, std::memcmp(stream.data(), "\xFF\xD8\xFF\xE0\0\x10JFIF", 10));
+    image_record *back = create(stream);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->width, 64);
+    ASSERT_EQ(back->height, 48);
+    const uint8_t *p = static_cast<const uint8_t *>(back->pixels);
+    auto at = [&](int x, int y) { return p + (y * 64 + x) * 4; };
+    EXPECT_GT(at(4, 4)[2], 220);
+    EXPECT_LT(at(4, 4)[1], 40);
+    EXPECT_LT(at(4, 4)[0], 40);
+    EXPECT_GT(at(50, 40)[0], 220);
+    EXPECT_GT(at(50, 40)[1], 220);
+    EXPECT_GT(at(50, 40)[2], 220);
+    destroy(back);
+    std::remove("export_test.jpg");
+    drop(s);
+}
+
+// The recorded drawing written by either metafile extension is an enhanced
+// metafile ("Brennox Graphics"); a surface that records nothing writes none.
+TEST_F(Surfaces, MetafileExportsAnEnhancedMetafile)
+{
+    surface *s = region(22, 80, 60);
+    ASSERT_NE(s, nullptr);
+    std::remove("export_test.WMF");
+    EXPECT_EQ(brox::call<int>("__export_image", "export_test.WMF"), 0);  // nothing recorded
+    EXPECT_FALSE(file_exists("export_test.WMF"));
+    int err = -1;
+    brox::call<void>("__write_graphics_to_emf", "export_test.WMF", &err);
+    EXPECT_EQ(err, 1);
+    ASSERT_EQ(brox::call<int>("__open_metafile", 22), 1);
+    brox::call<void>("__win_draw_line_l", 0, 0, 79, 59, 0x00FF00);
+    for (const char *name : {"export_test.WMF", "export_test.emf"}) {
+        EXPECT_EQ(brox::call<int>("__export_image", name), 1) << name;
+        std::vector<uint8_t> file = read_file(name);
+        ASSERT_GT(file.size(), 44u) << name;
+        EXPECT_EQ(std::string(file.begin() + 40, file.begin() + 44), " EMF") << name;
+        HENHMETAFILE emf = GetEnhMetaFileA(name);
+        ASSERT_NE(emf, nullptr);
+        char description[64] = {};
+        EXPECT_GT(GetEnhMetaFileDescriptionA(emf, sizeof description, description), 0u);
+        EXPECT_STREQ(description, "Brennox Graphics");
+        DeleteEnhMetaFile(emf);
+        std::remove(name);
+    }
+    // The recording goes on: the line was filed, a new recording started.
+    EXPECT_NE(s->metafile_dc, nullptr);
+    EXPECT_NE(s->metafiles, nullptr);
+    drop(s);
+}
+
+// Names the exports do not take: nothing is written and the result is 0.
+TEST_F(Surfaces, NamesWithoutAFormatWriteNothing)
+{
+    surface *s = region(23, 40, 30);
+    ASSERT_NE(s, nullptr);
+    brox::call<int>("__open_metafile", 23);
+    for (const char *name : {"export_none", "export_test.gif", "export_test.", "export.jpg\\x", "export_test.pcx"}) {
+        std::remove(name);
+        EXPECT_EQ(brox::call<int>("__export_image", name), 0) << name;
+        EXPECT_FALSE(file_exists(name)) << name;
+    }
+    drop(s);
+    int err = -1;
+    brox::call<void>("write_graphics_to_jpg", "export_test.jpg", &err);  // no surface
+    EXPECT_EQ(err, 1);
+    EXPECT_FALSE(file_exists("export_test.jpg"));
+    EXPECT_EQ(brox::call<int>("__export_image", "export_test.jpg"), 0);
+}
+
+// A JPEG file drawn by name on a region, and the program's BMP resource beside
+// it: both pictures where they were put, the update rectangle grown to cover
+// them; the screenshot pictures.bmp shows them side by side.
+TEST_F(Surfaces, ImportedPicturesSideBySide)
+{
+    surface *s = region(24, 350, 140);
+    ASSERT_NE(s, nullptr);
+    brox::call<void>("__win_fill_rectangle_l", 0, 0, 349, 139, 0x303030);
+    const int32_t empty[4] = {1000000, 1000000, 0, 0};
+    std::memcpy(s->update_rect, empty, sizeof empty);
+    EXPECT_EQ(brox::call<int>("__import_image", "{nowhere.jpg}", 0, 0), 0);
+    const std::string jpeg = "{" + image_fixture("photo.jpg") + "}";
+    EXPECT_EQ(brox::call<int>("__import_image", jpeg.c_str(), 10, 10), 1);
+    int l, t, r, b;
+    brox::call<void>("__get_update_rectangle", &l, &t, &r, &b);
+    EXPECT_EQ(l, 10);
+    EXPECT_EQ(t, 10);
+    EXPECT_EQ(r, 170);
+    EXPECT_EQ(b, 130);
+    HDC dc = s->hdc;
+    COLORREF red = GetPixel(dc, 10 + 40, 10 + 40), blue = GetPixel(dc, 10 + 120, 10 + 80);
+    EXPECT_GT(GetRValue(red), 200);
+    EXPECT_LT(GetBValue(red), 50);
+    EXPECT_GT(GetBValue(blue), 200);
+    EXPECT_LT(GetRValue(blue), 50);
+    EXPECT_EQ(GetPixel(dc, 5, 5), 0x303030u);
+    shown_surface shown = show_and_save(s, "ImagesTestRegion", "pictures", "pictures");
+    EXPECT_TRUE(shown.painted);
+    EXPECT_EQ(shown.saved, 1);
+    drop(s);
+}
+
+}  // namespace

@@ -119,6 +119,11 @@ add_library(brox_fuzz_packed_dib STATIC ${top}/graphics/packed_dib.cpp)
 brox_fuzz_flags(brox_fuzz_packed_dib)
 target_compile_options(brox_fuzz_packed_dib PRIVATE -fvisibility=hidden)
 brox_fuzz_target(packed_dib SOURCES packed_dib.cpp LIBRARIES brox_fuzz_packed_dib)
+# BMP files and packed DIBs from outside: reading, converting, writing back.
+add_library(brox_fuzz_bmp_files STATIC ${top}/graphics/bmp_files.cpp)
+brox_fuzz_flags(brox_fuzz_bmp_files)
+target_compile_options(brox_fuzz_bmp_files PRIVATE -fvisibility=hidden)
+brox_fuzz_target(bmp_files SOURCES bmp_files.cpp LIBRARIES brox_fuzz_bmp_files)
 
 # The timing analyser's options and program path.
 add_library(brox_fuzz_timing STATIC ${top}/checking/timing/timing_analysis.cpp)

@@ -4,6 +4,7 @@
 #include "include/stdlib.h"
 #include "include/string.h"
 #include "image_records.h"
+#include "bmp_files.h"
 #include "graphics.h"
 #include "surfaces.h"
 #include "gui/core/gui_core.h"
@@ -18,20 +19,30 @@ int __ddb_paint(int x, int y, HBITMAP bitmap, int rop);
 
 namespace {
 
-// The kind of picture data by signature: FF D8 FF is JPEG (with or without
-// a JFIF marker), "BM" is BMP, anything else is taken as PCX.
-int32_t image_kind_of(const void *data, unsigned long size)
+// A BMP file's picture as a bitmap made with CreateDIBitmap on the desktop's
+// context: every form the reader takes (any header, table, bit count or row
+// order) is turned into 4-byte rows first. Null when the file cannot be read.
+HBITMAP bitmap_of_bmp_file(const void *data, unsigned long size)
 {
-    const auto *d = static_cast<const uint8_t *>(data);
-    if (size >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF)
-        return kImageJpeg;
-    if (size >= 2 && d[0] == 'B' && d[1] == 'M')
-        return kImageBmp;
-    return kImagePcx;
+    bmp::layout picture{};
+    if (bmp::read_file(data, size, &picture) != bmp::kOk)
+        return nullptr;
+    const uint64_t bytes = static_cast<uint64_t>(picture.width) * static_cast<uint64_t>(picture.height) * 4;
+    auto *pixels = bytes <= 0x7FFFFFFF ? static_cast<uint8_t *>(malloc(static_cast<size_t>(bytes))) : nullptr;
+    if (!pixels)
+        return nullptr;
+    for (int32_t r = 0; r < picture.height; ++r)
+        bmp::row_to_bgrx(picture, r, 0, picture.width, pixels + static_cast<size_t>(r) * picture.width * 4);
+    BITMAPV4HEADER header;
+    fill_bmp_header(&header, picture.width, picture.height);
+    HWND desktop = GetDesktopWindow();
+    HDC dc = GetDC(desktop);
+    HBITMAP bitmap = CreateDIBitmap(dc, reinterpret_cast<BITMAPINFOHEADER *>(&header), CBM_INIT, pixels,
+                                    reinterpret_cast<BITMAPINFO *>(&header), DIB_RGB_COLORS);
+    ReleaseDC(desktop, dc);
+    free(pixels);
+    return bitmap;
 }
-
-// BMP files come with their own reader; until then none is read.
-HBITMAP bitmap_of_bmp_file(const void *, unsigned long) { return nullptr; }
 
 void free_record(image_record *image)
 {
@@ -134,7 +145,7 @@ image_record *create_image(const void *data, unsigned long size)
         __lumipane_error("insufficient memory");
     image->operations = &kOperations;
     image->data_size = static_cast<uint32_t>(size);
-    image->type = image_kind_of(data, size);
+    image->type = bmp::image_kind(data, size);
     if (image->type == kImageJpeg) {
         jpeg_picture_fields picture{};
         jpeg_decode_picture(data, static_cast<uint32_t>(size), &picture);

@@ -486,6 +486,9 @@ struct brox_image_record {
     unsigned data_size;        /* bytes it was made from */
     const void *operations;    /* the library's */
 };
+/* The kind of picture data: BROX_IMAGE_JPEG for FF D8 FF (with or without a
+ * JFIF marker), BROX_IMAGE_BMP for "BM", BROX_IMAGE_PCX for anything else. */
+int image_type(const void *data);
 /* A record of the data (0 for no data or a picture that cannot be read). */
 struct brox_image_record *create_image(const void *data, unsigned long size);
 /* The module's resource of type "IMAGE" (HMODULE) made into a record; 0 when missing. */

@@ -140,6 +140,51 @@ INSTANTIATE_TEST_SUITE_P(CjpegFiles, CreateImageDecoding,
                                            decoding_case{"q1", 3}, decoding_case{"small", 3}),
                          [](const ::testing::TestParamInfo<decoding_case> &info) { return std::string(info.param.file); });
 
+// The kind of data by its first bytes: "BM" is BMP even when the bytes are
+// also a PCX header; FF D8 FF is JPEG whatever marker follows; anything else
+// is taken as PCX.
+TEST(ImageRecords, ImageTypeBySignature)
+{
+    const struct {
+        const char *what;
+        std::vector<uint8_t> bytes;
+        int type;
+    } cases[] = {
+        {"BM", {'B', 'M', 0x36, 0, 1, 0, 0, 0, 0, 0}, kImageBmp},
+        {"BM over a PCX header", {'B', 'M', 1, 8, 0, 0, 0, 0, 15, 0, 15, 0}, kImageBmp},
+        {"JFIF", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10, 'J', 'F', 'I', 'F', 0}, kImageJpeg},
+        {"EXIF", {0xFF, 0xD8, 0xFF, 0xE1, 0x12, 0x34, 'E', 'x', 'i', 'f', 0}, kImageJpeg},
+        {"Adobe", {0xFF, 0xD8, 0xFF, 0xEE, 0, 0x0E, 'A', 'd', 'o', 'b', 'e'}, kImageJpeg},
+        {"SOI then DQT", {0xFF, 0xD8, 0xFF, 0xDB, 0, 0x43, 0, 0, 0, 0, 0}, kImageJpeg},
+        {"PCX", {0x0A, 5, 1, 8, 0, 0, 0, 0, 15, 0, 15, 0}, kImagePcx},
+        {"bm", {'b', 'm', 0, 0, 0, 0, 0, 0, 0, 0}, kImagePcx},
+        {"FF D8 00", {0xFF, 0xD8, 0x00, 0xE0, 0, 0, 0, 0, 0, 0}, kImagePcx},
+        {"text", {'h', 'e', 'l', 'l', 'o', 0, 0, 0, 0, 0}, kImagePcx},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(brox::call<int>("image_type", c.bytes.data()), c.type) << c.what;
+}
+
+// A JPEG stream whose APP0 marker is replaced by an EXIF APP1 one is still a
+// JPEG record, with the same pixels.
+TEST(ImageRecords, ExifJpegIsDecoded)
+{
+    std::vector<uint8_t> jfif = read_file(jpeg_fixture("small.jpg"));
+    ASSERT_GT(jfif.size(), 20u);
+    ASSERT_EQ(jfif[3], 0xE0);
+    const size_t app0 = 4 + (jfif[4] << 8 | jfif[5]);
+    std::vector<uint8_t> exif = {0xFF, 0xD8, 0xFF, 0xE1, 0, 8, 'E', 'x', 'i', 'f', 0, 0};
+    exif.insert(exif.end(), jfif.begin() + static_cast<long>(app0), jfif.end());
+    image_record *a = create(jfif), *b = create(exif);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->type, kImageJpeg);
+    ASSERT_EQ(b->pixel_count, a->pixel_count);
+    EXPECT_EQ(0, std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pixel_count) * 4));
+    destroy(a);
+    destroy(b);
+}
+
 // No data gives no record; PCX data (anything without a JPEG or BMP
 // signature) give none until PCX pictures are read; null records measure 0
 // by 0 and are ignored.
@@ -155,6 +200,132 @@ TEST(ImageRecords, NoDataNullRecordsAndUnreadablePictures)
     EXPECT_EQ(height, 0);
     brox::call<void>("destroy_image", nullptr);
     EXPECT_EQ(brox::call<int>("draw_image", GetDC(nullptr), 0, 0, nullptr), 0);
+}
+
+// ---- BMP pictures -----------------------------------------------------------------
+
+std::vector<uint8_t> rgb_of_ppm(const std::string &path) { return read_pnm(read_file(path)).samples; }
+
+// A BMP record's bitmap drawn on a 24-bit context, as red, green, blue bytes.
+std::vector<uint8_t> drawn_rgb(const image_record *image)
+{
+    drawn_picture drawn = draw_and_read(image, image->width, image->height);
+    EXPECT_EQ(drawn.result, 1);
+    std::vector<uint8_t> rgb;
+    for (size_t i = 0; i < drawn.pixels.size(); i += 4)
+        rgb.insert(rgb.end(), {drawn.pixels[i + 2], drawn.pixels[i + 1], drawn.pixels[i]});
+    return rgb;
+}
+
+uint32_t word_at(const std::vector<uint8_t> &d, size_t at) { uint32_t v; std::memcpy(&v, &d[at], 4); return v; }
+void put_word(std::vector<uint8_t> &d, size_t at, uint32_t v) { std::memcpy(&d[at], &v, 4); }
+
+// photo.bmp (ppmtobmp, 24 bits, bottom-up) changed as a test needs.
+std::vector<uint8_t> top_down(std::vector<uint8_t> d)
+{
+    const uint32_t off = word_at(d, 10), width = word_at(d, 18), height = word_at(d, 22);
+    const size_t row = (width * 3 + 3) & ~3u;
+    std::vector<uint8_t> out(d.begin(), d.begin() + off);
+    for (uint32_t r = height; r-- > 0;)
+        out.insert(out.end(), d.begin() + off + r * row, d.begin() + off + (r + 1) * row);
+    put_word(out, 22, static_cast<uint32_t>(-static_cast<int32_t>(height)));
+    return out;
+}
+std::vector<uint8_t> with_gap(std::vector<uint8_t> d)
+{
+    const uint32_t off = word_at(d, 10);
+    d.insert(d.begin() + off, 16, 0xEE);
+    put_word(d, 10, off + 16);
+    put_word(d, 2, static_cast<uint32_t>(d.size()));
+    return d;
+}
+// The 40-byte header as a 12-byte core header (no table at 24 bits).
+std::vector<uint8_t> core_header(const std::vector<uint8_t> &d)
+{
+    const uint32_t off = word_at(d, 10), width = word_at(d, 18), height = word_at(d, 22);
+    std::vector<uint8_t> out(d.begin(), d.begin() + 26);
+    put_word(out, 10, 26);
+    put_word(out, 14, 12);
+    const uint16_t core[4] = {static_cast<uint16_t>(width), static_cast<uint16_t>(height), 1, 24};
+    std::memcpy(&out[18], core, sizeof core);
+    out.insert(out.end(), d.begin() + off, d.end());
+    put_word(out, 2, static_cast<uint32_t>(out.size()));
+    return out;
+}
+
+struct bmp_case {
+    const char *name;
+    const char *file;        // in the image fixtures
+    const char *expected;    // photo.ppm's samples, or a .rgb file of convert's
+    std::vector<uint8_t> (*change)(std::vector<uint8_t>);
+};
+
+std::vector<uint8_t> as_read(std::vector<uint8_t> d) { return d; }
+std::vector<uint8_t> as_core(std::vector<uint8_t> d) { return core_header(d); }
+
+class CreateImageBmp : public ::testing::TestWithParam<bmp_case> {};
+
+// Each form becomes a BMP record of the file's size and the picture's pixels
+// exactly: those of the source picture, or of convert's reading of the file.
+TEST_P(CreateImageBmp, PixelsOfEveryForm)
+{
+    const bmp_case &c = GetParam();
+    std::vector<uint8_t> file = c.change(read_file(image_fixture(c.file)));
+    ASSERT_FALSE(file.empty());
+    std::vector<uint8_t> expected = std::strstr(c.expected, ".ppm") ? rgb_of_ppm(image_fixture(c.expected))
+                                                                    : read_file(image_fixture(c.expected));
+    ASSERT_EQ(expected.size(), 160u * 120 * 3);
+    image_record *image = create(file);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->type, kImageBmp);
+    EXPECT_EQ(image->data_size, file.size());
+    ASSERT_EQ(image->width, 160);
+    ASSERT_EQ(image->height, 120);
+    EXPECT_EQ(GetObjectType(image->pixels), static_cast<DWORD>(OBJ_BITMAP));
+    std::vector<uint8_t> rgb = drawn_rgb(image);
+    size_t wrong = 0;
+    for (size_t i = 0; i < rgb.size(); ++i)
+        wrong += rgb[i] != expected[i];
+    EXPECT_EQ(wrong, 0u);
+    destroy(image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, CreateImageBmp,
+    ::testing::Values(bmp_case{"ppmtobmp_24", "photo.bmp", "photo.ppm", as_read},
+                      bmp_case{"top_down", "photo.bmp", "photo.ppm", top_down},
+                      bmp_case{"gap_of_16", "photo.bmp", "photo.ppm", with_gap},
+                      bmp_case{"core_header", "photo.bmp", "photo.ppm", as_core},
+                      bmp_case{"v5_header", "v5.bmp", "v5.rgb", as_read},
+                      bmp_case{"bit_fields_565", "rgb565.bmp", "rgb565.rgb", as_read},
+                      bmp_case{"bit_fields_32", "argb32.bmp", "argb32.rgb", as_read},
+                      bmp_case{"bmp3_16_colours", "bmp3_16.bmp", "bmp3_16.rgb", as_read}),
+    [](const ::testing::TestParamInfo<bmp_case> &info) { return std::string(info.param.name); });
+
+// BMP data that cannot be read (cut short, RLE, pixels past the end, a bad
+// header size) make no record.
+TEST(ImageRecords, UnreadableBmpMakesNoRecord)
+{
+    const std::vector<uint8_t> photo = read_file(image_fixture("photo.bmp"));
+    ASSERT_GT(photo.size(), 100u);
+    const struct {
+        const char *what;
+        size_t at;
+        uint32_t value;
+        size_t keep;
+    } cases[] = {
+        {"cut short", 0, 0, photo.size() - 5},
+        {"RLE", 30, 1, photo.size()},
+        {"pixels past the end", 10, static_cast<uint32_t>(photo.size()), photo.size()},
+        {"header of 41 bytes", 14, 41, photo.size()},
+        {"headers only", 0, 0, 54},
+    };
+    for (const auto &c : cases) {
+        std::vector<uint8_t> d(photo.begin(), photo.begin() + static_cast<long>(c.keep));
+        if (c.at)
+            put_word(d, c.at, c.value);
+        EXPECT_EQ(create(d), nullptr) << c.what;
+    }
 }
 
 // ---- Resources and drawing ------------------------------------------------------
@@ -303,8 +474,8 @@ TEST_F(Surfaces, NamesWithoutAFormatWriteNothing)
     EXPECT_EQ(brox::call<int>("__export_image", "export_test.jpg"), 0);
 }
 
-// A JPEG file drawn by name on a region, and the program's BMP resource beside
-// it: both pictures where they were put, the update rectangle grown to cover
+// A JPEG file drawn by name on a region, and the program's "IMAGE" resource
+// of a BMP file beside it: both pictures where they were put, the update rectangle grown to cover
 // them; the screenshot pictures.bmp shows them side by side.
 TEST_F(Surfaces, ImportedPicturesSideBySide)
 {
@@ -329,6 +500,19 @@ TEST_F(Surfaces, ImportedPicturesSideBySide)
     EXPECT_GT(GetBValue(blue), 200);
     EXPECT_LT(GetRValue(blue), 50);
     EXPECT_EQ(GetPixel(dc, 5, 5), 0x303030u);
+    EXPECT_EQ(brox::call<int>("__import_image", "PHOTOBMP", 180, 10), 1);
+    brox::call<void>("__get_update_rectangle", &l, &t, &r, &b);
+    EXPECT_EQ(r, 340);
+    EXPECT_EQ(b, 130);
+    const std::vector<uint8_t> photo = rgb_of_ppm(image_fixture("photo.ppm"));
+    size_t wrong = 0;
+    for (int y = 0; y < 120; y += 7)
+        for (int x = 0; x < 160; x += 5) {
+            const uint8_t *p = &photo[(y * 160 + x) * 3];
+            wrong += GetPixel(dc, 180 + x, 10 + y) != RGB(p[0], p[1], p[2]);
+        }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(GetPixel(dc, 175, 60), 0x303030u);  // the gap between them
     shown_surface shown = show_and_save(s, "ImagesTestRegion", "pictures", "pictures");
     EXPECT_TRUE(shown.painted);
     EXPECT_EQ(shown.saved, 1);

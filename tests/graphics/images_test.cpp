@@ -26,17 +26,7 @@ T seam(const char *name)
     return reinterpret_cast<T>(address);
 }
 
-std::vector<uint8_t> read_file(const std::string &path)
-{
-    std::vector<uint8_t> data;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        uint8_t block[65536];
-        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
-            data.insert(data.end(), block, block + n);
-        std::fclose(f);
-    }
-    return data;
-}
+std::vector<uint8_t> read_file(const std::string &path) { return read_file_bytes(path); }
 
 bool file_exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -49,29 +39,6 @@ image_record *create(const std::vector<uint8_t> &data)
                                       static_cast<unsigned long>(data.size()));
 }
 void destroy(image_record *image) { brox::call<void>("destroy_image", image); }
-
-// The largest and the mean difference of 4-byte blue, green, red pixels from a
-// PPM or PGM picture of the same size.
-struct difference {
-    int largest = 0;
-    double mean = 0;
-};
-difference compare(const uint8_t *bgrx, const pnm_picture &reference)
-{
-    difference d;
-    long total = 0, count = 0;
-    const int pixels = reference.width * reference.height;
-    for (int i = 0; i < pixels; ++i)
-        for (int ch = 0; ch < reference.channels; ++ch) {
-            int mine = bgrx[i * 4 + (reference.channels == 1 ? 0 : 2 - ch)];
-            int delta = std::abs(mine - reference.samples[static_cast<size_t>(i) * reference.channels + ch]);
-            d.largest = std::max(d.largest, delta);
-            total += delta;
-            ++count;
-        }
-    d.mean = count ? static_cast<double>(total) / count : 0;
-    return d;
-}
 
 // A picture drawn on a 24-bit memory context, read back as 4-byte pixels.
 struct drawn_picture {
@@ -123,7 +90,7 @@ TEST_P(CreateImageDecoding, MatchesDjpegFloatDecode)
     ASSERT_EQ(image->width, reference.width);
     ASSERT_EQ(image->height, reference.height);
     EXPECT_EQ(image->pixel_count, reference.width * reference.height);
-    difference d = compare(static_cast<const uint8_t *>(image->pixels), reference);
+    pnm_difference d = bgrx_difference(static_cast<const uint8_t *>(image->pixels), reference);
     EXPECT_LE(d.largest, c.largest);
     EXPECT_LT(d.mean, 0.1);
     int32_t width = 0, height = 0;
@@ -351,7 +318,7 @@ TEST(ImageRecords, ImageResourceLoadedAndDrawn)
     for (int y = 0; y < image->height; ++y)
         std::memcpy(&placed[static_cast<size_t>(y) * image->width * 4], &drawn.pixels[((y + 5) * 170 + 10) * 4],
                     static_cast<size_t>(image->width) * 4);
-    difference d = compare(placed.data(), reference);
+    pnm_difference d = bgrx_difference(placed.data(), reference);
     EXPECT_LE(d.largest, 3);
     EXPECT_EQ(drawn.pixels[0] | drawn.pixels[1] | drawn.pixels[2], 0);  // left of and above it: untouched
 

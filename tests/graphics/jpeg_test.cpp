@@ -25,17 +25,7 @@ T seam(const char *name)
     return reinterpret_cast<T>(brox::call<void *>("__brox_test_seam", name));
 }
 
-std::vector<uint8_t> read_file(const std::string &path)
-{
-    std::vector<uint8_t> data;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        uint8_t block[65536];
-        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
-            data.insert(data.end(), block, block + n);
-        std::fclose(f);
-    }
-    return data;
-}
+std::vector<uint8_t> read_file(const std::string &path) { return read_file_bytes(path); }
 
 std::string fixture(const std::string &name) { return std::string(BROX_JPEG_FIXTURES) + "/" + name; }
 
@@ -67,20 +57,10 @@ TEST_P(DllJpegDecoding, MatchesDjpegFloatDecode)
     ASSERT_EQ(ours.width, reference.width);
     ASSERT_EQ(ours.height, reference.height);
     ASSERT_EQ(ours.pixel_count, reference.width * reference.height);
-    int largest = 0;
-    long total = 0, count = 0;
-    for (int i = 0; i < ours.pixel_count; ++i) {
-        for (int ch = 0; ch < reference.channels; ++ch) {
-            int mine = ours.pixels[i * 4 + (reference.channels == 1 ? 0 : 2 - ch)];
-            int delta = std::abs(mine - reference.samples[static_cast<size_t>(i) * reference.channels + ch]);
-            largest = std::max(largest, delta);
-            total += delta;
-            ++count;
-        }
-    }
+    const pnm_difference d = bgrx_difference(ours.pixels, reference);
     release(ours);
-    EXPECT_LE(largest, c.largest);
-    EXPECT_LT(static_cast<double>(total) / count, 0.1);
+    EXPECT_LE(d.largest, c.largest);
+    EXPECT_LT(d.mean, 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(CjpegFiles, DllJpegDecoding,

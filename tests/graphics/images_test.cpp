@@ -386,6 +386,9 @@ TEST_F(Surfaces, JpegExportKeepsTheTopLeft)
     EXPECT_GT(at(50, 40)[2], 220);
     destroy(back);
     std::remove("export_test.jpg");
+    int err = -1;
+    brox::call<void>("write_graphics_to_jpg", "no\\such\\folder\\x.jpg", &err);
+    EXPECT_EQ(err, 3);  // the picture was read, the file not written
     drop(s);
 }
 
@@ -416,6 +419,9 @@ TEST_F(Surfaces, MetafileExportsAnEnhancedMetafile)
         DeleteEnhMetaFile(emf);
         std::remove(name);
     }
+    err = -1;
+    brox::call<void>("__write_graphics_to_emf", "no\\such\\folder\\x.emf", &err);
+    EXPECT_EQ(err, 1);
     // The recording goes on: the line was filed, a new recording started.
     EXPECT_NE(s->metafile_dc, nullptr);
     EXPECT_NE(s->metafiles, nullptr);

@@ -61,9 +61,10 @@ int jpeg_encode_memory(const void *pixels, int32_t width, int32_t height, int qu
                        uint32_t *size);
 double __set_jpeg_quality(double fraction);
 
-// The dialog builder's image cache by name (keep 1: held; 0: released),
-// registered at its start.
-extern void *(*image_resource_hook)(const char *name, int32_t keep);
+// The image cache by name (the dialog builder's load_image_resource), which
+// the dialog builder registers at load: the image record of "{file}" kept
+// (keep 1) or released (keep 0); null when it cannot be loaded.
+extern void *(*image_cache_hook)(const char *name, int32_t keep);
 
 // For the tests (through the dialog builder's test seam): the pens cached on
 // a bitmap context, newest first (at most room of them), and the selected

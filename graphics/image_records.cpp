@@ -5,6 +5,7 @@
 #include "include/string.h"
 #include "image_records.h"
 #include "bmp_files.h"
+#include "picture_files.h"
 #include "graphics.h"
 #include "surfaces.h"
 #include "gui/core/gui_core.h"
@@ -107,8 +108,6 @@ surface_writer writer_for(const char *file)
 }  // namespace
 
 extern "C" {
-
-void *(*image_resource_hook)(const char *name, int32_t keep);
 
 void fill_bmp_header(BITMAPV4HEADER *header, int32_t width, int32_t height)
 {
@@ -214,7 +213,7 @@ void destroy_image(image_record *image)
 int __import_image(const char *name, int x, int y)
 {
     start_gui();
-    auto *image = image_resource_hook ? static_cast<image_record *>(image_resource_hook(name, 1)) : nullptr;
+    auto *image = image_cache_hook ? static_cast<image_record *>(image_cache_hook(name, 1)) : nullptr;
     if (!image)
         return 0;
     if (image->type == kImageBmp || image->type == kImagePcx)
@@ -235,8 +234,19 @@ int __export_image(const char *file)
     return err == 0;
 }
 
-// BMP files come with their own writer; until then nothing is written.
-void __write_graphics_to_bmp(const char *, int *err) { *err = 1; }
+void __write_graphics_to_bmp(const char *file, int *err)
+{
+    *err = 1;
+    HBITMAP bitmap = __bitmap_of_GCB(current_surface);
+    if (!bitmap)
+        return;
+    HGLOBAL dib = nullptr;
+    __ddb_to_dib(bitmap, current_surface->palette, &dib);
+    if (!dib)
+        return;
+    __export_bmp(dib, file, err);
+    GlobalFree(dib);
+}
 
 // PCX files come with their own writer; until then nothing is written.
 void __write_graphics_to_pcx(const char *, int *err) { *err = 1; }

@@ -3,13 +3,16 @@
 (JSIMD_FORCENONE=1), on the same fixtures: the decode of b420.jpg and the
 encode of picture.ppm at quality 75, 4:2:0; megapixels per second, each
 beside the library's figures (bench_pictures.txt, which bench_pictures wrote
-just before) with the ratio ours / peer (the goal: at least 0.5)."""
+just before) with the ratio ours / peer (the goal: at least 0.5); and
+`convert f.bmp rgb:-` of the 4000 x 3000 24-bit BMP bench_pictures wrote,
+beside its BMP_TO_SCREEN_BLOCK# plus __get_dib_block (the goal: faster)."""
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 BUILD = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 FIXTURES = os.path.join(BUILD, 'tests', 'graphics', 'jpeg_fixtures')
@@ -47,6 +50,18 @@ def main():
         ratio = '%.2f' % (mine / peer) if mine and peer else '-'
         print('%-34s %10s %10s %7s' % ('jpeg %s (peer without SIMD)' % name, '%.1f' % mine if mine else '-',
                                        '%.1f' % peer if peer else '-', ratio))
+    bmp = os.path.join(BUILD, 'bench_pictures.bmp')
+    if shutil.which('convert') and os.path.isfile(bmp):
+        times = []
+        for _ in range(5):
+            start = time.perf_counter()
+            subprocess.run(['convert', bmp, 'rgb:-'], check=True, stdout=subprocess.DEVNULL)
+            times.append(time.perf_counter() - start)
+        peer = 12.0 / sorted(times)[2]
+        mine = ours.get('bmp_both')
+        ratio = '%.2f' % (mine / peer) if mine else '-'
+        print('%-34s %10s %10s %7s' % ('Mpixel/s', 'ours', 'convert', 'ratio'))
+        print('%-34s %10s %10.1f %7s' % ('bmp 4000x3000 24 to RGB', '%.1f' % mine if mine else '-', peer, ratio))
     return 0
 
 

@@ -10,7 +10,6 @@
 #include "razad_arguments.h"
 #include "gui/core/gui_core.h"
 #include "gui/core/resource_codec.h"
-#include "graphics/graphics.h"
 #include "include/brox/graphics.h"
 
 #include <cstdlib>
@@ -367,5 +366,4 @@ void start_resources()
         resource_hooks.load_image_record = [](HMODULE module, const char *name) -> void * {
             return Load_Image(module, name);
         };
-    image_resource_hook = load_image_resource;
 }

@@ -19,6 +19,7 @@
 #include "picture_seams.h"
 #include "list_codes.h"
 #include "graphics/graphics.h"
+#include "graphics/picture_files.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
 
@@ -276,6 +277,9 @@ const seam_entry seam[] = {
     {"jpeg_decode_picture", address_of(jpeg_decode_picture)},
     {"jpeg_write_file", address_of(jpeg_write_file)},
     {"jpeg_encode_memory", address_of(jpeg_encode_memory)},
+    // Picture files: the .PBM picture of %fi and the image cache the blocks load through.
+    {"read_image_file", address_of(read_image_file)},
+    {"image_cache_hook", &image_cache_hook},
     // Resources by name and the image cache.
     {"image_cache_buckets", &image_cache_buckets},
     {"find_cached_resource", address_of(find_cached_resource)},

@@ -465,6 +465,44 @@ int SetDIBitsPaint(void *dc, const void *dest_rect, void *dib, const void *sourc
 /* The screen area a window covers copied to the current surface at (x, y). */
 int __bitblt_ctrl(void *window, int x, int y);
 
+/* ---- BMP files and packed DIBs --------------------------------------------------
+ * Error codes through the last argument: 0, 1 output file, 2 read (or a file
+ * that cannot be read: a size, offset, table or rows beyond its length, RLE),
+ * 3 write, 4 memory, 5 no "BM", 10 input file. A DIB read by __import_bmp is
+ * written back as it was read; its bitmap is made once. */
+void *__import_bmp(const char *file, int *err);
+/* The import record of a DIB: next, dib, bitmap, bits offset, size. */
+void *lookup_import(void *dib, int make);
+void *__bmp_conv(void *dib);
+/* bfSize and bfOffBits of the DIB's file (0 and 0 when it cannot be read). */
+void get_bmpheader(void *dib, void *file_header);
+/* A packed DIB or a bitmap as a BMP file (a bitmap as 24 bits, by the name's
+ * extension BMP or JPEG). */
+void __export_bmp(void *handle, const char *file, int *err);
+void __export_real_bmp(const char *file, void *bitmap, int *err);
+void BMP_TO_SCREEN_BLOCK(const char *file, int *handle, void *rgb, short *err, int length) BROX_NAME("BMP_TO_SCREEN_BLOCK#");
+void SCREEN_BLOCK_TO_BMP(const char *file, const int *handle, short *err, int length) BROX_NAME("SCREEN_BLOCK_TO_BMP#");
+void __win_bmp_to_screen_block(const char *file, int *handle, void *rgb, short *err, int length);
+void __win_screen_block_to_bmp(const char *file, const int *handle, short *err, int length);
+
+/* ---- Picture files --------------------------------------------------------------
+ * RGB arrays: 3 bytes a pixel (red, green, blue), rows from the top. Blocks
+ * at (ax, ay) in the array and (fx, fy) in the file; further error codes:
+ * 6 PCX bits per plane, 13 a bad rectangle (a negative corner too), 15 neither
+ * BMP nor PCX, 16 no array. */
+int isJPEG(const char *file);
+void __get_im_info(const char *file, int *width, int *height, int *colours, int *count, char kind[4], int *err);
+void __get_bmp_info(const char *file, int *width, int *height, int *colours, int *count, int *err);
+void __get_pcx_info(const char *file, int *width, int *height, int *colours, int *count, int *err);
+void __get_dib_size(const char *file, int *width, int *height, int *bits, int *err);
+void __get_dib_block(const char *file, unsigned char *rgb, int array_width, int array_height, int ax, int ay,
+                     int block_width, int block_height, int fx, int fy, int *err);
+void __put_dib_block(const char *file, const unsigned char *rgb, int array_width, int array_height, int ax, int ay,
+                     int block_width, int block_height, int bits, int *err);
+void __display_dib_block(int x, int y, const unsigned char *rgb, int array_width, int array_height, int ax, int ay,
+                         int block_width, int block_height, int rop, int mode, int *err);
+int __dib_block_paint(int x, int y, const unsigned char *rgb, int width, int height, int rop, int mode);
+
 /* ---- The JPEG codec -------------------------------------------------------------
  * The quality of the files it writes, from a fraction clamped to 0.01..1.0
  * (stored as trunc(fraction * 100.1), 75 at load); the previous one * 0.01. */

@@ -124,6 +124,11 @@ add_library(brox_fuzz_bmp_files STATIC ${top}/graphics/bmp_files.cpp)
 brox_fuzz_flags(brox_fuzz_bmp_files)
 target_compile_options(brox_fuzz_bmp_files PRIVATE -fvisibility=hidden)
 brox_fuzz_target(bmp_files SOURCES bmp_files.cpp LIBRARIES brox_fuzz_bmp_files)
+# The .PBM pictures of %fi: headers and pixels from outside, the suffix rule.
+add_library(brox_fuzz_pbm_pictures STATIC ${top}/graphics/pbm_pictures.cpp)
+brox_fuzz_flags(brox_fuzz_pbm_pictures)
+target_compile_options(brox_fuzz_pbm_pictures PRIVATE -fvisibility=hidden)
+brox_fuzz_target(pbm_pictures SOURCES pbm_pictures.cpp LIBRARIES brox_fuzz_pbm_pictures)
 
 # The timing analyser's options and program path.
 add_library(brox_fuzz_timing STATIC ${top}/checking/timing/timing_analysis.cpp)

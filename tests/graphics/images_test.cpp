@@ -392,6 +392,49 @@ TEST_F(Surfaces, JpegExportKeepsTheTopLeft)
     drop(s);
 }
 
+// The region written as a BMP file (either case of the extension) reads back
+// as a BMP record of the region's pixels exactly.
+TEST_F(Surfaces, BmpExportKeepsEveryPixel)
+{
+    surface *s = region(25, 37, 23);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+            SetPixel(s->hdc, x, y, RGB(x * 7, y * 11, (x * y * 5 + 3) % 256));
+    brox::call<void>("__win_fill_rectangle_l", 0, 0, 9, 5, 0x0000FF);
+    for (const char *name : {"export_test.bmp", "export_test.BMP"}) {
+        std::remove(name);
+        EXPECT_EQ(brox::call<int>("__export_image", name), 1) << name;
+        std::vector<uint8_t> file = read_file(name);
+        std::remove(name);
+        ASSERT_GT(file.size(), 54u) << name;
+        EXPECT_EQ(file[0], 'B');
+        EXPECT_EQ(file[1], 'M');
+        image_record *back = create(file);
+        ASSERT_NE(back, nullptr) << name;
+        EXPECT_EQ(back->type, kImageBmp);
+        ASSERT_EQ(back->width, 37);
+        ASSERT_EQ(back->height, 23);
+        drawn_picture drawn = draw_and_read(back, 37, 23);
+        size_t wrong = 0;
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const uint8_t *p = &drawn.pixels[(y * 37 + x) * 4];
+                wrong += RGB(p[2], p[1], p[0]) != GetPixel(s->hdc, x, y);
+            }
+        EXPECT_EQ(wrong, 0u) << name;
+        EXPECT_EQ(GetPixel(s->hdc, 2, 2), 0x0000FFu);
+        destroy(back);
+    }
+    int err = -1;
+    brox::call<void>("__write_graphics_to_bmp", "no\\such\\folder\\x.bmp", &err);
+    EXPECT_EQ(err, 1);
+    drop(s);
+    brox::call<void>("__write_graphics_to_bmp", "export_test.bmp", &err);  // no surface
+    EXPECT_EQ(err, 1);
+    EXPECT_FALSE(file_exists("export_test.bmp"));
+}
+
 // The recorded drawing written by either metafile extension is an enhanced
 // metafile ("Brennox Graphics"); a surface that records nothing writes none.
 TEST_F(Surfaces, MetafileExportsAnEnhancedMetafile)

@@ -3,6 +3,7 @@
 // drawn on a region (the screenshot pictures.bmp); the current surface
 // written to files by their extensions.
 #include "brox_test.h"
+#include "picture_bytes.h"
 #include "pnm_pictures.h"
 #include "graphics/image_records.h"
 #include "graphics/surfaces.h"
@@ -26,7 +27,7 @@ T seam(const char *name)
     return reinterpret_cast<T>(address);
 }
 
-std::vector<uint8_t> read_file(const std::string &path) { return read_file_bytes(path); }
+using picture_bytes::read_file;
 
 bool file_exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -184,13 +185,13 @@ std::vector<uint8_t> drawn_rgb(const image_record *image)
     return rgb;
 }
 
-uint32_t word_at(const std::vector<uint8_t> &d, size_t at) { uint32_t v; std::memcpy(&v, &d[at], 4); return v; }
-void put_word(std::vector<uint8_t> &d, size_t at, uint32_t v) { std::memcpy(&d[at], &v, 4); }
+using picture_bytes::u32;
+void put_word(std::vector<uint8_t> &d, size_t at, uint32_t v) { picture_bytes::put(d, at, v); }
 
 // photo.bmp (ppmtobmp, 24 bits, bottom-up) changed as a test needs.
 std::vector<uint8_t> top_down(std::vector<uint8_t> d)
 {
-    const uint32_t off = word_at(d, 10), width = word_at(d, 18), height = word_at(d, 22);
+    const uint32_t off = u32(d, 10), width = u32(d, 18), height = u32(d, 22);
     const size_t row = (width * 3 + 3) & ~3u;
     std::vector<uint8_t> out(d.begin(), d.begin() + off);
     for (uint32_t r = height; r-- > 0;)
@@ -200,7 +201,7 @@ std::vector<uint8_t> top_down(std::vector<uint8_t> d)
 }
 std::vector<uint8_t> with_gap(std::vector<uint8_t> d)
 {
-    const uint32_t off = word_at(d, 10);
+    const uint32_t off = u32(d, 10);
     d.insert(d.begin() + off, 16, 0xEE);
     put_word(d, 10, off + 16);
     put_word(d, 2, static_cast<uint32_t>(d.size()));
@@ -209,7 +210,7 @@ std::vector<uint8_t> with_gap(std::vector<uint8_t> d)
 // The 40-byte header as a 12-byte core header (no table at 24 bits).
 std::vector<uint8_t> core_header(const std::vector<uint8_t> &d)
 {
-    const uint32_t off = word_at(d, 10), width = word_at(d, 18), height = word_at(d, 22);
+    const uint32_t off = u32(d, 10), width = u32(d, 18), height = u32(d, 22);
     std::vector<uint8_t> out(d.begin(), d.begin() + 26);
     put_word(out, 10, 26);
     put_word(out, 14, 12);

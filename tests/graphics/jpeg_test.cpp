@@ -2,6 +2,7 @@
 // fixtures cjpeg made, decoded beside djpeg's float decode; a picture
 // written at each quality and read back close to itself.
 #include "brox_test.h"
+#include "picture_bytes.h"
 #include "pnm_pictures.h"
 
 #include <cstdio>
@@ -25,7 +26,7 @@ T seam(const char *name)
     return reinterpret_cast<T>(brox::call<void *>("__brox_test_seam", name));
 }
 
-std::vector<uint8_t> read_file(const std::string &path) { return read_file_bytes(path); }
+using picture_bytes::read_file;
 
 std::string fixture(const std::string &name) { return std::string(BROX_JPEG_FIXTURES) + "/" + name; }
 

@@ -8,6 +8,7 @@
 // the image cache (a stand-in record).
 #include "brox_test.h"
 #include "fortran_calls.h"
+#include "picture_bytes.h"
 #include "surface_window.h"
 
 #include "graphics/surfaces.h"
@@ -23,24 +24,12 @@
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
+using namespace picture_bytes;
 
 template <typename T>
 T seam(const char *name)
 {
     return reinterpret_cast<T>(brox::call<void *>("__brox_test_seam", name));
-}
-
-bytes read_file(const std::string &path)
-{
-    bytes data;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        uint8_t block[65536];
-        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
-            data.insert(data.end(), block, block + n);
-        std::fclose(f);
-    }
-    return data;
 }
 
 void write_file(const std::string &path, const bytes &data)
@@ -64,19 +53,6 @@ std::string scratch(const std::string &name)
         return f;
     }();
     return folder + "\\" + name;
-}
-
-template <typename T>
-void put(bytes &b, size_t at, T v)
-{
-    memcpy(&b[at], &v, sizeof v);
-}
-
-uint32_t u32(const bytes &b, size_t at)
-{
-    uint32_t v;
-    memcpy(&v, &b[at], 4);
-    return v;
 }
 
 // A 24-bit BMP file of width x height whose pixel (x, y) is (x, y, x ^ y)

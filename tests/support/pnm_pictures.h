@@ -15,19 +15,6 @@ struct pnm_picture {
     std::vector<uint8_t> samples;
 };
 
-// A whole file's bytes; none when it cannot be read.
-inline std::vector<uint8_t> read_file_bytes(const std::string &path)
-{
-    std::vector<uint8_t> data;
-    if (FILE *f = std::fopen(path.c_str(), "rb")) {
-        uint8_t block[65536];
-        for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;)
-            data.insert(data.end(), block, block + n);
-        std::fclose(f);
-    }
-    return data;
-}
-
 // Empty (no channels) when the bytes do not start with a P5 or P6 header.
 inline pnm_picture read_pnm(const std::vector<uint8_t> &bytes)
 {

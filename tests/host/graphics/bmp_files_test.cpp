@@ -5,6 +5,7 @@
 // read back by ImageMagick; the kinds of picture data.
 #include "graphics/bmp_files.h"
 #include "tests/host/support/host_support.h"
+#include "tests/support/picture_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-using bytes = std::vector<uint8_t>;
+using namespace picture_bytes;
 
 // The fixtures ppmtobmp and convert make (tests/graphics/bmp_fixtures.py), once.
 std::string fixture(const std::string &name)
@@ -26,19 +27,6 @@ std::string fixture(const std::string &name)
         return path;
     }();
     return folder + "/" + name;
-}
-
-template <typename T>
-void put(bytes &b, size_t at, T v)
-{
-    memcpy(&b[at], &v, sizeof v);
-}
-
-uint32_t u32(const bytes &b, size_t at)
-{
-    uint32_t v;
-    memcpy(&v, &b[at], 4);
-    return v;
 }
 
 // Every row of a read picture as red, green, blue.

@@ -180,25 +180,17 @@ int __metafile_to_clipboard()
         CloseClipboard();
         return 0;
     }
-    if (!s.has(surface_flag::kMetafileUsed)) {
-        DeleteEnhMetaFile(CloseEnhMetaFile(s.metafile_dc));
-        s.metafile_dc = nullptr;
-    } else if (!__close_metafile(s.id)) {
+    if (!restart_recording(s)) {
         CloseClipboard();
         __lumipane_error("insufficient memory");
     }
-    __open_metafile(s.id);
-    s.flags &= ~surface_flag::kMetafileUsed;
     HDC picture = CreateEnhMetaFileA(s.type == kPrinterDevice ? s.hdc : nullptr, nullptr, nullptr,
-                                     "Brennox Graphics\0");
+                                     kMetafileDescription);
     if (!picture) {
         CloseClipboard();
         return 0;
     }
-    for (recorded_metafile *m = s.metafiles; m; m = m->next) {
-        RECT frame = {0, 0, m->width - 1, m->height - 1};
-        PlayEnhMetaFile(picture, m->emf, &frame);
-    }
+    play_recordings(s, picture);
     HENHMETAFILE emf = CloseEnhMetaFile(picture);
     EmptyClipboard();
     SetClipboardData(CF_ENHMETAFILE, emf);

@@ -5,14 +5,14 @@
 
 #include <new>
 
-namespace {
-
 // "Brennox Graphics" and an empty picture name.
-const char kDescription[] = "Brennox Graphics\0";
+extern const char kMetafileDescription[] = "Brennox Graphics\0";
+
+namespace {
 
 HDC new_recording(GRAPHICS_CONTROL_BLOCK &s, HDC reference, const RECT *frame)
 {
-    return CreateEnhMetaFileA(reference, nullptr, frame, kDescription);
+    return CreateEnhMetaFileA(reference, nullptr, frame, kMetafileDescription);
 }
 
 void prepare_recording(GRAPHICS_CONTROL_BLOCK &s)
@@ -57,6 +57,29 @@ int file_recording(GRAPHICS_CONTROL_BLOCK &s)
 }
 
 }  // namespace
+
+bool restart_recording(GRAPHICS_CONTROL_BLOCK &s)
+{
+    if (!s.has(surface_flag::kMetafileUsed)) {
+        DeleteEnhMetaFile(CloseEnhMetaFile(s.metafile_dc));
+        s.metafile_dc = nullptr;
+    } else if (!file_recording(s)) {
+        return false;
+    }
+    open_recording(s);
+    s.flags &= ~surface_flag::kMetafileUsed;
+    return true;
+}
+
+bool play_recordings(const GRAPHICS_CONTROL_BLOCK &s, HDC dc)
+{
+    bool played = true;
+    for (recorded_metafile *m = s.metafiles; m; m = m->next) {
+        RECT frame = {0, 0, m->width - 1, m->height - 1};
+        played = PlayEnhMetaFile(dc, m->emf, &frame) && played;
+    }
+    return played;
+}
 
 extern "C" {
 

@@ -5,6 +5,7 @@
 #include "picture_files.h"
 #include "bmp_files.h"
 #include "pbm_pictures.h"
+#include "image_records.h"
 #include "graphics.h"
 #include "gui/core/gui_core.h"
 #include "include/stdlib.h"
@@ -14,14 +15,6 @@
 void *(*image_cache_hook)(const char *name, int32_t keep);
 
 namespace {
-
-// The fields of a cached image record a block reads (its first five).
-struct image_fields {
-    int32_t width, height, pixel_count;
-    const uint8_t *pixels;  // JPEG: 4 bytes a pixel, blue, green, red, 0, rows from the top
-    int32_t type;
-};
-constexpr int32_t kJpegImage = 1;
 
 // The image cache's name of a picture file: "{file}".
 void cache_name(const char *file, char *name, size_t room)
@@ -36,12 +29,12 @@ void cache_name(const char *file, char *name, size_t room)
 }
 
 // The decoded JPEG picture of a file, kept in the cache until released.
-const image_fields *take_jpeg(const char *file)
+const image_record *take_jpeg(const char *file)
 {
     char name[MAX_PATH + 3];
     cache_name(file, name, sizeof name);
-    const auto *image = static_cast<const image_fields *>(image_cache_hook ? image_cache_hook(name, 1) : nullptr);
-    if (image && (image->type != kJpegImage || !image->pixels || image->width < 1 || image->height < 1)) {
+    const auto *image = static_cast<const image_record *>(image_cache_hook ? image_cache_hook(name, 1) : nullptr);
+    if (image && (image->type != kImageJpeg || !image->pixels || image->width < 1 || image->height < 1)) {
         image_cache_hook(name, 0);
         return nullptr;
     }
@@ -156,7 +149,7 @@ unsigned char *array_at(unsigned char *rgb, const block_rect &b, int row)
 
 void jpeg_block(const char *file, unsigned char *rgb, block_rect b, int *err)
 {
-    const image_fields *image = take_jpeg(file);
+    const image_record *image = take_jpeg(file);
     if (!image) {
         *err = 2;
         return;
@@ -167,8 +160,8 @@ void jpeg_block(const char *file, unsigned char *rgb, block_rect b, int *err)
         return;
     }
     for (int r = 0; r < b.bh; ++r) {
-        const uint8_t *s =
-            image->pixels + (static_cast<size_t>(b.fy + r) * static_cast<size_t>(image->width) + b.fx) * 4;
+        const uint8_t *s = static_cast<const uint8_t *>(image->pixels) +
+                           (static_cast<size_t>(b.fy + r) * static_cast<size_t>(image->width) + b.fx) * 4;
         unsigned char *t = array_at(rgb, b, r);
         for (int x = 0; x < b.bw; ++x, s += 4, t += 3) {
             t[0] = s[2];
@@ -295,7 +288,7 @@ void __get_dib_size(const char *file, int *width, int *height, int *bits, int *e
 {
     if (isJPEG(file)) {
         *bits = 24;
-        const image_fields *image = take_jpeg(file);
+        const image_record *image = take_jpeg(file);
         *width = image ? image->width : 0;
         *height = image ? image->height : 0;
         *err = image ? 0 : 2;

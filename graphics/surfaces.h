@@ -102,6 +102,20 @@ void wipe_metafiles();
 void create_new_metafile(GRAPHICS_CONTROL_BLOCK *s);
 void resize_graphics(GRAPHICS_CONTROL_BLOCK *surface, int width, int height);
 
+// The recording under way filed (dropped when nothing was drawn on it) and a
+// new one started: false when filing runs out of memory. Every filed
+// recording played into a context in order, each stretched to its size:
+// false when one fails to play. The recordings' description.
+bool restart_recording(GRAPHICS_CONTROL_BLOCK &s);
+bool play_recordings(const GRAPHICS_CONTROL_BLOCK &s, HDC dc);
+extern const char kMetafileDescription[];
+
+// Pictures: the bitmap of a surface (its own, or its bitmap context's); the
+// header of 4-byte pixels, top to bottom, that JPEG pictures are drawn and
+// read with.
+HBITMAP __bitmap_of_GCB(GRAPHICS_CONTROL_BLOCK *surface);
+void fill_bmp_header(BITMAPV4HEADER *header, int32_t width, int32_t height);
+
 // Clearing.
 void __win_clear_screen();
 

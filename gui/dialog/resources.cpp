@@ -356,4 +356,14 @@ void start_resources()
     if (!picture_hooks.size_bitmap)
         picture_hooks.size_bitmap = size_bitmap;
     colour_wash_palette_maker = create_colour_wash_palette;
+    if (!resource_hooks.from_bytes[kResourceImage])
+        resource_hooks.from_bytes[kResourceImage] = [](const void *bytes, uint32_t count) -> void * {
+            return create_image(bytes, count);
+        };
+    if (!resource_hooks.destroy_image)
+        resource_hooks.destroy_image = [](void *image) { destroy_image(static_cast<brox_image_record *>(image)); };
+    if (!resource_hooks.load_image_record)
+        resource_hooks.load_image_record = [](HMODULE module, const char *name) -> void * {
+            return Load_Image(module, name);
+        };
 }

@@ -508,6 +508,48 @@ int __dib_block_paint(int x, int y, const unsigned char *rgb, int width, int hei
  * (stored as trunc(fraction * 100.1), 75 at load); the previous one * 0.01. */
 double __set_jpeg_quality(double fraction);
 
+/* ---- Image records ----------------------------------------------------------------
+ * One loaded picture, made from JPEG, BMP or PCX data in memory. JPEG: pixels
+ * are 4 bytes each (blue, green, red, 0), rows top to bottom, pixel_count
+ * width * height; BMP and PCX: pixels is the bitmap (HBITMAP) made from it.
+ * A JPEG stream the codec cannot read ends the program (run-time error 359
+ * with the codec's message). */
+#define BROX_IMAGE_JPEG 1
+#define BROX_IMAGE_BMP 2
+#define BROX_IMAGE_PCX 3
+struct brox_image_record {
+    int width, height, pixel_count;
+    void *pixels;
+    int type;                  /* BROX_IMAGE_... */
+    unsigned data_size;        /* bytes it was made from */
+    const void *operations;    /* the library's */
+};
+/* The kind of picture data: BROX_IMAGE_JPEG for FF D8 FF (with or without a
+ * JFIF marker), BROX_IMAGE_BMP for "BM", BROX_IMAGE_PCX for anything else. */
+int image_type(const void *data);
+/* A record of the data (0 for no data or a picture that cannot be read). */
+struct brox_image_record *create_image(const void *data, unsigned long size);
+/* The module's resource of type "IMAGE" (HMODULE) made into a record; 0 when missing. */
+struct brox_image_record *Load_Image(void *module, const char *name);
+/* 1 when drawn at (x, y) on the context (HDC); 0 for no record, no size or another kind. */
+int draw_image(void *dc, int x, int y, const struct brox_image_record *image);
+/* The record's size; 0 by 0 for none. */
+void size_image(const struct brox_image_record *image, int *width, int *height);
+void destroy_image(struct brox_image_record *image);
+/* The image of that name (the image cache's, "{file}" for a file) drawn on
+ * the current surface at (x, y): 1 when drawn, 0 when it cannot be loaded. */
+int __import_image(const char *name, int x, int y);
+/* The current surface written to a file in the format its extension names,
+ * ignoring case: "bmp", "pcx", "emf" or "wmf" (an enhanced metafile of the
+ * recorded drawing), "jpg" or "jpeg". 1 when written; 0 otherwise. */
+int __export_image(const char *file);
+/* The same by format; err 0 when written, 1 when there is nothing to write
+ * or the file cannot be made, 3 when writing fails. */
+void __write_graphics_to_bmp(const char *file, int *err);
+void __write_graphics_to_pcx(const char *file, int *err);
+void __write_graphics_to_emf(const char *file, int *err);
+void write_graphics_to_jpg(const char *file, int *err);
+
 BROX_END_C
 
 #endif

@@ -5,6 +5,7 @@
 #include "brox_test.h"
 #include "fortran_calls.h"
 #include "screenshot.h"
+#include "graphics/image_records.h"
 #include "graphics/polygon_store.h"
 #include "graphics/surfaces.h"
 #include "public_records.h"
@@ -97,6 +98,7 @@ TEST(GraphicsHeader, RecordsAndNumbersAreTheLibrarys)
 #define SURFACE(field) FIELD_NUMBER("GRAPHICS_CONTROL_BLOCK", GRAPHICS_CONTROL_BLOCK, field)
 #define METAFILE(field) FIELD_NUMBER("brox_recorded_metafile", recorded_metafile, field)
 #define NODE(field) FIELD_NUMBER("brox_polygon_node", polygon_store::polygon_node, field)
+#define IMAGE(field) FIELD_NUMBER("brox_image_record", image_record, field)
     const public_number library[] = {
         SURFACE_FIELDS(SURFACE) SIZE_NUMBER("GRAPHICS_CONTROL_BLOCK", GRAPHICS_CONTROL_BLOCK)
         METAFILE_FIELDS(METAFILE) SIZE_NUMBER("brox_recorded_metafile", recorded_metafile)
@@ -114,10 +116,13 @@ TEST(GraphicsHeader, RecordsAndNumbersAreTheLibrarys)
         {"BROX_POLYGON_DONE", static_cast<size_t>(polygon_store::kDone)},
         {"BROX_POLYGON_NO_STORAGE", static_cast<size_t>(polygon_store::kNoStorage)},
         {"BROX_POLYGON_UNDEFINED", static_cast<size_t>(polygon_store::kUndefined)},
+        IMAGE_FIELDS(IMAGE) SIZE_NUMBER("brox_image_record", image_record)
+        {"BROX_IMAGE_JPEG", kImageJpeg}, {"BROX_IMAGE_BMP", kImageBmp}, {"BROX_IMAGE_PCX", kImagePcx},
     };
 #undef SURFACE
 #undef METAFILE
 #undef NODE
+#undef IMAGE
     const std::vector<public_number> header = graphics_header_numbers();
     ASSERT_EQ(header.size(), sizeof library / sizeof library[0]);
     for (size_t i = 0; i < header.size(); ++i) {

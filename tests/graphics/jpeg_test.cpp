@@ -58,20 +58,10 @@ TEST_P(DllJpegDecoding, MatchesDjpegFloatDecode)
     ASSERT_EQ(ours.width, reference.width);
     ASSERT_EQ(ours.height, reference.height);
     ASSERT_EQ(ours.pixel_count, reference.width * reference.height);
-    int largest = 0;
-    long total = 0, count = 0;
-    for (int i = 0; i < ours.pixel_count; ++i) {
-        for (int ch = 0; ch < reference.channels; ++ch) {
-            int mine = ours.pixels[i * 4 + (reference.channels == 1 ? 0 : 2 - ch)];
-            int delta = std::abs(mine - reference.samples[static_cast<size_t>(i) * reference.channels + ch]);
-            largest = std::max(largest, delta);
-            total += delta;
-            ++count;
-        }
-    }
+    const pnm_difference d = bgrx_difference(ours.pixels, reference);
     release(ours);
-    EXPECT_LE(largest, c.largest);
-    EXPECT_LT(static_cast<double>(total) / count, 0.1);
+    EXPECT_LE(d.largest, c.largest);
+    EXPECT_LT(d.mean, 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(CjpegFiles, DllJpegDecoding,

@@ -7,6 +7,7 @@
 #define SURFACE(field) FIELD_NUMBER("GRAPHICS_CONTROL_BLOCK", GRAPHICS_CONTROL_BLOCK, field)
 #define METAFILE(field) FIELD_NUMBER("brox_recorded_metafile", brox_recorded_metafile, field)
 #define NODE(field) FIELD_NUMBER("brox_polygon_node", brox_polygon_node, field)
+#define IMAGE(field) FIELD_NUMBER("brox_image_record", brox_image_record, field)
 #define NUMBER(name) public_number{#name, name},
 
 std::vector<public_number> graphics_header_numbers()
@@ -21,5 +22,7 @@ std::vector<public_number> graphics_header_numbers()
         NUMBER(BROX_SURFACE_METAFILE_RESIZE) NUMBER(BROX_SURFACE_MOUSE_CAPTURED) NUMBER(BROX_SURFACE_PALETTE_MADE)
         NUMBER(BROX_SURFACE_DC_LENT) NUMBER(BROX_SURFACE_SELECTION_DRAWN) NUMBER(BROX_SURFACE_TRANSPARENT)
         NUMBER(BROX_POLYGON_DONE) NUMBER(BROX_POLYGON_NO_STORAGE) NUMBER(BROX_POLYGON_UNDEFINED)
+        IMAGE_FIELDS(IMAGE) SIZE_NUMBER("brox_image_record", brox_image_record)
+        NUMBER(BROX_IMAGE_JPEG) NUMBER(BROX_IMAGE_BMP) NUMBER(BROX_IMAGE_PCX)
     };
 }

@@ -18,6 +18,7 @@ struct public_number {
     F(background) F(id) F(draw_mode) F(selection) F(selection_mode) F(icons) F(dirty) F(update_rect) F(flags)
 #define METAFILE_FIELDS(F) F(next) F(emf) F(width) F(height)
 #define NODE_FIELDS(F) F(prev) F(next) F(handle) F(points)
+#define IMAGE_FIELDS(F) F(width) F(height) F(pixel_count) F(pixels) F(type) F(data_size) F(operations)
 
 // A field's offset and a record's size, named as in the header.
 #define FIELD_NUMBER(name, record, field) public_number{name "." #field, offsetof(record, field)},

@@ -1,8 +1,11 @@
 // PPM and PGM files as djpeg writes them (binary, maximum 255): their size,
-// channels (3 or 1) and samples. Shared by the host tests and the GoogleTests.
+// channels (3 or 1) and samples; how far 4-byte pictures lie from them.
+// Shared by the host tests and the GoogleTests.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,4 +28,28 @@ inline pnm_picture read_pnm(const std::vector<uint8_t> &bytes)
         p.samples.assign(bytes.begin() + consumed + 1, bytes.end());
     }
     return p;
+}
+
+struct pnm_difference {
+    int largest = 0;
+    double mean = 0;
+};
+
+// The largest and the mean absolute difference per channel of 4-byte blue,
+// green, red pixels (grey: the blue byte) from the reference's red, green,
+// blue (or grey) samples, over the reference's pixels.
+inline pnm_difference bgrx_difference(const uint8_t *bgrx, const pnm_picture &reference)
+{
+    pnm_difference d;
+    long total = 0, count = 0;
+    for (int i = 0; i < reference.width * reference.height; ++i)
+        for (int c = 0; c < reference.channels; ++c) {
+            int mine = bgrx[i * 4 + (reference.channels == 1 ? 0 : 2 - c)];
+            int delta = std::abs(mine - reference.samples[static_cast<size_t>(i) * reference.channels + c]);
+            d.largest = std::max(d.largest, delta);
+            total += delta;
+            ++count;
+        }
+    d.mean = count ? static_cast<double>(total) / count : 0;
+    return d;
 }

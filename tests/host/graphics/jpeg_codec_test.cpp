@@ -48,28 +48,13 @@ void decode_bytes(const std::vector<uint8_t> &bytes, decoded &out)
     out.error = jpeg::decode(exact.data(), exact.size(), &out.picture);
 }
 
-struct difference {
-    int largest = 0;
-    double mean = 0;
-};
-
-// Our blue, green, red beside the reference's red, green, blue (or grey).
-difference compare(const jpeg::picture &ours, const pnm_picture &reference)
+// Our blue, green, red beside the reference's red, green, blue (or grey);
+// pictures of different sizes differ by more than any sample can.
+pnm_difference compare(const jpeg::picture &ours, const pnm_picture &reference)
 {
-    difference d;
-    long total = 0, count = 0;
-    for (int i = 0; i < ours.width * ours.height; ++i) {
-        for (int c = 0; c < reference.channels; ++c) {
-            int mine = ours.pixels[i * 4 + (reference.channels == 1 ? 0 : 2 - c)];
-            int theirs = reference.samples[static_cast<size_t>(i) * reference.channels + c];
-            int delta = std::abs(mine - theirs);
-            d.largest = std::max(d.largest, delta);
-            total += delta;
-            ++count;
-        }
-    }
-    d.mean = count ? static_cast<double>(total) / count : 0;
-    return d;
+    if (ours.width != reference.width || ours.height != reference.height)
+        return {256, 256.0};
+    return bgrx_difference(ours.pixels, reference);
 }
 
 // ---- The transforms ---------------------------------------------------------------
@@ -158,7 +143,7 @@ TEST_P(JpegDecoding, MatchesDjpegFloatDecode)
     ASSERT_EQ(ours.picture.height, reference.height);
     EXPECT_EQ(ours.picture.pixel_count, reference.width * reference.height);
     ASSERT_EQ(reference.samples.size(), static_cast<size_t>(reference.width) * reference.height * reference.channels);
-    difference d = compare(ours.picture, reference);
+    pnm_difference d = compare(ours.picture, reference);
     EXPECT_LE(d.largest, c.largest);
     EXPECT_LT(d.mean, 0.1);
     for (int i = 0; i < ours.picture.pixel_count; ++i)

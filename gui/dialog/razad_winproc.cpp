@@ -355,10 +355,7 @@ LRESULT on_destroy(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
     delete_cursor_association(window);
     if (has(w->flags, window_flag::kMdiChild))
         unlink_mdi_child(w);
-    while (accelerator_entry *a = w->accelerators) {
-        w->accelerators = a->next;
-        operator delete(a);
-    }
+    free_accelerators(w);
     // The controls save their settings from texts freed with the window.
     free_controls(w);
     while (freed_block *node = w->freed_blocks) {

@@ -169,6 +169,14 @@ fancy_window *new_fancy_window()
     return w;
 }
 
+void free_accelerators(fancy_window *window)
+{
+    while (accelerator_entry *a = window->accelerators) {
+        window->accelerators = a->next;
+        operator delete(a);
+    }
+}
+
 void destroy_fancy_window(fancy_window *window)
 {
     if (!window)
@@ -184,6 +192,7 @@ void destroy_fancy_window(fancy_window *window)
     if (!*link)
         return;
     *link = window->next;
+    free_accelerators(window);  // a window never built still holds those of its labels
     while (freed_block *node = window->freed_blocks) {
         window->freed_blocks = node->next;
         free(node->block);

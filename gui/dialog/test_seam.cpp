@@ -18,6 +18,7 @@
 #include "control_codes.h"
 #include "picture_seams.h"
 #include "list_codes.h"
+#include "menus.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -305,6 +306,8 @@ const seam_entry seam[] = {
     {"bar_columns", &bar_columns},
     {"editor_list", &editor_list},
     {"current_parameter_block", &current_parameter_block},
+    // The menus.
+    {"menu_help_text", address_of(menu_help_text)},
 };
 
 }  // namespace

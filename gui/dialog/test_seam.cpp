@@ -21,6 +21,7 @@
 #include "command_ids.h"
 #include "fortran_bindings.h"
 #include "window_update.h"
+#include "menus.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -323,6 +324,8 @@ const seam_entry seam[] = {
     {"bar_columns", &bar_columns},
     {"editor_list", &editor_list},
     {"current_parameter_block", &current_parameter_block},
+    // The menus.
+    {"menu_help_text", address_of(menu_help_text)},
 };
 
 }  // namespace

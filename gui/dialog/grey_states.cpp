@@ -39,6 +39,33 @@ bool window_class_is(HWND window, const char *name)
 
 void *active_editor() { return standard_action_hooks.active_editor ? standard_action_hooks.active_editor() : nullptr; }
 
+// The menu items' check and grey states, by position; true when a grey state
+// differs from the one applied before (the menu bar is then redrawn). While
+// the current MDI child is maximised its system-menu icon takes the first
+// place of the bar.
+bool adjust_menus(fancy_window *w)
+{
+    HMENU bar = w->window ? GetMenu(static_cast<HWND>(w->window)) : nullptr;
+    const fancy_window *child = w->first_mdi_child;
+    const UINT offset = child && (child->state_flags & window_flag::kMaximised) ? 1 : 0;
+    bool changed = false;
+    for (menu_info *m = w->menu_list; m; m = m->next) {
+        if (!m->menu || m->position < 0)
+            continue;
+        HMENU menu = static_cast<HMENU>(m->menu);
+        const UINT position = static_cast<UINT>(m->position) + (menu == bar ? offset : 0);
+        if (m->check_variable)
+            CheckMenuItem(menu, position, MF_BYPOSITION | (*m->check_variable ? MF_CHECKED : MF_UNCHECKED));
+        const int grey = grey_state(m->grey_variable, m->grey_check, w);
+        if (grey < 0)
+            continue;
+        EnableMenuItem(menu, position, MF_BYPOSITION | (grey ? MF_GRAYED : MF_ENABLED));
+        changed |= grey != m->last_grey_state;
+        m->last_grey_state = grey;
+    }
+    return changed;
+}
+
 // The controls' states; a disabled control with the focus gives it to its window.
 void adjust_controls(fancy_window *w)
 {
@@ -98,6 +125,8 @@ void adjust_grey_controls(fancy_window *window)
     for (fancy_window *w = window ? window : current_window; w; w = w->parent) {
         if (!fancy_window_exists(w) || (w->state_flags & window_flag::kClosing))
             return;
+        if (adjust_menus(w) && w->window)
+            DrawMenuBar(static_cast<HWND>(w->window));
         adjust_controls(w);
         if (!(w->flags & window_flag::kChildWindow))
             return;

@@ -31,6 +31,9 @@ int WINAPI CloseClipboard(void);
 void *WINAPI GlobalAlloc(unsigned flags, unsigned long bytes);
 void *WINAPI GlobalLock(void *memory);
 int WINAPI GlobalUnlock(void *memory);
+void *WINAPI GetMenu(void *window);
+void *WINAPI GetSubMenu(void *menu, int position);
+unsigned WINAPI GetMenuState(void *menu, unsigned item, unsigned flags);
 }
 
 namespace {
@@ -151,6 +154,60 @@ void clipboard()
 {
     inspect_with(clipboard_states);
     __razad("%bt[Close]");
+}
+
+// A menu item "PASTE" is grey exactly while the clipboard holds no text: the
+// state follows at the next key released in the window (the loop's filter).
+constexpr unsigned kKeyUp = 0x101, kGrayed = 1, kByPosition = 0x400;
+void put_paste_state(const char *label, fancy_window *w)
+{
+    PostMessageA(w->window, kKeyUp, 0x41, 0);
+    __yield_program_control(1);
+    void *edit = GetSubMenu(GetMenu(w->window), 0);
+    put_text(label);
+    put_text(GetMenuState(edit, 1, kByPosition) & kGrayed ? " Paste grey\n" : " Paste enabled\n");
+}
+void paste_states(fancy_window *w)
+{
+    set_clipboard("text");
+    put_paste_state("with text:", w);
+    set_clipboard(nullptr);
+    put_paste_state("empty:", w);
+    set_clipboard("again");
+    put_paste_state("text again:", w);
+}
+void paste_menu()
+{
+    inspect_with(paste_states);
+    __razad("%mn[&Edit[&Copy,&Paste]]%bt[Close]", "COPY", "PASTE");
+}
+
+// An item's grey and check variables, applied by position at the next key
+// released in the window.
+int item_grey = 1, item_check = 0;
+int item_callback() { return put_text(""), 2; }  // a call keeps its frame: the function check wants one
+void put_item_state(const char *label, fancy_window *w)
+{
+    PostMessageA(w->window, kKeyUp, 0x41, 0);
+    __yield_program_control(1);
+    const unsigned state = GetMenuState(GetSubMenu(GetMenu(w->window), 0), 1, kByPosition);
+    put_text(label);
+    put_text(state & kGrayed ? " grey" : " enabled");
+    put_text(state & 8 ? ", checked\n" : ", unchecked\n");  // MF_CHECKED
+}
+void item_states(fancy_window *w)
+{
+    __add_menu_item(GetSubMenu(GetMenu(w->window), 0), "Extra", &item_grey, &item_check, item_callback);
+    put_item_state("added:", w);
+    item_grey = 0, item_check = 1;
+    put_item_state("grey 0, check 1:", w);
+    item_grey = 5, item_check = 0;
+    put_item_state("grey 5, check 0:", w);
+}
+void item_variables()
+{
+    inspect_with(item_states);
+    __razad("%mn[&File[&Open]]%bt[Close]", item_callback);
 }
 
 // The selection check: an edit box with the focus and nothing selected is grey.
@@ -336,6 +393,8 @@ const named_case cases[] = {
     {"grey_from_the_start", grey_from_the_start},
     {"clipboard", clipboard},
     {"selection", selection},
+    {"paste_menu", paste_menu},
+    {"item_variables", item_variables},
     {"highlighted", highlighted},
     {"control_visibility", control_visibility},
     {"highlight_not_an_edit_box", highlight_not_an_edit_box},

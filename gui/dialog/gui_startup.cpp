@@ -8,6 +8,7 @@
 #include "callbacks.h"
 #include "command_ids.h"
 #include "control_drawing.h"
+#include "control_init.h"
 #include "message_filters.h"
 #include "razad_window.h"
 #include "resources.h"
@@ -342,6 +343,7 @@ void __initialise_lumipane_plus()
     start_control_drawing();
     start_command_ids();
     start_menus();
+    start_control_initialisation();
 
     register_window_classes();
 

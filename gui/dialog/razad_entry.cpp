@@ -136,11 +136,6 @@ struct mouse_hook_node {
 };
 mouse_hook_node *mouse_hooks;
 
-LRESULT CALLBACK mouse_handler(int code, WPARAM wparam, LPARAM lparam)
-{
-    return CallNextHookEx(nullptr, code, wparam, lparam);
-}
-
 void add_mouse_hook(fancy_window *w)
 {
     HHOOK hook = SetWindowsHookExA(WH_MOUSE, mouse_handler, startup.instance, GetCurrentThreadId());

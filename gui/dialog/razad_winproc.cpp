@@ -352,11 +352,6 @@ LRESULT on_destroy(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
     SetMenu(window, nullptr);
     if (razad_window_hooks.destroy_all_menus)
         razad_window_hooks.destroy_all_menus(window);
-    while (freed_block *node = w->freed_blocks) {
-        w->freed_blocks = node->next;
-        free(node->block);
-        operator delete(node);
-    }
     delete_cursor_association(window);
     if (has(w->flags, window_flag::kMdiChild))
         unlink_mdi_child(w);
@@ -364,7 +359,13 @@ LRESULT on_destroy(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
         w->accelerators = a->next;
         operator delete(a);
     }
+    // The controls save their settings from texts freed with the window.
     free_controls(w);
+    while (freed_block *node = w->freed_blocks) {
+        w->freed_blocks = node->next;
+        free(node->block);
+        operator delete(node);
+    }
     if (w->own_class)
         static_cast<registered_class *>(w->own_class)->flags |= kToBeUnregistered;
     if (has(w->flags, window_flag::kFortranWindow) && razad_window_hooks.discard_fortran_bindings)

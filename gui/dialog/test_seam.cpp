@@ -22,6 +22,7 @@
 #include "fortran_bindings.h"
 #include "window_update.h"
 #include "menus.h"
+#include "control_init.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -30,6 +31,8 @@
 
 namespace {
 
+// The bubble-help switch of a window, as %bh gives it.
+void set_bubble_switch(fancy_window *window, int32_t *variable) { window->bubble_switch = variable; }
 // Marks a window built, as the razad entry does when it shows it.
 void set_built(fancy_window *window) { window->state_flags |= window_flag::kBuilt; }
 // Whether a window permits another call-back while one runs.
@@ -326,6 +329,13 @@ const seam_entry seam[] = {
     {"current_parameter_block", &current_parameter_block},
     // The menus.
     {"menu_help_text", address_of(menu_help_text)},
+    // Control initialisation and bubble help.
+    {"mouse_handler", address_of(mouse_handler)},
+    {"help_bubble_timer", address_of(help_bubble_timer)},
+    {"menu_browsing", &menu_browsing},
+    {"set_bubble_switch", address_of(set_bubble_switch)},
+    {"bubble_delay_cell", &bubble_delay_cell},
+    {"bubble_hide_requested", &bubble_hide_requested},
 };
 
 }  // namespace

@@ -180,3 +180,10 @@ brox_fuzz_flags(brox_fuzz_gui_menus)
 target_compile_options(brox_fuzz_gui_menus PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_menus PUBLIC brox_fuzz_gui_dialog)
 brox_fuzz_target(menu_texts SOURCES menu_texts.cpp LIBRARIES brox_fuzz_gui_menus)
+# The texts of controls: settings specs and keys, numbers for edit boxes, the
+# list diff over two item arrays and a parameter block's Fortran text line.
+add_library(brox_fuzz_control_values STATIC ${top}/gui/dialog/control_values.cpp)
+brox_fuzz_flags(brox_fuzz_control_values)
+target_compile_options(brox_fuzz_control_values PRIVATE -fvisibility=hidden)
+target_link_libraries(brox_fuzz_control_values PUBLIC brox_fuzz_gui_dialog)
+brox_fuzz_target(control_values SOURCES control_values.cpp LIBRARIES brox_fuzz_control_values)

@@ -462,6 +462,7 @@ static void get_clipboard(char *buffer, unsigned size)
 static void *edit;
 static int edit_of_the_format; /* the %re box, else a plain edit control made by the test */
 static char text_300[301];
+static char re_buffer[400]; /* the %re box's variable: it holds what the box shows, as typing leaves it */
 static void report_edit(const char *what)
 {
     static char text[1024], clip[1024];
@@ -488,6 +489,8 @@ static int make_edit(void *w)
                               : CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 8, 40,
                                                 300, 24, w, 0, GetModuleHandleA(0), 0);
     SendMessageA(edit, WM_SETTEXT, 0, (long)text_300);
+    if (edit_of_the_format)
+        strcpy(re_buffer, text_300);
     SendMessageA(edit, EM_SETSEL, 250, 260);
     SetFocus(edit);
     put_clipboard("untouched");
@@ -527,10 +530,9 @@ static const step clipboard_script[] = {make_edit, copy_step, settle, cut_step, 
                                        paste_nothing_step, settle, final_report, close_window, 0};
 static void clipboard_re_box(void)
 {
-    static char buffer[400];
     edit_of_the_format = 1;
     drive(clipboard_script);
-    __razad("A %%re box: CUT F2, COPY F3, PASTE F4\n%40.3re%ac[F2]%ac[F3]%ac[F4]", buffer, (int)sizeof buffer, "CUT",
+    __razad("A %%re box: CUT F2, COPY F3, PASTE F4\n%40.3re%ac[F2]%ac[F3]%ac[F4]", re_buffer, (int)sizeof re_buffer, "CUT",
             "COPY", "PASTE");
 }
 static void clipboard_plain_edit(void)

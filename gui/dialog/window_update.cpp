@@ -92,12 +92,8 @@ bool update_window(fancy_window *w, void *address)
         re_draw_window(window, 0);
         return true;
     }
-    if (address == w->caption) {
-        if (window_update_hooks.re_draw_caption)
-            window_update_hooks.re_draw_caption(w);
-        else
-            SetWindowTextA(window, w->caption);
-    }
+    if (address == w->caption)
+        re_draw_caption(w);
     if (address == w->bubble_switch)
         if (HWND tooltip = reinterpret_cast<HWND>(GetWindowLongPtrA(window, GWLP_USERDATA)))
             SendMessageA(tooltip, TTM_ACTIVATE, static_cast<WPARAM>(*w->bubble_switch), 0);
@@ -106,8 +102,11 @@ bool update_window(fancy_window *w, void *address)
             continue;
         if (scroll_bars_show_variable(c, address))
             set_scroll_position(c);
-        if (control_shows_variable(c, address, identifier))
+        if (control_shows_variable(c, address, identifier)) {
+            if (c->type == kEditableDropDownType && address == c->text)
+                drop_down_text_only = 1;
             refresh_control(w, c, address);
+        }
     }
     return true;
 }

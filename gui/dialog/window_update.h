@@ -13,6 +13,7 @@ struct edit_buffer;
 // Whether an update of address reaches the control: its text, its variable
 // or its items field, the drawing context of a %dw or %pl region (the
 // identifier value, -1 for none), the variables its type record holds.
+// (An editable drop-down reached by its text refreshes only its text.)
 bool control_shows_variable(const window_control *control, const void *address, int32_t identifier);
 // Whether address is one of the six variables of the control's attached
 // scroll bars.
@@ -41,8 +42,6 @@ constexpr control_type kEditableDropDownType = 43, kBranchViewType = 50;
 bool editor_shows_variable(const edit_buffer *editor, const void *address);
 
 // ---- Cells --------------------------------------------------------------------------
-// Set when an update reaches an editable drop-down by its text.
-extern int32_t drop_down_text_changed;
 // The nesting of the graphics regions' window procedure: while it is inside
 // its own handling their windows are not redrawn by an update.
 extern int32_t graphics_region_nesting;
@@ -59,7 +58,6 @@ struct window_update_seams {
     void (*initialise_progress_bar)(window_control *control);
     void (*initialise_track_bar)(window_control *control);
     void (*date_time_event)(window_control *control, uint32_t message);  // 0x400: refresh from the variable
-    void (*re_draw_caption)(fancy_window *window);
 };
 extern window_update_seams window_update_hooks;
 

@@ -58,7 +58,6 @@ bool record_shows_variable(const window_control *c, const void *address)
 
 }  // namespace
 
-int32_t drop_down_text_changed;
 int32_t graphics_region_nesting;
 int32_t careful_update_nesting;
 window_update_seams window_update_hooks;
@@ -67,12 +66,7 @@ bool control_shows_variable(const window_control *c, const void *address, int32_
 {
     if (!address)
         return false;
-    if (address == c->text) {
-        if (c->type == kEditableDropDownType)
-            drop_down_text_changed = 1;
-        return true;
-    }
-    if (address == c->variable || address == c->items)
+    if (address == c->text || address == c->variable || address == c->items)
         return true;
     if ((c->type == kDrawingRegion || c->type == kPlotRegion) && identifier != -1 &&
         identifier == static_cast<int32_t>(reinterpret_cast<intptr_t>(c->items)))

@@ -35,7 +35,6 @@ TEST(window_update_rules, each_kind_has_its_refresh)
 
 class matching : public testing::Test {
 protected:
-    void TearDown() override { drop_down_text_changed = 0; }
     window_control control_of(control_type type, void *record = nullptr)
     {
         window_control c{};
@@ -58,20 +57,6 @@ TEST_F(matching, the_text_the_variable_and_the_items_field_reach_every_kind)
     EXPECT_TRUE(control_shows_variable(&c, &items, -1));
     EXPECT_FALSE(control_shows_variable(&c, &other, -1));
     EXPECT_FALSE(control_shows_variable(&c, nullptr, -1));
-    EXPECT_EQ(drop_down_text_changed, 0);
-}
-
-TEST_F(matching, an_editable_drop_down_reached_by_its_text_notes_the_change)
-{
-    char text[4] = "abc";
-    int32_t selection = 0;
-    window_control c = control_of(kEditableDropDownType);
-    c.text = text;
-    c.variable = &selection;
-    EXPECT_TRUE(control_shows_variable(&c, &selection, -1));
-    EXPECT_EQ(drop_down_text_changed, 0);
-    EXPECT_TRUE(control_shows_variable(&c, text, -1));
-    EXPECT_EQ(drop_down_text_changed, 1);
 }
 
 TEST_F(matching, drawing_and_plot_regions_are_reached_by_their_drawing_context)

@@ -228,7 +228,7 @@ char words[32] = "some words";
 void selection()
 {
     inspect_with(selection_states);
-    __razad("%20rs%ff%bt[Close]", words);
+    __razad("%20rs%ff%bt[Close]", words, (int)sizeof words);
 }
 
 // ---- The exported services -----------------------------------------------------------
@@ -246,7 +246,7 @@ void highlight(fancy_window *w)
 void highlighted()
 {
     inspect_with(highlight);
-    __razad("%20rs%ff%bt[Close]", words);
+    __razad("%20rs%ff%bt[Close]", words, (int)sizeof words);
 }
 
 void visibility(fancy_window *w)
@@ -265,7 +265,7 @@ void visibility(fancy_window *w)
 void control_visibility()
 {
     inspect_with(visibility);
-    __razad("%20rs%ff%bt[Close]", words);
+    __razad("%20rs%ff%bt[Close]", words, (int)sizeof words);
 }
 
 // The desktop's window is no control of a razad window.
@@ -348,6 +348,61 @@ void two_windows()
     __razad("%20st%ff%bt[Close]", both);
 }
 
+// The same with an integer shown by %rd in both windows.
+int v = 42;
+void update_number_in_both(fancy_window *w)
+{
+    void *inner_box = control_of_type(w, 3)->control_window;
+    v = 7;
+    put_window_text("outer without the update:", outer_text);
+    put_window_text("inner without the update:", inner_box);
+    __window_update(&v);
+    put_window_text("outer updated:", outer_text);
+    put_window_text("inner updated:", inner_box);
+    PostMessageA(w->window, kClose, 0, 0);
+}
+void WINAPI nested_number_tick(void *, unsigned, unsigned id, unsigned long)
+{
+    fancy_window *w = *seam<fancy_window **>("current_window");
+    if (!w || !w->window || !IsWindow(w->window) || !IsWindowVisible(w->window) || !control_of_type(w, 3) ||
+        control_of_type(w, 3)->control_window == outer_text)
+        return;
+    KillTimer(nullptr, id);
+    update_number_in_both(w);
+}
+void open_nested_number(fancy_window *w)
+{
+    outer_text = control_of_type(w, 3)->control_window;
+    SetTimer(nullptr, 0, 10, nested_number_tick);
+    __razad("%rd%ff%bt[Close]", &v);
+}
+void two_windows_number()
+{
+    inspect_with(open_nested_number);
+    __razad("%rd%ff%bt[Close]", &v);
+}
+
+// The screenshot: a menu bar, a list box, %rd and %rf values and a grey control.
+const char *fruit[] = {"apple", "banana", "cherry", nullptr};
+int fruit_selection = 2, count = 42, grey_count = 0;
+double weight = 1234.5;
+void take_picture(fancy_window *w)
+{
+    put_window_text("count:", control_of_type(w, 3)->control_window);
+    put_window_text("weight:", control_of_type(w, 4)->control_window);
+    window_control *second = control_of_type(w, 3)->next;
+    while (second && second->type != 3)
+        second = second->next;
+    put_yes_no("second box enabled", IsWindowEnabled(second->control_window));
+    brox_screenshot(w->window, "menus_and_values");
+}
+void menus_and_values()
+{
+    inspect_with(take_picture);
+    __razad("%mn[&File[&Open,E&xit]]%mn[&Help[&About]]%lb%ta%rd%nl%ta%10rf%nl%ta%~rd%ff%bt[Close]",
+            "CONTINUE", "EXIT", "CONTINUE", fruit, &fruit_selection, &count, &weight, &count, &grey_count);
+}
+
 // A Fortran window: the control shows a copy of the CHARACTER variable.
 char fortran_text[13] = "first       ";
 void update_fortran_string(fancy_window *w)
@@ -402,6 +457,8 @@ const named_case cases[] = {
     {"bound_string", bound_string},
     {"fortran_string", fortran_string},
     {"two_windows", two_windows},
+    {"two_windows_number", two_windows_number},
+    {"menus_and_values", menus_and_values},
     {"careful", careful},
     {"modeless_close", modeless_close},
 };

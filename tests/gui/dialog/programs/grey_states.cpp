@@ -312,74 +312,64 @@ void careful()
     __razad("%20st%ff%20st%ff%bt[Close]", shown, shown);
 }
 
-// One string shown in an outer window and in a modal window opened from it:
-// an update reaches both, and without one both keep the old text.
-char both[40] = "old text";
-void *outer_text;
+// One variable shown in an outer window and in a modal window opened from
+// its timer: an update reaches both, and without one both keep the old text.
+struct shared_value {
+    int type;            // the kind of control that shows it
+    const char *format;  // of both windows
+    void *variable;
+    void (*change)();
+};
+const shared_value *shared;
+void *outer_control;
+
 void update_in_both(fancy_window *w)
 {
-    void *inner_text = control_of_type(w, 34)->control_window;
-    strcpy(both, "new text");
-    put_window_text("outer changed:", outer_text);
-    put_window_text("inner changed:", inner_text);
-    __window_update(both);
-    put_window_text("outer updated:", outer_text);
-    put_window_text("inner updated:", inner_text);
+    void *inner = control_of_type(w, shared->type)->control_window;
+    shared->change();
+    put_window_text("outer without the update:", outer_control);
+    put_window_text("inner without the update:", inner);
+    __window_update(shared->variable);
+    put_window_text("outer updated:", outer_control);
+    put_window_text("inner updated:", inner);
     PostMessageA(w->window, kClose, 0, 0);
 }
 void WINAPI nested_tick(void *, unsigned, unsigned id, unsigned long)
 {
     fancy_window *w = *seam<fancy_window **>("current_window");
-    if (!w || !w->window || !IsWindow(w->window) || !IsWindowVisible(w->window) ||
-        !control_of_type(w, 34) || control_of_type(w, 34)->control_window == outer_text)
+    window_control *c = w && w->window && IsWindow(w->window) && IsWindowVisible(w->window)
+                            ? control_of_type(w, shared->type) : nullptr;
+    if (!c || c->control_window == outer_control)
         return;
     KillTimer(nullptr, id);
     update_in_both(w);
 }
 void open_nested(fancy_window *w)
 {
-    outer_text = control_of_type(w, 34)->control_window;
+    outer_control = control_of_type(w, shared->type)->control_window;
     SetTimer(nullptr, 0, 10, nested_tick);
-    put_int_line("nested razad returned", __razad("%20st%ff%bt[Close]", both));
+    __razad(shared->format, shared->variable);
 }
-void two_windows()
+void in_two_windows(const shared_value &value)
 {
+    shared = &value;
     inspect_with(open_nested);
-    __razad("%20st%ff%bt[Close]", both);
+    __razad(value.format, value.variable);
 }
 
-// The same with an integer shown by %rd in both windows.
+char both[40] = "old text";
+void change_text() { strcpy(both, "new text"); }
 int v = 42;
-void update_number_in_both(fancy_window *w)
+void change_number() { v = 7; }
+void two_windows()
 {
-    void *inner_box = control_of_type(w, 3)->control_window;
-    v = 7;
-    put_window_text("outer without the update:", outer_text);
-    put_window_text("inner without the update:", inner_box);
-    __window_update(&v);
-    put_window_text("outer updated:", outer_text);
-    put_window_text("inner updated:", inner_box);
-    PostMessageA(w->window, kClose, 0, 0);
-}
-void WINAPI nested_number_tick(void *, unsigned, unsigned id, unsigned long)
-{
-    fancy_window *w = *seam<fancy_window **>("current_window");
-    if (!w || !w->window || !IsWindow(w->window) || !IsWindowVisible(w->window) || !control_of_type(w, 3) ||
-        control_of_type(w, 3)->control_window == outer_text)
-        return;
-    KillTimer(nullptr, id);
-    update_number_in_both(w);
-}
-void open_nested_number(fancy_window *w)
-{
-    outer_text = control_of_type(w, 3)->control_window;
-    SetTimer(nullptr, 0, 10, nested_number_tick);
-    __razad("%rd%ff%bt[Close]", &v);
+    static const shared_value text = {34, "%20st%ff%bt[Close]", both, change_text};
+    in_two_windows(text);
 }
 void two_windows_number()
 {
-    inspect_with(open_nested_number);
-    __razad("%rd%ff%bt[Close]", &v);
+    static const shared_value number = {3, "%rd%ff%bt[Close]", &v, change_number};
+    in_two_windows(number);
 }
 
 // The screenshot: a menu bar, a list box, %rd and %rf values and a grey control.

@@ -3,8 +3,10 @@
 // exit (exit_cleanup).
 #define OEMRESOURCE  // the system bitmaps OBM_CLOSE and OBM_RESTORE
 #include "gui_startup.h"
+#include "menus.h"
 #include "info_table.h"
 #include "callbacks.h"
+#include "command_ids.h"
 #include "control_drawing.h"
 #include "control_init.h"
 #include "message_filters.h"
@@ -339,6 +341,8 @@ void __initialise_lumipane_plus()
     confirm(startup.null_pen);
     record_system_colours();
     start_control_drawing();
+    start_command_ids();
+    start_menus();
     start_control_initialisation();
 
     register_window_classes();

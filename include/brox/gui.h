@@ -61,10 +61,37 @@ void __permit_another_callback(void);
 void __permit_callback_in_window(void *handle);
 void __test(void);
 
+/* Menus of open razad windows. The enhanced menu (%`mn) or enhanced popup
+ * menu (%`pm) of window (null: the current razad window) rebuilt from a new
+ * definition. An item appended to a menu of a razad window, with its grey
+ * and check variables (either may be null) and call-back; a null or empty
+ * text appends a separator. The item added to menu last removed. */
+void __replace_enhanced_menu(void *window, const char *definition);
+void __replace_enhanced_popup_menu(void *window, const char *definition);
+void __add_menu_item(void *menu, const char *text, int *grey, int *check, int (*call_back)(void));
+void __remove_menu_item(void *menu);
+
 /* The procedure of a module found by name (already loaded, else loaded now;
  * retried with "32" appended), stored in *result and returned; null when
  * there is none. */
 void *get_proc_address(const char *procedure, const char *module, void **result);
+
+/* Every control of every open razad window that shows the variable at
+ * address shows its value again; 0 redraws every open razad window. The
+ * Fortran form (WINDOW_UPDATE#) first refreshes the copies of a CHARACTER
+ * variable that controls show. */
+int __window_update(void *address);
+int WINDOW_UPDATE(void *address) BROX_NAME("WINDOW_UPDATE#");
+/* The keyboard focus and the whole text selected for an edit box of a razad
+ * window; showing or hiding a razad window or one of its controls (with its
+ * scroll bars and companion). Another handle is fatal "Invalid control
+ * handle". */
+void __set_highlighted(void *handle);
+void __set_control_visibility(void *handle, int visible);
+/* Razad windows use the system's GUI font (Windows 4 and later). */
+void __use_windows95_font(void);
+/* Fatal: "'razad' has run out of heap memory". */
+BROX_NORETURN void heap_exhausted(void);
 
 /* ---- Text windows: scrolling windows of lines, the standard I/O of a
  * windowed program. Handles are window handles; a handle that names no text

@@ -58,11 +58,15 @@ add_library(brox_fuzz_gui_dialog STATIC
   ${top}/gui/dialog/format_options.cpp
   ${top}/gui/dialog/option_tables.cpp
   ${top}/gui/dialog/control_colours.cpp
+  ${top}/gui/dialog/command_ids.cpp
+  ${top}/gui/dialog/fortran_bindings.cpp
   ${top}/tests/host/gui/dialog_fake_platform.cpp)
 brox_fuzz_flags(brox_fuzz_gui_dialog)
 target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_dialog PUBLIC brox_fuzz_conversion)
 brox_fuzz_target(info_names SOURCES info_names.cpp LIBRARIES brox_fuzz_gui_dialog)
+# The command-id pool under any sequence of takes and frees.
+brox_fuzz_target(command_id_pool SOURCES command_id_pool.cpp LIBRARIES brox_fuzz_gui_dialog)
 # The utility library's wildcard matcher.
 add_library(brox_fuzz_utility STATIC ${top}/system/utility/text_algorithms.cpp)
 brox_fuzz_flags(brox_fuzz_utility)
@@ -180,6 +184,12 @@ brox_fuzz_flags(brox_fuzz_standard_names)
 target_compile_options(brox_fuzz_standard_names PRIVATE -fvisibility=hidden)
 brox_fuzz_target(standard_names SOURCES standard_names.cpp LIBRARIES brox_fuzz_standard_names)
 
+# The menu grammars: bracketed menu texts and enhanced definitions from outside.
+add_library(brox_fuzz_gui_menus STATIC ${top}/gui/dialog/menu_grammar.cpp ${top}/gui/dialog/standard_names.cpp)
+brox_fuzz_flags(brox_fuzz_gui_menus)
+target_compile_options(brox_fuzz_gui_menus PRIVATE -fvisibility=hidden)
+target_link_libraries(brox_fuzz_gui_menus PUBLIC brox_fuzz_gui_dialog)
+brox_fuzz_target(menu_texts SOURCES menu_texts.cpp LIBRARIES brox_fuzz_gui_menus)
 # The texts of controls: settings specs and keys, numbers for edit boxes, the
 # list diff over two item arrays and a parameter block's Fortran text line.
 add_library(brox_fuzz_control_values STATIC ${top}/gui/dialog/control_values.cpp)

@@ -18,6 +18,7 @@
 #include "control_codes.h"
 #include "picture_seams.h"
 #include "list_codes.h"
+#include "command_messages.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -305,6 +306,10 @@ const seam_entry seam[] = {
     {"bar_columns", &bar_columns},
     {"editor_list", &editor_list},
     {"current_parameter_block", &current_parameter_block},
+    // The commands.
+    {"command_hooks", &command_hooks},
+    {"open_drop_down_list", &open_drop_down_list},
+    {"edit_change_permitted", &edit_change_permitted},
 };
 
 }  // namespace

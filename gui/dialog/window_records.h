@@ -182,6 +182,9 @@ constexpr uint32_t kKeepsOwnX = 1u << 10;
 constexpr uint32_t kKeepsOwnWidth = 1u << 11;
 // A %rb control: a radio button with the radio-button flag, else a check box.
 constexpr uint32_t kRadioKind = 1u << 20;
+// Set while an update of its variable writes the control: the commands it
+// sends meanwhile are not the user's.
+constexpr uint32_t kBeingUpdated = 1u << 24;
 }  // namespace control_flag
 
 constexpr size_t kControlNameSize = 8;  // two letters, the count, a NUL
@@ -362,6 +365,7 @@ constexpr uint32_t kCloseRequested = 1u << 8;
 constexpr uint32_t kHidesHelpBubble = 1u << 9;
 constexpr uint32_t kFocusCandidateFound = 1u << 10;  // WM_CREATE chose a focus candidate: dialog-style keys
 constexpr uint32_t kHelpOpened = 1u << 11;           // WinHelp was opened for the window
+constexpr uint32_t kMdiMaximised = 1u << 24;         // an MDI child shown maximised by the MDI code
 }  // namespace window_flag
 
 struct fancy_window {

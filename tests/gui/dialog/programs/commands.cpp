@@ -6,6 +6,7 @@
 // variables) and the case prints it.
 #include <brox/gui.h>
 #include <string.h>
+#include "gui/dialog/picture_seams.h"
 #include "gui/dialog/window_records.h"
 #include "screenshot.h"
 #include "test_output.h"
@@ -243,6 +244,46 @@ void choose_one()
     static const step script[] = {note_and_click_two, nullptr};
     drive(script);
     put_int_line("razad returned", __razad("Choose one: %% of them.\n%bt[One]%`bt[Two]"));
+}
+
+// A tool-bar button acts through its call-back alone, on BN_CLICKED; a
+// result of 0 makes its number the window's result, whatever was there.
+// Its pictures are fakes of known size.
+void fake_size(void *, const char *, int32_t *width, int32_t *height) { *width = 16, *height = 16; }
+int fake_bitmap;
+void *fake_load(const char *, int32_t, int32_t) { return &fake_bitmap; }
+int tool_result;
+int tool_pressed()
+{
+    note_reason();
+    return tool_result;
+}
+unsigned tool_code;
+bool press_tool(fancy_window *w)
+{
+    if (!shown(w))
+        return false;
+    notify(w, control_at(w, 0), tool_code);
+    return true;
+}
+void tool_bar()
+{
+    static const step script[] = {press_tool, close_it, nullptr};
+    static const struct {
+        int result;
+        unsigned code;
+    } rows[] = {{-7, 0}, {2, 0}, {-7, 5}};
+    picture_seams *pictures = seam<picture_seams *>("picture_hooks");
+    pictures->size_bitmap = fake_size;
+    pictures->load_resource = fake_load;
+    for (const auto &r : rows) {
+        int32_t state = 0;
+        tool_result = r.result, tool_code = r.code;
+        drive(script);
+        const int result = __razad("%^tb", "a", "b", "c", &state, tool_pressed);
+        put_text("result "), put_int(r.result), put_text(", code "), put_int(static_cast<int>(r.code));
+        put_calls(""), put_text(", razad returned "), put_int(result), put_text("\n");
+    }
 }
 
 // Enter (IDOK with no control window) presses the default button unless its
@@ -683,6 +724,7 @@ void mdi_frame()
 }
 
 const named_case cases[] = {
+    {"tool_bar", tool_bar},
     {"mdi_frame", mdi_frame},
     {"edit_box_seam", edit_box_seam},
     {"notify", notify_views},

@@ -125,28 +125,22 @@ void put_calls(const char *what)
 }
 
 // ---- Push buttons ----------------------------------------------------------------------
-int clicked;
-bool click_second(fancy_window *w)
+// BM_CLICK on the n-th control once the window shows.
+template <int n>
+bool click(fancy_window *w)
 {
     if (!shown(w))
         return false;
-    SendMessageA(control_at(w, 1)->control_window, kBmClick, 0, 0);
+    SendMessageA(control_at(w, n)->control_window, kBmClick, 0, 0);
     return true;
 }
 void second_of_three()
 {
-    static const step script[] = {click_second, nullptr};
+    static const step script[] = {click<1>, nullptr};
     drive(script);
     put_int_line("razad returned", __razad("%bt[a]%bt[b]%bt[c]"));
 }
 
-bool click_first(fancy_window *w)
-{
-    if (!shown(w))
-        return false;
-    SendMessageA(control_at(w, 0)->control_window, kBmClick, 0, 0);
-    return true;
-}
 int minus_four()
 {
     note_reason();
@@ -154,7 +148,7 @@ int minus_four()
 }
 void callback_result()
 {
-    static const step script[] = {click_first, nullptr};
+    static const step script[] = {click<0>, nullptr};
     drive(script);
     const int result = __razad("%^bt[a]", minus_four);
     put_int_line("razad returned", result);

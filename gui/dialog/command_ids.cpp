@@ -1,4 +1,5 @@
-// Command ids, lookups from handles to records and grey states.
+// Command ids, lookups from handles to records and the grey-state rule.
+// Pure: no Windows header.
 #include "command_ids.h"
 
 int32_t get_id()
@@ -42,8 +43,16 @@ window_control *control_from_window(void *window_handle)
     return nullptr;
 }
 
-void adjust_grey_controls(fancy_window *) {}
-int selection_grey_check(fancy_window *) { return 0; }
-int clipboard_grey_check(fancy_window *) { return 0; }
-int undo_grey_check(fancy_window *) { return 0; }
-int previous_text_grey_check(fancy_window *) { return 0; }
+
+int grey_state(int32_t *grey_variable, int (*grey_check)(fancy_window *), fancy_window *window)
+{
+    if (grey_check) {
+        const int grey = grey_check(window) != 0;
+        if (grey_variable)
+            *grey_variable = grey ? 0 : 1;
+        return grey;
+    }
+    if (grey_variable)
+        return *grey_variable == 0;
+    return -1;
+}

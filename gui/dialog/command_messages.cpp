@@ -10,6 +10,7 @@
 #include "razad_winproc.h"
 #include "standard_actions.h"
 #include "window_messages.h"
+#include "window_update.h"
 
 #include <commctrl.h>
 
@@ -67,8 +68,8 @@ command_outcome after_call_back(const command &c, int result, bool collect)
 // The other controls bound to the variable show its new value.
 void update_other_controls(window_control *c, void *variable)
 {
-    if (command_hooks.careful_window_update && variable)
-        command_hooks.careful_window_update(c, variable);
+    if (variable)
+        careful_window_update(c, variable);
 }
 
 int32_t button_number(const window_control *c)

@@ -37,10 +37,6 @@ struct command_seams {
     // WM_NOTIFY of a date-time picker (55) and a month calendar (56).
     void (*datetime_event)(window_control *control, int code);
     void (*monthcal_event)(window_control *control, int code);
-    // Shows the variable's new value in the other controls bound to it,
-    // with the control marked as being updated; without it the window
-    // update of the message filters runs under that mark.
-    int (*careful_window_update)(window_control *control, void *variable);
 };
 extern command_seams command_hooks;
 

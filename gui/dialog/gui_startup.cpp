@@ -5,6 +5,7 @@
 #include "gui_startup.h"
 #include "info_table.h"
 #include "callbacks.h"
+#include "command_ids.h"
 #include "control_drawing.h"
 #include "message_filters.h"
 #include "razad_window.h"
@@ -338,6 +339,7 @@ void __initialise_lumipane_plus()
     confirm(startup.null_pen);
     record_system_colours();
     start_control_drawing();
+    start_command_ids();
 
     register_window_classes();
 

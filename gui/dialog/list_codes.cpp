@@ -11,6 +11,7 @@
 #include "layout.h"
 #include "razad_arguments.h"
 #include "callbacks.h"
+#include "fortran_bindings.h"
 #include "standard_actions.h"
 
 #include <cmath>
@@ -503,6 +504,8 @@ void bound_string(char **arguments, const format_code &code)
         c->flags |= control_flag::kGrave;
     c->identifier = identifier(arguments);
     c->text = __user_string(arguments);
+    if (fortran_window())
+        save_fortran_string_binding(c->text);
     int32_t n = code.n;
     if (dialog_window() && n < 1)
         n = 1;

@@ -204,10 +204,13 @@ void **user_struct_star_star_pointer(char **cursor)
 
 char *fortran_string_copy(const char *variable, int32_t length)
 {
-    size_t kept = variable && length > 0 ? static_cast<size_t>(length) : 0;
+    const size_t declared = variable && length > 0 ? static_cast<size_t>(length) : 0;
+    size_t kept = declared;
     while (kept > 0 && variable[kept - 1] == ' ')
         --kept;
-    char *copy = static_cast<char *>(malloc(kept + 1));
+    // Room for the whole variable: a bound copy is refreshed in place from
+    // whatever the variable holds later.
+    char *copy = static_cast<char *>(malloc(declared + 1));
     confirm(copy);
     if (kept)
         memcpy(copy, variable, kept);

@@ -48,7 +48,8 @@ void **user_struct_star_star_pointer(char **cursor);
 char *__user_string(char **cursor);
 argument_word user_thing(char **cursor);
 
-// A C copy of a CHARACTER variable without its trailing blanks (malloc'ed).
+// A C copy of a CHARACTER variable without its trailing blanks (malloc'ed,
+// with room for length + 1 bytes).
 char *fortran_string_copy(const char *variable, int32_t length);
 // The C copy of a Fortran CHARACTER argument: its length is the next hidden
 // length; the copy is freed with the window and the variable remembered in

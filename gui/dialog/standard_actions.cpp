@@ -3,6 +3,7 @@
 #include "ascii_case.h"
 
 #include "callbacks.h"
+#include "command_ids.h"
 #include "dialog.h"
 #include "message_filters.h"
 #include "razad_arguments.h"
@@ -129,18 +130,7 @@ enum clipboard_kind { kNoTarget, kPlainEdit, kEditor, kTextWindow, kGraphics };
 clipboard_kind clipboard_target(HWND &focus)
 {
     focus = GetFocus();
-    char name[64] = "";
-    if (focus)
-        GetClassNameA(focus, name, sizeof name);
-    static const struct {
-        const char *name;
-        clipboard_kind kind;
-    } kClasses[] = {{"edit", kPlainEdit}, {"BrennoxEdit", kEditor}, {"BrennoxClass", kTextWindow},
-                    {"BrennoxGraphics", kGraphics}};
-    for (const auto &c : kClasses)
-        if (focus && lstrcmpiA(name, c.name) == 0)
-            return c.kind;
-    return hooks.active_editor && hooks.active_editor() ? kEditor : kNoTarget;
+    return static_cast<clipboard_kind>(get_clipboard_client());
 }
 
 // A plain edit control's whole text (malloc'ed) and its selection, clamped to the text.

@@ -19,6 +19,9 @@
 #include "picture_seams.h"
 #include "list_codes.h"
 #include "command_messages.h"
+#include "command_ids.h"
+#include "fortran_bindings.h"
+#include "window_update.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -299,6 +302,21 @@ const seam_entry seam[] = {
     {"get_icon", address_of(get_icon)},
     {"prepare_gif_resource", address_of(prepare_gif_resource)},
     {"passive_error_hook", &passive_error_hook},
+    // Command ids, grey states and the window update.
+    {"get_id", address_of(get_id)},
+    {"free_id", address_of(free_id)},
+    {"adjust_grey_controls", address_of(adjust_grey_controls)},
+    {"selection_grey_check", address_of(selection_grey_check)},
+    {"clipboard_grey_check", address_of(clipboard_grey_check)},
+    {"undo_grey_check", address_of(undo_grey_check)},
+    {"previous_text_grey_check", address_of(previous_text_grey_check)},
+    {"get_clipboard_client", address_of(get_clipboard_client)},
+    {"clipboard_size", address_of(clipboard_size)},
+    {"font_depth", address_of(font_depth)},
+    {"careful_window_update", address_of(careful_window_update)},
+    {"save_fortran_string_binding", address_of(save_fortran_string_binding)},
+    {"fortran_bindings", &fortran_bindings},
+    {"window_update_hooks", &window_update_hooks},
     // The button codes.
     {"gang_check", address_of(gang_check)},
     {"button_number_counter", &button_number_counter},

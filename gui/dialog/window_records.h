@@ -182,9 +182,11 @@ constexpr uint32_t kKeepsOwnX = 1u << 10;
 constexpr uint32_t kKeepsOwnWidth = 1u << 11;
 // A %rb control: a radio button with the radio-button flag, else a check box.
 constexpr uint32_t kRadioKind = 1u << 20;
-// Set while an update of its variable writes the control: the commands it
-// sends meanwhile are not the user's.
-constexpr uint32_t kBeingUpdated = 1u << 24;
+// Set by careful_window_update while the control writes its variable: the
+// update it makes passes the control by.
+constexpr uint32_t kBeingUpdated = 1u << 28;
+// Hidden by __set_control_visibility.
+constexpr uint32_t kHidden = 1u << 29;
 }  // namespace control_flag
 
 constexpr size_t kControlNameSize = 8;  // two letters, the count, a NUL
@@ -630,6 +632,7 @@ struct button_bar_entry {
     int32_t *state;
     void *callback;
     int (*grey_check)(fancy_window *);
+    int32_t grey;                      // its grey check's last answer: drawn grey
 };
 struct button_bar {
     int32_t count;

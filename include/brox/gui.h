@@ -66,6 +66,23 @@ void __test(void);
  * there is none. */
 void *get_proc_address(const char *procedure, const char *module, void **result);
 
+/* Every control of every open razad window that shows the variable at
+ * address shows its value again; 0 redraws every open razad window. The
+ * Fortran form (WINDOW_UPDATE#) first refreshes the copies of a CHARACTER
+ * variable that controls show. */
+int __window_update(void *address);
+int WINDOW_UPDATE(void *address) BROX_NAME("WINDOW_UPDATE#");
+/* The keyboard focus and the whole text selected for an edit box of a razad
+ * window; showing or hiding a razad window or one of its controls (with its
+ * scroll bars and companion). Another handle is fatal "Invalid control
+ * handle". */
+void __set_highlighted(void *handle);
+void __set_control_visibility(void *handle, int visible);
+/* Razad windows use the system's GUI font (Windows 4 and later). */
+void __use_windows95_font(void);
+/* Fatal: "'razad' has run out of heap memory". */
+BROX_NORETURN void heap_exhausted(void);
+
 /* ---- Text windows: scrolling windows of lines, the standard I/O of a
  * windowed program. Handles are window handles; a handle that names no text
  * window is passed over (0 or null). Inside a line, the escape character

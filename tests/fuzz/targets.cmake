@@ -58,11 +58,15 @@ add_library(brox_fuzz_gui_dialog STATIC
   ${top}/gui/dialog/format_options.cpp
   ${top}/gui/dialog/option_tables.cpp
   ${top}/gui/dialog/control_colours.cpp
+  ${top}/gui/dialog/command_ids.cpp
+  ${top}/gui/dialog/fortran_bindings.cpp
   ${top}/tests/host/gui/dialog_fake_platform.cpp)
 brox_fuzz_flags(brox_fuzz_gui_dialog)
 target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_dialog PUBLIC brox_fuzz_conversion)
 brox_fuzz_target(info_names SOURCES info_names.cpp LIBRARIES brox_fuzz_gui_dialog)
+# The command-id pool under any sequence of takes and frees.
+brox_fuzz_target(command_id_pool SOURCES command_id_pool.cpp LIBRARIES brox_fuzz_gui_dialog)
 # The utility library's wildcard matcher.
 add_library(brox_fuzz_utility STATIC ${top}/system/utility/text_algorithms.cpp)
 brox_fuzz_flags(brox_fuzz_utility)

@@ -569,7 +569,6 @@ struct command_seams_view {
     intptr_t (*process_branchview_notify)(window_control *, const void *);
     void (*datetime_event)(window_control *, int);
     void (*monthcal_event)(window_control *, int);
-    int (*careful_window_update)(window_control *, void *);
 };
 command_seams_view *command_hooks() { return seam<command_seams_view *>("command_hooks"); }
 

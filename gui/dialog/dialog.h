@@ -27,6 +27,14 @@ int provisional_razad(const char *descriptor, const char *format, ...);
 // lengths): recorded in the file named by BROX_RAZAD_LOG, answered with 1.
 int provisional_window_printf(const char *descriptor, int count, const char *format, ...);
 
+// Menus of open razad windows (menus.cpp): an enhanced menu rebuilt from a
+// new definition (window null: the current window); an item appended to a
+// menu (a null or empty text: a separator) or the newest one removed.
+void __replace_enhanced_menu(void *window, const char *definition);
+void __replace_enhanced_popup_menu(void *window, const char *definition);
+void __add_menu_item(void *menu, const char *text, int *grey, int *check, int (*call_back)());
+void __remove_menu_item(void *menu);
+
 // GUI start-up, once, on the first GUI call; the GUI's part of program end.
 void __initialise_lumipane_plus();
 void exit_cleanup();

@@ -3,6 +3,7 @@
 // exit (exit_cleanup).
 #define OEMRESOURCE  // the system bitmaps OBM_CLOSE and OBM_RESTORE
 #include "gui_startup.h"
+#include "menus.h"
 #include "info_table.h"
 #include "callbacks.h"
 #include "command_ids.h"
@@ -340,6 +341,7 @@ void __initialise_lumipane_plus()
     record_system_colours();
     start_control_drawing();
     start_command_ids();
+    start_menus();
 
     register_window_classes();
 

@@ -191,7 +191,7 @@ void size_and_place(fancy_window *w)
         w->y = larger(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
     }
     int32_t extra_width = 0, extra_height = 0;
-    if (w->menus[0])
+    if (w->menus[0] || w->menus[1])
         extra_height += startup.menu_height;
     if (w->frame_flags & window_flag::kCaption)
         extra_height += startup.caption_height;

@@ -22,6 +22,7 @@
 #include "command_ids.h"
 #include "fortran_bindings.h"
 #include "window_update.h"
+#include "menus.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -328,6 +329,8 @@ const seam_entry seam[] = {
     {"command_hooks", &command_hooks},
     {"open_drop_down_list", &open_drop_down_list},
     {"edit_change_permitted", &edit_change_permitted},
+    // The menus.
+    {"menu_help_text", address_of(menu_help_text)},
 };
 
 }  // namespace

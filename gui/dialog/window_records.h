@@ -276,6 +276,20 @@ struct menu_info {
     menu_info *next;
     void *submenu;  // null for a leaf item
     char *help;     // its help text (%mn, %pm, %sm with "?")
+    fancy_window *owner;
+    int32_t id;                   // from the command-id pool
+    char *label;                  // null for a separator added at run time
+    char *accelerator_text;       // into label, after its tab
+    void *menu;                   // the menu that holds the item
+    void *bitmaps[4];             // owner-drawn items: normal and highlighted pictures
+    void *callback;
+    int32_t position;             // in its menu
+    int32_t *grey_variable;       // grey while 0
+    int32_t *check_variable;      // checked while non-zero
+    int32_t last_grey_state;      // 1 grey, 0 enabled, -1 unknown
+    int32_t resource_item_id;     // the item of a %di window's resource menu
+    int (*grey_check)(fancy_window *);  // non-zero: grey (instead of a grey variable)
+    uint8_t flags;                // menu_flag (menu_grammar.h)
 };
 
 // The option bits of a control that pick its window's style; the codes that
@@ -493,6 +507,18 @@ struct fancy_window {
     int32_t selection_item;                     //     and its item number
     uint32_t option_flags;                      // what %th asked (option_records.h)
     int32_t border_widths[4];                   // %ww, %sy, %ob: left, top, right, bottom; -1 the frame's own
+    // Menus (menus.cpp): every item of the plain menus, newest first; the
+    // enhanced bar's [0] and popup's [1] item path names and help texts by
+    // item number - 1 and their counts; the bar's width estimate in layout
+    // units; the tallest enhanced item picture; a menu help text is shown
+    // in the help line.
+    menu_info *menu_list;
+    char **enhanced_names[2];
+    char **enhanced_helps[2];
+    int32_t enhanced_counts[2];
+    int32_t menu_width;
+    int32_t menu_item_height;
+    int32_t menu_help_shown;
 };
 
 // ---- The call-back information block ------------------------------------------------

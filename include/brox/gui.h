@@ -61,6 +61,16 @@ void __permit_another_callback(void);
 void __permit_callback_in_window(void *handle);
 void __test(void);
 
+/* Menus of open razad windows. The enhanced menu (%`mn) or enhanced popup
+ * menu (%`pm) of window (null: the current razad window) rebuilt from a new
+ * definition. An item appended to a menu of a razad window, with its grey
+ * and check variables (either may be null) and call-back; a null or empty
+ * text appends a separator. The item added to menu last removed. */
+void __replace_enhanced_menu(void *window, const char *definition);
+void __replace_enhanced_popup_menu(void *window, const char *definition);
+void __add_menu_item(void *menu, const char *text, int *grey, int *check, int (*call_back)(void));
+void __remove_menu_item(void *menu);
+
 /* The procedure of a module found by name (already loaded, else loaded now;
  * retried with "32" appended), stored in *result and returned; null when
  * there is none. */

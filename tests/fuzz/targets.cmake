@@ -173,3 +173,10 @@ add_library(brox_fuzz_standard_names STATIC ${top}/gui/dialog/standard_names.cpp
 brox_fuzz_flags(brox_fuzz_standard_names)
 target_compile_options(brox_fuzz_standard_names PRIVATE -fvisibility=hidden)
 brox_fuzz_target(standard_names SOURCES standard_names.cpp LIBRARIES brox_fuzz_standard_names)
+
+# The menu grammars: bracketed menu texts and enhanced definitions from outside.
+add_library(brox_fuzz_gui_menus STATIC ${top}/gui/dialog/menu_grammar.cpp ${top}/gui/dialog/standard_names.cpp)
+brox_fuzz_flags(brox_fuzz_gui_menus)
+target_compile_options(brox_fuzz_gui_menus PRIVATE -fvisibility=hidden)
+target_link_libraries(brox_fuzz_gui_menus PUBLIC brox_fuzz_gui_dialog)
+brox_fuzz_target(menu_texts SOURCES menu_texts.cpp LIBRARIES brox_fuzz_gui_menus)

@@ -29,6 +29,9 @@ void *WINAPI GetWindow(void *window, unsigned command);
 void *WINAPI CreateWindowExA(unsigned extended, const char *name, const char *text, unsigned style, int x, int y,
                              int width, int height, void *parent, void *menu, void *instance, void *parameter);
 int WINAPI DestroyWindow(void *window);
+void *WINAPI GetSystemMenu(void *window, int revert);
+int WINAPI GetMenuItemCount(void *menu);
+unsigned WINAPI GetMenuItemID(void *menu, int position);
 long WINAPI SetWindowLongA(void *window, int index, long value);
 long WINAPI CallWindowProcA(void *procedure, void *window, unsigned message, unsigned wparam, long lparam);
 }
@@ -716,7 +719,49 @@ void mdi_frame()
     __razad("%bt[x]");
 }
 
+// ---- Items of the system menu ---------------------------------------------------------------
+// A %sm item reaches its call-back from WM_SYSCOMMAND also when its pool id
+// is 4096 or more (the first ids taken beforehand).
+char item_during[32];
+int system_item()
+{
+    note_reason();
+    strcpy(item_during, __lumipane_string("CURRENT_MENU_ITEM"));
+    return 2;
+}
+unsigned item_id;
+bool choose_system_item(fancy_window *w)
+{
+    if (!shown(w))
+        return false;
+    void *menu = GetSystemMenu(w->window, 0);
+    item_id = GetMenuItemID(menu, GetMenuItemCount(menu) - 1);
+    SendMessageA(w->window, kSysCommand, item_id, 0);
+    return true;
+}
+void system_menu()
+{
+    static const step script[] = {choose_system_item, close_it, nullptr};
+    static const int taken_before[] = {0, 100};
+    auto get_id = seam<int32_t (*)()>("get_id");
+    auto free_id = seam<void (*)(int32_t)>("free_id");
+    for (int taken : taken_before) {
+        int32_t ids[100];
+        for (int i = 0; i < taken; ++i)
+            ids[i] = get_id();
+        item_during[0] = 0;
+        drive(script);
+        __razad("%sm[Extra]", system_item);
+        for (int i = 0; i < taken; ++i)
+            free_id(ids[i]);
+        put_text(taken ? "an item with a pool id of 4096 or more" : "an item with a pool id below 4096");
+        put_text(item_id >= 4096 ? " (yes)" : " (no)"), put_calls(""), put_text(", CURRENT_MENU_ITEM during it [");
+        put_text(item_during), put_text("]\n");
+    }
+}
+
 const named_case cases[] = {
+    {"system_menu", system_menu},
     {"tool_bar", tool_bar},
     {"mdi_frame", mdi_frame},
     {"edit_box_seam", edit_box_seam},

@@ -25,6 +25,7 @@ int WINAPI IsWindowEnabled(void *window);
 int WINAPI GetClassNameA(void *window, char *name, int size);
 int WINAPI GetWindowTextA(void *window, char *text, int size);
 int WINAPI GetDlgCtrlID(void *window);
+void *WINAPI GetFocus(void);
 void *WINAPI GetWindow(void *window, unsigned command);
 void *WINAPI CreateWindowExA(unsigned extended, const char *name, const char *text, unsigned style, int x, int y,
                              int width, int height, void *parent, void *menu, void *instance, void *parameter);
@@ -709,6 +710,21 @@ bool restore_it(fancy_window *w)
     put_text("the restore item: WM_SETREDRAW "), put_int(redraw_seen), put_text(" to the child, shown ");
     put_int(IsWindowVisible(child) != 0), put_text("\n");
     w->first_mdi_child = nullptr;
+
+    // The window as an MDI child whose frame holds it and then the other child:
+    // SC_NEXTWINDOW gives that one the focus and takes no default handling.
+    static fancy_window frame;
+    fancy_window *const parent = w->parent, *const next = w->next_mdi_child;
+    frame.first_mdi_child = w;
+    w->next_mdi_child = &maximised_child;
+    w->parent = &frame;
+    w->flags |= window_flag::kMdiChild;
+    const long result = SendMessageA(w->window, kSysCommand, 0xF040, 0);  // SC_NEXTWINDOW
+    put_text("SC_NEXTWINDOW: result "), put_int(static_cast<int>(result));
+    put_text(GetFocus() == child ? ", the next child has the focus\n" : ", the focus stayed\n");
+    w->flags &= ~window_flag::kMdiChild;
+    w->next_mdi_child = next;
+    w->parent = parent;
     DestroyWindow(child);
     return true;
 }

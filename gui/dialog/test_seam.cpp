@@ -19,6 +19,7 @@
 #include "picture_seams.h"
 #include "list_codes.h"
 #include "window_painting.h"
+#include "command_messages.h"
 #include "command_ids.h"
 #include "fortran_bindings.h"
 #include "window_update.h"
@@ -333,6 +334,10 @@ const seam_entry seam[] = {
     {"bar_columns", &bar_columns},
     {"editor_list", &editor_list},
     {"current_parameter_block", &current_parameter_block},
+    // The commands.
+    {"command_hooks", &command_hooks},
+    {"open_drop_down_list", &open_drop_down_list},
+    {"edit_change_permitted", &edit_change_permitted},
     // The menus.
     {"menu_help_text", address_of(menu_help_text)},
     // Control initialisation and bubble help.

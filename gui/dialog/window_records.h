@@ -381,8 +381,8 @@ constexpr uint32_t kCloseRequested = 1u << 8;
 constexpr uint32_t kHidesHelpBubble = 1u << 9;
 constexpr uint32_t kFocusCandidateFound = 1u << 10;  // WM_CREATE chose a focus candidate: dialog-style keys
 constexpr uint32_t kHelpOpened = 1u << 11;           // WinHelp was opened for the window
-constexpr uint32_t kSizeSeen = 1u << 20;             // a WM_SIZE came since it was built
-constexpr uint32_t kMdiMaximised = 1u << 21;         // an MDI child maximised in its frame
+constexpr uint32_t kSizeSeen = 1u << 12;             // a WM_SIZE came since it was built
+constexpr uint32_t kMdiMaximised = 1u << 13;         // an MDI child maximised in its frame
 }  // namespace window_flag
 
 struct fancy_window {

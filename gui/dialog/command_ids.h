@@ -20,6 +20,9 @@ int selection_grey_check(fancy_window *window);
 int clipboard_grey_check(fancy_window *window);
 int undo_grey_check(fancy_window *window);
 int previous_text_grey_check(fancy_window *window);
+// The grey check a call-back takes when it is the routine of CUT, COPY,
+// PASTE, EDIT_UNDO or PREVIOUS_TEXT; null for any other (grey_states.cpp).
+int (*standard_grey_check(const void *callback))(fancy_window *);
 
 // ---- The pure rules (command_ids.cpp) -------------------------------------------
 // The grey state of an item or control: 1 grey, 0 enabled, -1 left alone.

@@ -72,18 +72,8 @@ struct window_text : text_block {
 // ---- The grey checks of the standard clipboard and history actions ------------------
 void choose_grey_check(window_control *c)
 {
-    struct pairing {
-        standard_action_id action;
-        int (*check)(fancy_window *);
-    };
-    static const pairing kChecks[] = {
-        {kActionEditUndo, undo_grey_check},    {kActionPaste, clipboard_grey_check},
-        {kActionCut, selection_grey_check},    {kActionCopy, selection_grey_check},
-        {kActionPreviousText, previous_text_grey_check},
-    };
-    for (const pairing &p : kChecks)
-        if (c->callback == reinterpret_cast<void *>(standard_action_function(p.action)))
-            c->grey_check = p.check;
+    if (auto check = standard_grey_check(c->callback))
+        c->grey_check = check;
 }
 
 // ---- Numbers ------------------------------------------------------------------------

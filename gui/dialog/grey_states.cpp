@@ -158,6 +158,23 @@ int test_selection()
 
 int selection_grey_check(fancy_window *) { return !test_selection(); }
 
+int (*standard_grey_check(const void *callback))(fancy_window *)
+{
+    static const struct {
+        standard_action_id action;
+        int (*check)(fancy_window *);
+    } kChecks[] = {{kActionCut, selection_grey_check},
+                   {kActionCopy, selection_grey_check},
+                   {kActionPaste, clipboard_grey_check},
+                   {kActionEditUndo, undo_grey_check},
+                   {kActionPreviousText, previous_text_grey_check}};
+    if (callback)
+        for (const auto &c : kChecks)
+            if (callback == plain_action_address(c.action))
+                return c.check;
+    return nullptr;
+}
+
 int clipboard_grey_check(fancy_window *)
 {
     if (!IsClipboardFormatAvailable(CF_TEXT))

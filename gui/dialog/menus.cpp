@@ -49,17 +49,8 @@ struct windows_menu_builder final : menu_builder {
     void *take_callback(char **arguments, int (**grey_check)(fancy_window *)) override
     {
         void *callback = get_callback_function(arguments, "should be a menu call-back function");
-        static const struct {
-            standard_action_id action;
-            int (*check)(fancy_window *);
-        } kChecks[] = {{kActionCut, selection_grey_check},
-                       {kActionCopy, selection_grey_check},
-                       {kActionPaste, clipboard_grey_check},
-                       {kActionEditUndo, undo_grey_check},
-                       {kActionPreviousText, previous_text_grey_check}};
-        for (const auto &c : kChecks)
-            if (callback && callback == plain_action_address(c.action))
-                *grey_check = c.check;
+        if (auto check = standard_grey_check(callback))
+            *grey_check = check;
         return callback;
     }
     int32_t new_id() override { return get_id(); }

@@ -609,4 +609,3 @@ void *get_callback_function(char **arguments, const char *what)
     return action_of(m, arguments, what);
 }
 
-int (*standard_action_function(standard_action_id id))() { return plain_action(id); }

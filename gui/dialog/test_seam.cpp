@@ -19,6 +19,7 @@
 #include "picture_seams.h"
 #include "list_codes.h"
 #include "menus.h"
+#include "command_ids.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -308,6 +309,10 @@ const seam_entry seam[] = {
     {"current_parameter_block", &current_parameter_block},
     // The menus.
     {"menu_help_text", address_of(menu_help_text)},
+    {"seek_menu", address_of(seek_menu)},
+    {"dummy_menu", address_of(dummy_menu)},
+    {"selection_grey_check", address_of(selection_grey_check)},
+    {"clipboard_grey_check", address_of(clipboard_grey_check)},
 };
 
 }  // namespace

@@ -400,6 +400,16 @@ static int after_paste(void *w)
     put_call();
     return close_it(w);
 }
+static int choose_beta(void *w)
+{
+    if (!calls)
+        return 0;
+    put_call();
+    __replace_enhanced_popup_menu(0, "[Alpha,Beta]");
+    calls = 0;
+    choose(w, 2002);
+    return 1;
+}
 static int choose_deep(void *w)
 {
     help_text_fn help = (help_text_fn)__brox_test_seam("menu_help_text");
@@ -415,11 +425,87 @@ static int choose_deep(void *w)
 static void popups(void)
 {
     static const step plain[] = {open_popup, see_popup, choose_paste, after_paste, 0};
-    static const step enhanced_popup[] = {choose_deep, after_paste, 0};
+    static const step enhanced_popup[] = {choose_deep, choose_beta, after_paste, 0};
     drive(plain);
     __razad("Popup%pm[*Cut\024Ctrl+X,Paste]", &popup_handle, other, noting);
     drive(enhanced_popup);
     __razad("Popup%`pm", "[One,Two[-he[two's] Deep]]", noting);
+}
+
+/* ---- The item records ------------------------------------------------------------ */
+/* menu_info as window_records.h lays it out. */
+struct menu_record {
+    struct menu_record *next;
+    void *submenu;
+    char *help;
+    void *owner;
+    int id;
+    char *label, *accelerator_text;
+    void *menu;
+    void *bitmaps[4];
+    void *callback;
+    int position;
+    int *grey_variable, *check_variable;
+    int last_grey_state, resource_item_id;
+    void *grey_check;
+    unsigned char flags;
+};
+typedef struct menu_record *(*seek_menu_fn)(void *menu);
+typedef void *(*dummy_menu_fn)(void);
+static int empty_popup;
+static int look_at_records(void *w)
+{
+    seek_menu_fn seek = (seek_menu_fn)__brox_test_seam("seek_menu");
+    struct menu_record *r;
+    void *dummy;
+    if (!shown(w))
+        return 0;
+    /* Newest first: Own, Paste, Cut. */
+    r = seek(GetSubMenu(GetMenu(w), 0));
+    put_text("newest "), put_text(r->label), put_yes_no(" without a grey check", r->grey_check == 0);
+    r = r->next;
+    put_text(r->label), put_yes_no(" has the clipboard's grey check",
+                                   r->grey_check == __brox_test_seam("clipboard_grey_check"));
+    r = r->next;
+    put_text(r->label), put_yes_no(" has the selection's grey check",
+                                   r->grey_check == __brox_test_seam("selection_grey_check"));
+    r = seek((void *)empty_popup);
+    put_int_line("an empty popup's placeholder: flags", r->flags);
+    put_int_line("position", r->position);
+    __add_menu_item((void *)empty_popup, "First", 0, 0, other);
+    r = seek((void *)empty_popup);
+    put_text(r->label), put_int_line(" at position", r->position);
+    put_menu("popup", (void *)empty_popup);
+    dummy = ((dummy_menu_fn)__brox_test_seam("dummy_menu"))();
+    put_menu("dummy", dummy);
+    put_int_line("its id", (int)GetMenuItemID(dummy, 0));
+    return close_it(w);
+}
+static void records(void)
+{
+    static const step script[] = {look_at_records, 0};
+    drive(script);
+    __razad("%mn[Edit[Cut,Paste,Own]]%pm[*]", "CUT", "PASTE", other, &empty_popup);
+}
+
+/* ---- A window of menus and values, for a person to look at ----------------------- */
+static int save_values_window(void *w)
+{
+    if (!shown(w))
+        return 0;
+    brox_screenshot(w, "menus_and_values");
+    put_menu("bar", GetMenu(w));
+    return close_it(w);
+}
+static void values_window(void)
+{
+    static const step script[] = {save_values_window, 0};
+    static const char *items[] = {"alpha", "beta", "gamma", 0};
+    static int selection = 2, number = 42, grey = 0;
+    static double real_number = 1234.5;
+    drive(script);
+    __razad("%mn[&File[E&xit],&Edit[&Paste]]%4.10lb%nl%rd %10rf%nl%~bt[Grey]", closing, "PASTE", items, &selection,
+            &number, &real_number, &grey);
 }
 
 /* ---- Messages -------------------------------------------------------------------- */
@@ -428,6 +514,9 @@ static void menu_then_enhanced(void) { __razad("%mn[File[a]]%`mn", other, "[b]",
 static void enhanced_then_menu(void) { __razad("%`mn%mn[File[a]]", "[b]", other, other); }
 static void bad_enhanced(void) { __razad("%`mn", "[a,,b]", other); }
 static void replace_without(void) { __replace_enhanced_menu(0, "[a]"); }
+static void popup_then_enhanced(void) { __razad("%pm[a]%`pm", other, "[b]", other); }
+static void enhanced_then_popup(void) { __razad("%`pm%pm[a]", "[b]", other, other); }
+static void unknown_menu(void) { __remove_menu_item((void *)0x1234); }
 
 static const struct named_case cases[] = {
     {"menu_bar", menu_bar},
@@ -441,6 +530,11 @@ static const struct named_case cases[] = {
     {"enhanced_then_menu", enhanced_then_menu},
     {"bad_enhanced", bad_enhanced},
     {"replace_without", replace_without},
+    {"records", records},
+    {"values_window", values_window},
+    {"popup_then_enhanced", popup_then_enhanced},
+    {"enhanced_then_popup", enhanced_then_popup},
+    {"unknown_menu", unknown_menu},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

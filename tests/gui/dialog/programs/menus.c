@@ -9,19 +9,13 @@
 #include <string.h>
 #include "screenshot.h"
 #include "test_output.h"
+#include "timer_steps.h"
 #include "win32_min.h"
 
-void *__brox_test_seam(const char *name);
 int __lumipane_info(const char *name);
 char *__lumipane_string(const char *name);
 
-typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
-unsigned WINAPI SetTimer(void *window, unsigned id, unsigned elapse, timer_procedure procedure);
-int WINAPI KillTimer(void *window, unsigned id);
-int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
 long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
-int WINAPI IsWindow(void *window);
-int WINAPI IsWindowVisible(void *window);
 void *WINAPI GetMenu(void *window);
 void *WINAPI GetSubMenu(void *menu, int position);
 void *WINAPI GetSystemMenu(void *window, int revert);
@@ -33,7 +27,6 @@ void *WINAPI FindWindowA(const char *class_name, const char *caption);
 int WINAPI EndMenu(void);
 int WINAPI GetCursorPos(long *point);
 
-#define WM_CLOSE 0x0010
 #define WM_COMMAND 0x0111
 #define WM_MENUSELECT 0x011F
 #define WM_CONTEXTMENU 0x007B
@@ -41,53 +34,6 @@ int WINAPI GetCursorPos(long *point);
 #define MF_CHECKED 0x0008
 #define MF_GRAYED 0x0001
 #define MF_SEPARATOR 0x0800
-
-/* ---- The driver ------------------------------------------------------------------ */
-typedef int (*step)(void *window); /* true when its condition held and it acted */
-static const step *steps;
-static int step_at, stepping;
-static unsigned driving_timer;
-
-static void *current_record(void) { return *(void **)__brox_test_seam("current_window"); }
-static void *razad_window(void)
-{
-    void **w = current_record();
-    return w ? w[1] : 0;
-}
-
-static void WINAPI tick(void *window, unsigned message, unsigned id, unsigned long time)
-{
-    (void)window, (void)message, (void)time;
-    if (stepping)
-        return;
-    if (!steps || !steps[step_at]) {
-        KillTimer(0, id);
-        driving_timer = 0;
-        return;
-    }
-    stepping = 1;
-    if (steps[step_at](razad_window()))
-        ++step_at;
-    stepping = 0;
-}
-
-static void drive(const step *list)
-{
-    if (driving_timer)
-        KillTimer(0, driving_timer);
-    steps = list;
-    step_at = 0;
-    driving_timer = SetTimer(0, 0, 10, tick);
-}
-
-static int shown(void *w) { return w && IsWindow(w) && IsWindowVisible(w); }
-static int close_it(void *w)
-{
-    if (!shown(w))
-        return 0;
-    PostMessageA(w, WM_CLOSE, 0, 0);
-    return 1;
-}
 
 /* The texts of a menu's items, separated by ",", a separator "|", a
  * checked item with "+" before it and a grey one with "-". */
@@ -145,6 +91,14 @@ static void put_call(void)
 {
     put_text("call-back ran with "), put_text(reason_seen), put_text(" and \""), put_text(item_seen);
     put_text("\"; afterwards \""), put_text(__lumipane_string("CURRENT_MENU_ITEM")), put_text("\"\n");
+}
+
+static int after_call_then_close(void *w)
+{
+    if (!calls)
+        return 0;
+    put_call();
+    return close_it(w);
 }
 
 /* ---- A menu bar ------------------------------------------------------------------ */
@@ -303,13 +257,6 @@ static int after_exit(void *w)
     choose(w, 3);
     return 1;
 }
-static int after_mode(void *w)
-{
-    if (!calls)
-        return 0;
-    put_call();
-    return close_it(w);
-}
 static int look_at_dot(void *w)
 {
     if (!shown(w))
@@ -320,7 +267,7 @@ static int look_at_dot(void *w)
 }
 static void enhanced(void)
 {
-    static const step script[] = {look_at_enhanced, after_exit, after_mode, 0};
+    static const step script[] = {look_at_enhanced, after_exit, after_call_then_close, 0};
     static const step dot[] = {look_at_dot, 0};
     drive(script);
     __razad("Enhanced%`mn", "[File[-ch Open,-se,-he[bye] Exit]]", noting);
@@ -393,13 +340,6 @@ static int choose_paste(void *w)
     choose(w, GetMenuItemID((void *)popup_handle, 1));
     return 1;
 }
-static int after_paste(void *w)
-{
-    if (!calls)
-        return 0;
-    put_call();
-    return close_it(w);
-}
 static int choose_beta(void *w)
 {
     if (!calls)
@@ -424,8 +364,8 @@ static int choose_deep(void *w)
 }
 static void popups(void)
 {
-    static const step plain[] = {open_popup, see_popup, choose_paste, after_paste, 0};
-    static const step enhanced_popup[] = {choose_deep, choose_beta, after_paste, 0};
+    static const step plain[] = {open_popup, see_popup, choose_paste, after_call_then_close, 0};
+    static const step enhanced_popup[] = {choose_deep, choose_beta, after_call_then_close, 0};
     drive(plain);
     __razad("Popup%pm[*Cut\024Ctrl+X,Paste]", &popup_handle, other, noting);
     drive(enhanced_popup);

@@ -591,8 +591,6 @@ void *action_of(const standard_name_match &m, char **arguments, const char *what
 
 }  // namespace
 
-void *plain_action_address(standard_action_id id) { return as_function(plain_action(id)); }
-
 void *get_callback_function(char **arguments, const char *what)
 {
     fancy_window *const w = current_window;
@@ -618,3 +616,5 @@ void *get_callback_function(char **arguments, const char *what)
                      name ? name : "");
     return action_of(m, arguments, what);
 }
+
+int (*standard_action_function(standard_action_id id))() { return plain_action(id); }

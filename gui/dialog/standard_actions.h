@@ -12,9 +12,9 @@
 // action ("should be a button call-back function").
 void *get_callback_function(char **arguments, const char *what);
 
-// The routine that a standard action needing no data stands for, as
-// get_callback_function returns it; null for the others.
-void *plain_action_address(standard_action_id id);
+// The function of an action that takes no data (CUT, COPY, PASTE, EXIT,
+// ...); null for one bound to its data through a thunk.
+int (*standard_action_function(standard_action_id id))();
 
 // The SOUND action: plays the sound resource named by the current thunk
 // (resource_sounds.cpp).

@@ -9,8 +9,8 @@
 #include <string.h>
 #include "screenshot.h"
 #include "test_output.h"
-#include "timer_steps.h"
 #include "win32_min.h"
+#include "razad_steps.h"
 
 int __lumipane_info(const char *name);
 char *__lumipane_string(const char *name);
@@ -101,6 +101,15 @@ static int after_call_then_close(void *w)
     return close_it(w);
 }
 
+/* The window's bar and its first sub-menu. */
+static void *put_bar_and_file(void *w)
+{
+    void *bar = GetMenu(w);
+    put_menu("bar", bar);
+    put_menu("File", GetSubMenu(bar, 0));
+    return bar;
+}
+
 /* ---- A menu bar ------------------------------------------------------------------ */
 static unsigned open_id, exit_id;
 static int look_at_bar(void *w)
@@ -108,9 +117,7 @@ static int look_at_bar(void *w)
     void *bar;
     if (!shown(w))
         return 0;
-    bar = GetMenu(w);
-    put_menu("bar", bar);
-    put_menu("File", GetSubMenu(bar, 0));
+    bar = put_bar_and_file(w);
     put_menu("Help", GetSubMenu(bar, 1));
     open_id = GetMenuItemID(GetSubMenu(bar, 0), 0);
     exit_id = GetMenuItemID(GetSubMenu(bar, 0), 2);
@@ -162,12 +169,9 @@ static void menu_bar(void)
 /* ---- A second %mn, and one that continues the last sub-menu ---------------------- */
 static int look_and_close(void *w)
 {
-    void *bar;
     if (!shown(w))
         return 0;
-    bar = GetMenu(w);
-    put_menu("bar", bar);
-    put_menu("File", GetSubMenu(bar, 0));
+    put_bar_and_file(w);
     return close_it(w);
 }
 static void continued(void)

@@ -11,14 +11,20 @@
 #include <string.h>
 #include "screenshot.h"
 #include "test_output.h"
-#include "timer_steps.h"
 #include "win32_min.h"
 
+void *__brox_test_seam(const char *name);
 int __lumipane_info(const char *name);
 char *__lumipane_string(const char *name);
 
+typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
+unsigned WINAPI SetTimer(void *window, unsigned id, unsigned elapse, timer_procedure procedure);
+int WINAPI KillTimer(void *window, unsigned id);
+int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
 long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
+int WINAPI IsWindow(void *window);
 int WINAPI IsWindowEnabled(void *window);
+int WINAPI IsWindowVisible(void *window);
 int WINAPI DestroyWindow(void *window);
 long WINAPI SetWindowLongA(void *window, int index, long value);
 long WINAPI CallWindowProcA(void *procedure, void *window, unsigned message, unsigned wparam, long lparam);
@@ -31,6 +37,8 @@ int WINAPI DeleteFileA(const char *name);
 #define WM_GETDLGCODE 0x0087
 #define WM_QUERYENDSESSION 0x0011
 #define WM_USER 0x0400
+
+#include "razad_steps.h"
 
 /* The refresh seam (initialise_controls of the call-backs' seams) counts the
  * refreshes of a window (its second argument 0). */

@@ -1,10 +1,8 @@
-/* A razad window driven from inside the program: a thread timer runs a
- * case's steps while razad waits, each step repeated on every tick until
- * the condition it waits for holds (it returns true when it acted). */
-#ifndef BROX_TIMER_STEPS_H
-#define BROX_TIMER_STEPS_H
-
-#include "win32_min.h"
+/* The step driver of razad program tests: a thread timer runs a case's
+ * steps while razad waits, each step repeated on every tick until the
+ * condition it waits for holds. Include after win32_min.h. */
+#ifndef BROX_TEST_RAZAD_STEPS_H
+#define BROX_TEST_RAZAD_STEPS_H
 
 void *__brox_test_seam(const char *name);
 typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
@@ -14,20 +12,24 @@ int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lp
 int WINAPI IsWindow(void *window);
 int WINAPI IsWindowVisible(void *window);
 
+#ifndef WM_CLOSE
+#define WM_CLOSE 0x0010
+#endif
+
 typedef int (*step)(void *window); /* true when its condition held and it acted */
 static const step *steps;
 static int step_at, stepping;
 static unsigned driving_timer;
 
-/* The current razad window's record and handle (the record's second word), null when none. */
-static void *current_record(void) { return *(void **)__brox_test_seam("current_window"); }
-static void *razad_window(void)
+/* The current razad window's handle (the record's second word), null when none. */
+static inline void *current_record(void) { return *(void **)__brox_test_seam("current_window"); }
+static inline void *razad_window(void)
 {
-    void **w = (void **)current_record();
+    void **w = current_record();
     return w ? w[1] : 0;
 }
 
-static void WINAPI tick(void *window, unsigned message, unsigned id, unsigned long time)
+static inline void WINAPI tick(void *window, unsigned message, unsigned id, unsigned long time)
 {
     (void)window, (void)message, (void)time;
     if (stepping)
@@ -43,7 +45,7 @@ static void WINAPI tick(void *window, unsigned message, unsigned id, unsigned lo
     stepping = 0;
 }
 
-static void drive(const step *list)
+static inline void drive(const step *list)
 {
     if (driving_timer)
         KillTimer(0, driving_timer);
@@ -52,12 +54,12 @@ static void drive(const step *list)
     driving_timer = SetTimer(0, 0, 10, tick);
 }
 
-static int shown(void *w) { return w && IsWindow(w) && IsWindowVisible(w); }
-static int close_it(void *w)
+static inline int shown(void *w) { return w && IsWindow(w) && IsWindowVisible(w); }
+static inline int close_it(void *w)
 {
     if (!shown(w))
         return 0;
-    PostMessageA(w, 0x0010 /* WM_CLOSE */, 0, 0);
+    PostMessageA(w, WM_CLOSE, 0, 0);
     return 1;
 }
 

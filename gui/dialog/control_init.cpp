@@ -8,6 +8,7 @@
 #include "format_codes.h"
 #include "gui_startup.h"
 #include "layout.h"
+#include "menus.h"
 #include "procedure_seams.h"
 #include "razad_arguments.h"
 #include "razad_winproc.h"
@@ -19,7 +20,6 @@
 
 window_control *edit_in_progress;
 int32_t drop_down_text_only;
-int32_t menu_browsing;
 
 namespace {
 
@@ -606,7 +606,7 @@ LRESULT CALLBACK mouse_handler(int, WPARAM, LPARAM lparam)
         target = wanted && GetWindowRect(wanted, &r) && PtInRect(&r, p) ? wanted : nullptr;
     }
     // 3.
-    if (menu_browsing || (target && !counts(target)))
+    if (menu_help_showing || (target && !counts(target)))
         target = nullptr;
     // 4.
     window_control *c = target ? control_from_window(target) : nullptr;
@@ -615,7 +615,7 @@ LRESULT CALLBACK mouse_handler(int, WPARAM, LPARAM lparam)
     const char *help = c ? help_at(c, p) : nullptr;
     // 5.
     if (!c || !IsWindowVisible(target) || !help || !*help) {
-        if (!menu_browsing)
+        if (!menu_help_showing)
             empty_help_lines();
         if (bubble && IsWindowVisible(bubble) && !bubble_hide_requested) {
             PostMessageA(bubble, kHideBubbleMessage, 0, 0);

@@ -36,8 +36,6 @@ extern window_control *edit_in_progress;
 // Set by the update of an editable drop-down list's text: its next refresh
 // sets only the text.
 extern int32_t drop_down_text_only;
-// A menu is being browsed (WM_MENUSELECT sets and clears it): no bubble help.
-extern int32_t menu_browsing;
 
 // Bubble help: the thread mouse hook razad installs for a window that has
 // help texts, and the timer procedure of the bubble's delay.

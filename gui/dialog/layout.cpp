@@ -318,9 +318,12 @@ void locate(window_control *control, int32_t extra_height)
     }
     width = held(width);
     height = held(height);
-    if ((w.flags & window_flag::kAbsolutePlacement) || height < 1 || c.width < 1)
+    if ((w.flags & window_flag::kAbsolutePlacement) || height < 1 || c.width < 1) {
         w.flags &= ~window_flag::kAbsolutePlacement;
-    else
+        // Placed without the search, a block as wide as the grid still never fits.
+        if (width >= layout_grid.width)
+            dialog_fatal("Window is too wide ");
+    } else
         search(static_cast<int32_t>(width), static_cast<int32_t>(height));
     place(c, frame, static_cast<int32_t>(width), static_cast<int32_t>(height));
 }

@@ -28,6 +28,13 @@ namespace {
 
 HMENU as_menu(void *menu) { return static_cast<HMENU>(menu); }
 
+// Every item deleted, the last first (sub-menus with them).
+void empty_menu(void *menu)
+{
+    for (int i = GetMenuItemCount(as_menu(menu)) - 1; i >= 0; --i)
+        DeleteMenu(as_menu(menu), static_cast<UINT>(i), MF_BYPOSITION);
+}
+
 // ---- The builders -------------------------------------------------------------------
 struct windows_menu_builder final : menu_builder {
     void *create_menu(int32_t kind) override { return kind == kMenuBar ? CreateMenu() : CreatePopupMenu(); }
@@ -216,6 +223,8 @@ void popup_menu_code(char **format, char **arguments, const format_code &code)
         if (w->menu_records[kPopupSlot])
             dialog_fatal("A window cannot have a popup menu and an enhanced popup menu");
         const char *definition = __user_string(arguments);
+        if (w->menu_records[kEnhancedPopupSlot])  // a second %`pm starts the popup anew
+            empty_menu(w->menu_records[kEnhancedPopupSlot]);
         reading_enhanced_popup = 1;
         decode_enhanced_menu(w, definition);
         reading_enhanced_popup = 0;
@@ -431,9 +440,7 @@ void __replace_enhanced_popup_menu(void *window, const char *definition)
     fancy_window *w = window_or_current(window);
     if (!w || !w->menu_records[kEnhancedPopupSlot])
         dialog_fatal("This window was not created with an enhanced menu");
-    const HMENU popup = as_menu(w->menu_records[kEnhancedPopupSlot]);
-    for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i)
-        DeleteMenu(popup, static_cast<UINT>(i), MF_BYPOSITION);
+    empty_menu(w->menu_records[kEnhancedPopupSlot]);
     reading_enhanced_popup = 1;
     decode_enhanced_menu(w, definition);
     reading_enhanced_popup = 0;

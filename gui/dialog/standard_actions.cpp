@@ -608,4 +608,3 @@ void *get_callback_function(char **arguments, const char *what)
                      name ? name : "");
     return action_of(m, arguments, what);
 }
-

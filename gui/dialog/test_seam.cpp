@@ -343,10 +343,14 @@ const seam_entry seam[] = {
     // Control initialisation and bubble help.
     {"mouse_handler", address_of(mouse_handler)},
     {"help_bubble_timer", address_of(help_bubble_timer)},
-    {"menu_browsing", &menu_browsing},
+    {"menu_help_showing", &menu_help_showing},
     {"set_bubble_switch", address_of(set_bubble_switch)},
     {"bubble_delay_cell", &bubble_delay_cell},
     {"bubble_hide_requested", &bubble_hide_requested},
+    {"seek_menu", address_of(seek_menu)},
+    {"dummy_menu", address_of(dummy_menu)},
+    {"selection_grey_check", address_of(selection_grey_check)},
+    {"clipboard_grey_check", address_of(clipboard_grey_check)},
 };
 
 }  // namespace

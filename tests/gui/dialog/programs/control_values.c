@@ -422,10 +422,10 @@ static int hover(void *w)
     put_help_line("the same point again", line);
     move_mouse((r[0] + r[2]) / 2 + 1, (r[1] + r[3]) / 2);
     put_help_line("a point further", line);
-    *(int *)__brox_test_seam("menu_browsing") = 1;
+    *(int *)__brox_test_seam("menu_help_showing") = 1;
     move_mouse(r[2] + 400, r[3] + 400);
     put_help_line("off every control while a menu is browsed", line);
-    *(int *)__brox_test_seam("menu_browsing") = 0;
+    *(int *)__brox_test_seam("menu_help_showing") = 0;
     move_mouse(r[2] + 401, r[3] + 400);
     put_help_line("off every control", line);
     return close_it(w);

@@ -10,18 +10,12 @@
 #include "screenshot.h"
 #include "test_output.h"
 #include "win32_min.h"
+#include "razad_steps.h"
 
-void *__brox_test_seam(const char *name);
 int __lumipane_info(const char *name);
 char *__lumipane_string(const char *name);
 
-typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
-unsigned WINAPI SetTimer(void *window, unsigned id, unsigned elapse, timer_procedure procedure);
-int WINAPI KillTimer(void *window, unsigned id);
-int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
 long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
-int WINAPI IsWindow(void *window);
-int WINAPI IsWindowVisible(void *window);
 void *WINAPI GetMenu(void *window);
 void *WINAPI GetSubMenu(void *menu, int position);
 void *WINAPI GetSystemMenu(void *window, int revert);
@@ -33,7 +27,6 @@ void *WINAPI FindWindowA(const char *class_name, const char *caption);
 int WINAPI EndMenu(void);
 int WINAPI GetCursorPos(long *point);
 
-#define WM_CLOSE 0x0010
 #define WM_COMMAND 0x0111
 #define WM_MENUSELECT 0x011F
 #define WM_CONTEXTMENU 0x007B
@@ -41,53 +34,6 @@ int WINAPI GetCursorPos(long *point);
 #define MF_CHECKED 0x0008
 #define MF_GRAYED 0x0001
 #define MF_SEPARATOR 0x0800
-
-/* ---- The driver ------------------------------------------------------------------ */
-typedef int (*step)(void *window); /* true when its condition held and it acted */
-static const step *steps;
-static int step_at, stepping;
-static unsigned driving_timer;
-
-static void *current_record(void) { return *(void **)__brox_test_seam("current_window"); }
-static void *razad_window(void)
-{
-    void **w = current_record();
-    return w ? w[1] : 0;
-}
-
-static void WINAPI tick(void *window, unsigned message, unsigned id, unsigned long time)
-{
-    (void)window, (void)message, (void)time;
-    if (stepping)
-        return;
-    if (!steps || !steps[step_at]) {
-        KillTimer(0, id);
-        driving_timer = 0;
-        return;
-    }
-    stepping = 1;
-    if (steps[step_at](razad_window()))
-        ++step_at;
-    stepping = 0;
-}
-
-static void drive(const step *list)
-{
-    if (driving_timer)
-        KillTimer(0, driving_timer);
-    steps = list;
-    step_at = 0;
-    driving_timer = SetTimer(0, 0, 10, tick);
-}
-
-static int shown(void *w) { return w && IsWindow(w) && IsWindowVisible(w); }
-static int close_it(void *w)
-{
-    if (!shown(w))
-        return 0;
-    PostMessageA(w, WM_CLOSE, 0, 0);
-    return 1;
-}
 
 /* The texts of a menu's items, separated by ",", a separator "|", a
  * checked item with "+" before it and a grey one with "-". */
@@ -147,6 +93,23 @@ static void put_call(void)
     put_text("\"; afterwards \""), put_text(__lumipane_string("CURRENT_MENU_ITEM")), put_text("\"\n");
 }
 
+static int after_call_then_close(void *w)
+{
+    if (!calls)
+        return 0;
+    put_call();
+    return close_it(w);
+}
+
+/* The window's bar and its first sub-menu. */
+static void *put_bar_and_file(void *w)
+{
+    void *bar = GetMenu(w);
+    put_menu("bar", bar);
+    put_menu("File", GetSubMenu(bar, 0));
+    return bar;
+}
+
 /* ---- A menu bar ------------------------------------------------------------------ */
 static unsigned open_id, exit_id;
 static int look_at_bar(void *w)
@@ -154,9 +117,7 @@ static int look_at_bar(void *w)
     void *bar;
     if (!shown(w))
         return 0;
-    bar = GetMenu(w);
-    put_menu("bar", bar);
-    put_menu("File", GetSubMenu(bar, 0));
+    bar = put_bar_and_file(w);
     put_menu("Help", GetSubMenu(bar, 1));
     open_id = GetMenuItemID(GetSubMenu(bar, 0), 0);
     exit_id = GetMenuItemID(GetSubMenu(bar, 0), 2);
@@ -208,12 +169,9 @@ static void menu_bar(void)
 /* ---- A second %mn, and one that continues the last sub-menu ---------------------- */
 static int look_and_close(void *w)
 {
-    void *bar;
     if (!shown(w))
         return 0;
-    bar = GetMenu(w);
-    put_menu("bar", bar);
-    put_menu("File", GetSubMenu(bar, 0));
+    put_bar_and_file(w);
     return close_it(w);
 }
 static void continued(void)
@@ -303,13 +261,6 @@ static int after_exit(void *w)
     choose(w, 3);
     return 1;
 }
-static int after_mode(void *w)
-{
-    if (!calls)
-        return 0;
-    put_call();
-    return close_it(w);
-}
 static int look_at_dot(void *w)
 {
     if (!shown(w))
@@ -320,7 +271,7 @@ static int look_at_dot(void *w)
 }
 static void enhanced(void)
 {
-    static const step script[] = {look_at_enhanced, after_exit, after_mode, 0};
+    static const step script[] = {look_at_enhanced, after_exit, after_call_then_close, 0};
     static const step dot[] = {look_at_dot, 0};
     drive(script);
     __razad("Enhanced%`mn", "[File[-ch Open,-se,-he[bye] Exit]]", noting);
@@ -393,12 +344,15 @@ static int choose_paste(void *w)
     choose(w, GetMenuItemID((void *)popup_handle, 1));
     return 1;
 }
-static int after_paste(void *w)
+static int choose_beta(void *w)
 {
     if (!calls)
         return 0;
     put_call();
-    return close_it(w);
+    __replace_enhanced_popup_menu(0, "[Alpha,Beta]");
+    calls = 0;
+    choose(w, 2002);
+    return 1;
 }
 static int choose_deep(void *w)
 {
@@ -414,12 +368,88 @@ static int choose_deep(void *w)
 }
 static void popups(void)
 {
-    static const step plain[] = {open_popup, see_popup, choose_paste, after_paste, 0};
-    static const step enhanced_popup[] = {choose_deep, after_paste, 0};
+    static const step plain[] = {open_popup, see_popup, choose_paste, after_call_then_close, 0};
+    static const step enhanced_popup[] = {choose_deep, choose_beta, after_call_then_close, 0};
     drive(plain);
     __razad("Popup%pm[*Cut\024Ctrl+X,Paste]", &popup_handle, other, noting);
     drive(enhanced_popup);
     __razad("Popup%`pm", "[One,Two[-he[two's] Deep]]", noting);
+}
+
+/* ---- The item records ------------------------------------------------------------ */
+/* menu_info as window_records.h lays it out. */
+struct menu_record {
+    struct menu_record *next;
+    void *submenu;
+    char *help;
+    void *owner;
+    int id;
+    char *label, *accelerator_text;
+    void *menu;
+    void *bitmaps[4];
+    void *callback;
+    int position;
+    int *grey_variable, *check_variable;
+    int last_grey_state, resource_item_id;
+    void *grey_check;
+    unsigned char flags;
+};
+typedef struct menu_record *(*seek_menu_fn)(void *menu);
+typedef void *(*dummy_menu_fn)(void);
+static int empty_popup;
+static int look_at_records(void *w)
+{
+    seek_menu_fn seek = (seek_menu_fn)__brox_test_seam("seek_menu");
+    struct menu_record *r;
+    void *dummy;
+    if (!shown(w))
+        return 0;
+    /* Newest first: Own, Paste, Cut. */
+    r = seek(GetSubMenu(GetMenu(w), 0));
+    put_text("newest "), put_text(r->label), put_yes_no(" without a grey check", r->grey_check == 0);
+    r = r->next;
+    put_text(r->label), put_yes_no(" has the clipboard's grey check",
+                                   r->grey_check == __brox_test_seam("clipboard_grey_check"));
+    r = r->next;
+    put_text(r->label), put_yes_no(" has the selection's grey check",
+                                   r->grey_check == __brox_test_seam("selection_grey_check"));
+    r = seek((void *)empty_popup);
+    put_int_line("an empty popup's placeholder: flags", r->flags);
+    put_int_line("position", r->position);
+    __add_menu_item((void *)empty_popup, "First", 0, 0, other);
+    r = seek((void *)empty_popup);
+    put_text(r->label), put_int_line(" at position", r->position);
+    put_menu("popup", (void *)empty_popup);
+    dummy = ((dummy_menu_fn)__brox_test_seam("dummy_menu"))();
+    put_menu("dummy", dummy);
+    put_int_line("its id", (int)GetMenuItemID(dummy, 0));
+    return close_it(w);
+}
+static void records(void)
+{
+    static const step script[] = {look_at_records, 0};
+    drive(script);
+    __razad("%mn[Edit[Cut,Paste,Own]]%pm[*]", "CUT", "PASTE", other, &empty_popup);
+}
+
+/* ---- A window of menus and values, for a person to look at ----------------------- */
+static int save_values_window(void *w)
+{
+    if (!shown(w))
+        return 0;
+    brox_screenshot(w, "menus_and_values");
+    put_menu("bar", GetMenu(w));
+    return close_it(w);
+}
+static void values_window(void)
+{
+    static const step script[] = {save_values_window, 0};
+    static const char *items[] = {"alpha", "beta", "gamma", 0};
+    static int selection = 2, number = 42, grey = 0;
+    static double real_number = 1234.5;
+    drive(script);
+    __razad("%mn[&File[E&xit],&Edit[&Paste]]%4.10lb%nl%rd %10rf%nl%~bt[Grey]", closing, "PASTE", items, &selection,
+            &number, &real_number, &grey);
 }
 
 /* ---- Messages -------------------------------------------------------------------- */
@@ -428,6 +458,9 @@ static void menu_then_enhanced(void) { __razad("%mn[File[a]]%`mn", other, "[b]",
 static void enhanced_then_menu(void) { __razad("%`mn%mn[File[a]]", "[b]", other, other); }
 static void bad_enhanced(void) { __razad("%`mn", "[a,,b]", other); }
 static void replace_without(void) { __replace_enhanced_menu(0, "[a]"); }
+static void popup_then_enhanced(void) { __razad("%pm[a]%`pm", other, "[b]", other); }
+static void enhanced_then_popup(void) { __razad("%`pm%pm[a]", "[b]", other, other); }
+static void unknown_menu(void) { __remove_menu_item((void *)0x1234); }
 
 static const struct named_case cases[] = {
     {"menu_bar", menu_bar},
@@ -441,6 +474,11 @@ static const struct named_case cases[] = {
     {"enhanced_then_menu", enhanced_then_menu},
     {"bad_enhanced", bad_enhanced},
     {"replace_without", replace_without},
+    {"records", records},
+    {"values_window", values_window},
+    {"popup_then_enhanced", popup_then_enhanced},
+    {"enhanced_then_popup", enhanced_then_popup},
+    {"unknown_menu", unknown_menu},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -336,6 +336,7 @@ int razad_call(const char *format, char *arguments)
         ++continuation_count;
         format_bounded_args(continuation_suffix, sizeof continuation_suffix, " (continuation %d)", continuation_count);
     } else {
+        menu_from_resource = popup_resource_id = 0;  // a dialog resource's menus are its own window's
         start_new_window();
     }
     fancy_window *w = current_window;

@@ -14,6 +14,7 @@
 #include "menus.h"
 #include "razad_arguments.h"
 #include "razad_packing.h"
+#include "window_codes.h"
 #include "window_geometry.h"
 #include "window_records.h"
 #include "gui/core/gui_core.h"
@@ -402,15 +403,21 @@ int razad_call(const char *format, char *arguments)
 
 namespace {
 
+int do_picture_group_code(char **format, char **arguments, const format_code &code)
+{
+    return do_region_code(format, arguments, code) || do_indicator_code(format, arguments, code);
+}
+
 int do_window_group_code(char **format, char **arguments, const format_code &code)
 {
-    return do_size_code(format, arguments, code);
+    return do_size_code(format, arguments, code) || do_window_code(format, arguments, code);
 }
 
 int do_callback_group_code(char **format, char **arguments, const format_code &code)
 {
     return do_callback_code(format, arguments, code) || do_menu_code(format, arguments, code) ||
-           do_settings_code(format, arguments, code);
+           do_settings_code(format, arguments, code) || do_event_code(format, arguments, code) ||
+           do_help_code(format, arguments, code);
 }
 
 }  // namespace
@@ -419,8 +426,8 @@ void do_format_code(char **format, char **arguments, const format_code &code)
 {
     // In code_group's order.
     static constexpr group_action kActions[kCodeGroups] = {
-        do_layout_code, do_button_code, do_list_code, nullptr, do_window_group_code, nullptr, nullptr,
-        do_callback_group_code,
+        do_layout_code,       do_button_code, do_list_code, do_picture_group_code,
+        do_window_group_code, do_font_code, do_box_code, do_callback_group_code,
     };
     interpret_format_code(format, arguments, code, kActions);
 }

@@ -1,0 +1,4 @@
+// Placeholder until its codes are built.
+#include "window_codes.h"
+
+int do_indicator_code(char **, char **, const format_code &) { return 0; }

@@ -203,6 +203,7 @@ void menu_bar_code(char **format, char **arguments, const format_code &code)
     if (w->menu_records[kEnhancedBarSlot])
         dialog_fatal("A window cannot have a menu and an enhanced menu");
     menu_info *const old_head = w->menu_list;
+    w->menu_words[1] = static_cast<uint32_t>(widest_menu_estimate);
     void *menu;
     if (resource) {
         menu_from_resource = 1;

@@ -177,7 +177,9 @@ void size_and_place(fancy_window *w)
 {
     const LONG units = GetDialogBaseUnits();
     const int32_t hu = LOWORD(units), vu = HIWORD(units);
-    const int32_t width = layout.extent_x * hu / 4, height = layout.extent_y * vu / 8;
+    // A window with a menu bar is at least as wide as the bar's estimate.
+    const int32_t extent_x = w->menus[0] ? larger(layout.extent_x, w->menu_width) : layout.extent_x;
+    const int32_t width = extent_x * hu / 4, height = layout.extent_y * vu / 8;
     const bool explicit_position = (w->flags & window_flag::kExplicitPosition) != 0;
     const bool child = (w->flags & window_flag::kChildWindow) != 0;
     if (child) {

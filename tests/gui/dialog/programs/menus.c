@@ -26,6 +26,8 @@ int WINAPI GetMenuStringA(void *menu, unsigned item, char *text, int size, unsig
 void *WINAPI FindWindowA(const char *class_name, const char *caption);
 int WINAPI EndMenu(void);
 int WINAPI GetCursorPos(long *point);
+int WINAPI GetClientRect(void *window, long *rect);
+long WINAPI GetDialogBaseUnits(void);
 
 #define WM_COMMAND 0x0111
 #define WM_MENUSELECT 0x011F
@@ -432,6 +434,40 @@ static void records(void)
     __razad("%mn[Edit[Cut,Paste,Own]]%pm[*]", "CUT", "PASTE", other, &empty_popup);
 }
 
+/* ---- A narrow window is widened to its menu bar's estimate ----------------------- */
+#define LONG_LABEL "A_menu_label_of_forty_characters_exactly"
+static const char kLongLabel[] = LONG_LABEL;
+static int measure_width(void *w)
+{
+    long client[4];
+    const long units = GetDialogBaseUnits() & 0xFFFF;
+    if (!shown(w))
+        return 0;
+    GetClientRect(w, client);
+    /* 4 layout units a character and 4 more characters of room, less the few
+       pixels by which the frame allowance falls short of the real frame. */
+    put_yes_no("as wide as its longest bar label", client[2] >= (long)(sizeof kLongLabel - 1 + 3) * units);
+    return close_it(w);
+}
+static int measure_plain(void *w)
+{
+    long client[4];
+    if (!shown(w))
+        return 0;
+    GetClientRect(w, client);
+    put_yes_no("without a menu narrower", client[2] < (long)(sizeof kLongLabel - 1) * (GetDialogBaseUnits() & 0xFFFF));
+    return close_it(w);
+}
+static void wide_bar(void)
+{
+    static const step script[] = {measure_width, 0};
+    static const step plain[] = {measure_plain, 0};
+    drive(script);
+    __razad("%mn[" LONG_LABEL "[x]]x", other);
+    drive(plain);
+    __razad("x");
+}
+
 /* ---- A window of menus and values, for a person to look at ----------------------- */
 static int save_values_window(void *w)
 {
@@ -463,6 +499,7 @@ static void enhanced_then_popup(void) { __razad("%`pm%pm[a]", "[b]", other, othe
 static void unknown_menu(void) { __remove_menu_item((void *)0x1234); }
 
 static const struct named_case cases[] = {
+    {"wide_bar", wide_bar},
     {"menu_bar", menu_bar},
     {"continued", continued},
     {"added_and_removed", added_and_removed},

@@ -34,11 +34,12 @@ int WINAPI GlobalUnlock(void *memory);
 void *WINAPI GetMenu(void *window);
 void *WINAPI GetSubMenu(void *menu, int position);
 unsigned WINAPI GetMenuState(void *menu, unsigned item, unsigned flags);
+int WINAPI GetDlgCtrlID(void *window);
 }
 
 namespace {
 
-constexpr unsigned kClose = 0x10, kEmGetSel = 0xB0, kCfText = 1;
+constexpr unsigned kClose = 0x10, kEmGetSel = 0xB0, kCommand = 0x111, kCfText = 1;
 
 template <typename T>
 T seam(const char *name)
@@ -96,23 +97,25 @@ void put_control_state(const char *label, fancy_window *w, void *control)
 
 // ---- Grey variables -----------------------------------------------------------------
 int value, grey = 1;
-int grey_off() { return grey = 0, 2; }
+int grey_off() { return put_text(""), grey = 0, 2; }  // a call keeps its frame: the function check wants one
 
-// The call-back runs as a button's does; its window's states follow when it returns.
+// The first button's click notice runs its call-back through WM_COMMAND (a
+// BM_CLICK would move the focus to the button); the window's states follow
+// when the call-back returns.
 void grey_by_callback(fancy_window *w)
 {
     void *edit = control_of_type(w, 3)->control_window;
     SetFocus(edit);
     put_control_state("before:", w, edit);
-    auto call_function = seam<int (*)(void *, const char *, int, int)>("call_function");
-    call_function(reinterpret_cast<void *>(grey_off), "BUTTON_PRESS", 0, 1);
+    void *button = control_of_type(w, 1)->control_window;
+    SendMessageA(w->window, kCommand, static_cast<unsigned>(GetDlgCtrlID(button)), reinterpret_cast<long>(button));
     put_control_state("after:", w, edit);
     brox_screenshot(w->window, "grey_states");
 }
 void grey_variable()
 {
     inspect_with(grey_by_callback);
-    put_int_line("razad returned", __razad("%~rd%ff%bt[Close]", &value, &grey));
+    put_int_line("razad returned", __razad("%~rd%ff%^bt[Grey]%bt[Close]", &value, &grey, grey_off));
 }
 
 // A grey variable of 0 at the start greys the box from the window's creation.

@@ -84,6 +84,8 @@ struct decoder {
     size_t size;
     const char *error;
     transform_constants constants;
+    bool sse2;                               // the processor has SSE2
+    decltype(&inverse_transform) transform;  // SSE2 when it has
     huffman_table dc[4], ac[4];
     uint16_t quant[4][64];        // row-major
     bool quant_defined[4];
@@ -367,8 +369,10 @@ struct range_limit {
 };
 constexpr range_limit kRangeLimit;
 
-void transform_block(const int16_t *in, const float *dequantise, const transform_constants &t, uint8_t *out,
-                     size_t stride)
+}  // namespace
+
+void inverse_transform(const int16_t *in, const float *dequantise, const transform_constants &t, uint8_t *out,
+                       size_t stride)
 {
     // Columns first: one whose AC coefficients are all 0 is its DC, one
     // whose lower half is 0 takes the short form.
@@ -414,6 +418,8 @@ void transform_block(const int16_t *in, const float *dequantise, const transform
         }
     }
 }
+
+namespace {
 
 // ---- Scans --------------------------------------------------------------------------
 
@@ -610,8 +616,8 @@ void decode_block(decoder &d, component &c, int bx, int by)
         int16_t block[64];
         decode_sequential_block(d, c, block);
         if (bx < c.used_w && by < c.used_h)
-            transform_block(block, c.dequantise, d.constants, c.samples + static_cast<size_t>(by) * 8 * c.stride + bx * 8,
-                            c.stride);
+            d.transform(block, c.dequantise, d.constants, c.samples + static_cast<size_t>(by) * 8 * c.stride + bx * 8,
+                        c.stride);
         return;
     }
     int16_t *block = c.coefficients + (static_cast<size_t>(by) * c.blocks_w + bx) * 64;
@@ -759,8 +765,8 @@ void transform_all(decoder &d, component &c)
 {
     for (int by = 0; by < c.used_h; ++by)
         for (int bx = 0; bx < c.used_w; ++bx)
-            transform_block(c.coefficients + (static_cast<size_t>(by) * c.blocks_w + bx) * 64, c.dequantise,
-                            d.constants, c.samples + static_cast<size_t>(by) * 8 * c.stride + bx * 8, c.stride);
+            d.transform(c.coefficients + (static_cast<size_t>(by) * c.blocks_w + bx) * 64, c.dequantise,
+                        d.constants, c.samples + static_cast<size_t>(by) * 8 * c.stride + bx * 8, c.stride);
 }
 
 // The two rows of a half-height plane that make picture row y: the nearer
@@ -856,24 +862,23 @@ void convert_half_chroma_row(const decoder &d, int y, uint8_t *o)
     half_height_rows(blue, y, cb_near, cb_far);
     half_height_rows(red, y, cr_near, cr_far);
     const int w = blue.width, width = d.width;
-    // Column sums 3/4 and 1/4 of the two rows, then across as upsample_row.
-    int cb_previous = 3 * cb_near[0] + cb_far[0], cb_current = cb_previous;
-    int cr_previous = 3 * cr_near[0] + cr_far[0], cr_current = cr_previous;
-    int j = 0;
-    for (; j + 1 < w; ++j) {
-        int cb_next = 3 * cb_near[j + 1] + cb_far[j + 1], cr_next = 3 * cr_near[j + 1] + cr_far[j + 1];
-        int x = 2 * j;
-        put_pixel(o, x, ycc_pixel(l[x], (3 * cb_current + cb_previous + 8) >> 4, (3 * cr_current + cr_previous + 8) >> 4));
-        put_pixel(o, x + 1, ycc_pixel(l[x + 1], (3 * cb_current + cb_next + 7) >> 4, (3 * cr_current + cr_next + 7) >> 4));
-        cb_previous = cb_current;
-        cb_current = cb_next;
-        cr_previous = cr_current;
-        cr_current = cr_next;
-    }
-    int x = 2 * j;  // the last chroma column: its right neighbour is itself
-    put_pixel(o, x, ycc_pixel(l[x], (3 * cb_current + cb_previous + 8) >> 4, (3 * cr_current + cr_previous + 8) >> 4));
-    if (x + 1 < width)
-        put_pixel(o, x + 1, ycc_pixel(l[x + 1], (4 * cb_current + 7) >> 4, (4 * cr_current + 7) >> 4));
+    // Column sums 3/4 and 1/4 of the two rows, then across as upsample_row;
+    // the edge columns are their own outer neighbours.
+    auto cb_sum = [&](int j) { return 3 * cb_near[j] + cb_far[j]; };
+    auto cr_sum = [&](int j) { return 3 * cr_near[j] + cr_far[j]; };
+    auto pair = [&](int j) {
+        const int previous = j > 0 ? j - 1 : 0, next = j + 1 < w ? j + 1 : j, x = 2 * j;
+        const int cb = 3 * cb_sum(j), cr = 3 * cr_sum(j);
+        put_pixel(o, x, ycc_pixel(l[x], (cb + cb_sum(previous) + 8) >> 4, (cr + cr_sum(previous) + 8) >> 4));
+        if (x + 1 < width)
+            put_pixel(o, x + 1, ycc_pixel(l[x + 1], (cb + cb_sum(next) + 7) >> 4, (cr + cr_sum(next) + 7) >> 4));
+    };
+    pair(0);
+    int j = 1;
+    if (d.sse2)
+        j = half_chroma_pairs_sse2(l, cb_near, cb_far, cr_near, cr_far, j, w, width, o);
+    for (; j < w; ++j)
+        pair(j);
 }
 
 bool make_picture(decoder &d, picture *out)
@@ -1022,6 +1027,8 @@ const char *decode(const void *data, size_t size, picture *out)
     d->size = data ? size : 0;
     d->adobe_transform = -1;
     d->constants = make_transform_constants();
+    d->sse2 = processor_has_sse2();
+    d->transform = d->sse2 ? inverse_transform_sse2 : inverse_transform;
     read_stream(*d);
     if (!d->error && !make_picture(*d, out))
         d->fail(kMemory);

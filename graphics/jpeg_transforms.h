@@ -61,6 +61,25 @@ inline int32_t round_to_int(float x)
     return static_cast<int32_t>(bits - static_cast<uint32_t>(kRoundingBits));
 }
 
+// Whether the processor has SSE2 (asked once).
+bool processor_has_sse2();
+// One block of coefficients (row-major) dequantised, inverse transformed,
+// level shifted and stored as 8 rows of 8 samples 0-255 at out, stride
+// apart: inverse_transform in x87 floats, inverse_transform_sse2 (only with
+// SSE2) four columns or rows at a time. They agree to within one step on
+// samples inside 0-255; beyond it the x87 form takes its range table.
+void inverse_transform(const int16_t *in, const float *dequantise, const transform_constants &t,
+                       uint8_t *out, size_t stride);
+void inverse_transform_sse2(const int16_t *in, const float *dequantise, const transform_constants &t,
+                            uint8_t *out, size_t stride);
+
+// Pixel pairs j, j + 1, ... of a picture row whose chroma has half the width
+// and height, converted in groups of 8 as the decoder's scalar form does,
+// while a group's samples lie inside the rows (j from 1, chroma j - 1 to
+// j + 8 below chroma_width, pixels below width); returns the next pair.
+int half_chroma_pairs_sse2(const uint8_t *luma, const uint8_t *cb_near, const uint8_t *cb_far, const uint8_t *cr_near,
+                           const uint8_t *cr_far, int j, int chroma_width, int width, uint8_t *out);
+
 // The inverse forms' last butterflies, of their even part e0-e3 and odd part o4-o7.
 inline void inverse_outputs(float *d, int step, float e0, float e1, float e2, float e3, float o4, float o5, float o6,
                             float o7)

@@ -113,6 +113,80 @@ TEST(JpegTransforms, LowHalfFormIsTheFullOne)
     }
 }
 
+// The SSE2 block transform beside the x87 one, on blocks of every density,
+// flat ones among them: samples agree to within one step, and a block whose
+// samples leave 0-255 is limited at both ends (no wrap).
+TEST(JpegTransforms, Sse2BlockTransformIsTheX87One)
+{
+    ASSERT_TRUE(jpeg::processor_has_sse2());
+    const jpeg::transform_constants t = jpeg::make_transform_constants();
+    host::random_source random(20);
+    float dequantise[64];
+    for (int k = 0; k < 64; ++k)
+        dequantise[k] = static_cast<float>((1 + (k % 7)) * t.scale[k >> 3] * t.scale[k & 7] * 0.125);
+    for (int trial = 0; trial < 3000; ++trial) {
+        int16_t in[64] = {};
+        const int spread = trial % 4 == 0 ? 0 : trial % 4 == 1 ? 6 : trial % 4 == 2 ? 20 : 64;
+        in[0] = static_cast<int16_t>(static_cast<int>(random.below(801)) - 400);
+        for (int k = 1; k < spread; ++k)
+            if (random.below(3) == 0)
+                in[k] = static_cast<int16_t>(static_cast<int>(random.below(61)) - 30);
+        uint8_t x87[64], sse2[64];
+        jpeg::inverse_transform(in, dequantise, t, x87, 8);
+        jpeg::inverse_transform_sse2(in, dequantise, t, sse2, 8);
+        for (int k = 0; k < 64; ++k)
+            ASSERT_LE(std::abs(x87[k] - sse2[k]), 1) << trial << " at " << k;
+    }
+    // Far outside: the largest coefficient limits to 255, its negation to 0.
+    for (int16_t dc : {int16_t(32767), int16_t(-32768)}) {
+        int16_t in[64] = {dc, 1000};
+        uint8_t out[64];
+        jpeg::inverse_transform_sse2(in, dequantise, t, out, 8);
+        EXPECT_EQ(out[0], dc > 0 ? 255 : 0);
+    }
+}
+
+// The SSE2 conversion of half-chroma rows beside the fixed-point formulas
+// the scalar form uses, on random rows of several widths: every pixel the
+// groups cover is the same, and the groups stop before reading past a row.
+TEST(JpegTransforms, Sse2HalfChromaRowsAreTheScalarOnes)
+{
+    host::random_source random(420);
+    auto limit = [](int v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+    for (int width : {2, 17, 18, 33, 34, 48, 200, 201}) {
+        const int w = (width + 1) / 2;
+        std::vector<uint8_t> luma(width), rows[4];
+        for (uint8_t &v : luma)
+            v = static_cast<uint8_t>(random.below(256));
+        for (auto &row : rows) {
+            row.resize(w);
+            for (uint8_t &v : row)
+                v = static_cast<uint8_t>(random.below(256));
+        }
+        std::vector<uint8_t> out(4 * width + 64, 0xEE);
+        const int next = jpeg::half_chroma_pairs_sse2(luma.data(), rows[0].data(), rows[1].data(), rows[2].data(),
+                                                      rows[3].data(), 1, w, width, out.data());
+        ASSERT_GE(next, 1);
+        ASSERT_LE(next, w) << width;
+        EXPECT_EQ(next > 1, w >= 10 && width >= 18) << width;
+        for (size_t k = 8u * next; k < out.size(); ++k)
+            ASSERT_EQ(out[k], 0xEE) << "written past pair " << next << " at width " << width;
+        auto sum = [&](int plane, int j) { return 3 * rows[plane][j] + rows[plane + 1][j]; };
+        for (int x = 2; x < 2 * next; ++x) {
+            const int j = x / 2, side = x % 2 ? j + 1 : j - 1, round = x % 2 ? 7 : 8;
+            const int cb = ((3 * sum(0, j) + sum(0, side) + round) >> 4) - 128;
+            const int cr = ((3 * sum(2, j) + sum(2, side) + round) >> 4) - 128;
+            const int y = luma[x];
+            const int expected[3] = {limit(y + ((116130 * cb + 32768) >> 16)),
+                                     limit(y + ((-22554 * cb - 46802 * cr + 32768) >> 16)),
+                                     limit(y + ((91881 * cr + 32768) >> 16))};
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(out[4 * x + k], expected[k]) << "width " << width << " pixel " << x << " channel " << k;
+            ASSERT_EQ(out[4 * x + 3], 0);
+        }
+    }
+}
+
 TEST(JpegTransforms, RoundingNeedsNoControlWord)
 {
     const struct {

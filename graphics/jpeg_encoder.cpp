@@ -140,50 +140,53 @@ struct channel {
 
 int magnitude_bits(int v)
 {
-    unsigned a = static_cast<unsigned>(v < 0 ? -v : v);
-    int n = 0;
-    while (a) {
-        ++n;
-        a >>= 1;
-    }
-    return n;
+    const unsigned a = static_cast<unsigned>(v < 0 ? -v : v);
+    return a ? 32 - __builtin_clz(a) : 0;
 }
 
-void encode_block(writer &w, float *block, channel &c, const transform_constants &t)
+void encode_block(writer &w, float *block, channel &c, const transform_constants &t, bool sse2)
 {
-    for (int row = 0; row < 8; ++row)
-        forward_8(block + row * 8, 1, t);
-    for (int col = 0; col < 8; ++col)
-        forward_8(block + col, 8, t);
-    int q[64];
-    for (int k = 0; k < 64; ++k) {
-        int v = round_to_int(block[kZigzag[k]] * c.divisor[kZigzag[k]]);
-        q[k] = k == 0 || (v < 1024 && v > -1024) ? v : v < 0 ? -1023 : 1023;  // AC codes reach 10 bits
+    int32_t quantised[64];  // row-major
+    if (sse2) {
+        forward_quantise_sse2(block, c.divisor, t, quantised);
+    } else {
+        for (int row = 0; row < 8; ++row)
+            forward_8(block + row * 8, 1, t);
+        for (int col = 0; col < 8; ++col)
+            forward_8(block + col, 8, t);
+        for (int k = 0; k < 64; ++k)
+            quantised[k] = round_to_int(block[k] * c.divisor[k]);
     }
-    int diff = q[0] - c.prediction;
-    c.prediction = q[0];
+    // The AC coefficients in zigzag order, with a mask of the non-zero ones
+    // (bit k - 1 for coefficient k) so that runs of zeros are skipped whole.
+    int q[64];
+    uint32_t nonzero[2] = {0, 0};
+    for (int k = 1; k < 64; ++k) {
+        const int v = quantised[kZigzag[k]];
+        q[k] = v < 1024 && v > -1024 ? v : v < 0 ? -1023 : 1023;  // AC codes reach 10 bits
+        nonzero[(k - 1) >> 5] |= static_cast<uint32_t>(v != 0) << ((k - 1) & 31);
+    }
+    const int diff = quantised[0] - c.prediction;
+    c.prediction = quantised[0];
     int s = magnitude_bits(diff);
     w.put(c.dc->code[s], c.dc->length[s]);
     if (s)
         w.put(static_cast<unsigned>(diff < 0 ? diff - 1 : diff), s);
-    int run = 0;
-    for (int k = 1; k < 64; ++k) {
-        int v = q[k];
-        if (v == 0) {
-            ++run;
-            continue;
+    int last = 0;  // the last coefficient coded
+    for (int half = 0; half < 2; ++half) {
+        for (uint32_t bits = nonzero[half]; bits; bits &= bits - 1) {
+            const int k = 32 * half + __builtin_ctz(bits) + 1, v = q[k];
+            int run = k - last - 1;
+            for (; run > 15; run -= 16)
+                w.put(c.ac->code[0xF0], c.ac->length[0xF0]);
+            s = magnitude_bits(v);
+            const int symbol = run << 4 | s;
+            w.put(c.ac->code[symbol], c.ac->length[symbol]);
+            w.put(static_cast<unsigned>(v < 0 ? v - 1 : v), s);
+            last = k;
         }
-        while (run > 15) {
-            w.put(c.ac->code[0xF0], c.ac->length[0xF0]);
-            run -= 16;
-        }
-        s = magnitude_bits(v);
-        int symbol = run << 4 | s;
-        w.put(c.ac->code[symbol], c.ac->length[symbol]);
-        w.put(static_cast<unsigned>(v < 0 ? v - 1 : v), s);
-        run = 0;
     }
-    if (run)
+    if (last < 63)
         w.put(c.ac->code[0], c.ac->length[0]);
 }
 
@@ -248,6 +251,7 @@ const char *encode(const uint8_t *pixels, int32_t width, int32_t height, int q, 
         return message::kNoSize;
     q = q < 1 ? 1 : q > 100 ? 100 : q;
     const transform_constants t = make_transform_constants();
+    const bool sse2 = processor_has_sse2();
     uint8_t luma_q[64], chroma_q[64];
     scaled_table(kLuminanceQuant, q, luma_q);
     scaled_table(kChrominanceQuant, q, chroma_q);
@@ -282,11 +286,19 @@ const char *encode(const uint8_t *pixels, int32_t width, int32_t height, int q, 
     for (int top = 0; top < height; top += 16) {
         // Colour conversion, the last column and row repeated.
         for (int r = 0; r < 16; r += 2) {
-            for (int x = 0; x < padded; x += 2) {
+            const uint8_t *lines[2];
+            for (int dy = 0; dy < 2; ++dy)
+                lines[dy] = pixels + static_cast<size_t>(top + r + dy < height ? top + r + dy : height - 1) * width * 4;
+            int x = 0;
+            if (sse2)
+                for (; x + 8 <= width; x += 8)
+                    encoder_samples_8_sse2(lines[0] + 4 * x, lines[1] + 4 * x, luma_rows + r * padded + x,
+                                           luma_rows + (r + 1) * padded + x, cb_rows + (r / 2) * half + x / 2,
+                                           cr_rows + (r / 2) * half + x / 2);
+            for (; x < padded; x += 2) {
                 float cb_sum = 0, cr_sum = 0;
                 for (int dy = 0; dy < 2; ++dy) {
-                    int y = top + r + dy < height ? top + r + dy : height - 1;
-                    const uint8_t *line = pixels + static_cast<size_t>(y) * width * 4;
+                    const uint8_t *line = lines[dy];
                     for (int dx = 0; dx < 2; ++dx) {
                         int px = x + dx < width ? x + dx : width - 1;
                         const uint8_t *p = line + px * 4;
@@ -306,14 +318,14 @@ const char *encode(const uint8_t *pixels, int32_t width, int32_t height, int q, 
                 const float *source = luma_rows + (b >> 1) * 8 * padded + m * 16 + (b & 1) * 8;
                 for (int r = 0; r < 8; ++r)
                     __builtin_memcpy(block + r * 8, source + r * padded, 8 * sizeof(float));
-                encode_block(w, block, luma, t);
+                encode_block(w, block, luma, t, sse2);
             }
             for (int r = 0; r < 8; ++r)
                 __builtin_memcpy(block + r * 8, cb_rows + r * half + m * 8, 8 * sizeof(float));
-            encode_block(w, block, cb, t);
+            encode_block(w, block, cb, t, sse2);
             for (int r = 0; r < 8; ++r)
                 __builtin_memcpy(block + r * 8, cr_rows + r * half + m * 8, 8 * sizeof(float));
-            encode_block(w, block, cr, t);
+            encode_block(w, block, cr, t, sse2);
         }
     }
     free(codes);

@@ -75,7 +75,55 @@ SSE2 void transpose_8(block_vectors &from, block_vectors &to)
             transpose_4(&from[4 * g][h], &to[4 * h][g], 2);
 }
 
+// forward_8 on eight vectors d[0], d[step], ... d[7 step], in place.
+SSE2 void forward_8_sse2(__m128 *d, int step, const transform_constants &t)
+{
+    const __m128 t0 = _mm_add_ps(d[0], d[7 * step]), t7 = _mm_sub_ps(d[0], d[7 * step]);
+    const __m128 t1 = _mm_add_ps(d[step], d[6 * step]), t6 = _mm_sub_ps(d[step], d[6 * step]);
+    const __m128 t2 = _mm_add_ps(d[2 * step], d[5 * step]), t5 = _mm_sub_ps(d[2 * step], d[5 * step]);
+    const __m128 t3 = _mm_add_ps(d[3 * step], d[4 * step]), t4 = _mm_sub_ps(d[3 * step], d[4 * step]);
+    const __m128 t10 = _mm_add_ps(t0, t3), t13 = _mm_sub_ps(t0, t3), t11 = _mm_add_ps(t1, t2),
+                 t12 = _mm_sub_ps(t1, t2);
+    const __m128 half_r2 = _mm_set1_ps(t.half_r2);
+    d[0] = _mm_add_ps(t10, t11);
+    d[4 * step] = _mm_sub_ps(t10, t11);
+    const __m128 z1 = _mm_mul_ps(_mm_add_ps(t12, t13), half_r2);
+    d[2 * step] = _mm_add_ps(t13, z1);
+    d[6 * step] = _mm_sub_ps(t13, z1);
+    const __m128 u10 = _mm_add_ps(t4, t5), u11 = _mm_add_ps(t5, t6), u12 = _mm_add_ps(t6, t7);
+    const __m128 z5 = _mm_mul_ps(_mm_sub_ps(u10, u12), _mm_set1_ps(t.f6));
+    const __m128 z2 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(t.f26), u10), z5);
+    const __m128 z4 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(t.f2p6), u12), z5);
+    const __m128 z3 = _mm_mul_ps(u11, half_r2);
+    const __m128 z11 = _mm_add_ps(t7, z3), z13 = _mm_sub_ps(t7, z3);
+    d[5 * step] = _mm_add_ps(z13, z2);
+    d[3 * step] = _mm_sub_ps(z13, z2);
+    d[step] = _mm_add_ps(z11, z4);
+    d[7 * step] = _mm_sub_ps(z11, z4);
+}
+
 }  // namespace
+
+__attribute__((target("sse2"), force_align_arg_pointer)) void
+forward_quantise_sse2(const float *block, const float *divisor, const transform_constants &t, int32_t *out)
+{
+    block_vectors m, n;
+    for (int r = 0; r < 8; ++r) {
+        m[r][0] = _mm_loadu_ps(block + 8 * r);
+        m[r][1] = _mm_loadu_ps(block + 8 * r + 4);
+    }
+    // Along the rows first, as forward_8 is applied, then down the columns.
+    transpose_8(m, n);
+    for (int g = 0; g < 2; ++g)
+        forward_8_sse2(&n[0][g], 2, t);
+    transpose_8(n, m);
+    for (int h = 0; h < 2; ++h)
+        forward_8_sse2(&m[0][h], 2, t);
+    for (int r = 0; r < 8; ++r)
+        for (int h = 0; h < 2; ++h)
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 8 * r + 4 * h),
+                             _mm_cvtps_epi32(_mm_mul_ps(m[r][h], _mm_loadu_ps(divisor + 8 * r + 4 * h))));
+}
 
 __attribute__((target("sse2"), force_align_arg_pointer)) void
 inverse_transform_sse2(const int16_t *in, const float *dequantise, const transform_constants &t, uint8_t *out,
@@ -197,6 +245,57 @@ half_chroma_pairs_sse2(const uint8_t *luma, const uint8_t *cb_near, const uint8_
         }
     }
     return j;
+}
+
+namespace {
+
+// Blue, green and red of 4 pixels (blue in each word's lowest byte) as floats.
+SSE2 void pixel_channels(const uint8_t *pixels, __m128 &blue, __m128 &green, __m128 &red)
+{
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels)), byte = _mm_set1_epi32(0xFF);
+    blue = _mm_cvtepi32_ps(_mm_and_si128(p, byte));
+    green = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 8), byte));
+    red = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(p, 16), byte));
+}
+
+// A weighted sum of the three channels.
+SSE2 __m128 weighted(__m128 blue, __m128 green, __m128 red, float b, float g, float r)
+{
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(r), red), _mm_mul_ps(_mm_set1_ps(g), green)),
+                      _mm_mul_ps(_mm_set1_ps(b), blue));
+}
+
+// The quarter sums of neighbouring columns of 8 column sums (pixels 0-3 in
+// low, 4-7 in high).
+SSE2 __m128 square_averages(__m128 low, __m128 high)
+{
+    const __m128 even = _mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 odd = _mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1));
+    return _mm_mul_ps(_mm_add_ps(even, odd), _mm_set1_ps(0.25f));
+}
+
+}  // namespace
+
+__attribute__((target("sse2"), force_align_arg_pointer)) void
+encoder_samples_8_sse2(const uint8_t *upper, const uint8_t *lower, float *luma_upper, float *luma_lower, float *cb,
+                       float *cr)
+{
+    __m128 cb_sums[2], cr_sums[2];  // pixels 0-3 and 4-7, both rows
+    for (int h = 0; h < 2; ++h) {
+        __m128 cb_sum = _mm_setzero_ps(), cr_sum = _mm_setzero_ps();
+        for (int row = 0; row < 2; ++row) {
+            __m128 blue, green, red;
+            pixel_channels((row ? lower : upper) + 16 * h, blue, green, red);
+            const __m128 luma = _mm_sub_ps(weighted(blue, green, red, 0.114f, 0.587f, 0.299f), _mm_set1_ps(128.0f));
+            _mm_storeu_ps((row ? luma_lower : luma_upper) + 4 * h, luma);
+            cb_sum = _mm_add_ps(cb_sum, weighted(blue, green, red, 0.5f, -0.331264108f, -0.168735892f));
+            cr_sum = _mm_add_ps(cr_sum, weighted(blue, green, red, -0.081312411f, -0.418687589f, 0.5f));
+        }
+        cb_sums[h] = cb_sum;
+        cr_sums[h] = cr_sum;
+    }
+    _mm_storeu_ps(cb, square_averages(cb_sums[0], cb_sums[1]));
+    _mm_storeu_ps(cr, square_averages(cr_sums[0], cr_sums[1]));
 }
 
 }  // namespace jpeg

@@ -80,6 +80,15 @@ void inverse_transform_sse2(const int16_t *in, const float *dequantise, const tr
 int half_chroma_pairs_sse2(const uint8_t *luma, const uint8_t *cb_near, const uint8_t *cb_far, const uint8_t *cr_near,
                            const uint8_t *cr_far, int j, int chroma_width, int width, uint8_t *out);
 
+// The encoder's forms on SSE2. A block of samples (row-major) transformed
+// as forward_8 along the rows and then down the columns, each coefficient
+// times its divisor and rounded to the nearest (ties to even), row-major.
+void forward_quantise_sse2(const float *block, const float *divisor, const transform_constants &t, int32_t *out);
+// Pixels 0-7 of two picture rows: the luma less 128 of each row, and Cb and
+// Cr averaged over the four 2 x 2 squares.
+void encoder_samples_8_sse2(const uint8_t *upper, const uint8_t *lower, float *luma_upper, float *luma_lower, float *cb,
+                            float *cr);
+
 // The inverse forms' last butterflies, of their even part e0-e3 and odd part o4-o7.
 inline void inverse_outputs(float *d, int step, float e0, float e1, float e2, float e3, float o4, float o5, float o6,
                             float o7)

@@ -187,6 +187,52 @@ TEST(JpegTransforms, Sse2HalfChromaRowsAreTheScalarOnes)
     }
 }
 
+// The encoder's SSE2 forms beside the scalar ones: the forward transform
+// and quantisation of random sample blocks to within one step, and the
+// samples of two pixel rows to within float rounding.
+TEST(JpegTransforms, Sse2EncoderFormsAreTheScalarOnes)
+{
+    const jpeg::transform_constants t = jpeg::make_transform_constants();
+    host::random_source random(75);
+    float divisor[64];
+    for (int k = 0; k < 64; ++k)
+        divisor[k] = 1.0f / ((1 + k % 11) * t.scale[k >> 3] * t.scale[k & 7] * 8.0f);
+    for (int trial = 0; trial < 2000; ++trial) {
+        float block[64], scalar[64];
+        for (float &v : block)
+            v = static_cast<float>(static_cast<int>(random.below(256)) - 128);
+        memcpy(scalar, block, sizeof block);
+        for (int row = 0; row < 8; ++row)
+            jpeg::forward_8(scalar + row * 8, 1, t);
+        for (int col = 0; col < 8; ++col)
+            jpeg::forward_8(scalar + col, 8, t);
+        int32_t sse2[64];
+        jpeg::forward_quantise_sse2(block, divisor, t, sse2);
+        for (int k = 0; k < 64; ++k)
+            ASSERT_LE(std::abs(sse2[k] - jpeg::round_to_int(scalar[k] * divisor[k])), 1) << trial << " at " << k;
+    }
+    for (int trial = 0; trial < 200; ++trial) {
+        uint8_t rows[2][32];
+        for (auto &row : rows)
+            for (uint8_t &v : row)
+                v = static_cast<uint8_t>(random.below(256));
+        float luma[2][8], cb[4], cr[4];
+        jpeg::encoder_samples_8_sse2(rows[0], rows[1], luma[0], luma[1], cb, cr);
+        for (int x = 0; x < 8; x += 2) {
+            double cb_sum = 0, cr_sum = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    const uint8_t *p = rows[dy] + 4 * (x + dx);
+                    ASSERT_NEAR(luma[dy][x + dx], 0.299 * p[2] + 0.587 * p[1] + 0.114 * p[0] - 128, 1e-3);
+                    cb_sum += -0.168735892 * p[2] - 0.331264108 * p[1] + 0.5 * p[0];
+                    cr_sum += 0.5 * p[2] - 0.418687589 * p[1] - 0.081312411 * p[0];
+                }
+            ASSERT_NEAR(cb[x / 2], cb_sum / 4, 1e-3) << trial << " at " << x;
+            ASSERT_NEAR(cr[x / 2], cr_sum / 4, 1e-3) << trial << " at " << x;
+        }
+    }
+}
+
 TEST(JpegTransforms, RoundingNeedsNoControlWord)
 {
     const struct {

@@ -28,6 +28,7 @@ void *WINAPI SetFocus(void *window);
 long WINAPI SetWindowLongA(void *window, int index, long value);
 long WINAPI CallWindowProcA(window_procedure procedure, void *window, unsigned message, unsigned wparam, long lparam);
 int WINAPI IsIconic(void *window);
+int WINAPI SetWindowPos(void *window, void *after, int x, int y, int width, int height, unsigned flags);
 void *WINAPI GetWindow(void *window, unsigned relation);
 void *WINAPI GetDC(void *window);
 int WINAPI ReleaseDC(void *window, void *dc);
@@ -664,6 +665,14 @@ static void corrupt_without_a_window(void)
 static void missing_file(void) { __start_lumipane_playback("nofile.txt"); }
 
 /* ---- A recorded run played back ------------------------------------------------------ */
+static void report_client_size(const char *label, void *w)
+{
+    int r[4];
+    char text[80];
+    GetClientRect(w, r);
+    sprintf(text, "%s: client %d by %d\n", label, r[2] - r[0], r[3] - r[1]);
+    kit_report(text);
+}
 static void user_script(void *w)
 {
     static const unsigned messages[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_KEYUP, WM_RBUTTONDOWN};
@@ -674,12 +683,24 @@ static void user_script(void *w)
     PostMessageA(text_control, WM_LBUTTONDOWN, MK_LBUTTON, (4 << 16) | 6);
     PostMessageA(text_control, WM_LBUTTONUP, 0, (4 << 16) | 6);
     settle(w);
+    /* Two resizes to client sizes 260 by 180 and 300 by 210 (no move, no
+       z-order change, no activation). */
+    for (int i = 0; i < 2; ++i) {
+        int outer[4], client[4];
+        GetWindowRect(w, outer);
+        GetClientRect(w, client);
+        SetWindowPos(w, 0, 0, 0, (i ? 300 : 260) + (outer[2] - outer[0]) - client[2],
+                     (i ? 210 : 180) + (outer[3] - outer[1]) - client[3], 0x16);
+        settle(w);
+    }
+    report_client_size("first run", w);
 }
 static void replay_script(void *w)
 {
     __start_lumipane_playback1("first.txt", at_end);
     pump_until(playback_ended);
     settle(w);
+    report_client_size("second run", w);
 }
 static int same_files(const char *a, const char *b)
 {

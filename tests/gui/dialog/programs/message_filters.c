@@ -28,6 +28,9 @@ void *WINAPI SetFocus(void *window);
 long WINAPI SetWindowLongA(void *window, int index, long value);
 long WINAPI CallWindowProcA(window_procedure procedure, void *window, unsigned message, unsigned wparam, long lparam);
 int WINAPI IsIconic(void *window);
+void *WINAPI GetMenu(void *window);
+void *WINAPI GetSubMenu(void *menu, int position);
+unsigned WINAPI GetMenuItemID(void *menu, int position);
 int WINAPI SetWindowPos(void *window, void *after, int x, int y, int width, int height, unsigned flags);
 void *WINAPI GetWindow(void *window, unsigned relation);
 void *WINAPI GetDC(void *window);
@@ -664,6 +667,33 @@ static void corrupt_without_a_window(void)
 }
 static void missing_file(void) { __start_lumipane_playback("nofile.txt"); }
 
+/* ---- A menu choice played back --------------------------------------------------------- */
+static int opened;
+static int open_item(void)
+{
+    char text[64];
+    sprintf(text, "Open chosen, reason %s\n", __lumipane_string("CALL_BACK_REASON"));
+    kit_report(text);
+    return ++opened, 2;
+}
+static void menu_script(void *w)
+{
+    char line[64];
+    sprintf(line, "<AWAIT,MAIN/0>\n<MENUSELECT,MAIN/0,%u>\n", GetMenuItemID(GetSubMenu(GetMenu(w), 0), 0));
+    write_file("menu.txt", line);
+    __start_lumipane_playback1("menu.txt", at_end);
+    pump_until(playback_ended);
+    settle(w);
+    report_int("end call-backs", ended);
+    report_int("Open ran", opened);
+}
+static void menu_playback(void)
+{
+    script = menu_script;
+    SetTimer(0, 0, 10, run_script);
+    __razad("%mn[File[Open]]Hi", open_item);
+}
+
 /* ---- A recorded run played back ------------------------------------------------------ */
 static void report_client_size(const char *label, void *w)
 {
@@ -736,6 +766,7 @@ static const struct named_case cases[] = {
     {"waiting_cursor", waiting_cursor},
     {"name_of_a_text_window", name_of_a_text_window},
     {"playback", playback},
+    {"menu_playback", menu_playback},
     {"comments_only", comments_only},
     {"corrupt_in_a_window", corrupt_in_a_window},
     {"corrupt_without_a_window", corrupt_without_a_window},

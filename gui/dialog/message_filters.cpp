@@ -319,6 +319,9 @@ void start_message_filters()
         procedure_hooks.translate_mouse_event = seam_mouse_reason;
     if (!callback_hooks.perform_graphics_update)
         callback_hooks.perform_graphics_update = __perform_graphics_update;
+    // The message loop runs it whenever its queue is empty.
+    if (!graphics_update_hook)
+        graphics_update_hook = __perform_graphics_update;
 }
 
 extern "C" {

@@ -10,6 +10,7 @@ extern "C" {
 void DIBError(int n);
 HPALETTE CreateDIBPalette(HGLOBAL dib);
 HPALETTE __get_system_palette();
+int SetDIBitsPaint(HDC dc, const RECT *dest, HGLOBAL dib, const RECT *source);
 }
 
 namespace {
@@ -178,6 +179,26 @@ int __dib_paint(int x, int y, HGLOBAL dib, int rop, int)
     return result;
 }
 
+int __dib_paint1(HGLOBAL dib)
+{
+    if (!dib)
+        return 0;
+    GRAPHICS_CONTROL_BLOCK &s = drawing_surface();
+    void *block = fitting_dib(dib);
+    if (!block)
+        return 0;
+    const packed_dib::information info = packed_dib::read_information(block);
+    GlobalUnlock(dib);
+    give_palette(s, CreateDIBPalette(dib));
+    RECT client{};
+    if (s.hwnd)
+        GetClientRect(s.hwnd, &client);
+    const RECT source = {0, 0, info.width, info.height < 0 ? -info.height : info.height};
+    const int result = SetDIBitsPaint(s.hdc, &client, dib, &source);
+    __update_rectangle(&s, client.left, client.top, client.right, client.bottom);
+    return result;
+}
+
 int __ddb_paint(int x, int y, HBITMAP bitmap, int rop)
 {
     if (!bitmap)
@@ -312,6 +333,17 @@ int SetDIBitsPaint(HDC dc, const RECT *dest, HGLOBAL dib, const RECT *source)
     const int result = DDBPaint(dc, dest, bitmap, &from, SRCCOPY);
     DeleteObject(bitmap);
     return result;
+}
+
+int __update_screen()
+{
+    GRAPHICS_CONTROL_BLOCK *s = current_surface;
+    if (!s || s->type != kRegionDevice || !s->hwnd || !s->hdc)
+        return 0;
+    mark_changed(*s);
+    if (graphics_update_hook)
+        graphics_update_hook();
+    return 1;
 }
 
 int __bitblt_ctrl(HWND window, int x, int y)

@@ -448,6 +448,11 @@ int __play_clipboard_metafile(int colour);
  * as those, any other a copy. The colour handling is the DIB's own palette. */
 int __dib_paint(int x, int y, void *dib, int rop, int colour_handling);
 int __ddb_paint(int x, int y, void *bitmap, int rop);
+/* The DIB with its own palette over the current region's client area from (0, 0). */
+int __dib_paint1(void *dib);
+/* 1 when the current surface is a window region with a context: it is marked
+ * changed and its window repainted at once; else 0. */
+int __update_screen(void);
 /* The DIB as a bitmap with its palette (returned; given to the surface with attach). */
 void *__dib_to_ddb(void *dib, void **bitmap, int attach);
 int DIBPaint(void *dc, const void *dest_rect, void *dib, const void *source_rect, unsigned rop);

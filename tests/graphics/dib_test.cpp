@@ -495,6 +495,44 @@ TEST_F(DibPainting, DibsOfBitmapsCopiesAndDrawing)
 
 namespace {
 
+// __dib_paint1 covers the client area of the region's window from (0, 0)
+// (the DIB's own size here, the rest being the compatible bitmap's), and
+// __update_screen acts only on a region shown in a window.
+TEST_F(DibPainting, WholeClientPaintAndScreenUpdateOfAWindowRegion)
+{
+    EXPECT_EQ(brox::call<int>("__update_screen"), 0);  // no surface
+    ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 60, 40), 1);
+    GRAPHICS_CONTROL_BLOCK *s = brox::call<GRAPHICS_CONTROL_BLOCK *>("__get_graphics_object", 0);
+    s->flags &= ~surface_flag::kChanged;
+    EXPECT_EQ(brox::call<int>("__update_screen"), 0);  // no window
+    EXPECT_EQ(s->flags & surface_flag::kChanged, 0u);
+    HWND window = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 8, 6, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    // Shown as a dialog's graphics region is: its window and the region kind.
+    const device_type kind = s->type;
+    s->hwnd = window;
+    s->type = kRegionDevice;
+    HGLOBAL dib = solid_dib(8, 6, 0x4080C0);
+    s->update_rect[0] = s->update_rect[1] = 1000000;
+    s->update_rect[2] = s->update_rect[3] = 0;
+    EXPECT_EQ(brox::call<int>("__dib_paint1", dib), 1);
+    EXPECT_EQ(GetPixel(dc(), 0, 0), 0x4080C0u);
+    EXPECT_EQ(GetPixel(dc(), 7, 5), 0x4080C0u);
+    EXPECT_EQ(GetPixel(dc(), 8, 5), 0u);  // beyond the client area
+    EXPECT_EQ(s->update_rect[0], 0);
+    EXPECT_EQ(s->update_rect[1], 0);
+    EXPECT_GE(s->update_rect[2], 8);
+    EXPECT_GE(s->update_rect[3], 6);
+    EXPECT_EQ(brox::call<int>("__dib_paint1", nullptr), 0);
+    EXPECT_EQ(brox::call<int>("__update_screen"), 1);
+    EXPECT_NE(s->flags & surface_flag::kChanged, 0u);
+    s->hwnd = nullptr;
+    s->type = kind;
+    DestroyWindow(window);
+    GlobalFree(dib);
+    brox::call<void>("__delete_all_objects");
+}
+
 TEST_F(DibPainting, DibThroughACompatibleBitmapAndTheScreenOfAWindow)
 {
     ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 60, 40), 1);

@@ -159,43 +159,58 @@ HPALETTE __dib_to_ddb(HGLOBAL dib, HBITMAP *bitmap, int attach)
     return palette;
 }
 
+}  // extern "C"
+
+namespace {
+
+// What both DIB painters start with: the current surface, which takes the
+// DIB's palette, and the DIB's whole picture as the source (false, nothing
+// to paint, for a DIB that does not fit its block).
+bool start_dib_paint(HGLOBAL dib, GRAPHICS_CONTROL_BLOCK *&surface, RECT &source)
+{
+    if (!dib)
+        return false;
+    GRAPHICS_CONTROL_BLOCK &s = drawing_surface();
+    void *block = fitting_dib(dib);
+    if (!block)
+        return false;
+    const packed_dib::information info = packed_dib::read_information(block);
+    GlobalUnlock(dib);
+    give_palette(s, CreateDIBPalette(dib));
+    surface = &s;
+    source = {0, 0, info.width, info.height < 0 ? -info.height : info.height};
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
 // Colour handling 1-3 (remapping and error diffusion to the surface's
 // palette) acts as 0 until colour reduction is built: the DIB's own palette.
 int __dib_paint(int x, int y, HGLOBAL dib, int rop, int)
 {
-    if (!dib)
+    GRAPHICS_CONTROL_BLOCK *s;
+    RECT source;
+    if (!start_dib_paint(dib, s, source))
         return 0;
-    GRAPHICS_CONTROL_BLOCK &s = drawing_surface();
-    void *block = fitting_dib(dib);
-    if (!block)
-        return 0;
-    const packed_dib::information info = packed_dib::read_information(block);
-    GlobalUnlock(dib);
-    give_palette(s, CreateDIBPalette(dib));
-    const int height = info.height < 0 ? -info.height : info.height;
-    const RECT dest = {x, y, x + info.width, y + height}, source = {0, 0, info.width, height};
-    const int result = DIBPaint(s.hdc, &dest, dib, &source, dib_rop(rop));
-    __update_rectangle(&s, x, y, x + info.width, y + height);
+    const RECT dest = {x, y, x + source.right, y + source.bottom};
+    const int result = DIBPaint(s->hdc, &dest, dib, &source, dib_rop(rop));
+    __update_rectangle(s, dest.left, dest.top, dest.right, dest.bottom);
     return result;
 }
 
 int __dib_paint1(HGLOBAL dib)
 {
-    if (!dib)
+    GRAPHICS_CONTROL_BLOCK *s;
+    RECT source;
+    if (!start_dib_paint(dib, s, source))
         return 0;
-    GRAPHICS_CONTROL_BLOCK &s = drawing_surface();
-    void *block = fitting_dib(dib);
-    if (!block)
-        return 0;
-    const packed_dib::information info = packed_dib::read_information(block);
-    GlobalUnlock(dib);
-    give_palette(s, CreateDIBPalette(dib));
     RECT client{};
-    if (s.hwnd)
-        GetClientRect(s.hwnd, &client);
-    const RECT source = {0, 0, info.width, info.height < 0 ? -info.height : info.height};
-    const int result = SetDIBitsPaint(s.hdc, &client, dib, &source);
-    __update_rectangle(&s, client.left, client.top, client.right, client.bottom);
+    if (s->hwnd)
+        GetClientRect(s->hwnd, &client);
+    const int result = SetDIBitsPaint(s->hdc, &client, dib, &source);
+    __update_rectangle(s, client.left, client.top, client.right, client.bottom);
     return result;
 }
 

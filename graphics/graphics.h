@@ -61,6 +61,12 @@ int jpeg_encode_memory(const void *pixels, int32_t width, int32_t height, int qu
                        uint32_t *size);
 double __set_jpeg_quality(double fraction);
 
+// Pixel blocks, 3 bytes a pixel (red, green, blue), rows stride pixels
+// apart: read from or written to a context at (x, y), nothing unless width
+// and height are positive.
+extern "C" void read_pixels(void *dc, int x, int y, int width, int height, int stride, uint8_t *buffer);
+extern "C" void write_pixels(void *dc, int x, int y, int width, int height, int stride, const uint8_t *buffer);
+
 // The image cache by name (the dialog builder's load_image_resource), which
 // the dialog builder registers at load: the image record of "{file}" kept
 // (keep 1) or released (keep 0); null when it cannot be loaded.

@@ -5,6 +5,7 @@
 #include "control_drawing.h"
 #include "gui_startup.h"
 #include "gui/core/gui_core.h"
+#include "graphics/graphics.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -69,34 +70,6 @@ void draw_box(window_control *box, HDC dc)
 {
     if (paint_hooks.draw_box && box && dc)
         paint_hooks.draw_box(box, dc);
-}
-
-void write_pixels(HDC dc, int x, int y, int width, int height, int stride, const uint8_t *pixels)
-{
-    if (!dc || !pixels || width <= 0 || height <= 0 || stride < width)
-        return;
-    // A device-independent row is blue, green, red, padded to four bytes.
-    const size_t row_bytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t(3);
-    auto *row = static_cast<uint8_t *>(calloc(row_bytes, 1));
-    if (!row)
-        return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = 1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    for (int r = 0; r < height; ++r) {
-        const uint8_t *source = pixels + static_cast<size_t>(r) * stride * 3;
-        for (int i = 0; i < width; ++i) {
-            row[3 * i] = source[3 * i + 2];
-            row[3 * i + 1] = source[3 * i + 1];
-            row[3 * i + 2] = source[3 * i];
-        }
-        SetDIBitsToDevice(dc, x, y + r, static_cast<DWORD>(width), 1, 0, 0, 0, 1, row, &info, DIB_RGB_COLORS);
-    }
-    free(row);
 }
 
 void draw_picture_block(HDC dc, const void *block)

@@ -29,9 +29,6 @@ void fill_main_window(fancy_window *window, HDC dc, const RECT &client);
 void paint_scroll_corner(window_control *control, HDC dc);
 // A box frame through the box code's painter (nothing until it comes).
 void draw_box(window_control *box, HDC dc);
-// Rows of 3-byte pixels (red, green, blue), stride pixels apart, at (x, y):
-// nothing unless width and height are positive.
-void write_pixels(HDC dc, int x, int y, int width, int height, int stride, const uint8_t *pixels);
 // A %fi picture block: a signed 16-bit width and height, then the rows top
 // first; nothing for a width or height that is not positive.
 void draw_picture_block(HDC dc, const void *block);

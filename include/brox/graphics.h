@@ -470,6 +470,16 @@ int SetDIBitsPaint(void *dc, const void *dest_rect, void *dib, const void *sourc
 /* The screen area a window covers copied to the current surface at (x, y). */
 int __bitblt_ctrl(void *window, int x, int y);
 
+/* ---- Pixel blocks -----------------------------------------------------------------
+ * 3 bytes a pixel (red, green, blue), rows stride pixels apart, through a row of
+ * 2,048 pixels (wider rows in pieces). __recover_dib_block copies a block of the
+ * current surface into the buffer at (buffer_x, buffer_y), shrunk to what lies
+ * inside both; status 0. */
+void read_pixels(void *dc, int x, int y, int width, int height, int stride, unsigned char *buffer);
+void write_pixels(void *dc, int x, int y, int width, int height, int stride, const unsigned char *buffer);
+void __recover_dib_block(int x, int y, unsigned char *buffer, int buffer_width, int buffer_height, int buffer_x,
+                         int buffer_y, int width, int height, int unused1, int unused2, int *status);
+
 /* ---- BMP files and packed DIBs --------------------------------------------------
  * Error codes through the last argument: 0, 1 output file, 2 read (or a file
  * that cannot be read: a size, offset, table or rows beyond its length, RLE),

@@ -725,6 +725,70 @@ TEST_F(Graphics, DibSectionAndPalettes)
     brox::call<void>("__release_bitmap_dc", context);
 }
 
+// ---- Pixel blocks --------------------------------------------------------------------
+
+// Rows wider than the 2,048-pixel row buffer come whole, in pieces; what
+// write_pixels puts, read_pixels gives back, and both agree with GetPixel.
+TEST_F(Graphics, PixelBlocksOfWideRowsRoundTrip)
+{
+    const int width = 3000, height = 2;
+    HDC context = brox::call<HDC>("__get_bitmap_dc", width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; x += 997)
+            SetPixel(context, x, y, RGB(x % 251, y * 40 + 7, (x / 7) % 256));
+    std::vector<uint8_t> read(static_cast<size_t>(width) * height * 3 + 3, 0xAB);
+    brox::call<void>("read_pixels", context, 0, 0, width, height, width, read.data());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = GetPixel(context, x, y);
+            const uint8_t *p = &read[(static_cast<size_t>(y) * width + x) * 3];
+            ASSERT_EQ(RGB(p[0], p[1], p[2]), c) << x << "," << y;
+        }
+    EXPECT_EQ(read.back(), 0xAB);  // nothing past the block
+    std::vector<uint8_t> written(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < written.size(); ++i)
+        written[i] = static_cast<uint8_t>(i * 7 % 256);
+    brox::call<void>("write_pixels", context, 0, 0, width, height, width, written.data());
+    std::vector<uint8_t> back(written.size());
+    brox::call<void>("read_pixels", context, 0, 0, width, height, width, back.data());
+    EXPECT_EQ(back, written);
+    EXPECT_EQ(GetPixel(context, 2999, 1), RGB(written[written.size() - 3], written[written.size() - 2], written.back()));
+    brox::call<void>("__release_bitmap_dc", context);
+}
+
+// A block of the current surface into a buffer with guard bytes around it:
+// a corner left of the surface or before the buffer shrinks the block.
+TEST_F(Graphics, RecoveredBlocksStayInsideSurfaceAndBuffer)
+{
+    region(1, 20, 10);
+    brox::call<void>("__win_fill_rectangle_l", 0, 0, 19, 9, 0x102030);
+    const int bw = 8, bh = 4, guard = 16;
+    std::vector<uint8_t> memory(guard + bw * bh * 3 + guard, 0xEE);
+    uint8_t *buffer = memory.data() + guard;
+    int status = 9;
+    brox::call<void>("__recover_dib_block", -5, 0, buffer, bw, bh, 0, 0, 8, 2, 0, 0, &status);
+    EXPECT_EQ(status, 0);
+    for (int i = 0; i < guard; ++i) {
+        ASSERT_EQ(memory[i], 0xEE) << "before the buffer";
+        ASSERT_EQ(memory[memory.size() - 1 - i], 0xEE) << "after the buffer";
+    }
+    // Of the 8 columns from x = -5, the last three lie inside the surface:
+    // they land where the whole block would have put them.
+    for (int y = 0; y < bh; ++y)
+        for (int x = 0; x < bw; ++x) {
+            const uint8_t *p = buffer + (y * bw + x) * 3;
+            const bool copied = y < 2 && x >= 5;
+            EXPECT_EQ(p[0], copied ? 0x30 : 0xEE) << x << "," << y;
+            EXPECT_EQ(p[2], copied ? 0x10 : 0xEE) << x << "," << y;
+        }
+    // A buffer corner before the buffer's start moves the surface corner too.
+    std::fill(memory.begin(), memory.end(), 0xEE);
+    brox::call<void>("__recover_dib_block", 2, 2, buffer, bw, bh, -1, -3, 4, 4, 0, 0, &status);
+    EXPECT_EQ(memory[guard - 1], 0xEE);
+    EXPECT_EQ(buffer[0], 0x30);  // surface (3, 5) into buffer (0, 0)
+    EXPECT_EQ(buffer[(1 * bw) * 3], 0xEE);  // one row only: surface rows 5 to 6 less the 3 cut
+}
+
 // ---- Metafiles ----------------------------------------------------------------------
 
 TEST_F(Graphics, RecordingsReplayAtNewSizes)

@@ -73,6 +73,12 @@ static void hook_cells(void)
     put_int_line("update right", s->update_rect[2]);
 }
 
+static void recover_without_surface(void)
+{
+    unsigned char buffer[12];
+    int status;
+    __recover_dib_block(0, 0, buffer, 2, 2, 0, 0, 2, 2, 0, 0, &status);
+}
 static void dib_error_8(void) { DIBError(8); }
 static void dib_error_30(void) { DIBError(30); }
 
@@ -86,6 +92,7 @@ static const struct named_case cases[] = {
     {"pen", pen_of_an_unknown_context},
     {"matched", matching_on_a_palette_surface},
     {"cells", hook_cells},
+    {"recover", recover_without_surface},
     {"dib_error_8", dib_error_8},
     {"dib_error_30", dib_error_30},
 };

@@ -70,6 +70,9 @@ bool create_controls(fancy_window *w)
             c->control_window = made;
             if (made) {
                 ++id;
+                // The font the control took when it was made; none keeps the class's own.
+                if (c->font)
+                    SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(c->font), FALSE);
                 if (c->type == 13 && c->child_window && !c->child_window->window)
                     c->child_window->window = made;
                 if (plan.select_all_on_first_fill) {

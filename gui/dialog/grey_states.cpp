@@ -4,6 +4,7 @@
 #include "command_ids.h"
 
 #include "callbacks.h"
+#include "font_codes.h"
 #include "fortran_bindings.h"
 #include "gui_startup.h"
 #include "message_filters.h"
@@ -270,8 +271,10 @@ void __set_control_visibility(void *window_handle, int visible)
 void __use_windows95_font()
 {
     __initialise_lumipane_plus();
-    if (LOBYTE(LOWORD(GetVersion())) >= 4)
+    if (LOBYTE(LOWORD(GetVersion())) >= 4) {
         new_shell_flag = 1;
+        windows95_font_switch = 1;
+    }
 }
 
 }

@@ -608,6 +608,8 @@ void editor(char **format, char **arguments, const format_code &code)
     if (n < 1)
         dialog_fatal("Edit box size not specified");
     window_control *c = new_window_control(kEditor);
+    c->text_colour_variable = pending_text_colour_variable;
+    pending_text_colour_variable = nullptr;
     c->identifier = identifier(arguments);
     char *buffer = user_char_pointer(arguments);
     int32_t size = __user_integer(arguments);

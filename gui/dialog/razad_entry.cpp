@@ -7,6 +7,7 @@
 #include "control_codes.h"
 #include "control_init.h"
 #include "dialog.h"
+#include "font_codes.h"
 #include "format_codes.h"
 #include "gui_startup.h"
 #include "layout.h"
@@ -341,6 +342,7 @@ int razad_call(const char *format, char *arguments)
     } else {
         menu_from_resource = popup_resource_id = 0;  // a dialog resource's menus are its own window's
         start_new_window();
+        keep_outer_saved_scale(current_window);
     }
     fancy_window *w = current_window;
     razad_continuation_pending = 0;
@@ -358,7 +360,9 @@ int razad_call(const char *format, char *arguments)
     fortran_call = 0;
 
     void *saved_run = save_text_run();
+    ++format_scans_open;
     const format_scan_end end = scan_format(format ? format : "", &cursor, {text_run, format_code_found, nullptr});
+    --format_scans_open;
     if (end.continuation)
         razad_continuation_pending = 1;
     const char *rest = static_cast<const char *>(w->argument_descriptor);
@@ -368,6 +372,7 @@ int razad_call(const char *format, char *arguments)
     restore_text_run(saved_run);
     if (end.continuation)
         return -1;
+    give_back_outer_saved_scale(w);
 
     if (pending_scroll_bars)
         dialog_fatal("%%HX/%%VX scrollbars not attached to a control");

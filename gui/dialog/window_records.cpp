@@ -52,6 +52,7 @@ int32_t control_serial_counter = 1000;
 window_control *spare_control_block;
 int32_t pivot_pending;
 colour_word pending_background = 0xFFFFFFFFu;
+int32_t *pending_text_colour_variable;
 void *pending_scroll_bars;
 cursor_association *pending_cursor_association;
 cursor_association *cursor_associations;

@@ -521,6 +521,9 @@ struct fancy_window {
     int32_t menu_width;
     int32_t menu_item_height;
     int32_t menu_help_shown;
+    // The %ts saved scale of the format being read when this window was opened, given back when its own format ends.
+    double outer_saved_scale;
+    int32_t restores_saved_scale;
 };
 
 // ---- The call-back information block ------------------------------------------------
@@ -557,6 +560,7 @@ extern int32_t control_serial_counter;       // 1000 for every new window
 extern window_control *spare_control_block;
 extern int32_t pivot_pending;
 extern colour_word pending_background;       // -1 when none
+extern int32_t *pending_text_colour_variable;  // %`tc: the next %eb's text-colour variable, null when none
 extern void *pending_scroll_bars;
 extern cursor_association *pending_cursor_association;
 extern cursor_association *cursor_associations;

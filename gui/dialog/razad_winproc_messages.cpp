@@ -44,8 +44,10 @@ void editor_focus(void *edit_buffer, int gaining)
 }
 
 // The text message of another program: 256 bytes of a temporary file named
-// by its number, answered in the same file. The buffer keeps a byte for the
-// NUL, so a message of 256 characters without one arrives whole.
+// by its number, answered in the same file. The number may come from any
+// program, so only an existing file of exactly one block is read and
+// answered. The buffer keeps a byte for the NUL, so a message of 256
+// characters without one arrives whole.
 void receive_text_message(fancy_window *w, WPARAM number)
 {
     char directory[MAX_PATH + 1] = "";
@@ -54,6 +56,10 @@ void receive_text_message(fancy_window *w, WPARAM number)
     GetTempFileNameA(directory, "LPN", static_cast<UINT>(number), name);
     HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE && GetFileSize(file, nullptr) != kTextMessageSize) {
+        CloseHandle(file);
+        file = INVALID_HANDLE_VALUE;
+    }
     char message[kTextMessageSize + 1] = "";
     if (file != INVALID_HANDLE_VALUE) {
         DWORD got = 0;

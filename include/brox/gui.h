@@ -158,6 +158,13 @@ void exit_cleanup(void);
 void *__movie_playing(void);
 int __lumipane_info(const char *name);
 char *__lumipane_string(const char *name);
+
+/* Short texts between programs: the text (at most 255 characters) to the
+ * razad window of that class, whose %rm call-back may answer with
+ * __reply_to_text_message; the reply (room for 256) is filled. 1 when a
+ * reply came back (perhaps empty), 0 without a receiver or a file. */
+int __send_text_message(const char *class_name, const char *text, char *reply);
+void __reply_to_text_message(const char *text);
 double __lumipane_float(const char *name);
 void __set_lumipane_info(const char *name, int value);
 void __set_lumipane_float(const char *name, double value);

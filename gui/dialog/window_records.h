@@ -521,6 +521,8 @@ struct fancy_window {
     int32_t menu_width;
     int32_t menu_item_height;
     int32_t menu_help_shown;
+    fancy_window *topmost_mdi_child;            // an MDI frame's child on top (mdi_windows.cpp)
+    int32_t mdi_shown_active;                   // an MDI child whose caption shows it active
 };
 
 // ---- The call-back information block ------------------------------------------------

@@ -41,7 +41,9 @@ void open_box_code(char **format, char **arguments, const format_code &code)
     fancy_window *w = current_window;
     // The options act on a box of the colour open_box will give it.
     box read{};
-    read.colour = pending_background != kNoColour ? pending_background : current_box ? current_box->colour : w->background;
+    read.colour = pending_background != kNoColour ? pending_background
+                  : current_box                   ? current_box->colour
+                                                  : w->background;
     box_options(format, &read, code.modifiers[kGrave] != 0);
 
     box_settings settings{};

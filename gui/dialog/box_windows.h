@@ -32,5 +32,5 @@ inline intptr_t &cascade_counter(window_control *frame) { return reinterpret_cas
 fancy_window *window_from_control_variable(const int32_t *variable);
 
 // Start-up: the MDI children's routines in the window procedure's seams,
-// CASCADE and the tiles in the standard actions.
+// CASCADE and the tiles in the standard actions, the box cells' painter.
 void start_box_windows();

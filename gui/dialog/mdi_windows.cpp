@@ -248,14 +248,7 @@ int arrange_mdi_children(standard_action_id action, fancy_window *w)
 
 LRESULT CALLBACK mdi_frame_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    window_control *frame = bind_control_window(window, message);
-    if (!frame)
-        return DefWindowProcA(window, message, wparam, lparam);
-    fancy_window *const saved = current_window;
-    current_window = frame->window;
-    const LRESULT result = handle(frame, window, message, wparam, lparam);
-    current_window = fancy_window_listed(saved) ? saved : nullptr;
-    return result;
+    return control_message(window, message, wparam, lparam, handle);
 }
 
 WNDPROC box_window_procedure(const char *class_name)
@@ -282,4 +275,5 @@ void start_box_windows()
         filter_hooks.check_active_children = check_active_children;
     if (!standard_action_hooks.arrange_mdi_children)
         standard_action_hooks.arrange_mdi_children = arrange_mdi_children;
+    start_box_frames();
 }

@@ -281,21 +281,21 @@ LRESULT handle(window_control *sheet, HWND window, UINT message, WPARAM wparam, 
 
 }  // namespace
 
-window_control *bind_control_window(HWND window, UINT message)
+LRESULT control_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam, control_handler handler)
 {
     if ((message == WM_NCCREATE || message == WM_CREATE) && !GetWindowLongPtrA(window, 0) && creating_control)
         SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(creating_control));
-    return obtain_item(window);
+    window_control *control = obtain_item(window);
+    if (!control)
+        return DefWindowProcA(window, message, wparam, lparam);
+    fancy_window *const saved = current_window;
+    current_window = control->window;
+    const LRESULT result = handler(control, window, message, wparam, lparam);
+    current_window = fancy_window_listed(saved) ? saved : nullptr;
+    return result;
 }
 
 LRESULT CALLBACK property_sheet_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
-    window_control *sheet = bind_control_window(window, message);
-    if (!sheet)
-        return DefWindowProcA(window, message, wparam, lparam);
-    fancy_window *const saved = current_window;
-    current_window = sheet->window;
-    const LRESULT result = handle(sheet, window, message, wparam, lparam);
-    current_window = saved;
-    return result;
+    return control_message(window, message, wparam, lparam, handle);
 }

@@ -46,6 +46,8 @@ HWND WINAPI GetParent(HWND window);
 int WINAPI GetClassNameA(HWND window, char *name, int size);
 int WINAPI GetSystemMetrics(int index);
 int WINAPI GetClientRect(HWND window, RECT *rectangle);
+unsigned long WINAPI GetPixel(HDC dc, int x, int y);
+int WINAPI UpdateWindow(HWND window);
 }
 constexpr unsigned WM_CLOSE = 0x10, WM_LBUTTONDOWN = 0x201, WM_SYSKEYDOWN = 0x104, WM_SYSCHAR = 0x106,
                    BM_CLICK = 0xF5, MK_LBUTTON = 1, CWP_SKIPINVISIBLE = 1;
@@ -53,6 +55,7 @@ constexpr int DEFAULT_GUI_FONT = 17, SM_CYCAPTION = 4, SM_CYFRAME = 33;
 int LOWORD(long v) { return static_cast<int>(v & 0xFFFF); }
 int HIWORD(long v) { return static_cast<int>((v >> 16) & 0xFFFF); }
 long MAKELPARAM(int lo, int hi) { return (lo & 0xFFFF) | (static_cast<long>(hi & 0xFFFF) << 16); }
+#include "razad_steps.h"
 
 namespace {
 
@@ -63,30 +66,12 @@ T seam(const char *name)
 }
 fancy_window *current() { return *seam<fancy_window **>("current_window"); }
 
-// ---- The driver: each step repeats on every tick until it has acted ----------------
-using step = bool (*)(fancy_window *w);
-const step *steps;
-int step_at, stepping;
-
-void WINAPI tick(HWND, unsigned, unsigned id, unsigned long)
+// ---- The driver (razad_steps.h): each step repeats on every tick until it
+// has acted; these steps take the current window's record.
+template <bool (*F)(fancy_window *)>
+int on_record(void *)
 {
-    if (stepping)
-        return;
-    if (!steps || !steps[step_at]) {
-        KillTimer(nullptr, id);
-        return;
-    }
-    fancy_window *w = current();
-    stepping = 1;
-    if (steps[step_at](w))
-        ++step_at;
-    stepping = 0;
-}
-void drive(const step *list)
-{
-    steps = list;
-    step_at = 0;
-    SetTimer(nullptr, 0, 10, tick);
+    return F(current());
 }
 
 bool shown(fancy_window *w) { return w && w->window && IsWindow(HWND(w->window)) && IsWindowVisible(HWND(w->window)); }
@@ -226,23 +211,17 @@ int on_sheet(void)
     return 2;
 }
 
-void sheet_geometry()
+// A %3ps over three pages captioned with the texts, noted once it shows.
+void sheet_of(const char *const *texts)
 {
-    captions = short_captions;
+    captions = texts;
     make_pages(captions);
-    static const step list[] = {note_sheet, close_window, nullptr};
+    static const step list[] = {on_record<note_sheet>, on_record<close_window>, nullptr};
     drive(list);
     __razad("%3ps", &page_variables[0], &page_variables[1], &page_variables[2]);
 }
-
-void long_tabs()
-{
-    captions = long_captions;
-    make_pages(captions);
-    static const step list[] = {note_sheet, close_window, nullptr};
-    drive(list);
-    __razad("%3ps", &page_variables[0], &page_variables[1], &page_variables[2]);
-}
+void sheet_geometry() { sheet_of(short_captions); }
+void long_tabs() { sheet_of(long_captions); }
 
 // ---- Turning pages: a click on a tab, the Alt letter, the variable -------------------
 HWND top_page_window(fancy_window *w)
@@ -330,8 +309,9 @@ void turning_pages()
     make_pages(captions);
     selected_page = 0;
     sheet_changes = 0;
-    static const step list[] = {first_paint_reported, click_third_tab, third_on_top, click_same_tab, press_alt_c,
-                                second_on_top, close_window, nullptr};
+    static const step list[] = {on_record<first_paint_reported>, on_record<click_third_tab>, on_record<third_on_top>,
+                                on_record<click_same_tab>,       on_record<press_alt_c>,     on_record<second_on_top>,
+                                on_record<close_window>,         nullptr};
     drive(list);
     __razad("Settings%nl%`^3ps%nl%bt[OK]", &page_variables[0], &page_variables[1], &page_variables[2], &selected_page,
             on_sheet);
@@ -364,7 +344,7 @@ bool note_child(fancy_window *w)
 void child_window()
 {
     __razad("%sh%ws", &child_variable, "A child's text");
-    static const step list[] = {note_child, close_window, nullptr};
+    static const step list[] = {on_record<note_child>, on_record<close_window>, nullptr};
     drive(list);
     __razad("Before%ch%nlAfter", &child_variable);
 }
@@ -457,7 +437,8 @@ bool close_frame(fancy_window *) { return close_window(frame_window); }
 
 void mdi_children()
 {
-    static const step list[] = {click_open, note_children, note_cascade, close_frame, nullptr};
+    static const step list[] = {on_record<click_open>, on_record<note_children>, on_record<note_cascade>,
+                                on_record<close_frame>, nullptr};
     drive(list);
     __razad("%fr%nl%^bt[Open]%^bt[Cascade]", 400, 300, open_children, "CASCADE");
 }
@@ -517,8 +498,9 @@ bool horizontal_tiles(fancy_window *) { return note_tiles("TILE_HORIZONTALLY", f
 
 void mdi_tiles()
 {
-    static const step list[] = {open_for_tiles, tile_vertically, vertical_tiles, tile_horizontally, horizontal_tiles,
-                                close_frame, nullptr};
+    static const step list[] = {on_record<open_for_tiles>,    on_record<tile_vertically>,  on_record<vertical_tiles>,
+                                on_record<tile_horizontally>, on_record<horizontal_tiles>, on_record<close_frame>,
+                                nullptr};
     drive(list);
     __razad("%fr%nl%^bt[Open]%^bt[Side by side]%^bt[Stacked]", 600, 300, open_three, "TILE_VERTICALLY",
             "TILE_HORIZONTALLY");
@@ -543,9 +525,69 @@ bool note_boxes(fancy_window *w)
 }
 void boxes()
 {
-    static const step list[] = {note_boxes, close_window, nullptr};
+    static const step list[] = {on_record<note_boxes>, on_record<close_window>, nullptr};
     drive(list);
     __razad("%ob[named]@%ws%cb%2.1ob%ws%cb%ws%cb", "Options", "in the named box", "left", "right");
+}
+
+// The cells' painter: each style's frame against the cell's colour, read
+// back from the window's pixels.
+unsigned long scaled(unsigned long colour, double factor)
+{
+    unsigned long out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        int v = static_cast<int>(((colour >> shift) & 0xFF) * factor);
+        out |= static_cast<unsigned long>(v > 255 ? 255 : v) << shift;
+    }
+    return out;
+}
+bool note_frames(fancy_window *w)
+{
+    if (!shown(w))
+        return false;
+    UpdateWindow(HWND(w->window));
+    HDC dc = GetDC(HWND(w->window));
+    window_control *cells[6] = {};
+    int n = 0;
+    for (window_control *c = w->first_control; c && n < 6; c = c->next)
+        if (c->type == 11)
+            cells[n++] = c;
+    const char *names[] = {"panelled", "invisible", "plain", "scored", "left cell of two", "right cell of two"};
+    for (int i = 0; i < n; ++i) {
+        window_control *c = cells[i];
+        const int L = c->pixel_left, T = c->pixel_top, R = c->pixel_right, B = c->pixel_bottom;
+        const unsigned long base = c->background & 0xFFFFFF;
+        const int mid = (T + B) / 2;
+        const unsigned long corner = GetPixel(dc, L, T + 3), dark = scaled(base, 0.3);
+        put_text(names[i]);
+        switch (i) {
+        case 0:
+            put_yes_no(": light rim", corner == 0xFFFFFF);
+            put_yes_no("  dark bottom rim", GetPixel(dc, (L + R) / 2, B - 1) == dark);
+            break;
+        case 1: put_yes_no(": no frame, the cell's colour", corner == base && GetPixel(dc, R, B - 3) == base); break;
+        case 2:
+        case 3: put_yes_no(": a line", corner != base); break;
+        case 4:
+            put_yes_no(": light rim on the left, none on the open right",
+                       GetPixel(dc, L, mid) == 0xFFFFFF && GetPixel(dc, R - 1, mid) == base);
+            break;
+        case 5:
+            put_yes_no(": no rim on the open left, dark rim on the right",
+                       GetPixel(dc, L, mid) != 0xFFFFFF && GetPixel(dc, R - 1, mid) == dark);
+            break;
+        }
+    }
+    ReleaseDC(HWND(w->window), dc);
+    brox_screenshot(w->window, "box_codes_frames");
+    return true;
+}
+void frames()
+{
+    static const step list[] = {on_record<note_frames>, on_record<close_window>, nullptr};
+    drive(list);
+    __razad("%ob[panelled]%ws%cb %ob[invisible]%ws%cb %ob%ws%cb %ob[scored]%ws%cb %2.1ob[panelled]%ws%cb%ws%cb",
+            "Panelled box", "Invisible box", "Plain box", "Scored box", "Left cell", "Right cell");
 }
 
 // ---- Stops ------------------------------------------------------------------------------
@@ -607,6 +649,7 @@ const named_case cases[] = {
     {"mdi_children", mdi_children},
     {"mdi_tiles", mdi_tiles},
     {"boxes", boxes},
+    {"frames", frames},
     {"page_without_sh", page_without_sh},
     {"page_without_caption", page_without_caption},
     {"unknown_page", unknown_page},

@@ -4,6 +4,7 @@
 #define OEMRESOURCE  // the system bitmaps OBM_CLOSE and OBM_RESTORE
 #include "gui_startup.h"
 #include "menus.h"
+#include "box_procedures.h"
 #include "info_table.h"
 #include "callbacks.h"
 #include "command_ids.h"
@@ -102,6 +103,8 @@ void register_window_classes()
         WNDCLASSA c{};
         c.style = row.style;
         c.lpfnWndProc = row.dialog ? razad_winproc : provisional_control_procedure;
+        if (WNDPROC own = box_window_procedure(row.name))
+            c.lpfnWndProc = own;
         c.cbWndExtra = row.extra;
         c.hInstance = startup.instance;
         c.hCursor = class_cursor(row.cursor);
@@ -344,6 +347,7 @@ void __initialise_lumipane_plus()
     start_command_ids();
     start_menus();
     start_control_initialisation();
+    start_box_windows();
 
     register_window_classes();
 

@@ -671,6 +671,8 @@ void close_box_cell()
         frame->flags |= control_flag::kStatusFrame;
     if (b->flags & box_flag::kShaded)
         frame->flags |= control_flag::kShadedFrame;
+    if (b->flags & box_flag::kNoBorder)
+        frame->more_flags |= control_flag::kInvisibleFrame;
     frame->x = b->cell_x;
     frame->y = b->cell_y;
     const int32_t right = layout.cursor_x > b->cell_right ? layout.cursor_x : b->cell_right;

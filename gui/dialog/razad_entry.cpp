@@ -183,9 +183,11 @@ void size_and_place(fancy_window *w)
     const int32_t width = extent_x * hu / 4, height = layout.extent_y * vu / 8;
     const bool explicit_position = (w->flags & window_flag::kExplicitPosition) != 0;
     const bool child = (w->flags & window_flag::kChildWindow) != 0;
-    if (child) {
+    if (explicit_position) {
+        // x and y as given (%sp, %dg, %aw)
+    } else if (child) {
         w->x = w->y = 0;
-    } else if (!explicit_position) {
+    } else {
         w->x = larger(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2);
         w->y = larger(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2);
     }
@@ -376,6 +378,8 @@ int razad_call(const char *format, char *arguments)
 
     if (pending_scroll_bars)
         dialog_fatal("%%HX/%%VX scrollbars not attached to a control");
+    if (w->mdi_frame && !w->menus[0] && !w->menus[1])
+        w->menus[0] = dummy_menu();
     if (layout.open_boxes > 0 || layout.current_box)
         dialog_fatal("Unclosed box ");
     finish_layout(w);

@@ -180,6 +180,8 @@ constexpr uint32_t kRightJustifiedInBox = 1u << 8;
 constexpr uint32_t kSpansWidth = 1u << 9;
 constexpr uint32_t kKeepsOwnX = 1u << 10;
 constexpr uint32_t kKeepsOwnWidth = 1u << 11;
+// A box cell drawn without frame or caption (no_border, invisible, space).
+constexpr uint32_t kInvisibleFrame = 1u << 12;
 // A %rb control: a radio button with the radio-button flag, else a check box.
 constexpr uint32_t kRadioKind = 1u << 20;
 // Set by careful_window_update while the control writes its variable: the
@@ -524,6 +526,8 @@ struct fancy_window {
     // The %ts saved scale of the format being read when this window was opened, given back when its own format ends.
     double outer_saved_scale;
     int32_t restores_saved_scale;
+    fancy_window *topmost_mdi_child;            // an MDI frame's child on top (mdi_windows.cpp)
+    int32_t mdi_shown_active;                   // an MDI child whose caption shows it active
 };
 
 // ---- The call-back information block ------------------------------------------------

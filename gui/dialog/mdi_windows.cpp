@@ -1,0 +1,279 @@
+// The MDI frame (control type 21, class "BrennoxMdi"), inside which the %aw
+// children of a razad window live, and the routines of those children: the
+// child on top, the active captions, the system-menu keys, and CASCADE,
+// TILE_HORIZONTALLY and TILE_VERTICALLY.
+#include "box_procedures.h"
+
+#include "callbacks.h"
+#include "gui_startup.h"
+#include "message_filters.h"
+#include "procedure_seams.h"
+#include "standard_actions.h"
+#include "gui/core/gui_core.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr UINT kPageTurnMessage = WM_USER + 21;
+
+HWND real(const void *handle)
+{
+    HWND h = static_cast<HWND>(const_cast<void *>(handle));
+    return h && h != reinterpret_cast<HWND>(-1) && IsWindow(h) ? h : nullptr;
+}
+
+bool is_mdi_child(const fancy_window *w) { return w && (w->flags & window_flag::kMdiChild); }
+
+HWND frame_window(const fancy_window *parent)
+{
+    return parent && parent->mdi_frame ? real(parent->mdi_frame->control_window) : nullptr;
+}
+
+// ---- The frame's window procedure ------------------------------------------------------
+
+LRESULT control_colour(window_control *frame, HDC dc)
+{
+    if (frame->font)
+        SelectObject(dc, frame->font);
+    SetBkColor(dc, frame->background);
+    SetTextColor(dc, frame->text_colour);
+    return reinterpret_cast<LRESULT>(__get_brush(frame->background));
+}
+
+void paint_frame(window_control *frame, HWND window)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    if (!dc)
+        return;
+    if (fancy_window *parent = frame->window)
+        for (fancy_window *child = parent->first_mdi_child; child; child = child->next_mdi_child) {
+            HWND h = is_mdi_child(child) ? real(child->window) : nullptr;
+            if (!h || !IsWindowVisible(h))
+                continue;
+            RECT r;
+            GetWindowRect(h, &r);
+            MapWindowPoints(nullptr, window, reinterpret_cast<POINT *>(&r), 2);
+            ExcludeClipRect(dc, r.left, r.top + 6, r.right - 1, r.bottom - 1);
+        }
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, __get_brush(frame->background));
+    EndPaint(window, &ps);
+}
+
+LRESULT handle(window_control *frame, HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return control_colour(frame, reinterpret_cast<HDC>(wparam));
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paint_frame(frame, window);
+        return 0;
+    case WM_SETFOCUS: {
+        fancy_window *parent = frame->window;
+        fancy_window *child = parent ? parent->first_mdi_child : nullptr;
+        HWND h = child ? real(child->window) : nullptr;
+        if (h)
+            if (HWND first = GetWindow(h, GW_HWNDFIRST)) {
+                SetFocus(first);
+                return 0;
+            }
+        break;
+    }
+    case kPageTurnMessage:
+        if (frame->callback)
+            call_function(frame->callback, "MDI_PAGE_TURN", 0, 0);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTTAB;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// ---- The children ------------------------------------------------------------------------
+
+int32_t topmost_change_guard;
+
+void flip_topmost_mdi_child(fancy_window *parent, fancy_window *child)
+{
+    if (!parent || parent->topmost_mdi_child == child)
+        return;
+    parent->topmost_mdi_child = child;
+    window_control *frame = parent->mdi_frame;
+    if (!frame)
+        return;
+    if (auto *variable = static_cast<int32_t *>(frame->variable))
+        *variable = child ? static_cast<int32_t>(reinterpret_cast<intptr_t>(child->window)) : 0;
+    if (frame->callback)
+        if (HWND h = real(frame->control_window))
+            PostMessageA(h, kPageTurnMessage, 0, 0);
+}
+
+// The child whose window is on top inside the frame becomes the topmost child.
+void change_topmost_mdi_child(fancy_window *parent)
+{
+    HWND frame = frame_window(parent);
+    if (!frame || topmost_change_guard)
+        return;
+    HWND top = GetWindow(frame, GW_CHILD);
+    fancy_window *child = parent->first_mdi_child;
+    while (child && !(is_mdi_child(child) && real(child->window) == top))
+        child = child->next_mdi_child;
+    if (!child || child == parent->topmost_mdi_child)
+        return;
+    topmost_change_guard = 1;
+    flip_topmost_mdi_child(parent, child);
+    BringWindowToTop(top);
+    topmost_change_guard = 0;
+}
+
+// Ctrl+F4 closes the child and Ctrl+F6 goes to the next one.
+void adjust_mdi_system_menu(fancy_window *w)
+{
+    HWND window = real(w->window);
+    HMENU menu = window ? GetSystemMenu(window, FALSE) : nullptr;
+    if (menu) {
+        ModifyMenuA(menu, SC_CLOSE, MF_BYCOMMAND | MF_STRING, SC_CLOSE, "Close\tCtrl+F4");
+        AppendMenuA(menu, MF_STRING, SC_NEXTWINDOW, "Next\tCtrl+F6");
+    }
+    const struct {
+        uint32_t command, key;
+    } keys[] = {{SC_CLOSE, 0x273}, {SC_NEXTWINDOW, 0x275}, {SC_NEXTWINDOW, 0x32C}};
+    for (const auto &k : keys) {
+        auto *entry = static_cast<accelerator_entry *>(operator new(sizeof(accelerator_entry), std::nothrow));
+        confirm(entry);
+        *entry = {w->accelerators, WM_SYSCOMMAND, k.command, nullptr, k.key};
+        w->accelerators = entry;
+    }
+}
+
+// Each MDI child's caption shows whether the focus lies inside it.
+void check_active_children()
+{
+    HWND focus = GetFocus();
+    for (fancy_window *w = window_list; w; w = w->next) {
+        if (!is_mdi_child(w) || !w->parent || !fancy_window_exists(w->parent) || !w->parent->mdi_frame)
+            continue;
+        HWND h = real(w->window);
+        if (!h)
+            continue;
+        if (focus && (focus == h || IsChild(h, focus))) {
+            if (!w->mdi_shown_active)
+                w->mdi_shown_active = 1;
+            if (w->parent->topmost_mdi_child != w)
+                SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+            PostMessageA(h, WM_NCACTIVATE, 1, 0);
+        } else if (w->mdi_shown_active) {
+            HWND parent = real(w->parent->window), frame = frame_window(w->parent);
+            if (focus && parent && (focus == parent || IsChild(parent, focus)) && frame && focus != frame &&
+                !IsChild(frame, focus))
+                continue;
+            w->mdi_shown_active = 0;
+            PostMessageA(h, WM_NCACTIVATE, 0, 0);
+        }
+    }
+}
+
+void check_active_children_of(fancy_window *) { check_active_children(); }
+
+// ---- CASCADE and the tiles -----------------------------------------------------------
+
+int arrange_mdi_children(standard_action_id action, fancy_window *w)
+{
+    HWND frame = w ? frame_window(w) : nullptr;
+    fancy_window *children[256];
+    int count = 0;
+    if (frame)
+        for (fancy_window *c = w->first_mdi_child; c && count < 256; c = c->next_mdi_child)
+            if (is_mdi_child(c) && real(c->window))
+                children[count++] = c;
+    if (count == 0)
+        return action == kActionCascade ? 2 : 1;
+    for (int i = 0; i < count; ++i) {
+        HWND h = real(children[i]->window);
+        if (IsZoomed(h) || (children[i]->state_flags & window_flag::kMdiMaximised))
+            ShowWindow(h, SW_RESTORE);
+    }
+    RECT client;
+    GetClientRect(frame, &client);
+    if (action == kActionCascade) {
+        const int s = GetSystemMetrics(SM_CYFRAME) + startup.caption_height;
+        fancy_window *active = w->topmost_mdi_child;
+        int step = 0;
+        auto place = [&](fancy_window *c) {
+            SetWindowPos(real(c->window), nullptr, step * s, step * s, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ++step;
+        };
+        bool active_listed = false;
+        for (int i = 0; i < count; ++i) {
+            if (children[i] == active) {
+                active_listed = true;
+                continue;
+            }
+            place(children[i]);
+        }
+        if (active_listed)
+            place(active);
+        return 2;
+    }
+    const bool horizontal = action == kActionTileHorizontally;
+    const int width = client.right - client.left, height = client.bottom - client.top;
+    const int share = (horizontal ? height : width) / count;
+    for (int i = 0; i < count; ++i) {
+        if (horizontal)
+            SetWindowPos(real(children[i]->window), nullptr, 0, i * share, width, share,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        else
+            SetWindowPos(real(children[i]->window), nullptr, i * share, 0, share, height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return 1;
+}
+
+}  // namespace
+
+LRESULT CALLBACK mdi_frame_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return control_message(window, message, wparam, lparam, handle);
+}
+
+WNDPROC box_window_procedure(const char *class_name)
+{
+    if (!strcmp(class_name, "BrennoxPs"))
+        return property_sheet_procedure;
+    if (!strcmp(class_name, "BrennoxMdi"))
+        return mdi_frame_procedure;
+    return nullptr;
+}
+
+void start_box_windows()
+{
+    razad_window_seams &h = razad_window_hooks;
+    if (!h.change_topmost_mdi_child)
+        h.change_topmost_mdi_child = change_topmost_mdi_child;
+    if (!h.flip_topmost_mdi_child)
+        h.flip_topmost_mdi_child = flip_topmost_mdi_child;
+    if (!h.adjust_mdi_system_menu)
+        h.adjust_mdi_system_menu = adjust_mdi_system_menu;
+    if (!h.check_active_children)
+        h.check_active_children = check_active_children_of;
+    if (!filter_hooks.check_active_children)
+        filter_hooks.check_active_children = check_active_children;
+    if (!standard_action_hooks.arrange_mdi_children)
+        standard_action_hooks.arrange_mdi_children = arrange_mdi_children;
+    start_box_frames();
+}

@@ -19,6 +19,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <new>
 
 startup_values startup;
@@ -77,6 +78,24 @@ const class_row class_table[] = {
     {"BrennoxShadow", kRedraw, 4, A, false, false, false},
 };
 
+// The classes whose controls have a window procedure of their own; the
+// others keep the provisional one.
+struct procedure_row {
+    const char *name;
+    WNDPROC procedure;
+};
+const procedure_row procedure_table[] = {
+    {"BrennoxGraphics", graphics_procedure},
+};
+
+WNDPROC control_procedure(const char *name)
+{
+    for (const procedure_row &row : procedure_table)
+        if (strcmp(row.name, name) == 0)
+            return row.procedure;
+    return provisional_control_procedure;
+}
+
 HCURSOR class_cursor(cursor_kind kind)
 {
     switch (kind) {
@@ -101,7 +120,7 @@ void register_window_classes()
             continue;
         WNDCLASSA c{};
         c.style = row.style;
-        c.lpfnWndProc = row.dialog ? razad_winproc : provisional_control_procedure;
+        c.lpfnWndProc = row.dialog ? razad_winproc : control_procedure(row.name);
         c.cbWndExtra = row.extra;
         c.hInstance = startup.instance;
         c.hCursor = class_cursor(row.cursor);

@@ -35,6 +35,7 @@ void *WINAPI GetDC(void *window);
 int WINAPI ReleaseDC(void *window, void *dc);
 int WINAPI InvalidateRect(void *window, const int *rectangle, int erase);
 int WINAPI UpdateWindow(void *window);
+int WINAPI SetWindowPos(void *window, void *after, int x, int y, int width, int height, unsigned flags);
 int WINAPI ClientToScreen(void *window, int *point);
 void *WINAPI GetModuleHandleA(const char *name);
 long WINAPI DefWindowProcA(void *window, unsigned message, unsigned wparam, long lparam);
@@ -168,6 +169,43 @@ void region()
     __razad("%^gr[rgb_colours]", 200, 100, on_graphics);
     put_text("reports "), put_int(mouse_reports), put_text(" with "), put_text(last_reason), put_text("\n");
     put_text(dispGcbList() ? "a surface is left\n" : "the surface went with its window\n");
+}
+
+// user_resize: a new bitmap at the new size, the surface re-sized, and the
+// call-back told with RESIZE, GRAPHICS_WIDTH, GRAPHICS_DEPTH and
+// GRAPHICS_RESIZING (cleared afterwards).
+int resizes, resized_width, resized_depth, resizing;
+int on_resize()
+{
+    const char *reason = __lumipane_string("CALL_BACK_REASON");
+    if (reason && strcmp(reason, "RESIZE") == 0) {
+        ++resizes;
+        resized_width = __lumipane_info("GRAPHICS_WIDTH");
+        resized_depth = __lumipane_info("GRAPHICS_DEPTH");
+        resizing = __lumipane_info("GRAPHICS_RESIZING");
+    }
+    return 2;
+}
+void note_resize(fancy_window *w)
+{
+    window_control *c = w->first_control;
+    auto *s = static_cast<GRAPHICS_CONTROL_BLOCK *>(c->type_record);
+    resizes = 0;
+    SetWindowPos(c->control_window, nullptr, 0, 0, 150, 80, 0x0002 | 0x0004);  // SWP_NOMOVE | SWP_NOZORDER
+    put_text("resizes "), put_int(resizes), put_text(" to "), put_int(resized_width), put_text(" x ");
+    put_int(resized_depth), put_text(resizing ? " while resizing" : ""), put_text("\n");
+    put_text("surface "), put_int(s->width), put_text(" x "), put_int(s->height);
+    put_text(s->hdc == c->drawing_context ? ", the control's context" : ", another context");
+    put_text(__lumipane_info("GRAPHICS_RESIZING") ? ", still resizing\n" : ", resizing cleared\n");
+    __win_draw_line_l(0, 70, 149, 70, 0xFF0000);
+    void *dc = nullptr;
+    __get_current_dc(&dc);
+    put_text("drawn below the old height: "), put_hex(GetPixel(dc, 120, 70)), put_text("\n");
+}
+void resize()
+{
+    inspect_with(note_resize);
+    __razad("%^gr[user_resize,rgb_colours]", 100, 50, on_resize);
 }
 
 // The grave accent gives the identifier; user_surface gives the pixel memory.
@@ -369,6 +407,7 @@ void hypertext_size() { passive(), __razad("%10ht[index]"); }
 
 const named_case cases[] = {
     {"region", region},
+    {"resize", resize},
     {"user_surface", user_surface},
     {"plot_loaded", plot_loaded},
     {"opengl", opengl},

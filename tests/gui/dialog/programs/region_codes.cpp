@@ -244,6 +244,22 @@ void plot_loaded()
     put_text(GetModuleHandleA("VUVIDEDIVU") ? "the plotting library is loaded\n" : "not loaded\n");
 }
 
+// A plot with curves: the point count, the x start and step, a y array per curve.
+double y1[3] = {1, 2, 3}, y2[3] = {4, 5, 6};
+void note_curves(fancy_window *w)
+{
+    window_control *c = w->first_control;
+    const plot_data *d = static_cast<plot_data *>(c->items);
+    put_text("points "), put_int(d->points), put_text(d->x_start == 1.0 && d->x_step == 0.5 ? ", from 1 by 0.5" : "");
+    put_text(d->y_values[0] == y1 && d->y_values[1] == y2 && !d->y_values[2] ? ", two curves" : ", other curves");
+    put_text(", setups "), put_int(seam<vuvidedivu_calls *>("vuvidedivu_record")->setups), put_text("\n");
+}
+void plot_curves()
+{
+    inspect_with(note_curves);
+    __razad("%pl[n_graphs=2]", 120, 80, 3, 1.0, 0.5, y1, y2);
+}
+
 void note_opengl(fancy_window *w)
 {
     opengl_block *head = *seam<opengl_block **>("opengl_blocks");
@@ -396,6 +412,7 @@ void too_wide() { passive(), __razad("%gr", 10001, 5); }
 void user_resize() { passive(), __razad("%gr[user_resize]", 100, 100); }
 void pivot() { passive(), __razad("%pv%gr", 100, 100); }
 void no_plot_library() { passive(), __razad("%pl[user_drawn]", 100, 80); }
+void bad_x_start() { passive(), __razad("%pl", 120, 80, 3, __builtin_nan(""), 0.5, y1); }
 void bad_context() { passive(), __razad("%dw", reinterpret_cast<void *>(12345)); }
 void resize_without_callback() { passive(), __razad("%dw[user_resize]", 10, 10); }
 void text_window_size() { passive(), __razad("%5gw", &stream); }
@@ -410,6 +427,8 @@ const named_case cases[] = {
     {"resize", resize},
     {"user_surface", user_surface},
     {"plot_loaded", plot_loaded},
+    {"plot_curves", plot_curves},
+    {"bad_x_start", bad_x_start},
     {"opengl", opengl},
     {"owner_drawn", owner_drawn},
     {"text_window", text_window},

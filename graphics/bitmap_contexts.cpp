@@ -269,6 +269,8 @@ void replace_context_bitmap(HDC context, HBITMAP bitmap, int width, int height)
     }
 }
 
+void *latest_dib_section_pixels() { return latest_dib_pixels; }
+
 int bitmap_dc_pens(void *context, void **pens, int room, void **selected)
 {
     bitmap_context *b = find_context(static_cast<HDC>(context));

@@ -84,6 +84,22 @@ extern int32_t bitmap_dc_wants_dib;
 void *make_region_surface(int id, int width, int height);
 void remake_region_bitmap(void *surface, int width, int height);
 void delete_region_surface(void *surface);
+// The surface of a graphics region (%gr): device type 0 at the head of the
+// list, on a new bitmap context of width by height filled with the
+// background (a DIB section for a user surface, whose pixels come back),
+// current under the identifier, the font-initialisation hook called.
+struct region_surface_request {
+    int32_t id, width, height;
+    uint32_t background;
+    int32_t rgb_colours, user_surface, metafile_resize, transparent;
+};
+void *new_region_surface(const region_surface_request *request, void **pixels);
+// A region's bitmap made again at a new size in the same context, palette
+// kept, filled with the background (a DIB section when dib, whose pixels
+// come back); its palette-made flag cleared. The new bitmap, or null.
+void *resize_region_surface(void *surface, int width, int height, int dib, void **pixels);
+// 1 with the bitmap's size when the context is one of __get_bitmap_dc's, else 0.
+int bitmap_context_size(void *context, int *width, int *height);
 // The selection mode of the current surface (0 without one: no mouse
 // selection), and the mode a region's options give its surface.
 int32_t current_surface_selection_mode();

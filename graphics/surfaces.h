@@ -86,6 +86,8 @@ extern int32_t bitmap_dc_wants_fill;
 extern COLORREF bitmap_dc_fill_colour;
 // A context's bitmap made again at a new size (the old one deleted by the caller).
 void replace_context_bitmap(HDC context, HBITMAP bitmap, int width, int height);
+// The pixels of the DIB section made last.
+void *latest_dib_section_pixels();
 
 // Colours and palettes.
 extern HPALETTE black_palette;

@@ -20,6 +20,5 @@ LRESULT CALLBACK mdi_frame_procedure(HWND window, UINT message, WPARAM wparam, L
 void triangle(HDC dc, int x1, int y1, int x2, int y2, int x3, int y3, COLORREF colour);
 // Start-up: the box cells' painter in paint_hooks (box_frames.cpp).
 void start_box_frames();
-// The window procedure of a class these files run, or null.
-WNDPROC box_window_procedure(const char *class_name);
+
 

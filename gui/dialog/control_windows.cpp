@@ -8,6 +8,8 @@
 #include "gui_startup.h"
 #include "gui/core/gui_core.h"
 #include "include/stdio.h"
+#include "procedure_seams.h"
+#include "fortran_io/fortran_io.h"
 
 window_control *creating_control;
 void *creating_editor;
@@ -15,9 +17,11 @@ void (*create_scroll_bars_hook)(window_control *control);
 
 namespace {
 
+constexpr control_type kOpenglControl = 41;
+
 // %gw: a text window in the control's rectangle instead of a child of a
 // class, bound to standard output, to the C stream variable or (in a
-// Fortran window, until units can be bound to windows) to nothing.
+// Fortran window) to the unit.
 HWND create_text_window(fancy_window *w, window_control *c, const pixel_rectangle &r)
 {
     void *popup = w->menu_records[3] ? w->menu_records[3] : w->menu_records[1];
@@ -35,6 +39,11 @@ HWND create_text_window(fancy_window *w, window_control *c, const pixel_rectangl
     else if (!(w->flags & window_flag::kFortranWindow))
         *static_cast<FILE **>(c->second_variable) =
             wopen(nullptr, "+", -1, static_cast<int>(reinterpret_cast<intptr_t>(made)), 0, 0);
+    else {
+        const int16_t unit = static_cast<int16_t>(*static_cast<int32_t *>(c->second_variable));
+        const int32_t handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(made));
+        OpenToWindow(&unit, &handle);
+    }
     return made;
 }
 
@@ -89,6 +98,8 @@ bool create_controls(fancy_window *w)
             chosen = true;
         if (c->handle_variable)
             *c->handle_variable = static_cast<int32_t>(reinterpret_cast<intptr_t>(made));
+        if (c->type == kOpenglControl && c->type_record)
+            static_cast<opengl_block *>(c->type_record)->control_window = made;
         if (c->scroll_bars && create_scroll_bars_hook)
             create_scroll_bars_hook(c);
     }

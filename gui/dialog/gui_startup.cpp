@@ -20,6 +20,7 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <new>
 
 startup_values startup;
@@ -45,6 +46,7 @@ struct class_row {
     bool black_background;
     bool dialog;      // the razad window's own class
     bool hypertext;   // only with the hypertext store
+    WNDPROC procedure = nullptr;  // the control's own; null: provisional_control_procedure
 };
 
 constexpr UINT kRedraw = CS_HREDRAW | CS_VREDRAW;          // 3
@@ -53,9 +55,9 @@ constexpr cursor_kind A = cursor_kind::arrow;
 
 const class_row class_table[] = {
     {"BrennoxDialog", kRedraw, 0, A, false, true, false},
-    {"BrennoxMdi", 0, 4, A, false, false, false},
+    {"BrennoxMdi", 0, 4, A, false, false, false, mdi_frame_procedure},
     {"BrennoxEdit", kRedrawClicks, 0, cursor_kind::ibeam, false, false, false},
-    {"BrennoxGraphics", kRedrawClicks, 4, cursor_kind::cross_hair, false, false, false},
+    {"BrennoxGraphics", kRedrawClicks, 4, cursor_kind::cross_hair, false, false, false, graphics_procedure},
     {"BrennoxSpreadsheet", kRedrawClicks, 4, A, false, false, false},
     {"BrennoxGIF", kRedrawClicks, 4, A, false, false, false},
     {"BrennoxOpenGL", kRedrawClicks, 4, cursor_kind::cross_hair, true, false, false},
@@ -66,7 +68,7 @@ const class_row class_table[] = {
     {"BrennoxEquation", kRedraw, 4, A, false, false, false},
     {"BrennoxSelection_box", kRedrawClicks, 4, A, false, false, false},
     {"BrennoxTreeview", kRedrawClicks, 4, A, false, false, false},
-    {"BrennoxPs", kRedraw, 4, A, false, false, false},
+    {"BrennoxPs", kRedraw, 4, A, false, false, false, property_sheet_procedure},
     {"BrennoxBitmapButton", kRedraw, 4, A, false, false, false},
     {"BrennoxHypertext", kRedraw, 4, A, false, false, true},
     {"BrennoxTextArray", kRedrawClicks, 4, A, false, false, false},
@@ -102,9 +104,7 @@ void register_window_classes()
             continue;
         WNDCLASSA c{};
         c.style = row.style;
-        c.lpfnWndProc = row.dialog ? razad_winproc : provisional_control_procedure;
-        if (WNDPROC own = box_window_procedure(row.name))
-            c.lpfnWndProc = own;
+        c.lpfnWndProc = row.dialog ? razad_winproc : row.procedure ? row.procedure : provisional_control_procedure;
         c.cbWndExtra = row.extra;
         c.hInstance = startup.instance;
         c.hCursor = class_cursor(row.cursor);

@@ -57,6 +57,8 @@ extern void *creating_editor;
 // The control of a control window (window word 0).
 window_control *obtain_item(HWND control_window);
 LRESULT CALLBACK provisional_control_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// The window procedure of graphics regions, plots and owner-drawn pictures.
+LRESULT CALLBACK graphics_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 int pre_message_loop_filter(MSG *message);
 void post_message_loop_filter(MSG *message);
 void lumipane_idle();

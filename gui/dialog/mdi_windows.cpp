@@ -251,15 +251,6 @@ LRESULT CALLBACK mdi_frame_procedure(HWND window, UINT message, WPARAM wparam, L
     return control_message(window, message, wparam, lparam, handle);
 }
 
-WNDPROC box_window_procedure(const char *class_name)
-{
-    if (!strcmp(class_name, "BrennoxPs"))
-        return property_sheet_procedure;
-    if (!strcmp(class_name, "BrennoxMdi"))
-        return mdi_frame_procedure;
-    return nullptr;
-}
-
 void start_box_windows()
 {
     razad_window_seams &h = razad_window_hooks;

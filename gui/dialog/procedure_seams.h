@@ -71,6 +71,16 @@ struct opengl_block {
     int32_t entry_state;
     void *visibility_callback;
     int32_t visibility_state;
+    // What %og fills in (region_codes.cpp).
+    int32_t serial;               // from the process-wide counter
+    uint32_t pixel_format;        // pixel_format (option_records.h)
+    int32_t is_static;
+    int32_t *variable;            // %`og
+    void *callback;
+    void *menu_record;
+    void *popup_menu;
+    int32_t chosen_menu_item;     // -1 when none
+    int32_t display_state;        // 3 at first
 };
 extern opengl_block *opengl_blocks;
 

@@ -25,6 +25,8 @@
 #include "window_update.h"
 #include "menus.h"
 #include "control_init.h"
+#include "region_codes.h"
+#include "procedure_seams.h"
 #include "graphics/graphics.h"
 #include "graphics/picture_files.h"
 #include "gui/core/gui_core.h"
@@ -351,6 +353,14 @@ const seam_entry seam[] = {
     {"dummy_menu", address_of(dummy_menu)},
     {"selection_grey_check", address_of(selection_grey_check)},
     {"clipboard_grey_check", address_of(clipboard_grey_check)},
+    // The region codes and the graphics region's procedure.
+    {"vuvidedivu_record", &vuvidedivu_record},
+    {"glut_initial", &glut_initial},
+    {"opengl_blocks", &opengl_blocks},
+    {"hypertext_lookup_hook", &hypertext_lookup_hook},
+    {"equation_measure_hook", &equation_measure_hook},
+    {"graphics_release_counts", &graphics_release_counts},
+    {"graphics_event_reason", &graphics_event_reason},
 };
 
 }  // namespace

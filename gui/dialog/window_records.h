@@ -257,6 +257,10 @@ struct window_control {
     int32_t pixel_left, pixel_top, pixel_right, pixel_bottom;  // inclusive, set at creation
     uint32_t option_flags;               // what its option list asked (option_records.h)
     double spin_step;                    // an edit box with a spin control (associated): its step
+    void *drawing_context;               // %gr %pl %og %dw: the region's bitmap context
+    void *surface_pixels;                // %gr with user_surface: the pixel memory of its surface
+    int32_t mouse_seen;                  // graphics_procedure: a mouse event was handled
+    int32_t reported_mouse[3];           // graphics_procedure: x, y and flags last reported
 };
 
 // The scroll bars %hx and %vx attach to a control (its scroll_bars): for

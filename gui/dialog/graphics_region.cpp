@@ -331,6 +331,22 @@ void graphics_paint(void *dc, window_control *c, void *, int partial, int fill)
     }
 }
 
+void paint_dirty_regions()
+{
+    for (GRAPHICS_CONTROL_BLOCK *s = __get_graphics_object(0); s; s = s->next) {
+        if (s->type != BROX_REGION_DEVICE || !s->hwnd || !(s->dirty & 1u))
+            continue;
+        s->dirty &= ~1u;
+        HWND window = static_cast<HWND>(s->hwnd);
+        window_control *c = region_control(window);
+        if (!c)
+            continue;
+        HDC dc = GetDC(window);
+        graphics_paint(dc, c, nullptr, 1, 0);
+        ReleaseDC(window, dc);
+    }
+}
+
 LRESULT CALLBACK graphics_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     window_control *c = region_control(window);

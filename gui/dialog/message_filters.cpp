@@ -10,6 +10,7 @@
 #include "info_table.h"
 #include "key_codes.h"
 #include "procedure_seams.h"
+#include "region_codes.h"
 #include "gui/core/gui_core.h"
 #include "graphics/graphics.h"
 #include "libc/libc.h"
@@ -319,6 +320,8 @@ void start_message_filters()
         procedure_hooks.translate_mouse_event = seam_mouse_reason;
     if (!callback_hooks.perform_graphics_update)
         callback_hooks.perform_graphics_update = __perform_graphics_update;
+    if (!filter_hooks.paint_dirty_regions)
+        filter_hooks.paint_dirty_regions = paint_dirty_regions;
     // The message loop runs it whenever its queue is empty.
     if (!graphics_update_hook)
         graphics_update_hook = __perform_graphics_update;

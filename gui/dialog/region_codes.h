@@ -81,3 +81,6 @@ extern int32_t graphics_focus;
 // surface's update rectangle; fill paints the bottom 4 pixels in the
 // surface's background first.
 void graphics_paint(void *dc, window_control *control, void *bitmap, int partial, int fill);
+// Every region of the surface list shown in a window and marked dirty,
+// painted from its bitmap (the first step of __perform_graphics_update).
+void paint_dirty_regions();

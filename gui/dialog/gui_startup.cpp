@@ -9,6 +9,7 @@
 #include "command_ids.h"
 #include "control_drawing.h"
 #include "control_init.h"
+#include "indicator_codes.h"
 #include "message_filters.h"
 #include "razad_window.h"
 #include "resources.h"
@@ -344,6 +345,7 @@ void __initialise_lumipane_plus()
     start_command_ids();
     start_menus();
     start_control_initialisation();
+    start_attached_scroll_bars();
 
     register_window_classes();
 

@@ -45,6 +45,7 @@ struct class_row {
     bool black_background;
     bool dialog;      // the razad window's own class
     bool hypertext;   // only with the hypertext store
+    WNDPROC procedure = nullptr;  // the control's own; null: provisional_control_procedure
 };
 
 constexpr UINT kRedraw = CS_HREDRAW | CS_VREDRAW;          // 3
@@ -72,8 +73,8 @@ const class_row class_table[] = {
     {"BrennoxTextArray", kRedrawClicks, 4, A, false, false, false},
     {"BrennoxSlider", kRedraw, 4, A, false, false, false},
     {"BrennoxZarnet", kRedraw, 4, A, false, false, false},
-    {"BrennoxLed", kRedraw, 4, A, false, false, false},
-    {"BrennoxBar", kRedraw, 4, A, false, false, false},
+    {"BrennoxLed", kRedraw, 4, A, false, false, false, led_procedure},
+    {"BrennoxBar", kRedraw, 4, A, false, false, false, progress_bar_procedure},
     {"BrennoxSpinControl", kRedraw, 4, A, false, false, false},
     {"BrennoxShadow", kRedraw, 4, A, false, false, false},
 };
@@ -102,7 +103,7 @@ void register_window_classes()
             continue;
         WNDCLASSA c{};
         c.style = row.style;
-        c.lpfnWndProc = row.dialog ? razad_winproc : provisional_control_procedure;
+        c.lpfnWndProc = row.dialog ? razad_winproc : row.procedure ? row.procedure : provisional_control_procedure;
         c.cbWndExtra = row.extra;
         c.hInstance = startup.instance;
         c.hCursor = class_cursor(row.cursor);

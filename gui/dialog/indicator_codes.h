@@ -11,3 +11,8 @@ bool read_picture_file(const char *name, window_control *control, int &width, in
 // Start-up's part: the attached scroll bars' creation and their scroll
 // messages in the seams of control creation and the window procedure.
 void start_attached_scroll_bars();
+
+// The window procedures of "BrennoxBar" and "BrennoxLed" (indicator_windows.cpp).
+#include <windows.h>
+LRESULT CALLBACK progress_bar_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK led_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -38,6 +38,9 @@ void *WINAPI LoadIconA(void *instance, const char *name);
 unsigned WINAPI GetSysColor(int index);
 long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
 int WINAPI GetParent(void *window);
+unsigned WINAPI GetPixel(void *dc, int x, int y);
+int WINAPI UpdateWindow(void *window);
+int WINAPI GetClientRect(void *window, int *rectangle);
 }
 
 namespace {
@@ -264,6 +267,55 @@ void bars()
             &fraction, 0xFF0000, &fraction, 0x123456);
 }
 
+// The bar's window paints the fraction of its variable, held within 0 and 1
+// (the variable itself unchanged), in the colour of its last argument.
+unsigned pixel_of(window_control *c, int x, int y)
+{
+    UpdateWindow(c->control_window);
+    void *dc = GetDC(c->control_window);
+    const unsigned colour = GetPixel(dc, x, y);
+    ReleaseDC(c->control_window, dc);
+    return colour;
+}
+const char *colour_name(unsigned colour, unsigned fill, unsigned background)
+{
+    return colour == fill ? "fill" : colour == background ? "background" : colour == 0 ? "black" : "other";
+}
+double half = 0.5, below = -0.5, above = 1.7, whole = 1.0, quarter = 0.25;
+void note_bar_painting(fancy_window *w)
+{
+    const double *values[] = {&half, &below, &above, &quarter};
+    int i = 0;
+    for (window_control *c = w->first_control; c; c = c->next) {
+        if (c->type != 15)
+            continue;
+        int r[4] = {};
+        GetClientRect(c->control_window, r);
+        const int width = r[2], middle = r[3] / 2;
+        const unsigned fill = 0x0000FF, background = c->background;
+        if (i < 4) {
+            put_text("bar at "), put_int(static_cast<int>(*values[i] * 100)), put_text("%: a quarter in ");
+            put_text(colour_name(pixel_of(c, width / 4, middle), fill, background));
+            put_text(", three quarters in "), put_text(colour_name(pixel_of(c, width * 3 / 4, middle), fill, background));
+            put_text(i == 3 ? " (filled from the right)\n" : "\n");
+        } else {
+            put_text("blocks with a border: corner "), put_text(colour_name(pixel_of(c, 0, 0), fill, background));
+            put_text(", pixel 5 "), put_text(colour_name(pixel_of(c, 5, middle), fill, background));
+            put_text(", pixel 12 "), put_text(colour_name(pixel_of(c, 12, middle), fill, background));
+            put_text(", pixel 18 "), put_text(colour_name(pixel_of(c, 18, middle), fill, background)), put_text("\n");
+        }
+        ++i;
+    }
+    put_yes_no("the variables unchanged", half == 0.5 && below == -0.5 && above == 1.7);
+    brox_screenshot(w->window, "bar_painting");
+}
+void bar_painting()
+{
+    inspect_with(note_bar_painting);
+    __razad("%20br[no_border]%nl%20br[no_border]%nl%20br[no_border]%nl%20br[no_border,right_left]%nl%20br[not_smooth]",
+            &half, 0xFF, &below, 0xFF, &above, 0xFF, &quarter, 0xFF, &whole, 0xFF);
+}
+
 // ---- %ld --------------------------------------------------------------------------------
 int lamp = 0x0000FF;
 void note_leds(fancy_window *w)
@@ -277,6 +329,26 @@ void note_leds(fancy_window *w)
     }
     put_class("class", w->first_control);
 }
+// The lamp in its variable's colour; a blinking one dark at the next tick.
+void note_led_painting(fancy_window *w)
+{
+    window_control *steady = w->first_control, *blinking = steady->next;
+    KillTimer(blinking->control_window, 46);  // the test gives the ticks
+    put_text("lit: "), put_text(colour_name(pixel_of(steady, 8, 8), 0x0000FF, steady->background));
+    put_text(" and "), put_text(colour_name(pixel_of(blinking, 8, 8), 0x0000FF, blinking->background));
+    SendMessageA(blinking->control_window, 0x113, 46, 0);  // WM_TIMER
+    SendMessageA(blinking->control_window, 0x113, 46, 0);
+    SendMessageA(blinking->control_window, 0x113, 46, 0);
+    put_text("\nthree ticks: the blinking lamp "), put_text(colour_name(pixel_of(blinking, 8, 8), 0x0000FF, 1));
+    put_text(", the steady one "), put_text(colour_name(pixel_of(steady, 8, 8), 0x0000FF, 1)), put_text("\n");
+    brox_screenshot(w->window, "led_painting");
+}
+void led_painting()
+{
+    inspect_with(note_led_painting);
+    __razad("%ld%ld[blinking]", &lamp, &lamp);
+}
+
 void leds()
 {
     inspect_with(note_leds);
@@ -388,6 +460,8 @@ const named_case cases[] = {
     {"pictures", pictures},
     {"bars", bars},
     {"leds", leds},
+    {"led_painting", led_painting},
+    {"bar_painting", bar_painting},
     {"sliders", sliders},
     {"all_in_one", all_in_one},
     {"attached_bars", attached_bars},

@@ -347,6 +347,7 @@ void __initialise_lumipane_plus()
     start_menus();
     start_control_initialisation();
     start_attached_scroll_bars();
+    start_picture_painting();
 
     register_window_classes();
 

@@ -16,6 +16,7 @@
 #include "razad_arguments.h"
 #include "resources.h"
 #include "standard_actions.h"
+#include "window_painting.h"
 #include "window_records.h"
 #include "include/brox/graphics.h"
 
@@ -282,7 +283,19 @@ void common_control(char **arguments, const format_code &code, bool date_time)
                             : "should be a month calendar call-back function");
 }
 
+// The painter's %im: the image record drawn by the graphics library.
+void draw_image_record(HDC dc, int x, int y, void *image)
+{
+    draw_image(dc, x, y, static_cast<const brox_image_record *>(image));
+}
+
 }  // namespace
+
+void start_picture_painting()
+{
+    if (!paint_hooks.draw_image)  // a seam already set is kept
+        paint_hooks.draw_image = draw_image_record;
+}
 
 int do_indicator_code(char **format, char **arguments, const format_code &code)
 {

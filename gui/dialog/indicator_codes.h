@@ -9,8 +9,10 @@ struct window_control;
 bool read_picture_file(const char *name, window_control *control, int &width, int &height);
 
 // Start-up's part: the attached scroll bars' creation and their scroll
-// messages in the seams of control creation and the window procedure.
+// messages in the seams of control creation and the window procedure; the
+// painter's image drawing for %im.
 void start_attached_scroll_bars();
+void start_picture_painting();
 
 // The window procedures of "BrennoxBar" and "BrennoxLed" (indicator_windows.cpp).
 #include <windows.h>

@@ -45,8 +45,6 @@ int WINAPI GetClientRect(void *window, int *rectangle);
 
 namespace {
 
-constexpr unsigned kClose = 0x10;
-
 template <typename T>
 T seam(const char *name)
 {
@@ -54,6 +52,7 @@ T seam(const char *name)
 }
 
 // ---- The driver: the inspection runs once the window shows, then it closes ----
+constexpr unsigned kClose = 0x10;
 void (*inspection)(fancy_window *w);
 int inspecting;
 
@@ -169,13 +168,30 @@ void *solid_bitmap(int width, int height, unsigned colour)
     return bitmap;
 }
 void *named_bitmap, *handle_bitmap;
-brox_image_record photo = {24, 16, 0, nullptr, 0, 0, nullptr};
+brox_image_record *photo;
+// A 24 by 16 24-bit BMP of one colour, orange (0x000080FF).
+brox_image_record *orange_image()
+{
+    static unsigned char file[54 + 24 * 3 * 16];
+    auto put32 = [](unsigned char *at, unsigned v) {
+        for (int i = 0; i < 4; ++i)
+            at[i] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    file[0] = 'B', file[1] = 'M';
+    put32(file + 2, sizeof file), put32(file + 10, 54), put32(file + 14, 40);
+    put32(file + 18, 24), put32(file + 22, 16);
+    file[26] = 1, file[28] = 24;
+    put32(file + 34, 24 * 3 * 16);
+    for (int i = 54; i < static_cast<int>(sizeof file); i += 3)
+        file[i] = 0x00, file[i + 1] = 0x80, file[i + 2] = 0xFF;  // blue, green, red
+    return create_image(file, sizeof file);
+}
 void *fake_load(const char *name, int32_t type, int32_t)
 {
     if (type == kResourceBitmap && strcmp(name, "pic") == 0)
         return named_bitmap;
     if (type == kResourceImage && strcmp(name, "photo") == 0)
-        return &photo;
+        return photo;
     return nullptr;
 }
 void fake_size(void *bitmap, const char *name, int32_t *width, int32_t *height)
@@ -190,6 +206,7 @@ void install_fake_pictures()
 {
     named_bitmap = solid_bitmap(40, 20, 0x0000C000);
     handle_bitmap = solid_bitmap(30, 30, 0x00C00000);
+    photo = orange_image();
     picture_seams *hooks = seam<picture_seams *>("picture_hooks");
     hooks->load_resource = fake_load;
     hooks->size_bitmap = fake_size;
@@ -209,6 +226,7 @@ bool sized_as_pixels(window_control *c, int width, int height)
     return c->width == raised(width * 4, hu()) && c->height == raised(height * 8, vu());
 }
 
+unsigned pixel_of(window_control *c, int x, int y);
 void *icon_handle;
 void note_pictures(fancy_window *w)
 {
@@ -227,6 +245,7 @@ void note_pictures(fancy_window *w)
     put_text("%im: type "), put_int(c->type);
     put_yes_no(" with the image flag, 24 x 16 pixels",
                (c->flags & control_flag::kImage) && strcmp(c->text, "photo") == 0 && sized_as_pixels(c, 24, 16));
+    put_yes_no("  painted from its record", pixel_of(c, 12, 8) == 0x000080FF);
     c = c->next;
     put_text("%`ic: type "), put_int(c->type), put_yes_no(" by handle", !c->text && c->associated == icon_handle);
     for (window_control *p = w->first_control; p; p = p->next)

@@ -10,6 +10,7 @@
 #include "command_ids.h"
 #include "control_drawing.h"
 #include "control_init.h"
+#include "indicator_codes.h"
 #include "message_filters.h"
 #include "razad_window.h"
 #include "resources.h"
@@ -74,8 +75,8 @@ const class_row class_table[] = {
     {"BrennoxTextArray", kRedrawClicks, 4, A, false, false, false},
     {"BrennoxSlider", kRedraw, 4, A, false, false, false},
     {"BrennoxZarnet", kRedraw, 4, A, false, false, false},
-    {"BrennoxLed", kRedraw, 4, A, false, false, false},
-    {"BrennoxBar", kRedraw, 4, A, false, false, false},
+    {"BrennoxLed", kRedraw, 4, A, false, false, false, led_procedure},
+    {"BrennoxBar", kRedraw, 4, A, false, false, false, progress_bar_procedure},
     {"BrennoxSpinControl", kRedraw, 4, A, false, false, false},
     {"BrennoxShadow", kRedraw, 4, A, false, false, false},
 };
@@ -348,6 +349,8 @@ void __initialise_lumipane_plus()
     start_menus();
     start_control_initialisation();
     start_box_windows();
+    start_attached_scroll_bars();
+    start_picture_painting();
 
     register_window_classes();
 

@@ -3,6 +3,7 @@
 // exit (exit_cleanup).
 #define OEMRESOURCE  // the system bitmaps OBM_CLOSE and OBM_RESTORE
 #include "gui_startup.h"
+#include "bubble_help.h"
 #include "menus.h"
 #include "info_table.h"
 #include "callbacks.h"
@@ -44,6 +45,7 @@ struct class_row {
     bool black_background;
     bool dialog;      // the razad window's own class
     bool hypertext;   // only with the hypertext store
+    WNDPROC procedure = nullptr;  // the control's own procedure (else the provisional one)
 };
 
 constexpr UINT kRedraw = CS_HREDRAW | CS_VREDRAW;          // 3
@@ -58,7 +60,7 @@ const class_row class_table[] = {
     {"BrennoxSpreadsheet", kRedrawClicks, 4, A, false, false, false},
     {"BrennoxGIF", kRedrawClicks, 4, A, false, false, false},
     {"BrennoxOpenGL", kRedrawClicks, 4, cursor_kind::cross_hair, true, false, false},
-    {"BrennoxBubbleHelp", kRedraw, 0, cursor_kind::none, false, false, false},
+    {"BrennoxBubbleHelp", kRedraw, 0, cursor_kind::none, false, false, false, bubble_help_procedure},
     {"BrennoxButton", kRedraw, 4, A, false, false, false},
     {"BrennoxPalette", kRedraw, 4, A, false, false, false},
     {"BrennoxButtonBlock", kRedraw, 4, A, false, false, false},
@@ -101,7 +103,7 @@ void register_window_classes()
             continue;
         WNDCLASSA c{};
         c.style = row.style;
-        c.lpfnWndProc = row.dialog ? razad_winproc : provisional_control_procedure;
+        c.lpfnWndProc = row.procedure ? row.procedure : row.dialog ? razad_winproc : provisional_control_procedure;
         c.cbWndExtra = row.extra;
         c.hInstance = startup.instance;
         c.hCursor = class_cursor(row.cursor);
@@ -344,6 +346,7 @@ void __initialise_lumipane_plus()
     start_command_ids();
     start_menus();
     start_control_initialisation();
+    start_bubble_help();
 
     register_window_classes();
 

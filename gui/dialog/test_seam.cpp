@@ -25,6 +25,7 @@
 #include "window_update.h"
 #include "menus.h"
 #include "control_init.h"
+#include "bubble_help.h"
 #include "graphics/graphics.h"
 #include "graphics/picture_files.h"
 #include "gui/core/gui_core.h"
@@ -351,6 +352,9 @@ const seam_entry seam[] = {
     {"dummy_menu", address_of(dummy_menu)},
     {"selection_grey_check", address_of(selection_grey_check)},
     {"clipboard_grey_check", address_of(clipboard_grey_check)},
+    // The bubble window.
+    {"bubble_shown", &bubble_shown},
+    {"wanted_control", &wanted_control},
 };
 
 }  // namespace

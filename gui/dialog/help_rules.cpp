@@ -37,6 +37,21 @@ int32_t whole_units(double value)
     return up >= kMost ? static_cast<int32_t>(kMost) : static_cast<int32_t>(up);
 }
 
+// One axis of a balloon's place: from the centre while the centre lies in
+// the owner's near half (the spike on the near side), else ending 2 pixels
+// before it, unless that starts before 0.
+int32_t balloon_axis(int32_t centre, int32_t extent, int32_t client_origin, int32_t owner_extent, bool &spike_near)
+{
+    spike_near = 2 * static_cast<int64_t>(centre - client_origin) < owner_extent;
+    if (spike_near)
+        return centre;
+    const int32_t start = centre - extent - 2;
+    if (start >= 0)
+        return start;
+    spike_near = true;
+    return centre;
+}
+
 }  // namespace
 
 bool split_file_specification(const char *specification, const char *current_directory, file_specification &out)
@@ -101,26 +116,9 @@ bubble_size tip_size(int32_t text_width, int32_t text_height)
 bubble_place balloon_place(const bubble_rect &target, bubble_size size, int32_t client_origin_x,
                            int32_t client_origin_y, int32_t owner_width, int32_t owner_height)
 {
-    const int32_t cx = (target.left + target.right) / 2, cy = (target.top + target.bottom) / 2;
     bubble_place p{};
-    p.spike_left = 2 * static_cast<int64_t>(cx - client_origin_x) < owner_width;
-    p.spike_top = 2 * static_cast<int64_t>(cy - client_origin_y) < owner_height;
-    p.x = cx;
-    if (!p.spike_left) {
-        p.x = cx - size.width - 2;
-        if (p.x < 0) {
-            p.x = cx;
-            p.spike_left = true;
-        }
-    }
-    p.y = cy;
-    if (!p.spike_top) {
-        p.y = cy - size.height - 2;
-        if (p.y < 0) {
-            p.y = cy;
-            p.spike_top = true;
-        }
-    }
+    p.x = balloon_axis((target.left + target.right) / 2, size.width, client_origin_x, owner_width, p.spike_left);
+    p.y = balloon_axis((target.top + target.bottom) / 2, size.height, client_origin_y, owner_height, p.spike_top);
     return p;
 }
 

@@ -11,19 +11,12 @@
 #include "screenshot.h"
 #include "test_output.h"
 
-#define WINAPI __attribute__((stdcall))
 extern "C" {
-void *__brox_test_seam(const char *name);
-typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
-unsigned WINAPI SetTimer(void *window, unsigned id, unsigned elapse, timer_procedure procedure);
-int WINAPI KillTimer(void *window, unsigned id);
-int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
-int WINAPI IsWindow(void *window);
-int WINAPI IsWindowVisible(void *window);
+#include "win32_min.h"
+#include "razad_steps.h"
 void *WINAPI FindWindowA(const char *class_name, const char *caption);
 long WINAPI GetWindowLongA(void *window, int index);
 int WINAPI GetWindowRect(void *window, int *rectangle);
-int WINAPI GetClientRect(void *window, int *rectangle);
 int WINAPI SetCursorPos(int x, int y);
 void WINAPI mouse_event(unsigned flags, unsigned x, unsigned y, unsigned data, unsigned long extra);
 int WINAPI GetSystemMetrics(int index);
@@ -39,13 +32,11 @@ int WINAPI DeleteDC(void *dc);
 int WINAPI DeleteObject(void *object);
 int WINAPI PatBlt(void *dc, int x, int y, int width, int height, unsigned rop);
 int WINAPI GetDIBits(void *dc, void *bitmap, unsigned start, unsigned lines, void *bits, void *info, unsigned usage);
-unsigned WINAPI GetEnvironmentVariableA(const char *name, char *buffer, unsigned size);
 int WINAPI RedrawWindow(void *window, const void *rectangle, void *region, unsigned flags);
 }
 
 namespace {
 
-constexpr unsigned kClose = 0x10;
 constexpr int kExStyle = -20, kStyle = -16;
 constexpr unsigned long kContextHelp = 0x400, kToolWindow = 0x80;
 constexpr unsigned long kPopup = 0x80000000ul, kMinimiseBox = 0x20000, kMaximiseBox = 0x10000;
@@ -277,8 +268,7 @@ void file_filters()
 }
 
 // ---- The bubble over a control --------------------------------------------------------------
-unsigned driving_timer;
-int phase, ticks;
+int ticks;
 void *button;
 int balloon_rect[4], button_rect[4];
 
@@ -342,64 +332,85 @@ void move_mouse_to(int x, int y)
     mouse_event(0x8001, static_cast<unsigned>(x * 65535 / (w - 1)), static_cast<unsigned>(y * 65535 / (h - 1)), 0, 0);
 }
 
-void WINAPI bubble_tick(void *, unsigned, unsigned id, unsigned long)
+void *shown_bubble_window()
+{
+    void *b = bubble();
+    return b && IsWindowVisible(b) ? b : nullptr;
+}
+// The mouse goes over the button's centre, a pixel to and fro on each tick,
+// until the bubble shows.
+int over_the_button(void *window)
 {
     fancy_window *w = current();
-    if (!w || !w->window || !IsWindow(w->window) || !IsWindowVisible(w->window))
-        return;
-    void *b = bubble();
-    switch (phase) {
-    case 0:  // the window shows: the mouse goes over the button's centre, again until the bubble shows
-        button = w->first_control ? w->first_control->control_window : nullptr;
-        if (!button)
-            return;
-        SetForegroundWindow(w->window);
-        GetWindowRect(button, button_rect);
-        // A small step each tick, so that every tick is a new position.
-        move_mouse_to((button_rect[0] + button_rect[2]) / 2 + (ticks & 1), (button_rect[1] + button_rect[3]) / 2);
-        ++ticks;
-        if (b && IsWindowVisible(b)) {
-            GetWindowRect(b, balloon_rect);
-            phase = 1;
-        }
-        return;
-    case 1:
-        save_with_bubble(w->window, b, "bubble_help");
-        put_yes_no("bubble shown", 1);
-        put_yes_no("shown flag", *seam<int *>("bubble_shown"));
-        put_yes_no("starts at the button's centre",
-                   balloon_rect[0] >= (button_rect[0] + button_rect[2]) / 2 - 1 &&
-                       balloon_rect[0] <= (button_rect[0] + button_rect[2]) / 2 + 1);
-        put_yes_no("below its centre", balloon_rect[1] >= (button_rect[1] + button_rect[3]) / 2 - 1);
-        put_yes_no("wider than the spike", balloon_rect[2] - balloon_rect[0] > 40);
-        // The mouse leaves for the window's empty corner: the bubble hides.
-        {
-            int r[4];
-            GetWindowRect(w->window, r);
-            move_mouse_to(r[2] - 12, r[3] - 12);
-        }
-        phase = 2;
-        return;
-    case 2:
-        if (b && IsWindowVisible(b)) {
-            int r[4];
-            GetWindowRect(w->window, r);
-            move_mouse_to(r[2] - 12 - (ticks++ & 1), r[3] - 12);
-            return;
-        }
-        put_yes_no("hidden when the mouse leaves", 1);
-        put_yes_no("shown flag after", *seam<int *>("bubble_shown"));
-        KillTimer(nullptr, id);
-        PostMessageA(w->window, kClose, 0, 0);
-        return;
+    button = w && w->first_control ? w->first_control->control_window : nullptr;
+    if (!shown(window) || !button)
+        return 0;
+    SetForegroundWindow(window);
+    *seam<int *>("bubble_delay_cell") = 0;  // %th's 1500 ms: shown at once
+    GetWindowRect(button, button_rect);
+    move_mouse_to((button_rect[0] + button_rect[2]) / 2 + (ticks++ & 1), (button_rect[1] + button_rect[3]) / 2);
+    void *b = shown_bubble_window();
+    if (!b)
+        return 0;
+    GetWindowRect(b, balloon_rect);
+    return 1;
+}
+// The window's empty bottom-right corner.
+void to_the_corner(void *window)
+{
+    int r[4];
+    GetWindowRect(window, r);
+    move_mouse_to(r[2] - 12 - (ticks++ & 1), r[3] - 12);
+}
+int report_and_leave(void *window)
+{
+    save_with_bubble(window, bubble(), "bubble_help");
+    put_yes_no("bubble shown", 1);
+    put_yes_no("shown flag", *seam<int *>("bubble_shown"));
+    const int centre_x = (button_rect[0] + button_rect[2]) / 2, centre_y = (button_rect[1] + button_rect[3]) / 2;
+    put_yes_no("starts at the button's centre", balloon_rect[0] >= centre_x - 1 && balloon_rect[0] <= centre_x + 1);
+    put_yes_no("below its centre", balloon_rect[1] >= centre_y - 1);
+    put_yes_no("wider than the spike", balloon_rect[2] - balloon_rect[0] > 40);
+    to_the_corner(window);
+    return 1;
+}
+int hidden_then_close(void *window)
+{
+    if (shown_bubble_window()) {
+        to_the_corner(window);
+        return 0;
     }
+    put_yes_no("hidden when the mouse leaves", 1);
+    put_yes_no("shown flag after", *seam<int *>("bubble_shown"));
+    return close_it(window);
+}
+const step bubble_steps[] = {over_the_button, report_and_leave, hidden_then_close, nullptr};
+
+// A tip: centred under the button, 2 pixels below it.
+int report_tip_and_leave(void *window)
+{
+    save_with_bubble(window, bubble(), "bubble_tip");
+    const int tip_width = balloon_rect[2] - balloon_rect[0];
+    put_yes_no("tip shown", 1);
+    put_yes_no("centred under the button", balloon_rect[0] == (button_rect[0] + button_rect[2] - tip_width) / 2);
+    put_yes_no("2 pixels below it", balloon_rect[1] == button_rect[3] + 2);
+    to_the_corner(window);
+    return 1;
+}
+const step tip_steps[] = {over_the_button, report_tip_and_leave, hidden_then_close, nullptr};
+
+void shown_tip()
+{
+    int on = 1;
+    drive(tip_steps);
+    __razad__("*C*I*C", "%th%?bt[Press me][A tip]%nl%nl%nl%ws", &on, "                                ");
 }
 
 void shown_bubble()
 {
     int on = 1;
     *seam<int *>("bubble_delay_cell") = 0;
-    driving_timer = SetTimer(nullptr, 0, 20, bubble_tick);
+    drive(bubble_steps);
     __razad__("*C*I*C", "%bh%?bt[Press me][Help for the button]%nl%nl%nl%ws%nl%nl%nl", &on, "                                ");
 }
 
@@ -417,6 +428,7 @@ const named_case cases[] = {
     {"file_specifications", file_specifications},
     {"file_filters", file_filters},
     {"shown_bubble", shown_bubble},
+    {"shown_tip", shown_tip},
 };
 
 }  // namespace

@@ -371,6 +371,30 @@ int report_and_leave(void *window)
     put_yes_no("starts at the button's centre", balloon_rect[0] >= centre_x - 1 && balloon_rect[0] <= centre_x + 1);
     put_yes_no("below its centre", balloon_rect[1] >= centre_y - 1);
     put_yes_no("wider than the spike", balloon_rect[2] - balloon_rect[0] > 40);
+    return 1;
+}
+// A click on the bubble goes on to the button beneath: its call-back runs.
+int clicks;
+__attribute__((optimize("O0"))) int button_clicked()
+{
+    ++clicks;
+    return 2;
+}
+int click_the_bubble(void *)
+{
+    void *b = shown_bubble_window();
+    if (!b)
+        return 0;
+    constexpr unsigned kLeftDown = 0x201, kLeftUp = 0x202;
+    PostMessageA(b, kLeftDown, 1, 2 << 16 | 2);
+    PostMessageA(b, kLeftUp, 0, 2 << 16 | 2);
+    return 1;
+}
+int clicked_then_leave(void *window)
+{
+    if (!clicks)
+        return 0;
+    put_int_line("clicks through the bubble", clicks);
     to_the_corner(window);
     return 1;
 }
@@ -384,17 +408,18 @@ int hidden_then_close(void *window)
     put_yes_no("shown flag after", *seam<int *>("bubble_shown"));
     return close_it(window);
 }
-const step bubble_steps[] = {over_the_button, report_and_leave, hidden_then_close, nullptr};
+const step bubble_steps[] = {over_the_button, report_and_leave, click_the_bubble, clicked_then_leave,
+                             hidden_then_close, nullptr};
 
 // A tip: centred under the button, 2 pixels below it.
 int report_tip_and_leave(void *window)
 {
     save_with_bubble(window, bubble(), "bubble_tip");
+    to_the_corner(window);
     const int tip_width = balloon_rect[2] - balloon_rect[0];
     put_yes_no("tip shown", 1);
     put_yes_no("centred under the button", balloon_rect[0] == (button_rect[0] + button_rect[2] - tip_width) / 2);
     put_yes_no("2 pixels below it", balloon_rect[1] == button_rect[3] + 2);
-    to_the_corner(window);
     return 1;
 }
 const step tip_steps[] = {over_the_button, report_tip_and_leave, hidden_then_close, nullptr};
@@ -411,7 +436,8 @@ void shown_bubble()
     int on = 1;
     *seam<int *>("bubble_delay_cell") = 0;
     drive(bubble_steps);
-    __razad__("*C*I*C", "%bh%?bt[Press me][Help for the button]%nl%nl%nl%ws%nl%nl%nl", &on, "                                ");
+    __razad__("*C*I*E*C", "%bh%^?bt[Press me][Help for the button]%nl%nl%nl%ws%nl%nl%nl", &on, button_clicked,
+              "                                ");
 }
 
 const named_case cases[] = {

@@ -319,7 +319,6 @@ void post_command(window_control *c, WORD notification)
 
 // ---- Bubble help ---------------------------------------------------------------------------
 POINT last_mouse_point = {INT32_MIN, INT32_MIN};
-window_control *wanted_control;
 int32_t bubble_timer_pending;
 char *last_bar_help;
 DWORD razad_thread;
@@ -578,6 +577,7 @@ int do_settings_code(char **format, char **arguments, const format_code &code)
 }
 
 // ---- Bubble help ---------------------------------------------------------------------------
+window_control *wanted_control;
 
 LRESULT CALLBACK mouse_handler(int, WPARAM, LPARAM lparam)
 {

@@ -41,6 +41,8 @@ extern int32_t drop_down_text_only;
 // help texts, and the timer procedure of the bubble's delay.
 constexpr uint32_t kBubbleTimer = 44;
 constexpr uint32_t kShowBubbleMessage = 0x400 + 3;
+// The control whose help the bubble shows or is about to show (null: none).
+extern window_control *wanted_control;
 LRESULT CALLBACK mouse_handler(int code, WPARAM wparam, LPARAM lparam);
 void CALLBACK help_bubble_timer(HWND window, UINT message, UINT_PTR id, DWORD time);
 // Registers the routines above in the seams of the window procedure and the call-backs.

@@ -3,6 +3,7 @@
 // exit (exit_cleanup).
 #define OEMRESOURCE  // the system bitmaps OBM_CLOSE and OBM_RESTORE
 #include "gui_startup.h"
+#include "bubble_help.h"
 #include "menus.h"
 #include "box_procedures.h"
 #include "info_table.h"
@@ -62,7 +63,7 @@ const class_row class_table[] = {
     {"BrennoxSpreadsheet", kRedrawClicks, 4, A, false, false, false},
     {"BrennoxGIF", kRedrawClicks, 4, A, false, false, false},
     {"BrennoxOpenGL", kRedrawClicks, 4, cursor_kind::cross_hair, true, false, false},
-    {"BrennoxBubbleHelp", kRedraw, 0, cursor_kind::none, false, false, false},
+    {"BrennoxBubbleHelp", kRedraw, 0, cursor_kind::none, false, false, false, bubble_help_procedure},
     {"BrennoxButton", kRedraw, 4, A, false, false, false},
     {"BrennoxPalette", kRedraw, 4, A, false, false, false},
     {"BrennoxButtonBlock", kRedraw, 4, A, false, false, false},
@@ -351,6 +352,7 @@ void __initialise_lumipane_plus()
     start_box_windows();
     start_attached_scroll_bars();
     start_picture_painting();
+    start_bubble_help();
 
     register_window_classes();
 

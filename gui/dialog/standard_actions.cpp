@@ -567,7 +567,7 @@ void *action_of(const standard_name_match &m, char **arguments, const char *what
         if (w->file_directory)
             t->word(3) = as_word(discarded_copy(w->file_directory, strlen(w->file_directory)));
         if (w->file_filters)
-            t->word(4) = as_word(discarded_copy(w->file_filters, strlen(w->file_filters)));
+            t->word(4) = as_word(discarded_copy(w->file_filters, static_cast<size_t>(w->file_filters_length)));
         if (m.option)
             t->word(5) = as_word(discarded_copy(m.option, m.option_length));
         t->word(7) = m.id == kActionFileOpenW ? 1 : 0;

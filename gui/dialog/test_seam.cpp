@@ -27,6 +27,7 @@
 #include "control_init.h"
 #include "region_codes.h"
 #include "procedure_seams.h"
+#include "bubble_help.h"
 #include "graphics/graphics.h"
 #include "graphics/picture_files.h"
 #include "gui/core/gui_core.h"
@@ -361,6 +362,9 @@ const seam_entry seam[] = {
     {"equation_measure_hook", &equation_measure_hook},
     {"graphics_release_counts", &graphics_release_counts},
     {"graphics_event_reason", &graphics_event_reason},
+    // The bubble window.
+    {"bubble_shown", &bubble_shown},
+    {"wanted_control", &wanted_control},
 };
 
 }  // namespace

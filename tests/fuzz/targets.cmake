@@ -65,6 +65,11 @@ brox_fuzz_flags(brox_fuzz_gui_dialog)
 target_compile_options(brox_fuzz_gui_dialog PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_gui_dialog PUBLIC brox_fuzz_conversion)
 brox_fuzz_target(info_names SOURCES info_names.cpp LIBRARIES brox_fuzz_gui_dialog)
+# The parts of file specifications (%fs) over any text.
+add_library(brox_fuzz_help_rules STATIC ${top}/gui/dialog/help_rules.cpp)
+brox_fuzz_flags(brox_fuzz_help_rules)
+target_compile_options(brox_fuzz_help_rules PRIVATE -fvisibility=hidden)
+brox_fuzz_target(file_specification SOURCES file_specification.cpp LIBRARIES brox_fuzz_help_rules)
 # The command-id pool under any sequence of takes and frees.
 brox_fuzz_target(command_id_pool SOURCES command_id_pool.cpp LIBRARIES brox_fuzz_gui_dialog)
 # The utility library's wildcard matcher.

@@ -248,4 +248,22 @@ TEST_F(standard_actions, escape_binds_the_close_and_a_null_name_is_none)
     EXPECT_EQ(entries[1]->callback, nullptr);
 }
 
+// A file dialog's action copies the window's directory and its whole filter
+// list, every NUL-ended pair and the final NUL.
+TEST_F(standard_actions, file_dialog_actions_copy_the_whole_filter_list)
+{
+    static char buffer[80];
+    name("FILE_OPENR");
+    text(buffer), integer(80), function();
+    read("%fs[c:\\data\\*.dat]%ft[Text][*.txt]%ac[F3]");
+    ASSERT_EQ(entries.size(), 1u);
+    const thunk *t = as_thunk(entries[0]);
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char *>(t->word(3)), "c:\\data");
+    static const char filters[] = "*.dat (*.dat)\0*.dat\0Text (*.txt)\0*.txt\0";  // and the final NUL
+    ASSERT_EQ(window->file_filters_length, static_cast<int32_t>(sizeof filters));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(t->word(4)), sizeof filters),
+              std::string(filters, sizeof filters));
+}
+
 }  // namespace

@@ -871,7 +871,7 @@ control_size list_box_size(int32_t chars, int32_t rows, const item_list &items, 
         rows = items.count;
     size.scrolls = rows < items.count;
     const double s = at_least_one(scale);
-    size.width = layout_trunc((double(chars) * 4 + 4) * s) + (size.scrolls ? 4 : 0);
+    size.width = layout_trunc(layout_trunc((double(chars) * 4 + 4) * s) + (size.scrolls ? 4.0 : 0.0));
     if (drop_down) {
         size.width = layout_trunc(size.width + s * 4);
         size.height = layout_trunc((double(rows) + 2) * s * 8);
@@ -891,7 +891,7 @@ control_size multi_selection_size(int32_t chars, int32_t rows, const item_list &
     if (rows < 1)
         rows = items.count;
     size.scrolls = rows < items.count;
-    size.width = layout_trunc(double(chars) * 4 + 4) + (size.scrolls ? 4 : 0);
+    size.width = layout_trunc(layout_trunc(double(chars) * 4 + 4) + (size.scrolls ? 4.0 : 0.0));
     size.height = layout_trunc(double(rows) * 8);
     return size;
 }

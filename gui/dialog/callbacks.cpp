@@ -21,8 +21,6 @@ window_procedure_seams procedure_hooks;
 picture_seams picture_hooks;
 int32_t waiting_cursor_on;
 
-namespace {
-
 void set_reason_text(const char *reason)
 {
     size_t n = strlen(reason);
@@ -31,6 +29,8 @@ void set_reason_text(const char *reason)
     memcpy(callback_reason_text, reason, n);
     callback_reason_text[n] = 0;
 }
+
+namespace {
 
 int invoke(void *function)
 {

@@ -48,6 +48,8 @@ bool fancy_window_listed(const fancy_window *window);
 fancy_window *window_of_handle(const void *handle);
 
 int call_function(void *function, const char *reason, int no_follow_up, int user_action);
+// The text CALL_BACK_REASON reads (cut to fit its cell).
+void set_reason_text(const char *reason);
 int call_function_with_standard_action(window_control *control, const char *reason);
 int window_close();
 pending_call *defer_call_back(window_control *control, const char *reason);

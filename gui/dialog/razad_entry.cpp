@@ -4,6 +4,7 @@
 // size and place, its creation, the wait and the result.
 #include "razad_entry.h"
 
+#include "callbacks.h"
 #include "control_codes.h"
 #include "control_init.h"
 #include "dialog.h"
@@ -443,15 +444,23 @@ void do_format_code(char **format, char **arguments, const format_code &code)
     interpret_format_code(format, arguments, code, kActions);
 }
 
+void run_post_close_callback(fancy_window *window)
+{
+    if (!window->post_close_callback)
+        return;
+    set_reason_text("WINDOW_CLOSED");
+    callback_information.reason = const_cast<char *>("WINDOW_CLOSED");
+    run_razad_callback(reinterpret_cast<int (*)()>(window->post_close_callback));
+    set_reason_text("?");
+    callback_information.reason = callback_reason_text;
+}
+
 extern "C" {
 
 void cleanup_razad()
 {
     if (fancy_window *w = current_window) {
-        if (w->post_close_callback) {
-            callback_information.reason = const_cast<char *>("WINDOW_CLOSED");
-            run_razad_callback(reinterpret_cast<int (*)()>(w->post_close_callback));
-        }
+        run_post_close_callback(w);
         remove_mouse_hook(w);
         fancy_window *previous = w->previous_current;
         destroy_fancy_window(w);

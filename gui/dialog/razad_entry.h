@@ -16,6 +16,8 @@ extern int32_t razad_used;
 struct fancy_window;
 // Removes the window's hover-help mouse hook, if it has one.
 void remove_mouse_hook(fancy_window *window);
+// The window's post-close call-back (%`cc), if it has one, with "WINDOW_CLOSED".
+void run_post_close_callback(fancy_window *window);
 
 extern "C" {
 // The current window's clean-up: its post-close call-back with "WINDOW_CLOSED",

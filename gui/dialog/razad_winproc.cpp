@@ -338,10 +338,7 @@ LRESULT on_destroy(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
     if (has(w->flags, window_flag::kPropertyPage) && w->page_control && w->page_control->control_window)
         PostMessageA(static_cast<HWND>(w->page_control->control_window), kDropPageMessage, 0,
                      reinterpret_cast<LPARAM>(w));
-    while (auto *h = static_cast<message_hook *>(w->message_hooks)) {
-        w->message_hooks = h->next;
-        operator delete(h);
-    }
+    free_message_hooks(w);
     if (HWND shadow = real_window(w->shadow_window))
         DestroyWindow(shadow);
     w->shadow_window = nullptr;
@@ -370,6 +367,8 @@ LRESULT on_destroy(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
     if (has(w->flags, window_flag::kHasControlVariable) || w->control_variable) {
         if (w->control_variable)
             *w->control_variable = w->result;
+        // A window that outlives its razad call has no clean-up of its own.
+        run_post_close_callback(w);
         destroy_fancy_window(w);
         current_window = nullptr;
     }

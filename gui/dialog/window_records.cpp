@@ -4,6 +4,7 @@
 // cursor associations, finding a control by its window).
 #include "window_records.h"
 #include "ascii_case.h"
+#include "procedure_seams.h"
 
 #include <cstdarg>
 #include <new>
@@ -178,6 +179,14 @@ void free_accelerators(fancy_window *window)
     }
 }
 
+void free_message_hooks(fancy_window *window)
+{
+    while (auto *hook = static_cast<message_hook *>(window->message_hooks)) {
+        window->message_hooks = hook->next;
+        operator delete(hook);
+    }
+}
+
 void destroy_fancy_window(fancy_window *window)
 {
     if (!window)
@@ -194,6 +203,7 @@ void destroy_fancy_window(fancy_window *window)
         return;
     *link = window->next;
     free_accelerators(window);  // a window never built still holds those of its labels
+    free_message_hooks(window);  // and its message hooks
     while (freed_block *node = window->freed_blocks) {
         window->freed_blocks = node->next;
         free(node->block);

@@ -609,6 +609,8 @@ extern logfont_record default_font_description;
 fancy_window *new_fancy_window();
 void destroy_fancy_window(fancy_window *window);
 void free_accelerators(fancy_window *window);
+// The window's %mg message hooks released.
+void free_message_hooks(fancy_window *window);
 window_control *new_window_control(control_type type);
 void name_control(window_control *control);
 void discard_with_window(void *block);

@@ -451,6 +451,30 @@ void all_in_one()
             10.0);
 }
 
+// ---- The picture codes with a graphics region and a sheet (screenshot picture_codes) ---
+constexpr int kRegionId = 7;
+void draw_and_note(fancy_window *w)
+{
+    __select_graphics_object(kRegionId);
+    __win_draw_line_l(0, 0, 119, 59, 0x0000FF);
+    __win_draw_line_l(0, 59, 119, 0, 0x008000);
+    __perform_graphics_update();
+    brox_screenshot(w->window, "picture_codes");
+}
+void picture_codes()
+{
+    install_fake_pictures();
+    icon_handle = LoadIconA(nullptr, reinterpret_cast<const char *>(32512));
+    static int pages[3];
+    static const char *const page_formats[] = {"%ca[&General]%sh%ws", "%ca[&Colours]%sh%ws", "%ca[&Printing]%sh%ws"};
+    for (int i = 0; i < 3; ++i)
+        __razad(page_formats[i], &pages[i], "A page of the sheet");
+    fraction = 0.5;
+    inspect_with(draw_and_note);
+    __razad("%`gr %bm[pic] %`ic %si* Text%nl%10br %ld %sl%nl%3ps", 120, 60, kRegionId, icon_handle, &fraction,
+            0xC00000, &lamp, &position, 0.0, 10.0, &pages[0], &pages[1], &pages[2]);
+}
+
 // ---- Stops ------------------------------------------------------------------------------
 void to_the_file(const char *text)
 {
@@ -472,6 +496,7 @@ void bars_unattached() { int v = 0; passive(), __razad__("*C*I*I*I", "%hx", &v, 
 void led_option() { int v = 0; passive(), __razad__("*C*I", "%ld[oval]", &v); }
 
 const named_case cases[] = {
+    {"picture_codes", picture_codes},
     {"system_icons", system_icons},
     {"centring", centring},
     {"system_icon_unknown", system_icon_unknown},

@@ -12,6 +12,7 @@
 #include "message_filters.h"
 #include "razad_window.h"
 #include "resources.h"
+#include "window_appearance.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -344,6 +345,7 @@ void __initialise_lumipane_plus()
     start_command_ids();
     start_menus();
     start_control_initialisation();
+    start_window_codes();
 
     register_window_classes();
 

@@ -25,6 +25,7 @@
 #include "window_update.h"
 #include "menus.h"
 #include "control_init.h"
+#include "window_appearance.h"
 #include "graphics/graphics.h"
 #include "graphics/picture_files.h"
 #include "gui/core/gui_core.h"
@@ -351,6 +352,10 @@ const seam_entry seam[] = {
     {"dummy_menu", address_of(dummy_menu)},
     {"selection_grey_check", address_of(selection_grey_check)},
     {"clipboard_grey_check", address_of(clipboard_grey_check)},
+    // The window codes.
+    {"cursor_associations", &cursor_associations},
+    {"use_dlg_resource", &UseDlgResource},
+    {"icon_class_counter", &icon_class_counter},
 };
 
 }  // namespace

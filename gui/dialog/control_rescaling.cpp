@@ -87,7 +87,9 @@ void set_scroll_position(window_control *c)
         // A page that covers the whole range leaves nothing to scroll.
         const bool hide = page > range;
         const int32_t room = hide ? size : 0;
-        if (hide != !IsWindowVisible(window)) {
+        // The bar's own style: a bar made before its window shows is not yet visible.
+        const bool shown = (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (hide == shown) {
             ShowWindow(window, hide ? SW_HIDE : SW_SHOW);
             changed = true;
         }

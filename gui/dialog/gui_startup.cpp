@@ -9,6 +9,7 @@
 #include "command_ids.h"
 #include "control_drawing.h"
 #include "control_init.h"
+#include "indicator_codes.h"
 #include "message_filters.h"
 #include "razad_window.h"
 #include "resources.h"
@@ -45,6 +46,7 @@ struct class_row {
     bool black_background;
     bool dialog;      // the razad window's own class
     bool hypertext;   // only with the hypertext store
+    WNDPROC procedure = nullptr;  // the control's own; null: provisional_control_procedure
 };
 
 constexpr UINT kRedraw = CS_HREDRAW | CS_VREDRAW;          // 3
@@ -72,8 +74,8 @@ const class_row class_table[] = {
     {"BrennoxTextArray", kRedrawClicks, 4, A, false, false, false},
     {"BrennoxSlider", kRedraw, 4, A, false, false, false},
     {"BrennoxZarnet", kRedraw, 4, A, false, false, false},
-    {"BrennoxLed", kRedraw, 4, A, false, false, false},
-    {"BrennoxBar", kRedraw, 4, A, false, false, false},
+    {"BrennoxLed", kRedraw, 4, A, false, false, false, led_procedure},
+    {"BrennoxBar", kRedraw, 4, A, false, false, false, progress_bar_procedure},
     {"BrennoxSpinControl", kRedraw, 4, A, false, false, false},
     {"BrennoxShadow", kRedraw, 4, A, false, false, false},
 };
@@ -102,7 +104,7 @@ void register_window_classes()
             continue;
         WNDCLASSA c{};
         c.style = row.style;
-        c.lpfnWndProc = row.dialog ? razad_winproc : provisional_control_procedure;
+        c.lpfnWndProc = row.dialog ? razad_winproc : row.procedure ? row.procedure : provisional_control_procedure;
         c.cbWndExtra = row.extra;
         c.hInstance = startup.instance;
         c.hCursor = class_cursor(row.cursor);
@@ -346,6 +348,7 @@ void __initialise_lumipane_plus()
     start_menus();
     start_control_initialisation();
     start_window_codes();
+    start_attached_scroll_bars();
 
     register_window_classes();
 

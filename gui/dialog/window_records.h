@@ -187,6 +187,9 @@ constexpr uint32_t kRadioKind = 1u << 20;
 constexpr uint32_t kBeingUpdated = 1u << 28;
 // Hidden by __set_control_visibility.
 constexpr uint32_t kHidden = 1u << 29;
+// %ld: a blinking lamp, and the phase in which it shows dark.
+constexpr uint32_t kLedBlinking = 1u << 24;
+constexpr uint32_t kLedDark = 1u << 25;
 }  // namespace control_flag
 
 constexpr size_t kControlNameSize = 8;  // two letters, the count, a NUL
@@ -255,6 +258,7 @@ struct window_control {
     int32_t pixel_left, pixel_top, pixel_right, pixel_bottom;  // inclusive, set at creation
     uint32_t option_flags;               // what its option list asked (option_records.h)
     double spin_step;                    // an edit box with a spin control (associated): its step
+    int32_t led_shape;                   // %ld: 0 round, 1 square
 };
 
 // The scroll bars %hx and %vx attach to a control (its scroll_bars): for
@@ -268,7 +272,9 @@ struct attached_scroll_bar {
 };
 struct attached_scroll_bars {
     attached_scroll_bar horizontal, vertical;
+    void *horizontal_callback, *vertical_callback;  // %^hx, %^vx: "SCROLL"
 };
+static_assert(sizeof(void *) != 4 || sizeof(attached_scroll_bars) == 48, "the 48-byte record of %hx and %vx");
 
 // One item of a window's menu-item list, newest first, as far as the format
 // codes' support routines read it.

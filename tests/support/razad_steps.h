@@ -25,7 +25,7 @@ static unsigned driving_timer;
 static inline void *current_record(void) { return *(void **)__brox_test_seam("current_window"); }
 static inline void *razad_window(void)
 {
-    void **w = current_record();
+    void **w = (void **)current_record();
     return w ? w[1] : 0;
 }
 

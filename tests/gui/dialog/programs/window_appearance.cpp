@@ -12,16 +12,10 @@
 #include "screenshot.h"
 #include "test_output.h"
 
-#define WINAPI __attribute__((stdcall))
 extern "C" {
-void *__brox_test_seam(const char *name);
-typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
-unsigned WINAPI SetTimer(void *window, unsigned id, unsigned elapse, timer_procedure procedure);
-int WINAPI KillTimer(void *window, unsigned id);
-int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
+#include "win32_min.h"
+#include "razad_steps.h"
 long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
-int WINAPI IsWindow(void *window);
-int WINAPI IsWindowVisible(void *window);
 int WINAPI IsWindowEnabled(void *window);
 int WINAPI GetClassNameA(void *window, char *name, int size);
 int WINAPI GetWindowTextA(void *window, char *text, int size);
@@ -50,45 +44,16 @@ T seam(const char *name)
 }
 fancy_window *current() { return *seam<fancy_window **>("current_window"); }
 
-// ---- The driver ------------------------------------------------------------------
-using step = bool (*)(fancy_window *w);  // true when its condition held and it acted
-const step *steps;
-int step_at, stepping;
-
-void WINAPI tick(void *, unsigned, unsigned id, unsigned long)
-{
-    if (stepping)
-        return;
-    if (!steps || !steps[step_at]) {
-        KillTimer(nullptr, id);
-        return;
-    }
-    stepping = 1;
-    if (steps[step_at](current()))
-        ++step_at;
-    stepping = 0;
-}
-void drive(const step *list)
-{
-    steps = list;
-    step_at = 0;
-    SetTimer(nullptr, 0, 10, tick);
-}
-bool shown(fancy_window *w) { return w && w->window && IsWindow(w->window) && IsWindowVisible(w->window); }
-bool close_it(fancy_window *w)
-{
-    if (!shown(w))
-        return false;
-    PostMessageA(w->window, kClose, 0, 0);
-    return true;
-}
+// The steps of the driver (razad_steps.h) look at the current record.
+bool open_record(fancy_window *w) { return w && shown(w->window); }
 
 // What a case's first step looks at, once its window shows.
 void (*inspection)(fancy_window *w);
 const char *screenshot_name;
-bool inspect(fancy_window *w)
+int inspect(void *)
 {
-    if (!shown(w))
+    fancy_window *w = current();
+    if (!open_record(w))
         return false;
     if (screenshot_name)
         brox_screenshot(w->window, screenshot_name);
@@ -175,9 +140,10 @@ void captions()
 
 // ---- %lw and %cv: the control variable ---------------------------------------------------
 int32_t state = -2;
-bool press_third(fancy_window *w)
+int press_third(void *)
 {
-    window_control *c = shown(w) ? control_with_text(w, "C") : nullptr;
+    fancy_window *w = current();
+    window_control *c = open_record(w) ? control_with_text(w, "C") : nullptr;
     if (!c)
         return false;
     PostMessageA(c->control_window, kClick, 0, 0);
@@ -194,12 +160,12 @@ void leave_window()
     put_int_line("variable after the click", state);
 }
 int32_t modal_state = -2, state_while_open;
-bool note_open_state(fancy_window *w)
+int note_open_state(void *window)
 {
-    if (!shown(w))
+    if (!open_record(current()))
         return false;
     state_while_open = modal_state;
-    return press_third(w);
+    return press_third(window);
 }
 void control_variable()
 {
@@ -297,13 +263,14 @@ void margins()
 // ---- %de: the window disabled while this one is open -------------------------------------
 int32_t first_state = -2;
 void *first_window;
-bool note_disabled(fancy_window *w)
+int note_disabled(void *)
 {
-    if (!shown(w) || w->window == first_window)
+    fancy_window *w = current();
+    if (!open_record(w) || w->window == first_window)
         return false;
     put_yes_no("the other window is disabled", !IsWindowEnabled(first_window));
     put_yes_no("%pa: owned by the other window", GetWindow(w->window, kOwner) == first_window);
-    return close_it(w);
+    return close_it(w->window);
 }
 void disables()
 {
@@ -348,8 +315,9 @@ void cursors()
 
 // ---- %ti: a notify icon, the window starts hidden ----------------------------------------
 int on_tray() { return put_text(""), 2; }
-bool note_tray_window(fancy_window *w)
+int note_tray_window(void *)
 {
+    fancy_window *w = current();
     if (!w || !w->window || !IsWindow(w->window) || !(w->state_flags & window_flag::kControlsCreated))
         return false;
     put_yes_no("hidden", !IsWindowVisible(w->window));
@@ -369,9 +337,10 @@ void notify_icon()
 
 // ---- The standard actions' message windows ------------------------------------------------
 fancy_window *outer;
-bool press_action(fancy_window *w)
+int press_action(void *)
 {
-    window_control *c = shown(w) ? w->first_control : nullptr;
+    fancy_window *w = current();
+    window_control *c = open_record(w) ? w->first_control : nullptr;
     if (!c || !c->control_window)
         return false;
     outer = w;
@@ -379,9 +348,10 @@ bool press_action(fancy_window *w)
     return true;
 }
 const char *answer;  // the nested window's button to press, or null to close it
-bool note_nested(fancy_window *w)
+int note_nested(void *)
 {
-    if (!shown(w) || w == outer)
+    fancy_window *w = current();
+    if (!open_record(w) || w == outer)
         return false;
     char caption[64] = "";
     GetWindowTextA(w->window, caption, sizeof caption);
@@ -406,12 +376,13 @@ bool note_nested(fancy_window *w)
         PostMessageA(w->window, kClose, 0, 0);
     return true;
 }
-bool outer_again(fancy_window *w)
+int outer_again(void *)
 {
-    if (w != outer || !shown(w))
+    fancy_window *w = current();
+    if (w != outer || !open_record(w))
         return false;
     put_text("the outer window is open again\n");
-    return close_it(w);
+    return close_it(w->window);
 }
 void run_action(const char *action, const char *text, const char *press)
 {
@@ -421,6 +392,16 @@ void run_action(const char *action, const char *text, const char *press)
     put_int_line("razad returned", __razad("%^bt[Act]", action, text));
 }
 void about() { run_action("ABOUT", "v1", "&OK"); }
+// CONFIRM_EXIT: Yes answers 0, which closes the outer window; No answers 1,
+// which keeps it.
+void confirm_exit_yes()
+{
+    static const step script[] = {press_action, note_nested, nullptr};
+    answer = "&Yes";
+    drive(script);
+    put_int_line("razad returned", __razad("%^bt[Act]", "CONFIRM_EXIT", "Leave?"));
+}
+void confirm_exit_no() { run_action("CONFIRM_EXIT", "Leave?", "&No"); }
 void text_action() { run_action("TEXT", "a text", nullptr); }
 
 // ---- Stops ------------------------------------------------------------------------------
@@ -461,6 +442,8 @@ const named_case cases[] = {
     {"notify_icon", notify_icon},
     {"about", about},
     {"text_action", text_action},
+    {"confirm_exit_yes", confirm_exit_yes},
+    {"confirm_exit_no", confirm_exit_no},
     {"two_captions", two_captions},
     {"class_before_icon", class_before_icon},
     {"missing_icon", missing_icon},

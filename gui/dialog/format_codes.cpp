@@ -27,7 +27,7 @@ constexpr const char *kGroupCodes[kCodeGroups] = {
 // The codes whose action uses each modifier. hs and vs take the grave accent
 // only with the caret, mn and pm the tilde only in a dialog-resource window.
 constexpr const char *kGraveCodes =
-    "ap bc bd bf bg bh bm bt bv cc cn cu dc eb eq fl fr ft ga gp gr gw ht ic il it lb ld ls lv lw mi mn ms mv nd nr ob "
+    "ap bc bd bf bg bh bm bt bv ca cc cn cu dc eb eq fl fr ft ga gp gr gw ht ic il it lb ld ls lv lw mi mn ms mv nd nr ob "
     "og pl pm ps rb rd re rf rp rs sd sf sm sp st su tc th ti tl ts tt tv ul wp ws wx xd xw hs vs";
 constexpr const char *kTildeCodes = "bt eb el lb ls rb rd re rf rs tb tt mn pm";
 constexpr const char *kCaretCodes =

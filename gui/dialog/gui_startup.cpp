@@ -15,6 +15,7 @@
 #include "message_filters.h"
 #include "razad_window.h"
 #include "resources.h"
+#include "window_appearance.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -350,6 +351,7 @@ void __initialise_lumipane_plus()
     start_menus();
     start_control_initialisation();
     start_box_windows();
+    start_window_codes();
     start_attached_scroll_bars();
     start_picture_painting();
     start_bubble_help();

@@ -306,8 +306,8 @@ void create_top_level(fancy_window *w, int32_t width, int32_t height, bool sized
     if (!(w->flags & window_flag::kIndependent)) {
         if (w->owner_window)
             owner = static_cast<HWND>(w->owner_window);
-        else if (callback_information.window)
-            owner = static_cast<HWND>(callback_information.window->window);
+        else if (fancy_window_exists(callback_owner_window))
+            owner = static_cast<HWND>(callback_owner_window->window);
     }
     if (!(w->frame_flags & window_flag::kCaption))
         w->style |= WS_POPUP;
@@ -396,8 +396,8 @@ int razad_call(const char *format, char *arguments)
         free_grid();
         if (w->flags & window_flag::kHelpPresent)
             add_mouse_hook(w);
-        if (w->control_variable)
-            return 0;
+        if (w->flags & window_flag::kHasControlVariable)
+            return 0;  // modeless: the control variable follows the window
         while (w->state_flags & window_flag::kBuilt) {
             WaitMessage();
             __temporary_yield();

@@ -364,9 +364,10 @@ LRESULT on_destroy(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
         static_cast<registered_class *>(w->own_class)->flags |= kToBeUnregistered;
     if (has(w->flags, window_flag::kFortranWindow) && razad_window_hooks.discard_fortran_bindings)
         razad_window_hooks.discard_fortran_bindings(w);
-    if (has(w->flags, window_flag::kHasControlVariable) || w->control_variable) {
-        if (w->control_variable)
-            *w->control_variable = w->result;
+    if (w->control_variable)
+        *w->control_variable = w->result;
+    // A modeless window's record goes with it; a modal one's stays for its razad call.
+    if (has(w->flags, window_flag::kHasControlVariable)) {
         // A window that outlives its razad call has no clean-up of its own.
         run_post_close_callback(w);
         destroy_fancy_window(w);

@@ -28,6 +28,7 @@
 #include "region_codes.h"
 #include "procedure_seams.h"
 #include "bubble_help.h"
+#include "window_appearance.h"
 #include "graphics/graphics.h"
 #include "graphics/picture_files.h"
 #include "gui/core/gui_core.h"
@@ -365,6 +366,10 @@ const seam_entry seam[] = {
     // The bubble window.
     {"bubble_shown", &bubble_shown},
     {"wanted_control", &wanted_control},
+    // The window codes.
+    {"cursor_associations", &cursor_associations},
+    {"use_dlg_resource", &UseDlgResource},
+    {"icon_class_counter", &icon_class_counter},
 };
 
 }  // namespace

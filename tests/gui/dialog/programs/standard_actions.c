@@ -410,7 +410,8 @@ static void make_file(const char *name)
 }
 static void help(void)
 {
-    static const step script[] = {press_f2, settle, close_window, 0};
+    /* A missing file's message window closes first, then the window itself. */
+    static const step script[] = {press_f2, settle, close_window, settle, close_window, 0};
     static const struct {
         const char *action, *file;
     } rows[] = {

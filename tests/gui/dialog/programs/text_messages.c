@@ -11,6 +11,7 @@
 
 void *WINAPI FindWindowA(const char *class_name, const char *caption);
 long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
+int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
 void WINAPI Sleep(unsigned milliseconds);
 unsigned WINAPI GetTempPathA(unsigned size, char *path);
 unsigned WINAPI GetTempFileNameA(const char *path, const char *prefix, unsigned number, char *name);
@@ -36,7 +37,7 @@ static int received(void)
     else if (strcmp(text, "lines") == 0)
         __reply_to_text_message("a\r\nb");
     else if (strcmp(text, "quit") == 0)
-        return 0; /* closes the window */
+        PostMessageA(FindWindowA("RecvClass", 0), 0x0010 /* WM_CLOSE */, 0, 0);
     else if (strncmp(text, "xxx", 3) == 0) {
         char longer[400];
         memset(longer, 'r', 300);

@@ -4,6 +4,7 @@
 
 #include "control_drawing.h"
 #include "gui_startup.h"
+#include "picture_seams.h"
 #include "gui/core/gui_core.h"
 #include "graphics/graphics.h"
 
@@ -44,13 +45,40 @@ void paint_3d_frames(fancy_window *w, HDC dc)
 
 }  // namespace
 
+namespace {
+
+// The wallpaper (%wp) tiled from (0, 0) over the rectangle, left to right
+// and top to bottom; false without one.
+bool paint_wallpaper(fancy_window *w, HDC dc, const RECT &client)
+{
+    if (!w->wallpaper || !picture_hooks.load_resource)
+        return false;
+    auto *bitmap = static_cast<HBITMAP>(picture_hooks.load_resource(w->wallpaper, kResourceBitmap, 0));
+    BITMAP b{};
+    if (!bitmap || !GetObjectA(bitmap, sizeof b, &b) || b.bmWidth <= 0 || b.bmHeight <= 0)
+        return false;
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    for (int y = 0; y < client.bottom; y += b.bmHeight)
+        for (int x = 0; x < client.right; x += b.bmWidth)
+            BitBlt(dc, x, y, b.bmWidth, b.bmHeight, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    return true;
+}
+
+}  // namespace
+
 void fill_main_window(fancy_window *w, HDC dc, const RECT &client)
 {
     if (!w || !dc)
         return;
-    FillRect(dc, &client, __get_brush(w->background));
+    const bool wallpaper = paint_wallpaper(w, dc, client);
+    if (!wallpaper)
+        FillRect(dc, &client, __get_brush(w->background));
     paint_tool_band(w, dc, client);
-    paint_3d_frames(w, dc);
+    if (!wallpaper)
+        paint_3d_frames(w, dc);
 }
 
 void paint_scroll_corner(window_control *c, HDC dc)

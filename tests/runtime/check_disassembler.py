@@ -25,7 +25,11 @@ from pe_listing import PrivateHeaders  # noqa: E402
 # objdump mnemonics of instructions the decoder's tables do not cover.
 UNKNOWN = {'nopw', 'nopl', 'ud2', 'rdtsc', 'cpuid', 'xadd', 'cmpxchg', 'bswap', 'fucomi', 'fucomip', 'fcomi',
            'fcomip', 'fcmovb', 'fcmove', 'fcmovbe', 'fcmovu', 'fcmovnb', 'fcmovne', 'fcmovnbe', 'fcmovnu', 'fisttp',
-           'fucompp', 'ffreep', 'movups', 'stmxcsr', 'ldmxcsr', 'movd', 'movq', 'pcmpeqd', 'pmovmskb'}
+           'fucompp', 'ffreep', 'movups', 'stmxcsr', 'ldmxcsr', 'movd', 'movq', 'pcmpeqd', 'pmovmskb',
+           # and the SSE2 of the JPEG codec's inner loops
+           'addps', 'cvtdq2ps', 'cvtps2dq', 'movdqu', 'movhlps', 'movlhps', 'movss', 'mulps', 'packssdw',
+           'packuswb', 'paddd', 'paddw', 'pand', 'pcmpeqw', 'pmaddwd', 'por', 'psrad', 'psrld', 'psrlw', 'psubw',
+           'punpckhbw', 'punpckhwd', 'punpcklbw', 'punpcklwd', 'pxor', 'shufps', 'subps', 'unpckhps', 'unpcklps'}
 
 
 def objdump_instructions(objdump, dll):

@@ -113,7 +113,13 @@ const std::set<std::string> kUnknown = {"nopw", "nopl", "ud2", "rdtsc", "cpuid",
                                         "fucomi", "fucomip", "fcomi", "fcomip", "fcmovb", "fcmove", "fcmovbe",
                                         "fcmovu", "fcmovnb", "fcmovne", "fcmovnbe", "fcmovnu", "fisttp", "fucompp",
                                         "ffreep", "movups", "stmxcsr", "ldmxcsr", "movd", "movq", "pcmpeqd",
-                                        "pmovmskb"};
+                                        "pmovmskb",
+                                        // and the SSE2 of the JPEG codec's inner loops
+                                        "addps", "cvtdq2ps", "cvtps2dq", "movdqu", "movhlps", "movlhps",
+                                        "movss", "mulps", "packssdw", "packuswb", "paddd", "paddw", "pand",
+                                        "pcmpeqw", "pmaddwd", "por", "psrad", "psrld", "psrlw", "psubw",
+                                        "punpckhbw", "punpckhwd", "punpcklbw", "punpcklwd", "pxor", "shufps",
+                                        "subps", "unpckhps", "unpcklps"};
 
 bool is_prefix_instruction(const std::string &text)
 {

@@ -9,6 +9,7 @@
 #include <string.h>
 #include "gui/dialog/picture_seams.h"
 #include "gui/dialog/window_records.h"
+#include "razad_inspect.h"
 #include "screenshot.h"
 #include "test_output.h"
 
@@ -46,11 +47,6 @@ struct startup_head {
     void *tooltip_font, *default_font;
 };
 
-template <typename T>
-T seam(const char *name)
-{
-    return reinterpret_cast<T>(__brox_test_seam(name));
-}
 
 fancy_window *current() { return *seam<fancy_window **>("current_window"); }
 void *library_default_font() { return seam<startup_head *>("startup_values")->default_font; }
@@ -98,30 +94,6 @@ window_control *text_control(fancy_window *w, const char *text)
         if (c->type == 0 && c->text && !strcmp(c->text, text))
             return c;
     return nullptr;
-}
-
-// ---- Shown windows: the inspection runs once the window shows, then it closes ----
-void (*inspection)(fancy_window *w);
-int inspecting;
-
-void WINAPI tick(void *, unsigned, unsigned id, unsigned long)
-{
-    fancy_window *w = current();
-    if (inspecting || !w || !w->window || !IsWindow(w->window) ||
-        !IsWindowVisible(w->window))
-        return;
-    inspecting = 1;
-    KillTimer(nullptr, id);
-    if (inspection)
-        inspection(w);
-    PostMessageA(w->window, kClose, 0, 0);
-    inspecting = 0;
-}
-
-void inspect_with(void (*what)(fancy_window *))
-{
-    inspection = what;
-    SetTimer(nullptr, 0, 10, tick);
 }
 
 // What WM_GETFONT gives for a control's window.

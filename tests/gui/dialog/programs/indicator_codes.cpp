@@ -10,6 +10,7 @@
 #include "gui/dialog/option_records.h"
 #include "gui/dialog/picture_seams.h"
 #include "gui/dialog/window_records.h"
+#include "razad_inspect.h"
 #include "screenshot.h"
 #include "test_output.h"
 
@@ -45,35 +46,6 @@ int WINAPI GetClientRect(void *window, int *rectangle);
 
 namespace {
 
-template <typename T>
-T seam(const char *name)
-{
-    return reinterpret_cast<T>(__brox_test_seam(name));
-}
-
-// ---- The driver: the inspection runs once the window shows, then it closes ----
-constexpr unsigned kClose = 0x10;
-void (*inspection)(fancy_window *w);
-int inspecting;
-
-void WINAPI tick(void *, unsigned, unsigned id, unsigned long)
-{
-    fancy_window *w = *seam<fancy_window **>("current_window");
-    if (inspecting || !w || !w->window || !IsWindow(w->window) || !IsWindowVisible(w->window))
-        return;
-    inspecting = 1;
-    KillTimer(nullptr, id);
-    if (inspection)
-        inspection(w);
-    PostMessageA(w->window, kClose, 0, 0);
-    inspecting = 0;
-}
-
-void inspect_with(void (*what)(fancy_window *))
-{
-    inspection = what;
-    SetTimer(nullptr, 0, 10, tick);
-}
 
 int hu() { return __lumipane_info("PIXELS_PER_H_UNIT"); }
 int vu() { return __lumipane_info("PIXELS_PER_V_UNIT"); }
@@ -451,6 +423,25 @@ void all_in_one()
             10.0);
 }
 
+// ---- A wallpaper tiled over the window (screenshot wallpaper) -----------------------------
+void note_wallpaper(fancy_window *w)
+{
+    int client[4] = {};
+    GetClientRect(w->window, client);
+    void *dc = GetDC(w->window);
+    put_yes_no("the corner is the wallpaper's", GetPixel(dc, 0, 0) == 0x0000C000);
+    put_yes_no("so is the far corner, a later tile",
+               client[2] > 40 && client[3] > 20 && GetPixel(dc, client[2] - 1, client[3] - 1) == 0x0000C000);
+    ReleaseDC(w->window, dc);
+    brox_screenshot(w->window, "wallpaper");
+}
+void wallpaper()
+{
+    install_fake_pictures();
+    inspect_with(note_wallpaper);
+    __razad("%wp[pic]A line of text wider than two tiles of the wallpaper%nl%nl%nl%bt[OK]");
+}
+
 // ---- The picture codes with a graphics region and a sheet (screenshot picture_codes) ---
 constexpr int kRegionId = 7;
 void draw_and_note(fancy_window *w)
@@ -497,6 +488,7 @@ void led_option() { int v = 0; passive(), __razad__("*C*I", "%ld[oval]", &v); }
 
 const named_case cases[] = {
     {"picture_codes", picture_codes},
+    {"wallpaper", wallpaper},
     {"system_icons", system_icons},
     {"centring", centring},
     {"system_icon_unknown", system_icon_unknown},

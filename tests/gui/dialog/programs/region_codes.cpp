@@ -12,6 +12,7 @@
 #include "gui/dialog/procedure_seams.h"
 #include "gui/dialog/region_codes.h"
 #include "gui/dialog/window_records.h"
+#include "razad_inspect.h"
 #include "screenshot.h"
 #include "test_output.h"
 
@@ -53,11 +54,6 @@ namespace {
 
 constexpr unsigned kClose = 0x10, kMouseMove = 0x200, kLeftDown = 0x201, kLeftUp = 0x202;
 
-template <typename T>
-T seam(const char *name)
-{
-    return reinterpret_cast<T>(__brox_test_seam(name));
-}
 
 void copy_text(char *to, size_t size, const char *from)
 {
@@ -65,29 +61,6 @@ void copy_text(char *to, size_t size, const char *from)
     for (; from && from[n] && n + 1 < size; ++n)
         to[n] = from[n];
     to[n] = 0;
-}
-
-// ---- The driver: the inspection runs once the window shows, then it closes ----
-void (*inspection)(fancy_window *w);
-int inspecting;
-
-void WINAPI tick(void *, unsigned, unsigned id, unsigned long)
-{
-    fancy_window *w = *seam<fancy_window **>("current_window");
-    if (inspecting || !w || !w->window || !IsWindow(w->window) || !IsWindowVisible(w->window))
-        return;
-    inspecting = 1;
-    KillTimer(nullptr, id);
-    if (inspection)
-        inspection(w);
-    PostMessageA(w->window, kClose, 0, 0);
-    inspecting = 0;
-}
-
-void inspect_with(void (*what)(fancy_window *))
-{
-    inspection = what;
-    SetTimer(nullptr, 0, 10, tick);
 }
 
 int units_x(int pixels)

@@ -359,8 +359,10 @@ void receiver()
     char directory[300];
     GetTempPathA(sizeof directory, directory);
     GetTempFileNameA(directory, "LPN", 91, message_file);
+    // One block of 256 bytes, as a sender writes it.
+    char block[256] = "hello receiver";
     FILE *f = fopen(message_file, "wb");
-    fputs("hello receiver", f);
+    fwrite(block, 1, sizeof block, f);
     fclose(f);
     drive(script);
     put_int_line("razad returned", __razad("Receiver%rm", on_message));

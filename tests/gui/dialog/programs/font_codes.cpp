@@ -13,16 +13,8 @@
 #include "screenshot.h"
 #include "test_output.h"
 
-#define WINAPI __attribute__((stdcall))
 extern "C" {
-void *__brox_test_seam(const char *name);
-typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
-unsigned WINAPI SetTimer(void *window, unsigned id, unsigned elapse, timer_procedure procedure);
-int WINAPI KillTimer(void *window, unsigned id);
-int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
 long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
-int WINAPI IsWindow(void *window);
-int WINAPI IsWindowVisible(void *window);
 void *WINAPI GetDC(void *window);
 int WINAPI ReleaseDC(void *window, void *dc);
 void *WINAPI SelectObject(void *dc, void *object);

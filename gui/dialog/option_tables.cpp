@@ -53,15 +53,7 @@ bool value_as_double(double &value)
 }
 
 // A copy of the option value, freed with the window.
-char *value_copy()
-{
-    const size_t length = strlen(option_value);
-    char *copy = static_cast<char *>(malloc(length + 1));
-    confirm(copy);
-    memcpy(copy, option_value, length + 1);
-    discard_with_window(copy);
-    return copy;
-}
+char *value_copy() { return copy_with_window(option_value, strlen(option_value)); }
 
 bool dialog_resource_window() { return current_window->dialog_resource > 0; }
 bool look_3d_window() { return (current_window->flags & window_flag::kLook3d) != 0; }

@@ -452,22 +452,21 @@ void position_marker(char **, char **arguments, const format_code &code)
     locate(c, 0);
 }
 
-constexpr int32_t code_of_letters(char a, char b) { return a * 256 + b; }
 
 }  // namespace
 
 int do_region_code(char **format, char **arguments, const format_code &code)
 {
     switch (code.code) {
-    case code_of_letters('G', 'R'): graphics_region(format, arguments, code); return 1;
-    case code_of_letters('P', 'L'): plot_region(format, arguments, code); return 1;
-    case code_of_letters('O', 'G'): opengl_region(format, arguments, code); return 1;
-    case code_of_letters('D', 'W'): owner_drawn(format, arguments, code); return 1;
-    case code_of_letters('G', 'W'): text_window(format, arguments, code); return 1;
-    case code_of_letters('H', 'T'): hypertext(format, arguments, code); return 1;
-    case code_of_letters('U', 'W'): user_window(format, arguments, code); return 1;
-    case code_of_letters('E', 'Q'): equation(format, arguments, code); return 1;
-    case code_of_letters('G', 'P'): position_marker(format, arguments, code); return 1;
+    case code_of('G', 'R'): graphics_region(format, arguments, code); return 1;
+    case code_of('P', 'L'): plot_region(format, arguments, code); return 1;
+    case code_of('O', 'G'): opengl_region(format, arguments, code); return 1;
+    case code_of('D', 'W'): owner_drawn(format, arguments, code); return 1;
+    case code_of('G', 'W'): text_window(format, arguments, code); return 1;
+    case code_of('H', 'T'): hypertext(format, arguments, code); return 1;
+    case code_of('U', 'W'): user_window(format, arguments, code); return 1;
+    case code_of('E', 'Q'): equation(format, arguments, code); return 1;
+    case code_of('G', 'P'): position_marker(format, arguments, code); return 1;
     default: return 0;
     }
 }

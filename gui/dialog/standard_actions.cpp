@@ -28,15 +28,7 @@ thunk_block &thunk() { return *current_thunk; }
 template <typename T> T *word_pointer(int n) { return reinterpret_cast<T *>(thunk().word(n)); }
 bool fortran_window() { return (current_window->flags & window_flag::kFortranWindow) != 0; }
 
-char *discarded_copy(const char *text, size_t length)
-{
-    char *copy = static_cast<char *>(malloc(length + 1));
-    confirm(copy);
-    memcpy(copy, text, length);
-    copy[length] = '\0';
-    discard_with_window(copy);
-    return copy;
-}
+char *discarded_copy(const char *text, size_t length) { return copy_with_window(text, length); }
 
 // ---- Variables ----------------------------------------------------------------------
 int update_variable(int32_t *variable, int32_t value)

@@ -69,16 +69,6 @@ void *read_icon(char **format, char **arguments, bool grave, char **name)
     return icon;
 }
 
-char *heap_copy(const char *text)
-{
-    const size_t length = strlen(text);
-    char *copy = static_cast<char *>(malloc(length + 1));
-    confirm(copy);
-    memcpy(copy, text, length + 1);
-    discard_with_window(copy);
-    return copy;
-}
-
 // The window's current class as a starting point; the library's dialog
 // class when the current one cannot be found.
 WNDCLASSA current_class()
@@ -93,7 +83,7 @@ WNDCLASSA current_class()
 void register_own_class(WNDCLASSA &c, const char *name)
 {
     fancy_window *w = current_window;
-    char *copy = heap_copy(name);
+    char *copy = copy_with_window(name, strlen(name));
     w->own_class = register_class(&c, copy);
     w->class_name = copy;
 }

@@ -7,6 +7,8 @@
 #include "procedure_seams.h"
 
 #include <cstdarg>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #if defined(_WIN32)
@@ -338,6 +340,16 @@ void discard_with_window(void *block)
     confirm(node);
     *node = {current_window->freed_blocks, block};
     current_window->freed_blocks = node;
+}
+
+char *copy_with_window(const char *text, size_t length)
+{
+    char *copy = static_cast<char *>(malloc(length + 1));
+    confirm(copy);
+    memcpy(copy, text, length);
+    copy[length] = '\0';
+    discard_with_window(copy);
+    return copy;
 }
 
 int valid_double(double value)

@@ -614,6 +614,8 @@ void free_message_hooks(fancy_window *window);
 window_control *new_window_control(control_type type);
 void name_control(window_control *control);
 void discard_with_window(void *block);
+// A copy of length characters of text and a NUL, freed with the current window.
+char *copy_with_window(const char *text, size_t length);
 void confirm(const void *value);
 void confirm_value(intptr_t value);
 int valid_double(double value);

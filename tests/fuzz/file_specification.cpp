@@ -1,8 +1,8 @@
-// The parts of a %fs file specification over any text: the first byte picks
-// how much of the rest is the current directory. A specification of more
-// than 260 characters is refused; otherwise every part is a NUL-ended text
-// within its room, the directory is the current directory or a beginning of
-// the specification, and the pattern holds a wildcard or is the text before
+// The parts of a %fs file text over any bytes: the first byte picks how
+// much of the rest is the current directory. A text of more than 260
+// characters is refused; otherwise every part is a NUL-ended text within
+// its room, the directory is the current directory or a beginning of the
+// text, and the pattern holds a wildcard or is the text before
 // the separator, described by itself, "All files" or "Executables".
 #include "gui/dialog/help_rules.h"
 

@@ -27,7 +27,6 @@ constexpr control_type kDrawnButton = 22, kToolBarButton = 8, kRadioControl = 10
                        kListView = 49, kBranchView = 50, kTabControl = 52, kDateTimePicker = 55,
                        kMonthCalendar = 56;
 constexpr int kPushButton = 1;
-constexpr int kMdiRestoreCommand = 0xF00;
 constexpr UINT kSelectionItemMessage = WM_USER + 0x17;
 
 bool has(uint32_t word, uint32_t flag) { return (word & flag) != 0; }

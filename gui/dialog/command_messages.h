@@ -40,6 +40,10 @@ struct command_seams {
 };
 extern command_seams command_hooks;
 
+// The command of the restore button that a maximised MDI child puts on its
+// parent's menu bar.
+constexpr int kMdiRestoreCommand = 0xF00;
+
 // The drop-down list shown open (its CBN_DROPDOWN came, its CBN_CLOSEUP not
 // yet), null when none.
 extern window_control *open_drop_down_list;

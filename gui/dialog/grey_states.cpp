@@ -42,13 +42,12 @@ void *active_editor() { return standard_action_hooks.active_editor ? standard_ac
 
 // The menu items' check and grey states, by position; true when a grey state
 // differs from the one applied before (the menu bar is then redrawn). While
-// the current MDI child is maximised its system-menu icon takes the first
-// place of the bar.
+// a maximised MDI child's system menu is merged into the bar, its icon takes
+// the first place.
 bool adjust_menus(fancy_window *w)
 {
     HMENU bar = w->window ? GetMenu(static_cast<HWND>(w->window)) : nullptr;
-    const fancy_window *child = w->first_mdi_child;
-    const UINT offset = child && (child->state_flags & window_flag::kMaximised) ? 1 : 0;
+    const UINT offset = w->state_flags & window_flag::kMdiMenuMerged ? 1 : 0;
     bool changed = false;
     for (menu_info *m = w->menu_list; m; m = m->next) {
         if (!m->menu || m->position < 0)

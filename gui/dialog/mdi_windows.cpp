@@ -1,10 +1,14 @@
 // The MDI frame (control type 21, class "BrennoxMdi"), inside which the %aw
 // children of a razad window live, and the routines of those children: the
-// child on top, the active captions, the system-menu keys, and CASCADE,
-// TILE_HORIZONTALLY and TILE_VERTICALLY.
+// child on top, maximising them all together with the top child's system
+// menu merged into the parent's menu bar, the active captions, the
+// system-menu keys, and CASCADE, TILE_HORIZONTALLY and TILE_VERTICALLY.
 #include "box_procedures.h"
 
 #include "callbacks.h"
+#include "command_messages.h"
+#include "control_init.h"
+#include "window_geometry.h"
 #include "gui_startup.h"
 #include "message_filters.h"
 #include "procedure_seams.h"
@@ -25,6 +29,21 @@ HWND real(const void *handle)
 }
 
 bool is_mdi_child(const fancy_window *w) { return w && (w->flags & window_flag::kMdiChild); }
+
+// An MDI child that takes part in maximising (property-sheet pages do not).
+bool maximisable(const fancy_window *w)
+{
+    return is_mdi_child(w) && !(w->flags & window_flag::kPropertyPage) && real(w->window);
+}
+
+bool marked(const fancy_window *w, uint32_t flag) { return (w->state_flags & flag) != 0; }
+
+// Set while maximise_mdi runs: the children's own size changes start no
+// second round, and the frame does not re-maximise them.
+int32_t mdi_resize_suppressed;
+// Set while the frame maximises its maximised children again after a size
+// change: the menu bar stays as it is.
+int32_t mdi_re_maximising;
 
 HWND frame_window(const fancy_window *parent)
 {
@@ -64,6 +83,8 @@ void paint_frame(window_control *frame, HWND window)
     EndPaint(window, &ps);
 }
 
+void keep_children_maximised(window_control *frame);
+
 LRESULT handle(window_control *frame, HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {
@@ -91,6 +112,9 @@ LRESULT handle(window_control *frame, HWND window, UINT message, WPARAM wparam, 
             }
         break;
     }
+    case WM_SIZE:
+        keep_children_maximised(frame);
+        break;
     case kPageTurnMessage:
         if (frame->callback)
             call_function(frame->callback, "MDI_PAGE_TURN", 0, 0);
@@ -122,7 +146,10 @@ void flip_topmost_mdi_child(fancy_window *parent, fancy_window *child)
             PostMessageA(h, kPageTurnMessage, 0, 0);
 }
 
-// The child whose window is on top inside the frame becomes the topmost child.
+void maximise_mdi_menu(fancy_window *parent, fancy_window *child, int maximise);
+
+// The child whose window is on top inside the frame becomes the topmost
+// child, and the merged system menu follows it.
 void change_topmost_mdi_child(fancy_window *parent)
 {
     HWND frame = frame_window(parent);
@@ -135,9 +162,141 @@ void change_topmost_mdi_child(fancy_window *parent)
     if (!child || child == parent->topmost_mdi_child)
         return;
     topmost_change_guard = 1;
+    if (!mdi_resize_suppressed) {
+        fancy_window *old = parent->topmost_mdi_child;
+        if (old && fancy_window_exists(old) && marked(old, window_flag::kMdiMaximised))
+            maximise_mdi_menu(parent, old, 0);
+        if (IsZoomed(top))
+            maximise_mdi_menu(parent, child, 1);
+    }
     flip_topmost_mdi_child(parent, child);
     BringWindowToTop(top);
+    re_draw_caption(parent);
     topmost_change_guard = 0;
+}
+
+// The parent's own menu, or its menu bar.
+HMENU parent_menu(const fancy_window *parent)
+{
+    return static_cast<HMENU>(parent->menus[0] ? parent->menus[0] : parent->menus[1]);
+}
+
+// A maximised child's system menu goes to the left of the parent's menu
+// bar, shown by the system-menu picture, and a restore button (command
+// 0xF00) to its right; restoring takes both away again.
+void maximise_mdi_menu(fancy_window *parent, fancy_window *child, int maximise)
+{
+    if (!parent || !child || marked(parent, window_flag::kMdiMenuAdjusting))
+        return;
+    parent->state_flags |= window_flag::kMdiMenuAdjusting;
+    HMENU menu = parent_menu(parent);
+    HWND child_window = real(child->window);
+    if (maximise && !marked(child, window_flag::kMdiMaximised)) {
+        child->state_flags |= window_flag::kMdiMaximised;
+        if (HMENU system = child_window ? GetSystemMenu(child_window, FALSE) : nullptr) {
+            EnableMenuItem(system, SC_RESTORE, MF_BYCOMMAND | MF_ENABLED);
+            static constexpr UINT kGreyed[] = {SC_MAXIMIZE, SC_MOVE, SC_SIZE};
+            for (UINT item : kGreyed)
+                EnableMenuItem(system, item, MF_BYCOMMAND | MF_GRAYED);
+            if (menu && !mdi_re_maximising && !marked(parent, window_flag::kMdiMenuMerged)) {
+                InsertMenuA(menu, 0, MF_BYPOSITION | MF_POPUP | MF_BITMAP, reinterpret_cast<UINT_PTR>(system),
+                            reinterpret_cast<LPCSTR>(startup.close_box));
+                AppendMenuA(menu, MF_BITMAP | MF_RIGHTJUSTIFY, kMdiRestoreCommand,
+                            reinterpret_cast<LPCSTR>(startup.restore_box));
+                parent->state_flags |= window_flag::kMdiMenuMerged;
+            }
+        }
+    } else if (!maximise && marked(child, window_flag::kMdiMaximised)) {
+        child->state_flags &= ~window_flag::kMdiMaximised;
+        if (menu && !mdi_re_maximising && marked(parent, window_flag::kMdiMenuMerged)) {
+            RemoveMenu(menu, 0, MF_BYPOSITION);
+            RemoveMenu(menu, kMdiRestoreCommand, MF_BYCOMMAND);
+            parent->state_flags &= ~window_flag::kMdiMenuMerged;
+        }
+    }
+    if (HWND parent_window = real(parent->window))
+        DrawMenuBar(parent_window);
+    parent->state_flags &= ~window_flag::kMdiMenuAdjusting;
+}
+
+constexpr LONG kCaptionAndBorder = WS_CAPTION | WS_THICKFRAME;
+
+// Maximising one child maximises every child of its parent, without their
+// captions and borders; restoring one restores them all.
+void maximise_mdi(fancy_window *child, int maximise)
+{
+    fancy_window *parent = child ? child->parent : nullptr;
+    if (!parent || mdi_resize_suppressed)
+        return;
+    change_topmost_mdi_child(parent);
+    mdi_resize_suppressed = 1;
+    fancy_window *top = parent->topmost_mdi_child;
+    HWND top_window = top && fancy_window_exists(top) ? real(top->window) : nullptr;
+    if (top_window) {
+        maximise_mdi_menu(parent, top, maximise);
+        SetWindowPos(top_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_DRAWFRAME);
+    }
+    set_mdi_redraw_status(parent, 0);
+    for (fancy_window *c = parent->first_mdi_child; c; c = c->next_mdi_child) {
+        if (!maximisable(c))
+            continue;
+        HWND h = real(c->window);
+        if (c != child)
+            ShowWindow(h, maximise ? SW_MAXIMIZE : SW_SHOWNORMAL);
+        LONG style = GetWindowLongA(h, GWL_STYLE) & ~kCaptionAndBorder;
+        if (!maximise)
+            style |= static_cast<LONG>(c->style) & kCaptionAndBorder;
+        SetWindowLongA(h, GWL_STYLE, style);
+        re_draw_caption(c);
+        SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (top_window) {
+        if (HWND parent_window = real(parent->window))
+            DrawMenuBar(parent_window);
+        re_draw_caption(parent);
+        SetWindowPos(top_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    HWND frame = frame_window(parent), own = real(child->window);
+    if (maximise && frame && own) {
+        // The client area's top left at the frame's origin: border and
+        // caption lie outside the frame's view.
+        RECT outer;
+        POINT client = {0, 0};
+        GetWindowRect(own, &outer);
+        ClientToScreen(own, &client);
+        SetWindowPos(own, nullptr, outer.left - client.x, outer.top - client.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    set_mdi_redraw_status(parent, 1);
+    mdi_resize_suppressed = 0;
+}
+
+// After the frame changes size its maximised children are maximised again
+// to the new size; the top one stays on top.
+void keep_children_maximised(window_control *frame)
+{
+    fancy_window *parent = frame->window;
+    if (!parent || mdi_resize_suppressed || marked(parent, window_flag::kMdiMenuAdjusting))
+        return;
+    // Showing a child again brings it to the top for a moment: the topmost
+    // child stays the one it was.
+    fancy_window *top = parent->topmost_mdi_child;
+    const int32_t guard = topmost_change_guard;
+    topmost_change_guard = 1;
+    mdi_re_maximising = 1;
+    for (fancy_window *c = parent->first_mdi_child; c; c = c->next_mdi_child) {
+        HWND h = maximisable(c) ? real(c->window) : nullptr;
+        if (!h || !IsZoomed(h))
+            continue;
+        ShowWindow(h, startup.windows_version < 4 ? SW_MINIMIZE : SW_HIDE);
+        ShowWindow(h, SW_SHOWMAXIMIZED);
+    }
+    mdi_re_maximising = 0;
+    topmost_change_guard = guard;
+    if (top && fancy_window_exists(top))
+        if (HWND h = real(top->window); h && IsZoomed(h))
+            SetWindowPos(h, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // Ctrl+F4 closes the child and Ctrl+F6 goes to the next one.
@@ -260,6 +419,10 @@ void start_box_windows()
         h.flip_topmost_mdi_child = flip_topmost_mdi_child;
     if (!h.adjust_mdi_system_menu)
         h.adjust_mdi_system_menu = adjust_mdi_system_menu;
+    if (!h.maximise_mdi_menu)
+        h.maximise_mdi_menu = maximise_mdi_menu;
+    if (!geometry_hooks.maximise_mdi)
+        geometry_hooks.maximise_mdi = maximise_mdi;
     if (!h.check_active_children)
         h.check_active_children = check_active_children_of;
     if (!filter_hooks.check_active_children)

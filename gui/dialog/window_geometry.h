@@ -10,8 +10,8 @@ struct fancy_window;
 // %sz: 1 when it acted on the code.
 int do_size_code(char **format, char **arguments, const format_code &code);
 
-// What the geometry messages run of the MDI code, which comes later; each may
-// be null (the step is then skipped).
+// What the geometry messages run of the MDI code (mdi_windows.cpp) and the
+// control scroll bars; each may be null (the step is then skipped).
 struct geometry_seams {
     void (*maximise_mdi)(fancy_window *child, int maximise);
     // The scroll message of a control's attached bar (lparam its window).

@@ -395,6 +395,8 @@ constexpr uint32_t kFocusCandidateFound = 1u << 10;  // WM_CREATE chose a focus 
 constexpr uint32_t kHelpOpened = 1u << 11;           // WinHelp was opened for the window
 constexpr uint32_t kSizeSeen = 1u << 12;             // a WM_SIZE came since it was built
 constexpr uint32_t kMdiMaximised = 1u << 13;         // an MDI child maximised in its frame
+constexpr uint32_t kMdiMenuMerged = 1u << 14;        // a maximised child's system menu is in the bar
+constexpr uint32_t kMdiMenuAdjusting = 1u << 15;     // the MDI menu is being adjusted
 }  // namespace window_flag
 
 struct fancy_window {

@@ -48,9 +48,22 @@ int WINAPI GetSystemMetrics(int index);
 int WINAPI GetClientRect(HWND window, RECT *rectangle);
 unsigned long WINAPI GetPixel(HDC dc, int x, int y);
 int WINAPI UpdateWindow(HWND window);
+typedef void *HMENU;
+int WINAPI ShowWindow(HWND window, int command);
+int WINAPI IsZoomed(HWND window);
+int WINAPI BringWindowToTop(HWND window);
+int WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int height, unsigned flags);
+HMENU WINAPI GetMenu(HWND window);
+HMENU WINAPI GetSystemMenu(HWND window, int revert);
+HMENU WINAPI GetSubMenu(HMENU menu, int position);
+int WINAPI GetMenuItemCount(HMENU menu);
+unsigned WINAPI GetMenuItemID(HMENU menu, int position);
+unsigned WINAPI GetMenuState(HMENU menu, unsigned item, unsigned flags);
+long WINAPI GetWindowLongA(HWND window, int index);
+HWND WINAPI GetWindow(HWND window, unsigned command);
 }
-constexpr unsigned WM_CLOSE = 0x10, WM_LBUTTONDOWN = 0x201, WM_SYSKEYDOWN = 0x104, WM_SYSCHAR = 0x106,
-                   BM_CLICK = 0xF5, MK_LBUTTON = 1, CWP_SKIPINVISIBLE = 1;
+constexpr unsigned WM_CLOSE = 0x10, WM_KEYDOWN = 0x100, VK_TAB = 9, WM_LBUTTONDOWN = 0x201, WM_SYSKEYDOWN = 0x104,
+                   WM_SYSCHAR = 0x106, BM_CLICK = 0xF5, MK_LBUTTON = 1, CWP_SKIPINVISIBLE = 1;
 constexpr int DEFAULT_GUI_FONT = 17, SM_CYCAPTION = 4, SM_CYFRAME = 33;
 int LOWORD(long v) { return static_cast<int>(v & 0xFFFF); }
 int HIWORD(long v) { return static_cast<int>((v >> 16) & 0xFFFF); }
@@ -317,6 +330,42 @@ void turning_pages()
             on_sheet);
 }
 
+// Tab on a page moves the focus between the page's own controls, before the
+// sheet's window can take it as an accelerator of its own.
+int page_values[2];
+
+HWND page_edit(int k)
+{
+    int seen = 0;
+    for (window_control *c = page_record(0)->first_control; c; c = c->next)
+        if (c->type == 3 && seen++ == k)
+            return HWND(c->control_window);
+    return nullptr;
+}
+bool tab_on_page(fancy_window *w)
+{
+    if (!shown(w) || !page_record(0) || !page_record(0)->window || !page_edit(1))
+        return false;
+    using push = void (*)(fancy_window *, unsigned key, unsigned message, unsigned command, void *callback);
+    seam<push>("push_accelerator")(w, VK_TAB, 0x400 + 77, 0, nullptr);  // WM_USER + 77: nothing
+    SetFocus(page_edit(0));
+    PostMessageA(page_edit(0), WM_KEYDOWN, VK_TAB, 0x000F0001);
+    return true;
+}
+bool note_page_focus(fancy_window *)
+{
+    put_yes_no("Tab on the page's first edit box focusses its second:", GetFocus() == page_edit(1));
+    return true;
+}
+void page_tabs()
+{
+    __razad("%sh%rd%nl%rd", &page_variables[0], &page_values[0], &page_values[1]);
+    current()->caption = const_cast<char *>("&Numbers");
+    static const step list[] = {on_record<tab_on_page>, on_record<note_page_focus>, on_record<close_window>, nullptr};
+    drive(list);
+    __razad("%1ps%nl%bt[OK]", &page_variables[0]);
+}
+
 // ---- %ch: a window placed as a child ------------------------------------------------
 int child_variable;
 fancy_window *child_record()
@@ -506,6 +555,120 @@ void mdi_tiles()
             "TILE_HORIZONTALLY");
 }
 
+// ---- Maximising one child maximises them all ------------------------------------------
+// The top child's system menu joins the parent's menu bar at the left and a
+// restore button (0xF00) at the right, once, whichever child is on top.
+constexpr int SW_MAXIMIZE = 3, GWL_STYLE = -16;
+constexpr long WS_CAPTION = 0xC00000;
+constexpr unsigned GW_CHILD = 5, SWP_NOMOVE = 2, SWP_NOZORDER = 4, WM_KEYUP = 0x101, WM_COMMAND = 0x111,
+                   MF_BYPOSITION = 0x400, MF_GRAYED = 1;
+int bar_items;
+
+HWND frame_of(fancy_window *w) { return HWND(w->mdi_frame->control_window); }
+int zoomed_children()
+{
+    int zoomed = 0;
+    for (int k = 0; k < child_count; ++k)
+        zoomed += IsZoomed(children[k]) != 0;
+    return zoomed;
+}
+int captioned_children()
+{
+    int captioned = 0;
+    for (int k = 0; k < child_count; ++k)
+        captioned += (GetWindowLongA(children[k], GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+    return captioned;
+}
+// The merged bar: the top child's system menu first, the restore button last.
+void note_bar(const char *when, HWND top)
+{
+    HMENU bar = GetMenu(HWND(frame_window->window));
+    const int count = GetMenuItemCount(bar);
+    put_text(when), put_int_line(": bar items added", count - bar_items);
+    if (count == bar_items + 2) {
+        put_yes_no("  first the top child's system menu:", GetSubMenu(bar, 0) == GetSystemMenu(top, 0));
+        put_yes_no("  last the restore button:", GetMenuItemID(bar, count - 1) == 0xF00);
+    }
+}
+fancy_window *record_of(HWND window)
+{
+    for (fancy_window *c = frame_window->first_mdi_child; c; c = c->next_mdi_child)
+        if (HWND(c->window) == window)
+            return c;
+    return nullptr;
+}
+bool maximise_first(fancy_window *)
+{
+    if (child_count < 3)
+        return false;
+    bar_items = GetMenuItemCount(GetMenu(HWND(frame_window->window)));
+    put_int_line("captioned children before", captioned_children());
+    BringWindowToTop(children[0]);
+    ShowWindow(children[0], SW_MAXIMIZE);
+    return true;
+}
+bool note_maximised(fancy_window *)
+{
+    if (zoomed_children() < 3)
+        return false;
+    put_int_line("maximised children", zoomed_children());
+    put_int_line("captioned children", captioned_children());
+    note_bar("one maximised", HWND(frame_window->topmost_mdi_child->window));
+    brox_screenshot(frame_window->window, "box_codes_mdi_maximised");
+    PostMessageA(HWND(frame_window->window), WM_KEYUP, 0x41, 0);
+    return true;
+}
+// The grey states address the bar's own items one place further on.
+bool note_grey_offset(fancy_window *)
+{
+    HMENU bar = GetMenu(HWND(frame_window->window));
+    put_yes_no("the system menu enabled:", !(GetMenuState(bar, 0, MF_BYPOSITION) & MF_GRAYED));
+    put_yes_no("Undo grey:", (GetMenuState(bar, 1, MF_BYPOSITION) & MF_GRAYED) != 0);
+    BringWindowToTop(children[1]);
+    return true;
+}
+bool note_other_on_top(fancy_window *)
+{
+    if (frame_window->topmost_mdi_child != record_of(children[1]))
+        return false;
+    note_bar("another on top", children[1]);
+    RECT r = rect_of(frame_of(frame_window));
+    SetWindowPos(frame_of(frame_window), nullptr, 0, 0, r.right - r.left - 40, r.bottom - r.top - 30,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    return true;
+}
+bool note_frame_resized(fancy_window *)
+{
+    RECT frame{}, child{};
+    GetClientRect(frame_of(frame_window), &frame);
+    GetClientRect(children[1], &child);
+    if (child.right != frame.right)
+        return false;
+    put_int_line("after a frame re-size, maximised children", zoomed_children());
+    put_yes_no("the top child still on top:", GetWindow(frame_of(frame_window), GW_CHILD) == children[1]);
+    PostMessageA(HWND(frame_window->window), WM_COMMAND, 0xF00, 0);  // the restore button
+    return true;
+}
+bool note_restored(fancy_window *)
+{
+    if (zoomed_children() != 0)
+        return false;
+    put_int_line("restored, captioned children", captioned_children());
+    note_bar("restored", children[1]);
+    return true;
+}
+
+void mdi_maximise()
+{
+    static const step list[] = {on_record<open_for_tiles>,     on_record<maximise_first>,
+                                on_record<note_maximised>,     on_record<note_grey_offset>,
+                                on_record<note_other_on_top>,
+                                on_record<note_frame_resized>, on_record<note_restored>,
+                                on_record<close_frame>,        nullptr};
+    drive(list);
+    __razad("%mn[&Undo]%fr%nl%^bt[Open]", "EDIT_UNDO", 400, 300, open_three);
+}
+
 // ---- Boxes -----------------------------------------------------------------------------
 bool note_boxes(fancy_window *w)
 {
@@ -645,9 +808,11 @@ const named_case cases[] = {
     {"sheet_geometry", sheet_geometry},
     {"long_tabs", long_tabs},
     {"turning_pages", turning_pages},
+    {"page_tabs", page_tabs},
     {"child_window", child_window},
     {"mdi_children", mdi_children},
     {"mdi_tiles", mdi_tiles},
+    {"mdi_maximise", mdi_maximise},
     {"boxes", boxes},
     {"frames", frames},
     {"page_without_sh", page_without_sh},

@@ -16,6 +16,7 @@
 
 typedef long(WINAPI *window_procedure)(void *, unsigned, unsigned, long);
 int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
+long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
 int WINAPI GetKeyboardState(unsigned char *state);
 int WINAPI SetKeyboardState(unsigned char *state);
 int WINAPI SetCursorPos(int x, int y);
@@ -261,6 +262,32 @@ static void accelerator_script(void *w)
     *(void **)__brox_test_seam("current_window") = record;
 }
 static void accelerators(void) { in_a_razad_window(accelerator_script); }
+
+/* The accelerator target: once the window's menu opens (WM_INITMENU), a key
+ * that qualifies for accelerators goes to the target's window wherever it
+ * was posted, until a button goes down. */
+static void *accelerator_target(void) { return *(void **)__brox_test_seam("accelerator_target"); }
+static void target_script(void *w)
+{
+    void *record = *(void **)__brox_test_seam("current_window");
+    void *other = CreateWindowExA(0, "STATIC", "", 0x50000000 /* WS_CHILD | WS_VISIBLE */, 0, 0, 40, 20, w, 0, 0, 0);
+    SendMessageA(w, 0x116 /* WM_INITMENU */, 0, 0);
+    kit_report(accelerator_target() == record ? "after WM_INITMENU the window is the target\n" : "no target\n");
+    set_keys(0, 1);
+    seen_count = 0;
+    PostMessageA(other, WM_KEYDOWN, 9, key_lparam(15));
+    settle(w);
+    report_int("Ctrl+Tab posted elsewhere, key-downs reaching the window", seen(WM_KEYDOWN));
+    PostMessageA(w, WM_LBUTTONDOWN, 0, 0);
+    settle(w);
+    kit_report(accelerator_target() ? "a button-down left the target\n" : "a button-down cleared the target\n");
+    seen_count = 0;
+    PostMessageA(other, WM_KEYDOWN, 9, key_lparam(15));
+    settle(w);
+    report_int("then key-downs reaching the window", seen(WM_KEYDOWN));
+    set_keys(0, 0);
+}
+static void accelerator_target_window(void) { in_a_razad_window(target_script); }
 
 /* ---- The design grid ------------------------------------------------------------------ */
 /* Drawn after every message on the client area from the left and top
@@ -756,6 +783,7 @@ static const struct named_case cases[] = {
     {"keys", keys},
     {"queue", queue},
     {"accelerators", accelerators},
+    {"accelerator_target", accelerator_target_window},
     {"design_grid", design_grid},
     {"monitors", monitors},
     {"deferred", deferred},

@@ -17,6 +17,7 @@
 typedef long(WINAPI *window_procedure)(void *, unsigned, unsigned, long);
 int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
 long WINAPI SendMessageA(void *window, unsigned message, unsigned wparam, long lparam);
+void *WINAPI AddVectoredExceptionHandler(unsigned first, long(WINAPI *handler)(void **pointers));
 int WINAPI GetKeyboardState(unsigned char *state);
 int WINAPI SetKeyboardState(unsigned char *state);
 int WINAPI SetCursorPos(int x, int y);
@@ -288,6 +289,28 @@ static void target_script(void *w)
     set_keys(0, 0);
 }
 static void accelerator_target_window(void) { in_a_razad_window(target_script); }
+
+/* Ctrl+Break while a debugger is attached stops at a breakpoint in the
+ * pre-filter; this handler steps over it and counts it. */
+static int breakpoints;
+static long WINAPI count_breakpoint(void **pointers)
+{
+    const unsigned code = *(const unsigned *)pointers[0];          /* ExceptionRecord->ExceptionCode */
+    unsigned *eip = (unsigned *)((char *)pointers[1] + 0xB8);      /* ContextRecord->Eip */
+    if (code != 0x80000003u)                                        /* EXCEPTION_BREAKPOINT */
+        return 0;                                                   /* EXCEPTION_CONTINUE_SEARCH */
+    ++breakpoints;
+    *eip += 1;                                                      /* past the int3 */
+    return -1;                                                      /* EXCEPTION_CONTINUE_EXECUTION */
+}
+static void break_script(void *w)
+{
+    AddVectoredExceptionHandler(1, count_breakpoint);
+    PostMessageA(w, WM_KEYDOWN, 3 /* VK_CANCEL */, key_lparam(70));
+    settle(w);
+    report_int("breakpoints after Ctrl+Break", breakpoints);
+}
+static void ctrl_break(void) { in_a_razad_window(break_script); }
 
 /* ---- The design grid ------------------------------------------------------------------ */
 /* Drawn after every message on the client area from the left and top
@@ -784,6 +807,7 @@ static const struct named_case cases[] = {
     {"queue", queue},
     {"accelerators", accelerators},
     {"accelerator_target", accelerator_target_window},
+    {"ctrl_break", ctrl_break},
     {"design_grid", design_grid},
     {"monitors", monitors},
     {"deferred", deferred},

@@ -238,6 +238,23 @@ void *__get_font(void *logfont);
 void *__get_brush(unsigned colour);
 void *__get_pen(int style, int width, unsigned colour);
 
+/* ---- The mouse. Where it is: the control or razad window under it (null,
+ * 0, 0 when none) and the position from the control window's top-left
+ * corner or in the razad window's client area; the cursor moved to a point
+ * of a window's client area (or of the screen without a window). The
+ * DOS-era interface reads the current graphics region ("No graphics window
+ * open" without one); button 0 is the left, 1 the right, 2 the middle. */
+void __get_mouse_info(int *x, int *y, int *flags);
+void __get_mouse_control_position(void **window, int *x, int *y);
+void __get_mouse_window_position(void **window, int *x, int *y);
+void __set_mouse_cursor_position(void *window, int x, int y);
+void GET_MOUSE_POSITION(short *x, short *y, short *buttons) BROX_NAME("GET_MOUSE_POSITION#");
+void GET_MOUSE_BUTTON_PRESS_COUNT(const short *button, short *count) BROX_NAME("GET_MOUSE_BUTTON_PRESS_COUNT#");
+void SET_MOUSE_INTERRUPT_MASK(const short *mask) BROX_NAME("SET_MOUSE_INTERRUPT_MASK#");
+void GET_MOUSE_EVENT_MASK(short *mask) BROX_NAME("GET_MOUSE_EVENT_MASK#");
+void SET_MOUSE_POSITION(const short *x, const short *y) BROX_NAME("SET_MOUSE_POSITION#");
+void MOUSE_SOFT_RESET(short *status) BROX_NAME("MOUSE_SOFT_RESET#");
+
 BROX_END_C
 
 #endif

@@ -38,6 +38,8 @@ void __remove_menu_item(void *menu);
 // GUI start-up, once, on the first GUI call; the GUI's part of program end.
 void __initialise_lumipane_plus();
 void exit_cleanup();
+// The icons and bitmaps made from text pictures that are still kept (exit_cleanup).
+void release_text_pictures();
 // Start-up at load: registers the GUI's start with the graphics library.
 void start_dialog_builder();
 

@@ -410,6 +410,7 @@ void exit_cleanup()
         startup.cross_hair = nullptr;
     }
     release_gdi_caches();
+    release_text_pictures();
     if (screen_dc) {
         ReleaseDC(GetDesktopWindow(), screen_dc);
         screen_dc = nullptr;
@@ -422,8 +423,6 @@ void exit_cleanup()
     startup.close_box = startup.restore_box = nullptr;
     startup.colour_wash_palette = nullptr;
 }
-
-HWND __movie_playing() { return nullptr; }
 
 void start_dialog_builder()
 {

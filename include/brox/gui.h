@@ -238,6 +238,18 @@ void *__get_font(void *logfont);
 void *__get_brush(unsigned colour);
 void *__get_pen(int style, int width, unsigned colour);
 
+/* ---- Text pictures, one letter a pixel row after row from the top: a 32 x 32
+ * icon of "-rgybmclwRGYBMCW" ('-' transparent) and a 16-colour bitmap of
+ * "-rgybmcwlRGYBMCW" ('-' black); any other letter, and the letters past the
+ * picture's end, count as '-'. They are kept until removed or the program
+ * ends. A video window plays a file, one at a time. */
+void *__make_icon(const char *picture);
+void __remove_icon(void *icon);
+void *__make_bitmap(const char *picture, int width, int height);
+void __remove_bitmap(void *bitmap);
+void __show_movie(const char *file, int play);
+void *__movie_playing(void);
+
 /* ---- The mouse. Where it is: the control or razad window under it (null,
  * 0, 0 when none) and the position from the control window's top-left
  * corner or in the razad window's client area; the cursor moved to a point

@@ -69,7 +69,7 @@ bytes dib_rgb(const bytes &d)
 
 int32_t read_pcx(const std::string &path, int16_t *err)
 {
-    brox::character file(120, path);
+    brox::character file(path.size() > 120 ? static_cast<int>(path.size()) : 120, path);
     int32_t handle = 0;
     uint8_t rgb[768];
     *err = -1;
@@ -130,6 +130,9 @@ TEST(PcxFiles, ReaderErrors)
     int e = -1;
     EXPECT_EQ(brox::call<void *>("__import_pcx", nullptr, &e), nullptr);  // no memory source
     EXPECT_EQ(e, 10);
+    // A name longer than any buffer is taken at its length.
+    EXPECT_EQ(read_pcx(std::string(1500, 'a'), &err), 0);
+    EXPECT_EQ(err, 10);
 }
 
 // Written from netpbm's BMPs (check_pcx_written.py reads them with pcxtoppm)
@@ -170,6 +173,12 @@ TEST(PcxFiles, WriterErrorsAndTheCForm)
     ASSERT_EQ(err, 0);
     brox::call<void>("__export_pcx", handle_dib(handle), "Z:\\no\\such\\folder\\x.pcx", &e);
     EXPECT_EQ(e, 1);
+    // A number the library never made is no DIB.
+    brox::character none(200, written("bad.pcx"));
+    int32_t bad = 12345;
+    err = -1;
+    brox::fortran<void>("SCREEN_BLOCK_TO_PCX#", none, bad, err);
+    EXPECT_EQ(err, 9);
     // A DIB its block cannot hold is not written.
     HGLOBAL small = GlobalAlloc(GHND, 48);
     auto *h = static_cast<BITMAPINFOHEADER *>(GlobalLock(small));

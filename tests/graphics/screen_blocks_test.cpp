@@ -4,9 +4,11 @@
 // anything else), the virtual screen opened, drawn on, copied both ways and
 // written as PCX, the region copy at scale 2.0 and stretched, the palette
 // duplicate; the region after the copies is shown and saved as
-// "virtual_screen".
+// "virtual_screen". PCX pictures of netpbm and ImageMagick restored side by
+// side on a region to ImageMagick's pixels, saved as "pcx_pictures".
 #include "brox_test.h"
 #include "fortran_calls.h"
+#include "picture_bytes.h"
 #include "surface_window.h"
 
 #include "graphics/surfaces.h"
@@ -366,6 +368,40 @@ TEST_F(ScreenBlocks, DesktopCaptureAndDacs)
     EXPECT_EQ(rgb[3], 10);
     EXPECT_EQ(rgb[5], 30);
     brox::fortran<void>("RELEASE_SCREEN_BLOCK#", block);
+}
+
+TEST_F(ScreenBlocks, PcxPicturesRestoredOnARegion)
+{
+    const char *const names[] = {"nb1", "nb4", "nb4p", "nb8", "nb24", "im8"};
+    surface *r = region(6, 10 + 6 * 47, 43);
+    fill(r->hdc, 0, 0, r->width, r->height, RGB(128, 128, 128));
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(names[i]);
+        brox::character file(200, std::string(BROX_PCX_FIXTURES) + "/" + names[i] + ".pcx");
+        int32_t handle = 0;
+        int16_t err = -1;
+        uint8_t rgb[768];
+        brox::fortran<void>("PCX_TO_SCREEN_BLOCK#", file, handle, rgb, err);
+        ASSERT_EQ(err, 0);
+        int16_t x = static_cast<int16_t>(10 + i * 47), y = 10, rop = 0;
+        brox::fortran<void>("RESTORE_SCREEN_BLOCK#", x, y, handle, rop, err);
+        EXPECT_EQ(err, 0);
+        brox::fortran<void>("RELEASE_SCREEN_BLOCK#", handle);
+        const picture_bytes::bytes expected =
+            picture_bytes::read_file(std::string(BROX_PCX_FIXTURES) + "/" + names[i] + ".rgb");
+        ASSERT_EQ(expected.size(), 37u * 23 * 3);
+        int wrong = 0;
+        for (int py = 0; py < 23; ++py)
+            for (int px = 0; px < 37; ++px) {
+                const uint8_t *e = &expected[(py * 37 + px) * 3];
+                wrong += pixel(r, x + px, y + py) != RGB(e[0], e[1], e[2]);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    const shown_surface shown = show_and_save(r, "PcxPicturesTest", "PCX pictures", "pcx_pictures");
+    EXPECT_TRUE(shown.painted);
+    EXPECT_EQ(shown.saved, 1);
+    seam<void (*)(surface *)>("delete_region_surface")(r);
 }
 
 }  // namespace

@@ -310,6 +310,13 @@ TEST_F(ScreenBlocks, RegionsCopiedScaledAndStretched)
     EXPECT_EQ(pixel(b, 44, 44), RGB(255, 0, 0));
     EXPECT_EQ(pixel(b, 79, 79), RGB(255, 0, 0));
     EXPECT_EQ(pixel(b, 80, 80), RGB(0, 0, 0));
+    // A destination that records: the copy is recorded too.
+    ASSERT_EQ(brox::call<int>("__open_metafile", 1), 1);
+    ASSERT_EQ(brox::call<int>("__open_metafile", 2), 1);
+    b->flags &= ~surface_flag::kMetafileUsed;
+    EXPECT_EQ(brox::call<int>("__copy_graphics_region", 2, 100, 0, 20, 20, 1, 4, 4, 20, 20, SRCCOPY), 1);
+    EXPECT_TRUE(b->has(surface_flag::kMetafileUsed));
+    EXPECT_EQ(pixel(b, 100, 0), RGB(0, 255, 0));
     EXPECT_EQ(brox::call<int>("__copy_graphics_region", 2, 0, 0, 1, 1, 99, 0, 0, 1, 1, SRCCOPY), 0);
     EXPECT_EQ(brox::call<int>("__copy_graphics_region", 99, 0, 0, 1, 1, 1, 0, 0, 1, 1, SRCCOPY), 0);
 

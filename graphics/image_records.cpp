@@ -13,8 +13,8 @@
 #include <windows.h>
 
 extern "C" {
-void __ddb_to_dib(HBITMAP bitmap, HPALETTE palette, HGLOBAL *dib);
 HPALETTE __get_system_palette();
+HPALETTE __dib_to_ddb(HGLOBAL dib, HBITMAP *bitmap, int attach);
 int __ddb_paint(int x, int y, HBITMAP bitmap, int rop);
 }
 
@@ -42,6 +42,26 @@ HBITMAP bitmap_of_bmp_file(const void *data, unsigned long size)
                                     reinterpret_cast<BITMAPINFO *>(&header), DIB_RGB_COLORS);
     ReleaseDC(desktop, dc);
     free(pixels);
+    return bitmap;
+}
+
+// PCX data through the PCX reader, which is given their length: a bitmap of
+// the DIB (its palette goes to the current surface when there is one). Null
+// when the data cannot be read.
+HBITMAP bitmap_of_pcx_data(const void *data, unsigned long size)
+{
+    set_pcx_memory_source(data, size);
+    int err = 0;
+    HGLOBAL dib = __import_pcx(nullptr, &err);
+    set_pcx_memory_source(nullptr, 0);
+    if (!dib)
+        return nullptr;
+    const bool attached = current_surface && current_surface->hdc;
+    HBITMAP bitmap = nullptr;
+    HPALETTE palette = __dib_to_ddb(dib, &bitmap, 1);
+    if (palette && !attached)
+        DeleteObject(palette);
+    GlobalFree(dib);
     return bitmap;
 }
 
@@ -154,7 +174,7 @@ image_record *create_image(const void *data, unsigned long size)
         image->pixels = picture.pixels;
         return image;
     }
-    HBITMAP bitmap = image->type == kImageBmp ? bitmap_of_bmp_file(data, size) : nullptr;
+    HBITMAP bitmap = image->type == kImageBmp ? bitmap_of_bmp_file(data, size) : bitmap_of_pcx_data(data, size);
     if (!bitmap_width_height(bitmap, &image->width, &image->height)) {
         if (bitmap)
             DeleteObject(bitmap);
@@ -248,8 +268,19 @@ void __write_graphics_to_bmp(const char *file, int *err)
     GlobalFree(dib);
 }
 
-// PCX files come with their own writer; until then nothing is written.
-void __write_graphics_to_pcx(const char *, int *err) { *err = 1; }
+void __write_graphics_to_pcx(const char *file, int *err)
+{
+    *err = 1;
+    HBITMAP bitmap = __bitmap_of_GCB(current_surface);
+    if (!bitmap)
+        return;
+    HGLOBAL dib = nullptr;
+    __ddb_to_dib(bitmap, current_surface->palette, &dib);
+    if (!dib)
+        return;
+    __export_pcx(dib, file, err);
+    GlobalFree(dib);
+}
 
 void __write_graphics_to_emf(const char *file, int *err)
 {

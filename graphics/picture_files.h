@@ -49,6 +49,19 @@ void __display_dib_block(int x, int y, const unsigned char *rgb, int array_width
 int __dib_block_paint(int x, int y, const unsigned char *rgb, int width, int height, int rop, int mode);
 int __dib_paint(int x, int y, HGLOBAL dib, int rop, int colour_handling);
 
+// PCX files (pcx_files.cpp): a packed DIB of a file, or of the memory source
+// while it is set (err 0, 2 data too short, 4 memory, 6 a header no kind
+// covers, 10 no input); a packed DIB or a bitmap written as a PCX file (err
+// 0, 1 output file, 3 write, 4 memory, 9 no DIB); the PCX bytes of a locked
+// DIB under its file header, in a block from operator new.
+void pcx_to_bmp(const char *file, HGLOBAL &dib, long &size, short &err);
+HGLOBAL __import_pcx(const char *file, int *err);
+void bmp_to_pcx(const void *dib, const BITMAPFILEHEADER *header, uint8_t *&buffer, long &size, short &err);
+void __export_pcx(HGLOBAL dib, const char *file, int *err);
+void __win_pcx_to_screen_block(const char *file, int32_t *handle, void *rgb, int16_t *err, int length);
+void __win_screen_block_to_pcx(const char *file, const int32_t *handle, int16_t *err, int length);
+void __ddb_to_dib(HBITMAP bitmap, HPALETTE palette, HGLOBAL *dib);
+
 }
 
 // %fi's picture file (a binary PPM under a name ending ".pbm" in any case;
@@ -61,3 +74,8 @@ unsigned char *read_image_file(FILE *file, const char *name, int &width, int &he
 
 // A Fortran CHARACTER value without its trailing blanks, cut to the buffer.
 void fortran_name(const char *value, int length, char *buffer, size_t room);
+
+// The PCX data create_image reads (null: none) and their length.
+void set_pcx_memory_source(const void *data, size_t size);
+// A CHARACTER file name copied at its length, trailing blanks kept (from malloc).
+char *fortran_file_name(const char *value, int length);

@@ -500,6 +500,56 @@ void SCREEN_BLOCK_TO_BMP(const char *file, const int *handle, short *err, int le
 void __win_bmp_to_screen_block(const char *file, int *handle, void *rgb, short *err, int length);
 void __win_screen_block_to_bmp(const char *file, const int *handle, short *err, int length);
 
+/* ---- PCX files --------------------------------------------------------------------
+ * A PCX file read into a packed DIB (err 0, 2 data ending before the picture,
+ * 4 memory, 6 a header no kind covers: bits per plane, planes, Xmax below
+ * Xmin, too few bytes per line; 10 no input), a packed DIB or a bitmap written
+ * as a PCX file (err 0, 1 output file, 3 write, 4 memory, 9 no DIB). A null
+ * file name reads the data create_image hands the reader. */
+void pcx_to_bmp(const char *file, void **dib, long *size, short *err);
+void *__import_pcx(const char *file, int *err);
+/* The PCX bytes of a DIB (its pixels at file_header's bfOffBits - 14), in a
+ * block from operator new. */
+void bmp_to_pcx(const void *dib, const void *file_header, unsigned char **buffer, long *size, short *err);
+void __export_pcx(void *dib, const char *file, int *err);
+void PCX_TO_SCREEN_BLOCK(const char *file, int *handle, void *rgb, short *err, int length) BROX_NAME("PCX_TO_SCREEN_BLOCK#");
+void SCREEN_BLOCK_TO_PCX(const char *file, const int *handle, short *err, int length) BROX_NAME("SCREEN_BLOCK_TO_PCX#");
+void __win_pcx_to_screen_block(const char *file, int *handle, void *rgb, short *err, int length);
+void __win_screen_block_to_pcx(const char *file, const int *handle, short *err, int length);
+/* The C forms of the file entries: the name's strlen as its length. */
+void screen_block_to_pcx(const char *file, const int *handle, short *err);
+void vscreen_to_pcx(const char *file, short *err);
+void pcx_to_screen_block(const char *file, int *handle, void *rgb, short *err);
+void bmp_to_screen_block(const char *file, int *handle, void *rgb, short *err);
+void screen_block_to_bmp(const char *file, const int *handle, short *err);
+
+/* ---- Off-screen surfaces, screen blocks and the virtual screen --------------------
+ * A screen-block handle is a packed DIB in global memory or a bitmap (HBITMAP),
+ * which may be an off-screen surface's own; the virtual screen is the
+ * off-screen surface of id 0x7FFFFFFE that OPEN_VSCREEN# makes of a bitmap. */
+int __copy_graphics_region(int dest_id, int dx, int dy, int dw, int dh, int source_id, int sx, int sy, int sw, int sh,
+                           unsigned rop);
+int __general_attach_bitmap_palette(GRAPHICS_CONTROL_BLOCK *surface, void *palette);
+void *__duplicate_palette(void *palette);
+int __get_screen_dib(void **dib, int x1, int y1, int x2, int y2);
+int __grab_desktop_dib(void **dib, int x1, int y1, int x2, int y2);
+void __release_screen_dib(void *dib);
+void __win_release_screen_block(const int *handle);
+void RELEASE_SCREEN_BLOCK(const int *handle) BROX_NAME("RELEASE_SCREEN_BLOCK#");
+void __win_restore_screen_block1(const short *x, const short *y, const int *handle, const short *rop, short *err);
+void __win_get_dacs_from_screen_block_old(const int *handle, const void *unused, unsigned char *rgb, short *err);
+void IXPORT_DUMMY(void) BROX_NAME("IXPORT_DUMMY#");
+void GET_SCREEN_BLOCK(const short *x1, const short *y1, const short *x2, const short *y2, int *handle) BROX_NAME("GET_SCREEN_BLOCK#");
+void RESTORE_SCREEN_BLOCK(const short *x, const short *y, const int *handle, const short *rop, short *err) BROX_NAME("RESTORE_SCREEN_BLOCK#");
+void CREATE_SCREEN_BLOCK(const short *width, const short *height, const void *unused, int *handle) BROX_NAME("CREATE_SCREEN_BLOCK#");
+void GET_DACS_FROM_SCREEN_BLOCK(const int *handle, const void *unused, unsigned char *rgb, short *err) BROX_NAME("GET_DACS_FROM_SCREEN_BLOCK#");
+void OPEN_VSCREEN(const int *handle, short *err) BROX_NAME("OPEN_VSCREEN#");
+void CLOSE_VSCREEN(void) BROX_NAME("CLOSE_VSCREEN#");
+void SCREEN_BLOCK_TO_VSCREEN(const short *x, const short *y, const int *handle, short *err) BROX_NAME("SCREEN_BLOCK_TO_VSCREEN#");
+void SCREEN_TO_VSCREEN(const short *x, const short *y, short *err) BROX_NAME("SCREEN_TO_VSCREEN#");
+void VSCREEN_TO_SCREEN(const short *x, const short *y, const short *rop, short *err) BROX_NAME("VSCREEN_TO_SCREEN#");
+void VSCREEN_TO_PCX(const char *file, short *err, int length) BROX_NAME("VSCREEN_TO_PCX#");
+
 /* ---- Picture files --------------------------------------------------------------
  * RGB arrays: 3 bytes a pixel (red, green, blue), rows from the top. Blocks
  * at (ax, ay) in the array and (fx, fy) in the file; further error codes:

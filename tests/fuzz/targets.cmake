@@ -138,6 +138,11 @@ add_library(brox_fuzz_pbm_pictures STATIC ${top}/graphics/pbm_pictures.cpp)
 brox_fuzz_flags(brox_fuzz_pbm_pictures)
 target_compile_options(brox_fuzz_pbm_pictures PRIVATE -fvisibility=hidden)
 brox_fuzz_target(pbm_pictures SOURCES pbm_pictures.cpp LIBRARIES brox_fuzz_pbm_pictures)
+# PCX files from outside: headers, runs and the end palette, written back.
+add_library(brox_fuzz_pcx_codec STATIC ${top}/graphics/pcx_codec.cpp ${top}/graphics/bmp_files.cpp)
+brox_fuzz_flags(brox_fuzz_pcx_codec)
+target_compile_options(brox_fuzz_pcx_codec PRIVATE -fvisibility=hidden)
+brox_fuzz_target(pcx_codec SOURCES pcx_codec.cpp LIBRARIES brox_fuzz_pcx_codec)
 
 # The timing analyser's options and program path.
 add_library(brox_fuzz_timing STATIC ${top}/checking/timing/timing_analysis.cpp)

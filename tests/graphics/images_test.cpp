@@ -478,11 +478,16 @@ TEST_F(Surfaces, NamesWithoutAFormatWriteNothing)
     surface *s = region(23, 40, 30);
     ASSERT_NE(s, nullptr);
     brox::call<int>("__open_metafile", 23);
-    for (const char *name : {"export_none", "export_test.gif", "export_test.", "export.jpg\\x", "export_test.pcx"}) {
+    for (const char *name : {"export_none", "export_test.gif", "export_test.", "export.jpg\\x"}) {
         std::remove(name);
         EXPECT_EQ(brox::call<int>("__export_image", name), 0) << name;
         EXPECT_FALSE(file_exists(name)) << name;
     }
+    // PCX is a format: the region is written.
+    std::remove("export_test.pcx");
+    EXPECT_EQ(brox::call<int>("__export_image", "export_test.pcx"), 1);
+    EXPECT_TRUE(file_exists("export_test.pcx"));
+    std::remove("export_test.pcx");
     drop(s);
     int err = -1;
     brox::call<void>("write_graphics_to_jpg", "export_test.jpg", &err);  // no surface

@@ -106,7 +106,7 @@ void resize_drawn_region(HWND window, window_control *c, int32_t w, int32_t h)
     p.graphics_dc = 0;
     p.graphics_mouse_flags &= ~kResizeFlag;
     if (c->type == kPlot)
-        draw_vuvidedivu(c);
+        draw_vuvidedivu(c, w, h, 0);
     InvalidateRect(window, nullptr, FALSE);
 }
 

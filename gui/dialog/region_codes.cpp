@@ -22,26 +22,10 @@
 
 int32_t dialog_template_width, dialog_template_height;
 int32_t graphics_region_made;
-vuvidedivu_calls vuvidedivu_record;
 window_control *current_user_drawn_plot;
 glut_initial_state glut_initial = {-1, -1, -1, -1, -1};
 int32_t opengl_serial_counter;
 void (*equation_measure_hook)(void *, const char *, int32_t *, int32_t *, int32_t *, int32_t);
-
-void setup_vuvidedivu(window_control *control, int32_t width, int32_t height, int32_t mode)
-{
-    ++vuvidedivu_record.setups;
-    vuvidedivu_record.last_control = control;
-    vuvidedivu_record.last_width = width;
-    vuvidedivu_record.last_height = height;
-    vuvidedivu_record.last_mode = mode;
-}
-
-void draw_vuvidedivu(window_control *control)
-{
-    ++vuvidedivu_record.draws;
-    vuvidedivu_record.last_control = control;
-}
 
 // The program's gw calls write glut_initial directly; nothing is pending.
 void __checkGLUTstate() {}
@@ -199,6 +183,9 @@ void plot_region(char **format, char **arguments, const format_code &code)
     c->drawing_context = __get_bitmap_dc(width, height);
     c->pixel_width = width;
     c->pixel_height = height;
+    // The library is there before a plot drawn by the program is prepared with it.
+    if (!LoadLibraryA("VUVIDEDIVU"))
+        dialog_fatal("The VUVIDEDIVU library (VUVIDEDIVU.DLL) is not available");
     if (plot->scale == 0) {
         setup_vuvidedivu(c, width, height, 0);
         current_user_drawn_plot = c;
@@ -206,8 +193,6 @@ void plot_region(char **format, char **arguments, const format_code &code)
     size_from_pixels(c, width, height);
     if (code.modifiers[kGrave])
         data->grave_value = __user_integer(arguments);
-    if (!LoadLibraryA("VUVIDEDIVU"))
-        dialog_fatal("The VUVIDEDIVU library (VUVIDEDIVU.DLL) is not available");
     read_callback(arguments, code, c, "should be a VUVIDEDIVU call-back function");
     place(c);
 }

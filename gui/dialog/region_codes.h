@@ -13,16 +13,19 @@ extern int32_t dialog_template_width, dialog_template_height;
 extern int32_t graphics_region_made;
 
 // ---- Plots (%pl) ----------------------------------------------------------------
-// The plot library's preparation and drawing of a control; until the plot
-// regions are built they record their calls here.
-void setup_vuvidedivu(window_control *control, int32_t width, int32_t height, int32_t mode);
-void draw_vuvidedivu(window_control *control);
-struct vuvidedivu_calls {
-    int32_t setups, draws;
-    window_control *last_control;
-    int32_t last_width, last_height, last_mode;
-};
-extern vuvidedivu_calls vuvidedivu_record;
+// The plot drawing (plot_regions.cpp): VUVIDEDIVU prepared for the control's
+// bitmap context at width x height, or for the metafile file named in
+// vuvidedivu_metafile_name; the whole plot drawn (a plot drawn by the
+// program is only prepared); the lines x = 0 and y = 0 inside the ranges.
+extern "C" {
+void setup_vuvidedivu(window_control *control, int32_t width, int32_t height, int32_t to_metafile);
+void draw_vuvidedivu(window_control *control, int32_t width, int32_t height, int32_t to_metafile);
+void draw_extra_axis(double x_min, double x_max, double y_min, double y_max);
+void __vuvidedivu_to_metafile(int32_t plot, const char *file);
+void __vuvidedivu_to_clipboard(int32_t plot);
+void __vuvidedivu_redraw();
+}
+extern char *vuvidedivu_metafile_name;
 // The plot drawn by the program that was prepared last.
 extern window_control *current_user_drawn_plot;
 // What a plot with curves takes besides its record (type_record): the

@@ -356,7 +356,6 @@ const seam_entry seam[] = {
     {"selection_grey_check", address_of(selection_grey_check)},
     {"clipboard_grey_check", address_of(clipboard_grey_check)},
     // The region codes and the graphics region's procedure.
-    {"vuvidedivu_record", &vuvidedivu_record},
     {"glut_initial", &glut_initial},
     {"opengl_blocks", &opengl_blocks},
     {"hypertext_lookup_hook", &hypertext_lookup_hook},

@@ -197,9 +197,6 @@ void note_plot(fancy_window *w)
 {
     window_control *c = w->first_control;
     put_class(c);
-    const vuvidedivu_calls *r = seam<vuvidedivu_calls *>("vuvidedivu_record");
-    put_text("setups "), put_int(r->setups), put_text(r->last_control == c ? " of the control" : " of another");
-    put_text(" at "), put_int(r->last_width), put_text(" x "), put_int(r->last_height), put_text("\n");
     put_text(c->width == units_x(120) && c->height == units_y(80) ? "size as units\n" : "size not as units\n");
 }
 void plot_loaded()
@@ -217,7 +214,7 @@ void note_curves(fancy_window *w)
     const plot_data *d = static_cast<plot_data *>(c->items);
     put_text("points "), put_int(d->points), put_text(d->x_start == 1.0 && d->x_step == 0.5 ? ", from 1 by 0.5" : "");
     put_text(d->y_values[0] == y1 && d->y_values[1] == y2 && !d->y_values[2] ? ", two curves" : ", other curves");
-    put_text(", setups "), put_int(seam<vuvidedivu_calls *>("vuvidedivu_record")->setups), put_text("\n");
+    put_text("\n");
 }
 void plot_curves()
 {

@@ -174,6 +174,13 @@ void accelerator_f13()
     __razad("Keys%lw", &open_keys);
     __add_accelerator(record()->window, "F13", first);
 }
+// In a call-back of the window.
+int bind_f13_in_callback()
+{
+    __add_accelerator(__related_window(), "F13", first);
+    return reason() ? 2 : 2;
+}
+void accelerator_f13_in_callback() { __razad("Keys%sc", bind_f13_in_callback); }
 void accelerator_invalid_window() { __add_accelerator(GetDesktopWindow(), "Ctrl+K", first); }
 void removal_invalid_window() { __remove_accelerator(nullptr, "Ctrl+K"); }
 
@@ -201,11 +208,16 @@ void colour_cancelled()
     answer_with(kCancel);
     put_int_line("cancelled", __choose_colour());
     put_yes_no("no owner without a razad window", dialog_owner == nullptr);
-    const unsigned *custom = seam<const unsigned *>("custom_colours");
+    auto *custom = seam<unsigned *>("custom_colours");
     put_text("custom colours");
     for (int i = 0; i < 16; ++i)
         put_text(" "), put_unsigned(custom[i], 16, 6);
     put_text("\n");
+    // What the dialog leaves there stays for the next call.
+    custom[3] = 0x123456;
+    answer_with(kCancel);
+    __choose_colour();
+    put_text("kept "), put_unsigned(custom[3], 16, 6), put_text("\n");
 }
 int choose_in_window(void *w)
 {
@@ -258,6 +270,13 @@ void popup_menu()
     static const step script[] = {show_popup, nullptr};
     drive(script);
     put_int_line("razad returned", __razad("Menu%pm[Copy,Paste]", first, first));
+}
+// The enhanced pop-up menu when there is no plain one.
+void enhanced_popup_menu()
+{
+    static const step script[] = {show_popup, nullptr};
+    drive(script);
+    put_int_line("razad returned", __razad("Menu%`pm", "[Copy,Paste]", first));
 }
 int no_popup(void *w)
 {
@@ -550,11 +569,13 @@ void mode_switches()
 const named_case cases[] = {
     {"accelerators", accelerators},
     {"accelerator_f13", accelerator_f13},
+    {"accelerator_f13_in_callback", accelerator_f13_in_callback},
     {"accelerator_invalid_window", accelerator_invalid_window},
     {"removal_invalid_window", removal_invalid_window},
     {"colour_cancelled", colour_cancelled},
     {"colour_chosen", colour_chosen},
     {"popup_menu", popup_menu},
+    {"enhanced_popup_menu", enhanced_popup_menu},
     {"without_popup_menu", without_popup_menu},
     {"timer_interval", timer_interval},
     {"without_timer", without_timer},

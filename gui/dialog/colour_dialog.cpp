@@ -51,7 +51,8 @@ int __choose_colour_with_default(COLORREF colour)
     CHOOSECOLORA c{};
     static_assert(sizeof c == 36, "CHOOSECOLORA of 36 bytes");
     c.lStructSize = sizeof c;
-    c.hwndOwner = current_window ? static_cast<HWND>(current_window->window) : nullptr;
+    const fancy_window *owner = current_window;
+    c.hwndOwner = owner && (owner->state_flags & window_flag::kBuilt) ? static_cast<HWND>(owner->window) : nullptr;
     c.hInstance = reinterpret_cast<HWND>(startup.instance);
     c.rgbResult = colour;
     c.lpCustColors = custom_colours;

@@ -29,7 +29,7 @@ inline intptr_t &cascade_counter(window_control *frame) { return reinterpret_cas
 
 // The window whose open-state variable (the one a modeless window holds at
 // -1 while open) is variable; null when none.
-fancy_window *window_from_control_variable(const int32_t *variable);
+extern "C" fancy_window *window_from_control_variable(const int32_t *variable);
 
 // Start-up: the MDI children's routines in the window procedure's seams,
 // CASCADE and the tiles in the standard actions, the box cells' painter.

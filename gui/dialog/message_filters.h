@@ -45,7 +45,7 @@ void remove_monitor(monitor_node *&list, void (*function)());
 void run_monitors(const monitor_node *list);
 
 // The razad window of a handle or of its nearest razad ancestor through WS_CHILD windows.
-fancy_window *our_window(HWND window);
+extern "C" fancy_window *our_window(HWND window);
 
 // ---- The keyboard queue (keyboard_queue.cpp) ----
 void keyboard_filter(const MSG *message);

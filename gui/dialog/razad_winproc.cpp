@@ -10,6 +10,7 @@
 #include "info_table.h"
 #include "razad_entry.h"
 #include "window_messages.h"
+#include "window_utilities.h"
 #include "gui/core/gui_core.h"
 
 #include <cstdlib>
@@ -322,8 +323,10 @@ void unlink_mdi_child(fancy_window *w)
 
 LRESULT on_destroy(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
 {
-    if (HWND cover = real_window(w->companion_window))
+    if (HWND cover = real_window(w->companion_window)) {
+        release_cover(w);
         PostMessageA(cover, WM_CLOSE, 0, 0);
+    }
     if (w->notify_icon) {
         NOTIFYICONDATAA data = notify_data(w, window);
         shell_notify_icon(NIM_DELETE, &data);

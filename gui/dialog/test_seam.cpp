@@ -29,6 +29,7 @@
 #include "procedure_seams.h"
 #include "bubble_help.h"
 #include "window_appearance.h"
+#include "window_utilities.h"
 #include "graphics/graphics.h"
 #include "graphics/picture_files.h"
 #include "gui/core/gui_core.h"
@@ -369,6 +370,9 @@ const seam_entry seam[] = {
     {"cursor_associations", &cursor_associations},
     {"use_dlg_resource", &UseDlgResource},
     {"icon_class_counter", &icon_class_counter},
+    // The window utilities: the colour chooser's custom colours, the pop-up menu's mark.
+    {"custom_colours", &custom_colours},
+    {"popup_menu_showing", &popup_menu_showing},
 };
 
 }  // namespace

@@ -540,6 +540,9 @@ struct fancy_window {
     int32_t restores_saved_scale;
     fancy_window *topmost_mdi_child;            // an MDI frame's child on top (mdi_windows.cpp)
     int32_t mdi_shown_active;                   // an MDI child whose caption shows it active
+    // The control variable of the cover that __freeze_window_contents lays
+    // over this window (window_utilities.h); the cover is companion_window.
+    int32_t cover_control_cell;
 };
 
 // ---- The call-back information block ------------------------------------------------

@@ -267,6 +267,53 @@ void GET_MOUSE_EVENT_MASK(short *mask) BROX_NAME("GET_MOUSE_EVENT_MASK#");
 void SET_MOUSE_POSITION(const short *x, const short *y) BROX_NAME("SET_MOUSE_POSITION#");
 void MOUSE_SOFT_RESET(short *status) BROX_NAME("MOUSE_SOFT_RESET#");
 
+/* ---- Window utilities at run time. Moving and sizing keep the Z order and
+ * do not activate; a location is the window rectangle, a child's origin
+ * relative to its parent's window rectangle. __related_window is the current
+ * razad window while it is open, else null. (our_window and
+ * window_from_control_variable give the library's record of a razad window:
+ * that of a handle or of its nearest razad ancestor through child windows,
+ * and that of a modeless window's control variable.) */
+void __move_window(void *window, int x, int y);
+void __resize_window(void *window, int width, int height);
+void __get_window_location(void *window, int *x, int *y, int *width, int *height);
+void *__related_window(void);
+/* A key bound to a call-back in an open razad window (or the razad window of
+ * a child window), run with the reason "ACCELERATOR"; a second binding of a
+ * key replaces the first, a null call-back removes it, removing an unbound
+ * key does nothing. Fatal: "Invalid window", "Invalid accelerator key". */
+void __add_accelerator(void *window, const char *key, int (*call_back)(void));
+void __add_accelerator1(void *window, const char *key, int (*call_back)(void));
+void __remove_accelerator(void *window, const char *key);
+/* The current razad window's pop-up menu at the cursor (POPUP_X, POPUP_Y
+ * set); without one the flags it would have used. */
+int __display_popup_menu(void);
+/* The colour dialog, fully open at the colour (black), its custom colours
+ * kept between calls: the colour chosen, -1 when cancelled. */
+int __choose_colour_with_default(unsigned colour);
+int __choose_colour(void);
+/* A control of an open razad window shown from its variable again after
+ * initially_blank, or drawn with a new text colour; other handles are
+ * passed over. */
+void __unblank_control(void *control);
+void __set_control_text_colour(void *control, unsigned colour);
+/* A razad window's client area covered by a topmost window that keeps the
+ * picture as it is (one cover at most), and uncovered. */
+void __freeze_window_contents(void *window);
+void __unfreeze_window_contents(void *window);
+/* The interval of a razad window's timer call-back (%dl), in seconds. */
+void __change_timer_interval(void *window, double seconds);
+/* The screen: more than 256 colours; bits per pixel; the new shell. */
+int __high_colour_mode(void);
+int __get_display_bits(void);
+int __windows_95_functionality(void);
+/* Before the GUI starts only; after, fatal "This routine must only be
+ * called before using Lumipane+". */
+void __use_old_lumipane_fonts(void);
+/* Re-scaling a window's controls runs no pass of the message loop. */
+void __set_qelto_mode(void);
+void __set_old_resize_mechanism(void);
+
 BROX_END_C
 
 #endif

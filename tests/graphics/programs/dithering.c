@@ -1,7 +1,8 @@
 /* Colour reduction as a compiled program uses it: pictures painted with
  * __dib_paint's colour handling 1-3 on a surface that draws through its
- * palette come out in the palette's colours, and dither_dib's copies of a
- * 24-bit and a 1-bit DIB. */
+ * palette come out in the palette's colours, dither_dib's copies of a
+ * 24-bit and a 1-bit DIB, and the fatal end of a neighbourhood list that
+ * cannot have a node (the allocator replaced through the test seam). */
 #include <brox/graphics.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,6 +16,8 @@ void *WINAPI GlobalFree(void *memory);
 unsigned long WINAPI GlobalSize(void *memory);
 unsigned WINAPI GetPixel(void *dc, int x, int y);
 unsigned WINAPI GetPaletteEntries(void *palette, unsigned first, unsigned count, struct brox_palette_entry *entries);
+unsigned WINAPI GetCurrentThreadId(void);
+void *__brox_test_seam(const char *name);
 
 enum { kSide = 48 };
 
@@ -181,7 +184,39 @@ static void reduced_copies(void)
     GlobalFree(one);
 }
 
+static void *no_memory(unsigned size)
+{
+    (void)size;
+    GetCurrentThreadId();
+    return 0;
+}
+
+static void allocation_error(void)
+{
+    typedef void *(*allocator)(unsigned);
+    allocator *cell = __brox_test_seam("colour_reduction_allocate");
+    struct brox_palette_entry pal[256];
+    struct brox_rgb_triple colour = {70, 60, 50};
+    struct brox_long_rgb error;
+    unsigned char index;
+    int err = -1;
+    for (int i = 0; i < 256; ++i) {
+        pal[i].red = 50;
+        pal[i].green = 60;
+        pal[i].blue = 70;
+        pal[i].flags = 0;
+    }
+    /* 768 nodes of the first block for the tables; the colour's
+     * neighbourhood list needs 256 more, and no second block comes. */
+    init_palette_info(pal, 256, &err);
+    put_int_line("tables", err);
+    *cell = no_memory;
+    get_matched_colour4096(colour, pal, 256, &index, &error);
+    put_text("not stopped\n");
+}
+
 static const struct named_case cases[] = {
+    {"allocation_error", allocation_error},
     {"paint_on_the_palette", paint_on_the_palette},
     {"reduced_copies", reduced_copies},
 };

@@ -368,7 +368,7 @@ TEST(ColourReduction, ReducedCopies)
     EXPECT_EQ(std::vector<uint8_t>(out.begin() + 784, out.begin() + 787), (std::vector<uint8_t>{3, 1, 0}));
 }
 
-TEST(ColourReduction, SourceTablesOfBiClrUsedAndTopDownPictures)
+TEST(ColourReduction, SourceTablesBitCountsAndTopDownPictures)
 {
     const std::vector<palette_entry> pal = {entry(0, 0, 0), entry(255, 255, 255), entry(250, 0, 0)};
     // 8 bits with 3 entries used: the pixels follow the 3 entries; an index
@@ -382,6 +382,20 @@ TEST(ColourReduction, SourceTablesOfBiClrUsedAndTopDownPictures)
     EXPECT_EQ(get32(out, 32), 0u);  // the copy's table is whole
     EXPECT_TRUE(packed_dib::fits(out.data(), out.size()));
     EXPECT_EQ(std::vector<uint8_t>(out.end() - 4, out.end()), (std::vector<uint8_t>{2, 1, 0, 0}));
+
+    // 1 bit straight through dither_image: the leftmost pixel in the top bit;
+    // other bit counts are not read.
+    std::vector<uint8_t> one = make_dib(10, 1, 1, 2);
+    const uint8_t two[8] = {0, 0, 0, 0, 255, 255, 255, 0};
+    memcpy(&one[40], two, 8);
+    one[48] = 0xA0;  // white, black, white, then black
+    one[49] = 0x40;  // pixel 9 white
+    std::vector<uint8_t> eights(40 + 1024 + 12);
+    memcpy(eights.data(), one.data(), 40);
+    ASSERT_EQ(dither_image(eights.data(), one.data(), 40, 1, 10, 1, pal.data(), 3), status::done);
+    EXPECT_EQ(std::vector<uint8_t>(eights.begin() + 1064, eights.end()),
+              (std::vector<uint8_t>{1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(dither_image(eights.data(), one.data(), 40, 2, 10, 1, pal.data(), 3), status::unreadable);
 
     // A top-down picture stays top-down: its first row is the top.
     // One column: white over black.

@@ -11,6 +11,8 @@ void DIBError(int n);
 HPALETTE CreateDIBPalette(HGLOBAL dib);
 HPALETTE __get_system_palette();
 int SetDIBitsPaint(HDC dc, const RECT *dest, HGLOBAL dib, const RECT *source);
+void no_dither_dib(HGLOBAL dib, HPALETTE pal, HGLOBAL *new_dib, int *err);
+void dither_dib(HGLOBAL dib, HPALETTE pal, int mode, HGLOBAL *new_dib, int *err);
 }
 
 namespace {
@@ -164,9 +166,10 @@ HPALETTE __dib_to_ddb(HGLOBAL dib, HBITMAP *bitmap, int attach)
 namespace {
 
 // What both DIB painters start with: the current surface, which takes the
-// DIB's palette, and the DIB's whole picture as the source (false, nothing
-// to paint, for a DIB that does not fit its block).
-bool start_dib_paint(HGLOBAL dib, GRAPHICS_CONTROL_BLOCK *&surface, RECT &source)
+// DIB's palette unless the DIB is brought onto the surface's own, and the
+// DIB's whole picture as the source (false, nothing to paint, for a DIB that
+// does not fit its block).
+bool start_dib_paint(HGLOBAL dib, GRAPHICS_CONTROL_BLOCK *&surface, RECT &source, bool own_palette = true)
 {
     if (!dib)
         return false;
@@ -176,26 +179,54 @@ bool start_dib_paint(HGLOBAL dib, GRAPHICS_CONTROL_BLOCK *&surface, RECT &source
         return false;
     const packed_dib::information info = packed_dib::read_information(block);
     GlobalUnlock(dib);
-    give_palette(s, CreateDIBPalette(dib));
+    if (own_palette)
+        give_palette(s, CreateDIBPalette(dib));
     surface = &s;
     source = {0, 0, info.width, info.height < 0 ? -info.height : info.height};
     return true;
+}
+
+// Colour handling 1-3: a copy of the DIB on the surface's palette (made
+// first when the surface has none), 1 with its colour table remapped, 2 and 3
+// reduced with error diffusion; null when no copy can be made, or when the
+// surface still has no palette (RGB colours on a screen of 15 bits or more
+// are drawn as they are).
+HGLOBAL dib_on_surface_palette(GRAPHICS_CONTROL_BLOCK &s, HGLOBAL dib, int colour_handling)
+{
+    __init_palette();
+    HPALETTE palette = s.palette;
+    if (!palette)
+        return nullptr;
+    HGLOBAL copy = nullptr;
+    int err = 0;
+    if (colour_handling == 1)
+        no_dither_dib(dib, palette, &copy, &err);
+    else
+        dither_dib(dib, palette, colour_handling, &copy, &err);
+    return err == 0 ? copy : nullptr;
 }
 
 }  // namespace
 
 extern "C" {
 
-// Colour handling 1-3 (remapping and error diffusion to the surface's
-// palette) acts as 0 until colour reduction is built: the DIB's own palette.
-int __dib_paint(int x, int y, HGLOBAL dib, int rop, int)
+// A DIB that cannot be brought onto the surface's palette (a surface
+// without one, a depth or compression the reduction does not read, no memory
+// for the copy) is painted as colour handling 0 paints it.
+int __dib_paint(int x, int y, HGLOBAL dib, int rop, int colour_handling)
 {
+    const bool reduce = colour_handling >= 1 && colour_handling <= 3;
     GRAPHICS_CONTROL_BLOCK *s;
     RECT source;
-    if (!start_dib_paint(dib, s, source))
+    if (!start_dib_paint(dib, s, source, !reduce))
         return 0;
+    HGLOBAL reduced = reduce ? dib_on_surface_palette(*s, dib, colour_handling) : nullptr;
+    if (reduce && !reduced)
+        give_palette(*s, CreateDIBPalette(dib));
     const RECT dest = {x, y, x + source.right, y + source.bottom};
-    const int result = DIBPaint(s->hdc, &dest, dib, &source, dib_rop(rop));
+    const int result = DIBPaint(s->hdc, &dest, reduced ? reduced : dib, &source, dib_rop(rop));
+    if (reduced)
+        GlobalFree(reduced);
     __update_rectangle(s, dest.left, dest.top, dest.right, dest.bottom);
     return result;
 }

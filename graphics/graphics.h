@@ -1,6 +1,7 @@
 // Graphics and images as the rest of the library sees it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 extern "C" {
@@ -105,4 +106,10 @@ int bitmap_context_size(void *context, int *width, int *height);
 int32_t current_surface_selection_mode();
 void set_surface_selection_mode(void *surface, int32_t mode);
 
+}
+
+// For the tests (through the dialog builder's test seam): the allocator of
+// colour reduction's node blocks and rows (malloc; a test's may fail).
+namespace colour_reduction {
+extern void *(*allocate)(size_t size);
 }

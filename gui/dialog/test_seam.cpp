@@ -245,6 +245,8 @@ const seam_entry seam[] = {
     {"push_accelerator", address_of(push_accelerator)},
     {"show_design_grid", address_of(show_design_grid)},
     {"design_grid_on", &design_grid_on},
+    // Colour reduction's allocator.
+    {"colour_reduction_allocate", &colour_reduction::allocate},
     // The graphics library's text state.
     {"hershey_state", &hershey_state},
     {"text_baseline", &text_baseline},

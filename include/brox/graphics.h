@@ -441,11 +441,69 @@ int __metafile_to_clipboard(void);
  * region the area is first painted in the colour and the picture recorded. */
 int __play_clipboard_metafile(int colour);
 
+/* ---- Colour reduction and dithering ---------------------------------------------
+ * Colour distance 3*dr^2 + 4*dg^2 + 2*db^2; of equal distances the first
+ * examined wins. A colour error is the wanted component minus the chosen
+ * entry's. The bucket tables (4,096, 64 and 8 cells of the colour cube, and
+ * per 4,096 cell the list of it and its 26 neighbours, built on first use)
+ * and their node pools live from init_palette_info to delete_palette_info;
+ * a node a neighbourhood list cannot have stops the program ("allocation
+ * error"). err: 0, 4 no memory, 2 a DIB (or depth) the routine cannot read;
+ * no DIB is made on an error. */
+struct brox_long_rgb {
+    int red, green, blue;
+};
+struct brox_pal_index {
+    int index;
+    struct brox_pal_index *next;
+};
+/* The nearest of n entries (full search) as a triple. */
+void get_remapped_colour(unsigned char r, unsigned char g, unsigned char b, const struct brox_palette_entry *pal,
+                         int n, struct brox_rgb_triple *out);
+/* The index chosen and the error to it: all n entries; the neighbourhood
+ * list, else the 64-cell level; the 64-cell list, else the 8-cell level;
+ * the 8-cell list, else all entries; one list (none: all entries). */
+void get_matched_colour256c(struct brox_rgb_triple colour, const struct brox_palette_entry *pal, int n,
+                            unsigned char *index, struct brox_long_rgb *error);
+void get_matched_colour4096(struct brox_rgb_triple colour, const struct brox_palette_entry *pal, int n,
+                            unsigned char *index, struct brox_long_rgb *error);
+void get_matched_colour64(struct brox_rgb_triple colour, const struct brox_palette_entry *pal, int n,
+                          unsigned char *index, struct brox_long_rgb *error);
+void get_matched_colour4(struct brox_rgb_triple colour, const struct brox_palette_entry *pal, int n,
+                         unsigned char *index, struct brox_long_rgb *error);
+void get_matched_colour_bas(struct brox_rgb_triple colour, const struct brox_palette_entry *pal, int n,
+                            unsigned char *index, struct brox_long_rgb *error, const struct brox_pal_index *list);
+/* Does nothing. */
+void get_matched_colour512(struct brox_rgb_triple colour, const struct brox_palette_entry *pal, int n,
+                           unsigned char *index, struct brox_long_rgb *error);
+/* A node of the pools of 1,000; 0 when memory fails. */
+struct brox_pal_index *allocNode(void);
+void init_palette_info(const struct brox_palette_entry *pal, int n, int *err);
+void init_pal_list4096(int cell);
+void delete_palette_info(void);
+/* Each component moved by (e * weight) / divisor, held to 0-255. */
+void add_error(struct brox_rgb_triple *pixel, struct brox_long_rgb error, int weight, int divisor);
+/* Floyd-Steinberg into the 8-bit pixels after destination's header and
+ * 256-entry table, from a 1-, 4- or 8-bit (dither_image) or 24-bit picture. */
+void dither_image(void *destination, const void *source, int header_size, int bits, int width, int height,
+                  const struct brox_palette_entry *pal, int n, int mode, int *err);
+void dither_image24b(void *destination, const void *source, int header_size, int bits, int width, int height,
+                     const struct brox_palette_entry *pal, int n, int mode, int *err);
+/* A copy of the DIB (HGLOBAL) on the palette (HPALETTE): its colour table
+ * remapped; or reduced: 1 bit stays 1 bit with its two entries remapped,
+ * 4, 8 and 24 bits (uncompressed) become 8 bits on the palette's entries. */
+void no_dither_dib(void *dib, void *pal, void **new_dib, int *err);
+void dither_dib(void *dib, void *pal, int mode, void **new_dib, int *err);
+
 /* ---- DIB and bitmap painting ----------------------------------------------------
  * A DIB handle is painted only when its whole DIB fits in its block (else 0).
  * Raster operations of __dib_paint: 0 copy, 1 and, 2 paint, 3 invert, 5 the
  * inverted source, 6 not-erase, 7 0x7700E6, 8 and 9 paint; of __ddb_paint 1-3
- * as those, any other a copy. The colour handling is the DIB's own palette. */
+ * as those, any other a copy. Colour handling: 1 the DIB's colour table
+ * remapped to the surface's palette, 2 and 3 the DIB reduced to that palette
+ * with error diffusion (the palette made first when the surface has none; a
+ * surface still without one, or a DIB that cannot be so copied, is painted as
+ * by 0); 0 and any other value the DIB's own palette given to the surface. */
 int __dib_paint(int x, int y, void *dib, int rop, int colour_handling);
 int __ddb_paint(int x, int y, void *bitmap, int rop);
 /* The DIB with its own palette over the current region's client area from (0, 0). */

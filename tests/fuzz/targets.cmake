@@ -128,6 +128,11 @@ add_library(brox_fuzz_packed_dib STATIC ${top}/graphics/packed_dib.cpp)
 brox_fuzz_flags(brox_fuzz_packed_dib)
 target_compile_options(brox_fuzz_packed_dib PRIVATE -fvisibility=hidden)
 brox_fuzz_target(packed_dib SOURCES packed_dib.cpp LIBRARIES brox_fuzz_packed_dib)
+# Packed DIBs from outside on a palette: the remapped and the dithered copies.
+add_library(brox_fuzz_colour_reduction STATIC ${top}/graphics/colour_reduction.cpp ${top}/graphics/packed_dib.cpp)
+brox_fuzz_flags(brox_fuzz_colour_reduction)
+target_compile_options(brox_fuzz_colour_reduction PRIVATE -fvisibility=hidden)
+brox_fuzz_target(colour_reduction SOURCES colour_reduction.cpp LIBRARIES brox_fuzz_colour_reduction)
 # BMP files and packed DIBs from outside: reading, converting, writing back.
 add_library(brox_fuzz_bmp_files STATIC ${top}/graphics/bmp_files.cpp)
 brox_fuzz_flags(brox_fuzz_bmp_files)

@@ -5,6 +5,7 @@
 #include "brox_test.h"
 #include "fortran_calls.h"
 #include "screenshot.h"
+#include "graphics/colour_reduction.h"
 #include "graphics/image_records.h"
 #include "graphics/polygon_store.h"
 #include "graphics/surfaces.h"
@@ -104,6 +105,7 @@ TEST(GraphicsHeader, RecordsAndNumbersAreTheLibrarys)
         METAFILE_FIELDS(METAFILE) SIZE_NUMBER("brox_recorded_metafile", recorded_metafile)
         NODE_FIELDS(NODE) SIZE_NUMBER("brox_polygon_node", polygon_store::polygon_node)
         SIZE_NUMBER("brox_rgb_triple", RGBTRIPLE) SIZE_NUMBER("brox_palette_entry", PALETTEENTRY)
+        SIZE_NUMBER("brox_long_rgb", colour_reduction::long_rgb) SIZE_NUMBER("brox_pal_index", colour_reduction::pal_index)
         {"BROX_REGION_DEVICE", kRegionDevice}, {"BROX_PRINTER_DEVICE", kPrinterDevice},
         {"BROX_BITMAP_DEVICE", kBitmapDevice},
         {"BROX_SURFACE_CHANGED", surface_flag::kChanged}, {"BROX_SURFACE_RGB_COLOURS", surface_flag::kRgbColours},

@@ -12,6 +12,7 @@
 #include "runtime/linking/dynamic_link.h"
 
 #include <cstring>
+#include <limits>
 #include <new>
 
 char *vuvidedivu_metafile_name;
@@ -30,14 +31,15 @@ void text_argument(void (*routine)(const char *, int), const char *text)
     routine(text, static_cast<int>(std::strlen(text)));
 }
 
-// Every value is zero or a normal double whose single-precision form is
-// finite; anything else stops.
+// Every value is zero or a normal double within single precision's range
+// (compared before converting: an overflowing conversion would trap);
+// anything else stops.
 float checked_single(double value)
 {
-    const float single = static_cast<float>(value);
-    if (!valid_double(value) || single - single != 0.0f)
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (!valid_double(value) || value > kLargest || value < -kLargest)
         __lumipane_error("Invalid data value supplied to %%PL");
-    return single;
+    return static_cast<float>(value);
 }
 
 struct single_arrays {
@@ -196,9 +198,9 @@ void draw_vuvidedivu(window_control *c, int32_t width, int32_t height, int32_t t
         } else {
             double x = data->x_start;
             for (int32_t i = 0; i < points; ++i, x += data->x_step)
-                a.x[i] = static_cast<float>(x);
-            x_min = static_cast<float>(data->x_start);
-            x_max = static_cast<float>(data->x_start + (points - 1) * data->x_step);
+                a.x[i] = checked_single(x);
+            x_min = checked_single(data->x_start);
+            x_max = checked_single(data->x_start + (points - 1) * data->x_step);
         }
         static const int32_t kKinds[5][2] = {{1, 1}, {1, 1}, {1, 2}, {2, 1}, {2, 2}};
         const int32_t x_kind = kKinds[plot->scale][0], y_kind = kKinds[plot->scale][1];

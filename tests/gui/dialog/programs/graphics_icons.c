@@ -59,7 +59,7 @@ static void put_node(const struct icon_node *node)
 
 static void icon(void)
 {
-    int x = 10, y = 20, stray = 0;
+    int x = 10, y = 20, stray = 0, i;
     struct icon_node *node;
     VGA();
     node = __add_graphics_icon("both", &x, &y, 0, 0);
@@ -71,6 +71,17 @@ static void icon(void)
     put_shown("left of it at (9, 21)", 9, 21);
     put_yes_no("the bitmap beneath unchanged", GetPixel(surface()->hdc, 11, 21) == 0);
     put_yes_no("screenshot", brox_screenshot(GetParent(surface()->hwnd), "graphics_icon"));
+    /* The program moves it and updates its variable: the region is painted again. */
+    x = 100;
+    __window_update(&x);
+    for (i = 0; i < 100 && shown(101, 21) != 0xFF0000; ++i)
+        __yield_program_control(1);
+    put_shown("moved to (100, 20): (101, 21)", 101, 21);
+    put_shown("its old place (11, 21)", 11, 21);
+    x = 10;
+    __window_update(&y);
+    for (i = 0; i < 100 && shown(11, 21) != 0xFF0000; ++i)
+        __yield_program_control(1);
     __remove_graphics_icon(&stray);
     put_shown("an unknown node removed: (11, 21)", 11, 21);
     __remove_graphics_icon(node);

@@ -9,10 +9,10 @@
 #include "resources.h"
 #include "window_records.h"
 #include "include/brox/graphics.h"
+#include "include/stdlib.h"
 #include "include/string.h"
 #include "gui/core/gui_core.h"
 
-#include <new>
 
 namespace {
 
@@ -47,6 +47,16 @@ bool unlink_from(void **link, graphics_icon *icon)
     return false;
 }
 
+// The razad window whose graphics region shows the surface, or null.
+fancy_window *window_showing(const GRAPHICS_CONTROL_BLOCK *s)
+{
+    for (fancy_window *w = window_list; w; w = w->next)
+        for (window_control *c = w->first_control; c; c = c->next)
+            if (c->type == kGraphicsRegion && c->type_record == s)
+                return w;
+    return nullptr;
+}
+
 }  // namespace
 
 void paint_graphics_icons(void *dc, void *surface)
@@ -71,17 +81,14 @@ void *__add_graphics_icon(const char *resource, int *x, int *y, int width, int h
     GRAPHICS_CONTROL_BLOCK *s = __get_graphics_object(0);
     if (!s)
         return nullptr;
-    auto *icon = static_cast<graphics_icon *>(operator new(sizeof(graphics_icon), std::nothrow));
-    confirm(icon);
-    *icon = {};
-    discard_with_window(icon);
+    uint8_t flags = 0;
     if (load_resource(resource, kResourceIcon, 0)) {
         if (width == 0)
             width = kDefaultIconSize;
         if (height == 0)
             height = kDefaultIconSize;
     } else if (void *bitmap = load_resource(resource, kResourceBitmap, 0)) {
-        icon->flags |= graphics_icon_flag::kBitmap;
+        flags = graphics_icon_flag::kBitmap;
         BITMAP size{};
         GetObjectA(static_cast<HGDIOBJ>(bitmap), sizeof size, &size);
         width = size.bmWidth;
@@ -89,13 +96,18 @@ void *__add_graphics_icon(const char *resource, int *x, int *y, int width, int h
     } else {
         __lumipane_error("%s is neither an icon nor a bitmap resource", resource);
     }
-    icon->name = copy_with_window(resource, strlen(resource));
-    icon->x = x;
-    icon->y = y;
-    icon->width = width;
-    icon->height = height;
-    // On the list once whole: a fatal report's painting never meets a half-made node.
-    icon->next = static_cast<graphics_icon *>(s->icons);
+    // The node and its name go with the window that shows the region (the
+    // window being built when it is not yet listed), never with another one
+    // that happens to be current, which would free them under the region.
+    fancy_window *const previous = current_window;
+    if (fancy_window *owner = window_showing(s))
+        current_window = owner;
+    auto *icon = static_cast<graphics_icon *>(calloc(1, sizeof(graphics_icon)));
+    confirm(icon);
+    discard_with_window(icon);
+    *icon = {static_cast<graphics_icon *>(s->icons), copy_with_window(resource, strlen(resource)), x, y, width, height,
+             flags};
+    current_window = previous;
     s->icons = icon;
     mark_changed(s);
     __perform_graphics_update();

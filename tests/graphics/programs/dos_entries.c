@@ -217,6 +217,15 @@ static void mode_set_oversized(void)
     close_windows();
 }
 
+/* A size of no pixels is the region's own refusal. */
+static void mode_set_empty(void)
+{
+    short w = 0, h = 0, err = 5;
+    int colours = 16;
+    GRAPHICS_MODE_SET(&w, &h, &colours, &err);
+    put_text("not stopped\n");
+}
+
 /* ---- The queries ----------------------------------------------------------------------- */
 static void put_shorts(const char *label, const short *v, int n)
 {
@@ -477,6 +486,7 @@ static const struct named_case cases[] = {
     {"mode_set", mode_set},
     {"mode_set_rgb", mode_set_rgb},
     {"mode_set_oversized", mode_set_oversized},
+    {"mode_set_empty", mode_set_empty},
     {"queries", queries},
     {"video_modes", video_modes},
     {"text_mode_set", text_mode_set},

@@ -7,6 +7,10 @@
 #include "screenshot.h"
 #include "test_output.h"
 #include "win32_min.h"
+#include <stdlib.h>
+#include <string.h>
+
+void *__brox_test_seam(const char *name);
 
 unsigned WINAPI GetPixel(void *dc, int x, int y);
 void *WINAPI GetDC(void *window);
@@ -108,6 +112,36 @@ static void bitmap(void)
     close_window();
 }
 
+/* Added while another window record is current (as from a call-back of
+ * another window): the node stays with the window that shows the region, so
+ * that the other's end frees nothing under it. */
+static void kept_with_its_window(void)
+{
+    int x = 10, y = 20, i;
+    void *(*new_window)(void) = (void *(*)(void))__brox_test_seam("new_fancy_window");
+    void (*destroy_window)(void *) = (void (*)(void *))__brox_test_seam("destroy_fancy_window");
+    void **current = (void **)__brox_test_seam("current_window");
+    void *other, *saved;
+    struct icon_node *node;
+    VGA();
+    other = new_window();
+    saved = *current;
+    *current = other;
+    node = __add_graphics_icon("BOTH", &x, &y, 0, 0);
+    *current = saved;
+    destroy_window(other);
+    for (i = 0; i < 8; ++i) /* blocks of the node's and the name's sizes, reused if they were freed */
+        memset(malloc(i % 2 ? sizeof *node : 8), 0xEE, i % 2 ? sizeof *node : 8);
+    put_node(node);
+    x = 200;
+    __window_update(&x);
+    for (i = 0; i < 100 && shown(201, 21) != 0xFF0000; ++i)
+        __yield_program_control(1);
+    put_shown("shown at (201, 21)", 201, 21);
+    close_window();
+    put_yes_no("closed: the window's record is gone", *(void **)__brox_test_seam("window_list") == 0);
+}
+
 static void neither(void)
 {
     int x = 0, y = 0;
@@ -125,6 +159,7 @@ static void without_surface(void)
 static const struct named_case cases[] = {
     {"icon", icon},
     {"bitmap", bitmap},
+    {"kept", kept_with_its_window},
     {"neither", neither},
     {"without_surface", without_surface},
 };

@@ -28,6 +28,7 @@ unsigned WINAPI GetPixel(void *dc, int x, int y);
 void *WINAPI GetDC(void *window);
 int WINAPI ReleaseDC(void *window, void *dc);
 int WINAPI GetROP2(void *dc);
+int WINAPI GetDeviceCaps(void *dc, int index);
 unsigned WINAPI GetCurrentDirectoryA(unsigned size, char *buffer);
 int WINAPI CreateDirectoryA(const char *name, void *security);
 int __open_metafile(int id);
@@ -285,7 +286,12 @@ static void video_modes(void)
     put_int_line("windows", dialog_windows());
     put_int_line("surface width", surface()->width);
     GET_GRAPHICS_RESOLUTION(&w, &h, &c);
-    put_yes_no("region: the display's resolution", w > 0 && h > 0 && c != -7);
+    {
+        void *screen = GetDC(0);
+        put_yes_no("region: the display's HORZRES, VERTRES and SIZEPALETTE",
+                   w == GetDeviceCaps(screen, 8) && h == GetDeviceCaps(screen, 10) && c == GetDeviceCaps(screen, 104));
+        ReleaseDC(0, screen);
+    }
     close_windows();
     HIGH_RESOLUTION_GRAPHICS_MODE();
     put_int_line("HIGH_RESOLUTION_GRAPHICS_MODE#: video mode", video_mode());

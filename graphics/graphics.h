@@ -16,6 +16,9 @@ void graphics_hooks_initialiser();
 // The GUI's start (__initialise_lumipane_plus), which the dialog builder
 // registers at load: the graphics library calls it before it makes a surface.
 extern void (*gui_start_hook)();
+// The razad entry (__razad__), which the dialog builder registers at load:
+// the DOS-era mode routines open their graphics window through it.
+extern int (*graphics_razad_hook)(const char *descriptor, const char *format, ...);
 // The GUI's default font (made at its start), which the dialog builder
 // registers at load; "SYSTEM FONT" of __select_font takes it.
 extern void *(*gui_default_font_hook)();

@@ -168,7 +168,13 @@ void __win_draw_line_l(int x1, int y1, int x2, int y2, int colour)
     int X1 = scale_x(s, x1), Y1 = scale_y(s, y1), X2 = scale_x(s, x2), Y2 = scale_y(s, y2);
     MoveToEx(s.hdc, X1, Y1, nullptr);
     LineTo(s.hdc, X2, Y2);
-    SetPixel(s.hdc, X2, Y2, c);
+    if (GetROP2(s.hdc) == R2_XORPEN && s.line_width <= 1) {
+        // The end pixel through the pen too, so that drawing the line again undoes it.
+        LineTo(s.hdc, X2 + 1, Y2);
+        MoveToEx(s.hdc, X2, Y2, nullptr);
+    } else {
+        SetPixel(s.hdc, X2, Y2, c);
+    }
     record(s, pen, nullptr, [&](HDC dc) {
         MoveToEx(dc, X1, Y1, nullptr);
         LineTo(dc, X2, Y2);

@@ -2,12 +2,13 @@
 // regions (%gr), plots (%pl) and owner-drawn pictures (%dw): it paints the
 // region from its bitmap, makes a new bitmap when the region is re-sized,
 // reports the mouse in surface units to the control's call-back and passes
-// keys to its window. Graphics icons and the rubber-band selection come
-// later (razad_window_hooks.draw_graphics_selection draws a selection when
-// it is there).
+// keys to its window. The graphics icons are painted over the bitmap; the
+// rubber-band selection comes later (razad_window_hooks.draw_graphics_selection
+// draws a selection when it is there).
 #include "region_codes.h"
 
 #include "callbacks.h"
+#include "graphics_icons.h"
 #include "gui_startup.h"
 #include "option_records.h"
 #include "procedure_seams.h"
@@ -322,6 +323,7 @@ void graphics_paint(void *dc, window_control *c, void *, int partial, int fill)
             BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, source, r.left, r.top, SRCCOPY);
     }
     if (s) {
+        paint_graphics_icons(target, s);
         s->update_rect[0] = s->update_rect[1] = kEmpty;
         s->update_rect[2] = s->update_rect[3] = 0;
         s->flags &= ~BROX_SURFACE_CHANGED;

@@ -429,6 +429,7 @@ void start_dialog_builder()
     gui_start_hook = __initialise_lumipane_plus;
     gui_default_font_hook = [] { return static_cast<void *>(startup.default_font); };
     image_cache_hook = load_image_resource;
+    graphics_razad_hook = __razad__;
 }
 
 }

@@ -1,7 +1,8 @@
 // Where the mouse is, relative to a control or a razad window, and moving
 // the cursor; the mouse interface of the DOS-era graphics library, answered
 // from the current graphics region (its window procedure records the
-// mouse). The entries of that interface that do nothing lead to `noth`.
+// mouse). The entries of that interface that do nothing lead to `noth`
+// (graphics).
 #include "callbacks.h"
 #include "command_ids.h"
 #include "graphics/graphics.h"
@@ -36,9 +37,6 @@ void put_cursor(HWND window, int x, int y)
 }  // namespace
 
 extern "C" {
-
-// Takes any arguments and leaves them all as they are.
-void noth() {}
 
 void __get_mouse_info(int32_t *x, int32_t *y, int32_t *flags)
 {

@@ -10,11 +10,22 @@
 #include "layout.h"
 #include "list_codes.h"
 #include "gui/core/gui_core.h"
+#include "include/brox/graphics.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
 namespace {
+
+constexpr control_type kGraphicsRegionType = 33;
+
+// A graphics region reached by an update is painted whole.
+void mark_region_changed(void *surface)
+{
+    auto *s = static_cast<GRAPHICS_CONTROL_BLOCK *>(surface);
+    s->dirty |= 1;
+    s->flags |= BROX_SURFACE_CHANGED;
+}
 
 // Set by careful_window_update for the update it asks: no final pass.
 bool careful_update_pending;
@@ -105,6 +116,8 @@ bool update_window(fancy_window *w, void *address)
         if (control_shows_variable(c, address, identifier)) {
             if (c->type == kEditableDropDownType && address == c->text)
                 drop_down_text_only = 1;
+            if (c->type == kGraphicsRegionType && c->type_record)
+                mark_region_changed(c->type_record);
             refresh_control(w, c, address);
         }
     }

@@ -2,14 +2,16 @@
 // Pure: no Windows header.
 #include "window_update.h"
 
+#include "graphics_icons.h"
 #include "list_codes.h"
+#include "include/brox/graphics.h"
 
 #include <initializer_list>
 
 namespace {
 
-constexpr control_type kDrawingRegion = 12, kDrawnButton = 22, kTextArray = 30, kButtonBar = 31, kTreeview = 35,
-                       kPlotRegion = 47, kListView = 49;
+constexpr control_type kDrawingRegion = 12, kDrawnButton = 22, kTextArray = 30, kButtonBar = 31,
+                       kGraphicsRegion = 33, kTreeview = 35, kPlotRegion = 47, kListView = 49;
 
 bool any_of(const void *address, std::initializer_list<const void *> variables)
 {
@@ -51,6 +53,13 @@ bool record_shows_variable(const window_control *c, const void *address)
                 return true;
         return false;
     }
+    case kGraphicsRegion:
+        // The position variables of its graphics icons.
+        for (auto *icon = static_cast<const graphics_icon *>(static_cast<const GRAPHICS_CONTROL_BLOCK *>(record)->icons);
+             icon; icon = icon->next)
+            if (any_of(address, {icon->x, icon->y}))
+                return true;
+        return false;
     default:
         return false;
     }

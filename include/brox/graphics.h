@@ -673,6 +673,72 @@ void __write_graphics_to_pcx(const char *file, int *err);
 void __write_graphics_to_emf(const char *file, int *err);
 void write_graphics_to_jpg(const char *file, int *err);
 
+/* ---- DOS-era modes and entries -------------------------------------------------
+ * The entries that do nothing leave every argument alone. EGA# and VGA# set
+ * the colours mode (0 EGA, 1 16-colour VGA) and open the graphics window (a
+ * "BrennoxDialog" window "Brennox graphics" with a black 640 x 350 or
+ * 640 x 480 region and an OK button) unless a surface exists; the standard
+ * colours of the mode are loaded. GRAPHICS_MODE_SET# sets mode 1 for up to
+ * 16 colours, else 2, opens a window of that size, makes its colours
+ * COLORREFs above 256 colours, and gives err -1 when the size exceeds the
+ * display (the window is open all the same). */
+void noth(void);
+void WINGRAPH_DUMMY(void) BROX_NAME("WINGRAPH_DUMMY#");
+void TEXT_MODE(void) BROX_NAME("TEXT_MODE#");
+void RESTORE_GRAPHICS_BANK(void) BROX_NAME("RESTORE_GRAPHICS_BANK#");
+void USE_VESA_INTERFACE(void) BROX_NAME("USE_VESA_INTERFACE#");
+void PLOTTER_SET_PEN_TYPE(void) BROX_NAME("PLOTTER_SET_PEN_TYPE#");
+void WRITE_TO_PLOTTER(void) BROX_NAME("WRITE_TO_PLOTTER#");
+void PLOTTER_TODEC(void) BROX_NAME("PLOTTER_TODEC#");
+void SEND_TO_PLOTTER(void) BROX_NAME("SEND_TO_PLOTTER#");
+void PLOTTER_INIT(void) BROX_NAME("PLOTTER_INIT#");
+void __ega_at(void);
+void EGA(void) BROX_NAME("EGA#");
+void __vga_at(void);
+void VGA(void) BROX_NAME("VGA#");
+void __win_graphics_mode_set(const short *width, const short *height, const int *colours, short *err);
+void GRAPHICS_MODE_SET(const short *width, const short *height, const int *colours, short *err) BROX_NAME("GRAPHICS_MODE_SET#");
+/* C forms of entries with a CHARACTER argument: strlen is its length. */
+void draw_text(const char *text, const short *x, const short *y, const int *colour);
+void write_to_plotter(const char *text, void *second);
+void attach(const char *path, short *err);
+
+/* ---- Display-mode queries and emulation ------------------------------------------
+ * GET_GRAPHICS_MODES# fills three entries of each array: (640, 350, 16, 0),
+ * (640, 480, 16, 1), (640, 480, 256, 2), reserved 0. The resolution is
+ * 640 x 480 x 256 without a surface, the display's (HORZRES, VERTRES,
+ * SIZEPALETTE) on a region, else left alone. The video mode is the colours
+ * mode; SET_VIDEO_MODE# with 3 or 7 does nothing, any other sets VGA as
+ * HIGH_RESOLUTION_GRAPHICS_MODE# does. TEXT_MODE_SET# opens a graphics
+ * window of width x height on every call. GRAPHICS_WRITE_MODE# 3 draws with
+ * XOR, any other copies. WRITE_PIX# sets n pixels from (x, y) to the right:
+ * 4-byte COLORREFs on an RGB surface, else 2-byte values in mode 2 and
+ * signed bytes in modes 0 and 1. */
+void __win_get_graphics_modes(short *widths, short *heights, int *colours, short *modes, short *reserved);
+void GET_GRAPHICS_MODES(short *widths, short *heights, int *colours, short *modes, short *reserved) BROX_NAME("GET_GRAPHICS_MODES#");
+void __win_get_graphics_resolution(short *width, short *height, short *colours);
+void GET_GRAPHICS_RESOLUTION(short *width, short *height, short *colours) BROX_NAME("GET_GRAPHICS_RESOLUTION#");
+void __win_return_graphics_resolution(short *width, short *height);
+void RETURN_GRAPHICS_RESOLUTION(short *width, short *height) BROX_NAME("RETURN_GRAPHICS_RESOLUTION#");
+void __win_get_video_mode(short *mode);
+void GET_VIDEO_MODE(short *mode) BROX_NAME("GET_VIDEO_MODE#");
+void __win_high_resolution_graphics_mode(void);
+void HIGH_RESOLUTION_GRAPHICS_MODE(void) BROX_NAME("HIGH_RESOLUTION_GRAPHICS_MODE#");
+void __win_set_video_mode(const short *mode);
+void SET_VIDEO_MODE(const short *mode) BROX_NAME("SET_VIDEO_MODE#");
+void __win_text_mode_set(const short *width, const short *height, const short *c, const short *d, short *err);
+void TEXT_MODE_SET(const short *width, const short *height, const short *c, const short *d, short *err) BROX_NAME("TEXT_MODE_SET#");
+void __win_graphics_write_mode(const short *mode);
+void GRAPHICS_WRITE_MODE(const short *mode) BROX_NAME("GRAPHICS_WRITE_MODE#");
+void __win_write_pix_l(void *pixels, int x, int y, int n);
+void __win_write_pix(void *pixels, const short *x, const short *y, const short *n);
+void WRITE_PIX(void *pixels, const short *x, const short *y, const short *n) BROX_NAME("WRITE_PIX#");
+/* A Bezier curve through n points (a start and three per segment; other
+ * counts draw nothing); the whole surface is marked for repainting. */
+void __draw_bezier(const int *xs, const int *ys, int n, int colour);
+/* While on, an RGB surface's colours go to GDI unmatched; gives the switch. */
+int __use_approximate_colours(int on);
+
 BROX_END_C
 
 #endif

@@ -189,6 +189,15 @@ void __perform_graphics_update(void);
 /* One pass of the message loop. */
 void __temporary_yield(void);
 
+/* ---- Graphics icons: an icon or bitmap resource shown on the current
+ * surface's region at the position in the variables x and y (an icon of
+ * size 0 is 32 pixels; a bitmap has its own size), painted over the
+ * drawing whenever the region is painted. A name that is neither is fatal:
+ * "%s is neither an icon nor a bitmap resource". Null without a surface. */
+void *__add_graphics_icon(const char *resource, int *x, int *y, int width, int height);
+/* The icon taken off its region, which is repainted; an unknown one is ignored. */
+void __remove_graphics_icon(void *icon);
+
 /* ---- The keyboard queue: every key typed in the program's windows becomes
  * a code (a character 1-255, with 0x200 for Ctrl; F1-F10 315-324, F11 389,
  * F12 390, Shift (scan + 25) | 0x100, Ctrl scan | 0x400, other keys

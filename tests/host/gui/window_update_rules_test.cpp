@@ -1,9 +1,11 @@
 // Which controls an update of a variable reaches and what each kind does,
 // natively over records built by hand.
 #include "dialog_fake_platform.h"
+#include "gui/dialog/graphics_icons.h"
 #include "gui/dialog/list_codes.h"
 #include "gui/dialog/window_records.h"
 #include "gui/dialog/window_update.h"
+#include "include/brox/graphics.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,22 @@ TEST_F(matching, drawing_and_plot_regions_are_reached_by_their_drawing_context)
     window_control list = control_of(5);
     list.items = reinterpret_cast<void *>(intptr_t{42});
     EXPECT_FALSE(control_shows_variable(&list, &unrelated, 42));
+}
+
+TEST_F(matching, a_graphics_region_is_reached_by_the_position_variables_of_its_icons)
+{
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, unrelated = 0;
+    graphics_icon second{nullptr, nullptr, &x2, &y2, 32, 32, 0};
+    graphics_icon first{&second, nullptr, &x1, &y1, 16, 16, 1};
+    GRAPHICS_CONTROL_BLOCK surface{};
+    window_control c = control_of(33, &surface);
+    EXPECT_FALSE(control_shows_variable(&c, &x1, -1));
+    surface.icons = &first;
+    for (int32_t *v : {&x1, &y1, &x2, &y2})
+        EXPECT_TRUE(control_shows_variable(&c, v, -1));
+    EXPECT_FALSE(control_shows_variable(&c, &unrelated, -1));
+    window_control bare = control_of(33);
+    EXPECT_FALSE(control_shows_variable(&bare, &x1, -1));
 }
 
 TEST_F(matching, the_variables_of_the_kinds_records_reach_them)

@@ -13,6 +13,7 @@
 #include "control_init.h"
 #include "indicator_codes.h"
 #include "message_filters.h"
+#include "printer_actions.h"
 #include "razad_window.h"
 #include "resources.h"
 #include "window_appearance.h"
@@ -421,6 +422,7 @@ void exit_cleanup()
     startup.null_pen = nullptr;
     startup.close_box = startup.restore_box = nullptr;
     startup.colour_wash_palette = nullptr;
+    release_printer_choice();
 }
 
 HWND __movie_playing() { return nullptr; }
@@ -430,6 +432,7 @@ void start_dialog_builder()
     gui_start_hook = __initialise_lumipane_plus;
     gui_default_font_hook = [] { return static_cast<void *>(startup.default_font); };
     image_cache_hook = load_image_resource;
+    start_printer_actions();
 }
 
 }

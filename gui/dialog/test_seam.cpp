@@ -244,6 +244,9 @@ const seam_entry seam[] = {
     {"push_accelerator", address_of(push_accelerator)},
     {"show_design_grid", address_of(show_design_grid)},
     {"design_grid_on", &design_grid_on},
+    // The printer seams: the actions, and the copy __print_dib stretches with.
+    {"standard_action_hooks", &standard_action_hooks},
+    {"copy_graphics_region_hook", &copy_graphics_region_hook},
     // The graphics library's text state.
     {"hershey_state", &hershey_state},
     {"text_baseline", &text_baseline},

@@ -8,6 +8,7 @@
 #include "test_printer.h"
 #include "graphics/graphics.h"
 #include "graphics/surfaces.h"
+#include "gui/dialog/callbacks.h"
 #include "gui/dialog/standard_actions.h"
 
 #include <cstdio>
@@ -418,6 +419,177 @@ TEST_F(Printers, PrinterSelectCancelledKeepsTheCopies)
     EXPECT_NE(dialog_seen, nullptr);
     EXPECT_STREQ(device, "");
     EXPECT_STREQ(output, "");
+}
+
+// GPRINTER_OPEN1: a printer surface on the default printer for the
+// call-back, closed after it; PRINT_ABORT aborts the document being printed.
+int drawn_on;
+int draw_for_action()
+{
+    surface *s = current();
+    drawn_on = s && s->type == kPrinterDevice ? s->id : -1;
+    draw_line(300, 1600, 2100, 1600, 0);
+    return 7;
+}
+
+TEST_F(Printers, GprinterOpen1PrintsTheCallBacksDrawing)
+{
+    brox::call<void>("__initialise_lumipane_plus");
+    auto *hooks = seam<standard_action_seams *>("standard_action_hooks");
+    thunk_block thunk{};
+    memcpy(thunk.tag, "THNK", 4);
+    thunk.word(3) = 0;
+    thunk.word(7) = 2;
+    thunk.word(8) = reinterpret_cast<uintptr_t>(&draw_for_action);
+    const int expected = counter();
+    int result;
+    {
+        brox::fpu_guard guard;
+        result = hooks->printer_action(kActionGprinterOpen1, &thunk);
+    }
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(drawn_on, expected);
+    EXPECT_EQ(counter(), expected + 1);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_EQ(pages_of(port), 1);
+}
+
+// AbortDoc as the library asks for it (Wine's PostScript driver does not
+// abort a document, so the call itself is what is seen).
+std::vector<HDC> aborted;
+int WINAPI record_abort(HDC dc)
+{
+    aborted.push_back(dc);
+    return AbortDoc(dc);
+}
+
+TEST_F(Printers, PrintAbortAbortsTheOpenPrinter)
+{
+    brox::call<void>("__initialise_lumipane_plus");
+    auto *hooks = seam<standard_action_seams *>("standard_action_hooks");
+    void *previous = brox_hook_import(brox::library(), "gdi32.dll", "AbortDoc", reinterpret_cast<void *>(record_abort));
+    ASSERT_NE(previous, nullptr);
+    aborted.clear();
+    ASSERT_EQ(brox::call<int>("__open_printer1", 77), 1);
+    HDC printer = current()->hdc;
+    int result;
+    {
+        brox::fpu_guard guard;
+        result = hooks->printer_action(kActionPrintAbort, nullptr);
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(aborted.size(), 1u);
+    EXPECT_EQ(aborted[0], printer);
+    brox::call<int>("__close_printer", 77);
+    // With no printer open there is nothing to abort.
+    {
+        brox::fpu_guard guard;
+        EXPECT_EQ(hooks->printer_action(kActionPrintAbort, nullptr), 0);
+    }
+    EXPECT_EQ(aborted.size(), 1u);
+    brox_hook_import(brox::library(), "gdi32.dll", "AbortDoc", previous);
+}
+
+// Confirmed dialogs (run in a process of their own: the option flags and the
+// named defaults count before the first dialog only).
+int dialog_answer = IDOK;
+std::string dialog_shot;
+void CALLBACK answer_dialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), find_dialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog)
+        return;
+    KillTimer(nullptr, timer);
+    dialog_seen = dialog;
+    if (!dialog_shot.empty())
+        brox_screenshot(dialog, dialog_shot.c_str());
+    PostMessageA(dialog, WM_COMMAND, dialog_answer, 0);
+}
+void answer_next_dialog(int answer, const char *shot = "")
+{
+    dialog_seen = nullptr;
+    dialog_answer = answer;
+    dialog_shot = shot;
+    SetTimer(nullptr, 0, 50, answer_dialog);
+}
+int info(const char *name) { return brox::call<int>("__lumipane_info", name); }
+
+TEST(PrintersDialog, OptionsDefaultsAndTheKeptChoice)
+{
+    const std::string port = jobs + "\\PrintersDialog.ps";
+    CreateDirectoryA(jobs.c_str(), nullptr);
+    ASSERT_EQ(brox_test_printer_install("Brox PrintersDialog", port.c_str()), 1);
+    brox::call<void>("__initialise_lumipane_plus");
+    EXPECT_EQ(info("PRINTER_DEFAULT_MIN_PAGE"), 1);
+    EXPECT_EQ(info("PRINTER_DEFAULT_MAX_PAGE"), 32767);
+    EXPECT_EQ(info("PRINTER_DEFAULT_FROM_PAGE"), 1);
+    EXPECT_EQ(info("PRINTER_DEFAULT_TO_PAGE"), 1);
+    brox::call<void>("__set_lumipane_info", "PRINTER_DEFAULT_MAX_PAGE", 9);
+    brox::call<void>("__set_lumipane_info", "PRINTER_DEFAULT_FROM_PAGE", 2);
+    brox::call<void>("__set_lumipane_info", "PRINTER_DEFAULT_TO_PAGE", 3);
+    // "Pages" chosen and collate ticked.
+    brox::call<void>("__printer_dialog_options", 0, 0, 0, 0, 1, 0, 1, 0, 0);
+    EXPECT_EQ(brox::call<int>("__use_old_print_dialog", 1), 0);
+    EXPECT_EQ(brox::call<int>("__use_old_print_dialog", 0), 1);
+    brox::call<void>("__set_printer_orientation", 1);
+    char devmode[4096];
+    EXPECT_EQ(brox::call<int>("__get_printer_info", devmode), 0);
+
+    HDC dc = nullptr;
+    answer_next_dialog(IDOK, "printer_dialog_pages");
+    EXPECT_EQ(brox::call<int>("__call_printdlg", &dc, 0), 1);
+    EXPECT_NE(dialog_seen, nullptr);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3300);  // landscape
+    DeleteDC(dc);
+    EXPECT_EQ(info("PRINTER_PAGENUMBERS"), 1);
+    EXPECT_EQ(info("PRINTER_FIRST_PAGE"), 2);
+    EXPECT_EQ(info("PRINTER_LAST_PAGE"), 3);
+    EXPECT_EQ(info("PRINTER_COLLATE"), 1);
+    EXPECT_EQ(info("PRINTER_SELECTION"), 0);
+    EXPECT_EQ(info("PRINTER_COPIES"), 1);
+    EXPECT_EQ(brox::call<int>("__get_printer_orientation"), 1);
+    const int size = brox::call<int>("__get_printer_info", devmode);
+    ASSERT_GT(size, 0);
+    auto *mode = reinterpret_cast<DEVMODEA *>(devmode);
+    EXPECT_EQ(size, mode->dmSize + mode->dmDriverExtra);
+    EXPECT_STREQ(reinterpret_cast<char *>(mode->dmDeviceName), "Brox PrintersDialog");
+    EXPECT_EQ(mode->dmOrientation, DMORIENT_LANDSCAPE);
+
+    // The kept choice opens later printers, orientation as it was chosen.
+    brox::call<void>("__set_printer_orientation", 0);
+    ASSERT_EQ(brox::call<int>("__open_printer1", 5), 1);
+    EXPECT_EQ(current()->width, 3300);
+    EXPECT_EQ(brox::call<int>("__close_printer", 5), 1);
+
+    // __select_printer, confirmed: the device and output names.
+    char device[100] = "x", output[50] = "y";
+    answer_next_dialog(IDOK);
+    EXPECT_EQ(brox::call<int>("__select_printer", device, output), 1);
+    EXPECT_STREQ(device, "Brox PrintersDialog");
+    // The output name in its 50 bytes: the port's first 49 characters.
+    EXPECT_EQ(windows_path(output), port.substr(0, 49));
+
+    // SELECT_PCL_PRINTER#: the chosen printer's size (the dialog in mode 0).
+    short width = -1, height = -1, a = 0;
+    brox::character pcl(4, "PCL");
+    answer_next_dialog(IDOK);
+    brox::fortran<void>("SELECT_PCL_PRINTER#", a, pcl, a, width, height);
+    EXPECT_EQ(width, 2550);
+    EXPECT_EQ(height, 3300);
+    // Cancelled: nothing written.
+    width = height = -1;
+    answer_next_dialog(IDCANCEL);
+    brox::call<void>("select_pcl_printer", &a, "PCL", &a, &width, &height);
+    EXPECT_NE(dialog_seen, nullptr);
+    EXPECT_EQ(width, -1);
+
+    // The set-up form (mode 3) confirmed keeps the choice; no context comes back.
+    answer_next_dialog(IDOK, "printer_setup_dialog");
+    dc = nullptr;
+    EXPECT_EQ(brox::call<int>("__call_printdlg", &dc, 3), 1);
+    EXPECT_EQ(dc, nullptr);
 }
 
 // Without any printer (run alone: it removes the prefix's printers).

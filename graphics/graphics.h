@@ -68,10 +68,9 @@ void release_printer_choice();
 // context of the kept choice or the default printer, a printer surface
 // opened on a context (1, else 0 with the context deleted); the print-abort
 // flag set and the document of the printer opened last aborted.
-struct HDC__;
-int __call_printdlg(HDC__ *&dc, int mode);
-HDC__ *__open_printer_dc(int owner_mode);
-int open_printer_gb(HDC__ *dc, int id, const char *output_file);
+int __call_printdlg(void **dc, int mode);
+void *__open_printer_dc(int owner_mode);
+int open_printer_gb(void *dc, int id, const char *output_file);
 void abort_printing();
 
 void jpeg_constants_initialiser();

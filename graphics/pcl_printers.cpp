@@ -21,7 +21,7 @@ short opened_with_counter(int opened)
 // trailing blanks included.
 short open_to_file(const char *file, int length)
 {
-    HDC dc = __open_printer_dc(0);
+    HDC dc = static_cast<HDC>(__open_printer_dc(0));
     if (!dc)
         return 1;
     const size_t n = length > 0 ? static_cast<size_t>(length) : 0;
@@ -55,9 +55,10 @@ void __win_close_plotter() { __close_printer(0); }
 
 void __win_select_pcl_printer(const short *, const char *, const short *, short *width, short *height, int)
 {
-    HDC dc = nullptr;
-    if (!__call_printdlg(dc, 0) || !dc)
+    void *chosen = nullptr;
+    if (!__call_printdlg(&chosen, 0) || !chosen)
         return;
+    HDC dc = static_cast<HDC>(chosen);
     *width = size_part(GetDeviceCaps(dc, HORZRES));
     *height = size_part(GetDeviceCaps(dc, VERTRES));
     DeleteDC(dc);

@@ -130,7 +130,7 @@ void copy_bounded(char *buffer, size_t room, const char *text, size_t length)
 
 extern "C" {
 
-int __call_printdlg(HDC &dc, int mode)
+int __call_printdlg(void **dc, int mode)
 {
     if (first_use && !set_up_record())
         return 0;
@@ -169,7 +169,7 @@ int __call_printdlg(HDC &dc, int mode)
     c.pagenumbers = (r.Flags & PD_PAGENUMS) ? 1 : 0;
 
     if (mode == 0 || mode == 1) {
-        dc = r.hDC;
+        *dc = r.hDC;
     } else if (r.hDC) {
         DeleteDC(r.hDC);
     }
@@ -183,8 +183,8 @@ int __select_printer(char *device, char *output)
     output[0] = 0;
     char directory[MAX_PATH];
     DWORD length = GetCurrentDirectoryA(sizeof directory, directory);
-    HDC dc = nullptr;
-    int chosen = __call_printdlg(dc, 2);
+    void *dc = nullptr;
+    int chosen = __call_printdlg(&dc, 2);
     if (length > 0 && length < sizeof directory)
         SetCurrentDirectoryA(directory);
     if (!chosen)
@@ -197,7 +197,7 @@ int __select_printer(char *device, char *output)
     return 1;
 }
 
-HDC __get_printer_dc(int owner_mode)
+void *__get_printer_dc(int owner_mode)
 {
     PRINTDLGA r{};
     r.lStructSize = sizeof r;
@@ -232,22 +232,22 @@ HDC __get_printer_dc(int owner_mode)
     return dc;
 }
 
-HDC __open_printer_dc(int owner_mode)
+void *__open_printer_dc(int owner_mode)
 {
     if (kept_printer.devmode)
         return context_of(kept_printer.devmode);
     return __get_printer_dc(owner_mode);
 }
 
-HDC __open_default_printer_dc() { return __get_printer_dc(0); }
+void *__open_default_printer_dc() { return __get_printer_dc(0); }
 
-HDC __open_printer_dc_at()
+void *__open_printer_dc_at()
 {
-    HDC dc = nullptr;
-    return __call_printdlg(dc, 0) ? dc : nullptr;
+    void *dc = nullptr;
+    return __call_printdlg(&dc, 0) ? dc : nullptr;
 }
 
-HDC __open_printer_dc1_at() { return __open_printer_dc(0); }
+void *__open_printer_dc1_at() { return __open_printer_dc(0); }
 
 void __printer_dialog_options(int no_file, int no_page_numbers, int no_selection, int no_warning, int pages,
                               int selection, int collate, int all, int to_file)

@@ -99,8 +99,9 @@ void abort_printing()
         }
 }
 
-int open_printer_gb(HDC dc, int id, const char *output_file)
+int open_printer_gb(void *context, int id, const char *output_file)
 {
+    HDC dc = static_cast<HDC>(context);
     start_gui();
     auto *s = static_cast<GRAPHICS_CONTROL_BLOCK *>(operator new(sizeof(GRAPHICS_CONTROL_BLOCK), std::nothrow));
     if (!s)
@@ -137,15 +138,15 @@ int open_printer_gb(HDC dc, int id, const char *output_file)
 
 int __open_printer(int id)
 {
-    HDC dc = nullptr;
-    if (!__call_printdlg(dc, 0) || !dc)
+    void *dc = nullptr;
+    if (!__call_printdlg(&dc, 0) || !dc)
         return 0;
     return open_printer_gb(dc, id, nullptr);
 }
 
 int __open_printer1(int id)
 {
-    HDC dc = __open_printer_dc(0);
+    void *dc = __open_printer_dc(0);
     return dc ? open_printer_gb(dc, id, nullptr) : 0;
 }
 
@@ -153,15 +154,15 @@ int __open_printer_gb_at(HDC dc, int id) { return dc ? open_printer_gb(dc, id, n
 
 int __open_printer_to_file(int id, char *file)
 {
-    HDC dc = nullptr;
-    if (!__call_printdlg(dc, 0) || !dc)
+    void *dc = nullptr;
+    if (!__call_printdlg(&dc, 0) || !dc)
         return 0;
     return open_printer_gb(dc, id, file);
 }
 
 int __open_printer1_to_file(int id, char *file)
 {
-    HDC dc = __open_printer_dc(0);
+    void *dc = __open_printer_dc(0);
     return dc ? open_printer_gb(dc, id, file) : 0;
 }
 
@@ -253,7 +254,7 @@ void __win_print_graphics_page()
     if (EndPage(s->hdc) <= 0)
         return;
     EndDoc(s->hdc);
-    HDC fresh = __open_printer_dc(0);
+    HDC fresh = static_cast<HDC>(__open_printer_dc(0));
     if (!fresh) {
         delete_quietly(s);
         return;

@@ -31,7 +31,7 @@ extern HDC current_printer_context;
 extern "C" {
 
 // (__call_printdlg, __open_printer_dc and open_printer_gb: graphics.h.)
-HDC __get_printer_dc(int owner_mode);
+void *__get_printer_dc(int owner_mode);
 void __set_printer_orientation(int landscape);
 
 int __open_printer1(int id);

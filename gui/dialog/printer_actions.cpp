@@ -22,7 +22,7 @@ static_assert(offsetof(gui_values, printer_selection) - offsetof(gui_values, pri
 
 // A printer surface on dc under the next identifier; the call-back draws on
 // it; the hook table's printer close ends the printing.
-int print_through_surface(HDC__ *dc, thunk_block *thunk)
+int print_through_surface(void *dc, thunk_block *thunk)
 {
     if (!dc)
         return 1;
@@ -39,16 +39,16 @@ int print_through_surface(HDC__ *dc, thunk_block *thunk)
 
 int printer_action(standard_action_id action, thunk_block *thunk)
 {
-    HDC__ *dc = nullptr;
+    void *dc = nullptr;
     switch (action) {
     case kActionPrinterSelect:
-        __call_printdlg(dc, 2);
+        __call_printdlg(&dc, 2);
         return 1;
     case kActionPrinterSetup:
-        __call_printdlg(dc, 3);
+        __call_printdlg(&dc, 3);
         return 1;
     case kActionGprinterOpen:
-        return __call_printdlg(dc, 1) ? print_through_surface(dc, thunk) : 1;
+        return __call_printdlg(&dc, 1) ? print_through_surface(dc, thunk) : 1;
     case kActionGprinterOpen1:
         return print_through_surface(__open_printer_dc(1), thunk);
     case kActionPrintAbort:

@@ -11,6 +11,7 @@
 #include "gui/dialog/callbacks.h"
 #include "gui/dialog/standard_actions.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -48,14 +49,16 @@ std::string file_text(const std::string &path)
 }
 bool exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The page count a PostScript job gives at its end ("%%Pages: n"), -1 without one.
+// The page count a PostScript job gives at its end ("%%Pages: n"), -1
+// without one. (Wine writes a port file over without cutting it: the first
+// count is the job's.)
 int pages_of(const std::string &path)
 {
     const std::string text = file_text(path);
-    size_t at = text.rfind("%%Pages: ");
-    if (at == std::string::npos)
-        return -1;
-    return std::atoi(text.c_str() + at + 9);
+    for (size_t at = text.find("%%Pages: "); at != std::string::npos; at = text.find("%%Pages: ", at + 9))
+        if (std::isdigit(static_cast<unsigned char>(text[at + 9])))
+            return std::atoi(text.c_str() + at + 9);
+    return -1;
 }
 
 int &counter() { return **brox::exported<int **>("__pprinter_ident"); }

@@ -1,23 +1,24 @@
-/* The test printer (test_printer.h). */
+/* The test printer (test_printer.h). Windows calls alone (wsprintfA for
+ * the texts), so that programs built against the library alone link it. */
 #include "test_printer.h"
 
 #include <windows.h>
 #include <winspool.h>
-
-#include <stdio.h>
-#include <string.h>
 
 #define DRIVER_NAME "Wine PostScript Driver"
 #define PPD_NAME "ghostpdf.ppd"
 
 static int fail(const char *what)
 {
-    fprintf(stderr, "test printer: %s failed (error %lu)\n", what, GetLastError());
+    char line[300];
+    DWORD written;
+    int n = wsprintfA(line, "test printer: %s failed (error %lu)\n", what, GetLastError());
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, (DWORD)n, &written, NULL);
     return 0;
 }
 
 /* ghostscript's ghostpdf.ppd, whatever its version folder. */
-static int find_ppd(char *path, size_t room)
+static int find_ppd(char *path)
 {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA("Z:\\usr\\share\\ghostscript\\*", &found);
@@ -27,7 +28,7 @@ static int find_ppd(char *path, size_t room)
     do {
         if (found.cFileName[0] == '.' || !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
             continue;
-        snprintf(path, room, "Z:\\usr\\share\\ghostscript\\%s\\lib\\" PPD_NAME, found.cFileName);
+        wsprintfA(path, "Z:\\usr\\share\\ghostscript\\%s\\lib\\" PPD_NAME, found.cFileName);
         ok = GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
     } while (!ok && FindNextFileA(search, &found));
     FindClose(search);
@@ -40,15 +41,14 @@ static int install_driver(void)
     DWORD needed = 0;
     if (!GetPrinterDriverDirectoryA(NULL, NULL, 1, (BYTE *)directory, sizeof directory, &needed))
         return fail("GetPrinterDriverDirectoryA");
-    snprintf(target, sizeof target, "%s\\3", directory);
+    wsprintfA(target, "%s\\3", directory);
     CreateDirectoryA(target, NULL);
-    if (!find_ppd(ppd, sizeof ppd))
+    if (!find_ppd(ppd))
         return fail("finding ghostscript's " PPD_NAME);
-    snprintf(target, sizeof target, "%s\\3\\" PPD_NAME, directory);
+    wsprintfA(target, "%s\\3\\" PPD_NAME, directory);
     if (!CopyFileA(ppd, target, FALSE))
         return fail("copying the printer description");
-    DRIVER_INFO_3A driver;
-    memset(&driver, 0, sizeof driver);
+    DRIVER_INFO_3A driver = {0};
     driver.cVersion = 3;
     driver.pName = DRIVER_NAME;
     driver.pEnvironment = NULL;
@@ -66,8 +66,7 @@ int brox_test_printer_install(const char *name, const char *port_file)
     DeleteFileA(port_file);
     if (!install_driver())
         return 0;
-    PRINTER_INFO_2A info;
-    memset(&info, 0, sizeof info);
+    PRINTER_INFO_2A info = {0};
     info.pPrinterName = (char *)name;
     info.pPortName = (char *)port_file;
     info.pDriverName = DRIVER_NAME;
@@ -82,7 +81,7 @@ int brox_test_printer_install(const char *name, const char *port_file)
     if (!SetDefaultPrinterA(name))
         return fail("SetDefaultPrinterA");
     char device[MAX_PATH + 16];
-    snprintf(device, sizeof device, "WINEPS.DRV,%s", port_file);
+    wsprintfA(device, "WINEPS.DRV,%s", port_file);
     WriteProfileStringA("devices", name, device);
     return 1;
 }

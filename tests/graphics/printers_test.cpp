@@ -144,6 +144,27 @@ TEST_F(Printers, NewPageTwiceGivesThreePages)
     EXPECT_EQ(brox::call<int>("__close_printer", 0), 0);
 }
 
+// NEW_PAGE# on a surface in memory clears it; __close_printer_only ends
+// neither page nor document, so nothing is printed.
+TEST_F(Printers, NewPageClearsARegionAndClosingOnlyPrintsNothing)
+{
+    ASSERT_EQ(brox::call<int>("__create_graphics_region", 9, 20, 20), 1);
+    brox::call<void>("__win_fill_rectangle_l", 0, 0, 19, 19, 0x0000FF);
+    HDC region = current()->hdc;
+    EXPECT_EQ(GetPixel(region, 5, 5), 0x0000FFu);
+    brox::call<void>("NEW_PAGE#");
+    EXPECT_EQ(GetPixel(region, 5, 5), 0u);
+    EXPECT_EQ(brox::call<int>("__close_printer_only", 9), 0);
+    EXPECT_EQ(brox::call<int>("__close_printer", 0), 0);
+    brox::call<int>("__delete_graphics_region", 9);
+
+    ASSERT_EQ(brox::call<int>("__open_printer1", 31), 1);
+    draw_line(100, 100, 200, 200, 0);
+    EXPECT_EQ(brox::call<int>("__close_printer_only", 31), 1);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_EQ(pages_of(port), -1);
+}
+
 // The name of its declared length: Wine drops the trailing blanks, as Windows does.
 TEST_F(Printers, GprintFileWritesTheNamedFile)
 {
@@ -587,6 +608,35 @@ TEST(PrintersDialog, OptionsDefaultsAndTheKeptChoice)
     brox::call<void>("select_pcl_printer", &a, "PCL", &a, &width, &height);
     EXPECT_NE(dialog_seen, nullptr);
     EXPECT_EQ(width, -1);
+
+    // GPRINTER_OPEN: the dialog (mode 1), then the call-back draws on the
+    // chosen printer, which its close prints.
+    auto *hooks = seam<standard_action_seams *>("standard_action_hooks");
+    thunk_block thunk{};
+    memcpy(thunk.tag, "THNK", 4);
+    thunk.word(7) = 2;
+    thunk.word(8) = reinterpret_cast<uintptr_t>(&draw_for_action);
+    drawn_on = 0;
+    DeleteFileA(port.c_str());
+    answer_next_dialog(IDOK);
+    int result;
+    {
+        brox::fpu_guard guard;
+        result = hooks->printer_action(kActionGprinterOpen, &thunk);
+    }
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(drawn_on, 1000);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_EQ(pages_of(port), 1);
+    // Cancelled: 1, and no call-back.
+    drawn_on = 0;
+    answer_next_dialog(IDCANCEL);
+    {
+        brox::fpu_guard guard;
+        result = hooks->printer_action(kActionGprinterOpen, &thunk);
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(drawn_on, 0);
 
     // The set-up form (mode 3) confirmed keeps the choice; no context comes back.
     answer_next_dialog(IDOK, "printer_setup_dialog");

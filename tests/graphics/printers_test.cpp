@@ -351,6 +351,49 @@ TEST_F(Printers, DibPrintScalesAndCentres)
     GlobalFree(dib);
 }
 
+// The printer's resolution as the library reads it, for printers of other
+// resolutions than the test printer's 300 dpi.
+int printer_dpi, printer_colours;
+HDC printer_dc;
+int WINAPI fake_device_caps(HDC dc, int index)
+{
+    if (dc == printer_dc && (index == LOGPIXELSX || index == LOGPIXELSY) && printer_dpi)
+        return printer_dpi;
+    if (dc == printer_dc && index == NUMCOLORS && printer_colours)
+        return printer_colours;
+    return GetDeviceCaps(dc, index);
+}
+
+TEST_F(Printers, DibPrintFactorsAreNeverBelowOne)
+{
+    HGLOBAL dib = grey_dib(100, 50);
+    ASSERT_EQ(err_of("OPEN_GPRINT_DEVICE#"), 0);
+    printer_dc = current()->hdc;
+    void *caps = brox_hook_import(brox::library(), "gdi32.dll", "GetDeviceCaps",
+                                  reinterpret_cast<void *>(fake_device_caps));
+    void *stretch = brox_hook_import(brox::library(), "gdi32.dll", "StretchDIBits",
+                                     reinterpret_cast<void *>(record_stretch));
+    ASSERT_NE(caps, nullptr);
+    struct {
+        int dpi, w, h;
+    } const cases[] = {{600, 625, 312}, {72, 133, 66}, {96, 100, 50}};
+    for (const auto &c : cases) {
+        printer_dpi = c.dpi;
+        stretches.clear();
+        EXPECT_EQ(brox::call<int>("__dib_print", dib, -1, -1, -1, -1), 1);
+        ASSERT_EQ(stretches.size(), 1u);
+        EXPECT_EQ(stretches[0].w, c.w) << c.dpi;
+        EXPECT_EQ(stretches[0].h, c.h) << c.dpi;
+        EXPECT_EQ(stretches[0].x, 1275 - c.w / 2) << c.dpi;
+        EXPECT_EQ(stretches[0].y, 1650 - c.h / 2) << c.dpi;
+    }
+    printer_dpi = 0;
+    brox_hook_import(brox::library(), "gdi32.dll", "GetDeviceCaps", caps);
+    brox_hook_import(brox::library(), "gdi32.dll", "StretchDIBits", stretch);
+    brox::call<void>("CLOSE_GRAPHICS_PRINTER#");
+    GlobalFree(dib);
+}
+
 // The copies __print_dib asks for, made by a stand-in of the off-screen
 // surfaces' copy.
 struct region_copy {
@@ -393,6 +436,52 @@ TEST_F(Printers, PrintDibSplitsIntoBands)
     EXPECT_EQ(region_copies[0].dest, region);
     // An empty source prints nothing.
     EXPECT_EQ(brox::call<int>("__print_dib", id, 0, 0, 10, 10, dib, 0, 0, 0, 0), 0);
+    brox::call<void>("CLOSE_GRAPHICS_PRINTER#");
+    GlobalFree(dib);
+}
+
+// On a two-colour printer the temporary region takes RGB colours and a grey
+// ramp; a surface of user identifier 1 is left as it was.
+struct region_state {
+    bool rgb;
+    unsigned char colours[256 * 3];
+};
+std::vector<region_state> region_states;
+int copy_watching_the_region(int dest, int dx, int dy, int dw, int dh, int source, int sx, int sy, int sw, int sh,
+                             uint32_t rop)
+{
+    region_state state{};
+    state.rgb = (current()->flags & surface_flag::kRgbColours) != 0;
+    brox::call<void>("__get_colours", 0, 256, state.colours);
+    region_states.push_back(state);
+    return copy_standin(dest, dx, dy, dw, dh, source, sx, sy, sw, sh, rop);
+}
+
+TEST_F(Printers, PrintDibOnATwoColourPrinterUsesAGreyRamp)
+{
+    brox::call<void>("__set_rgb_colours_default", 0);
+    ASSERT_EQ(brox::call<int>("__create_graphics_region", 1, 8, 8), 1);
+    surface *first = current();
+    ASSERT_EQ(err_of("OPEN_GPRINT_DEVICE#"), 0);
+    const int id = current()->id;
+    printer_dc = current()->hdc;
+    printer_colours = 2;
+    void *caps = brox_hook_import(brox::library(), "gdi32.dll", "GetDeviceCaps",
+                                  reinterpret_cast<void *>(fake_device_caps));
+    auto *hook = seam<decltype(&copy_standin) *>("copy_graphics_region_hook");
+    *hook = copy_watching_the_region;
+    region_states.clear();
+    HGLOBAL dib = grey_dib(40, 40);
+    EXPECT_EQ(brox::call<int>("__print_dib", id, 0, 0, 80, 80, dib, 0, 0, 40, 40), 1);
+    *hook = nullptr;
+    printer_colours = 0;
+    brox_hook_import(brox::library(), "gdi32.dll", "GetDeviceCaps", caps);
+    ASSERT_FALSE(region_states.empty());
+    EXPECT_TRUE(region_states[0].rgb);
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(region_states[0].colours[3 * i + 1], i);
+    EXPECT_EQ(first->flags & surface_flag::kRgbColours, 0u);
+    EXPECT_EQ(current()->id, id);
     brox::call<void>("CLOSE_GRAPHICS_PRINTER#");
     GlobalFree(dib);
 }

@@ -434,6 +434,23 @@ TEST_F(Printers, PrintDibSplitsIntoBands)
     EXPECT_EQ(region_copies[3].dh, 150);
     EXPECT_EQ(region_copies[0].source, region);
     EXPECT_EQ(region_copies[0].dest, region);
+    // Enlarged more than 16 times in height: first to 16 times the source's
+    // rows, then to the whole height.
+    *hook = copy_standin;
+    region_copies.clear();
+    EXPECT_EQ(brox::call<int>("__print_dib", id, 5, 6, 50, 40, dib, 0, 0, 10, 2), 1);
+    *hook = nullptr;
+    ASSERT_EQ(region_copies.size(), 3u);
+    EXPECT_EQ(region_copies[0].dw, 50);
+    EXPECT_EQ(region_copies[0].dh, 32);
+    EXPECT_EQ(region_copies[0].sw, 10);
+    EXPECT_EQ(region_copies[0].sh, 2);
+    EXPECT_EQ(region_copies[1].dh, 40);
+    EXPECT_EQ(region_copies[1].sw, 50);
+    EXPECT_EQ(region_copies[1].sh, 32);
+    EXPECT_EQ(region_copies[2].dest, id);
+    EXPECT_EQ(region_copies[2].dx, 5);
+    EXPECT_EQ(region_copies[2].dy, 6);
     // An empty source prints nothing.
     EXPECT_EQ(brox::call<int>("__print_dib", id, 0, 0, 10, 10, dib, 0, 0, 0, 0), 0);
     brox::call<void>("CLOSE_GRAPHICS_PRINTER#");

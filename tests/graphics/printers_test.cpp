@@ -11,6 +11,8 @@
 #include "gui/dialog/callbacks.h"
 #include "gui/dialog/standard_actions.h"
 
+#include <dlgs.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -624,6 +626,9 @@ TEST_F(Printers, PrintAbortAbortsTheOpenPrinter)
 // named defaults count before the first dialog only).
 int dialog_answer = IDOK;
 std::string dialog_shot;
+// What the dialog showed: the "print to file" box, the "selection" choice
+// enabled, "pages" chosen.
+bool file_box_shown, selection_enabled, pages_checked;
 void CALLBACK answer_dialog(HWND, UINT, UINT_PTR timer, DWORD)
 {
     HWND dialog = nullptr;
@@ -634,6 +639,9 @@ void CALLBACK answer_dialog(HWND, UINT, UINT_PTR timer, DWORD)
     dialog_seen = dialog;
     if (!dialog_shot.empty())
         brox_screenshot(dialog, dialog_shot.c_str());
+    file_box_shown = IsWindowVisible(GetDlgItem(dialog, chx1));
+    selection_enabled = IsWindowEnabled(GetDlgItem(dialog, rad2));
+    pages_checked = IsDlgButtonChecked(dialog, rad3) == BST_CHECKED;
     PostMessageA(dialog, WM_COMMAND, dialog_answer, 0);
 }
 void answer_next_dialog(int answer, const char *shot = "")
@@ -658,8 +666,8 @@ TEST(PrintersDialog, OptionsDefaultsAndTheKeptChoice)
     brox::call<void>("__set_lumipane_info", "PRINTER_DEFAULT_MAX_PAGE", 9);
     brox::call<void>("__set_lumipane_info", "PRINTER_DEFAULT_FROM_PAGE", 2);
     brox::call<void>("__set_lumipane_info", "PRINTER_DEFAULT_TO_PAGE", 3);
-    // "Pages" chosen and collate ticked.
-    brox::call<void>("__printer_dialog_options", 0, 0, 0, 0, 1, 0, 1, 0, 0);
+    // No printing to a file, no selection, "pages" chosen, collate ticked.
+    brox::call<void>("__printer_dialog_options", 1, 0, 1, 0, 1, 0, 1, 0, 0);
     EXPECT_EQ(brox::call<int>("__use_old_print_dialog", 1), 0);
     EXPECT_EQ(brox::call<int>("__use_old_print_dialog", 0), 1);
     brox::call<void>("__set_printer_orientation", 1);
@@ -670,6 +678,9 @@ TEST(PrintersDialog, OptionsDefaultsAndTheKeptChoice)
     answer_next_dialog(IDOK, "printer_dialog_pages");
     EXPECT_EQ(brox::call<int>("__call_printdlg", &dc, 0), 1);
     EXPECT_NE(dialog_seen, nullptr);
+    EXPECT_FALSE(file_box_shown);
+    EXPECT_FALSE(selection_enabled);
+    EXPECT_TRUE(pages_checked);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 3300);  // landscape
     DeleteDC(dc);

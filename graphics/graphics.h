@@ -46,6 +46,37 @@ void free_polygon_handle_slots();
 // loading reports system errors through it.
 void register_hershey_error_routine(void (*routine)(const int16_t *code));
 
+// What the printer routines take from the dialog builder, which registers it
+// at load; each may be null: no owner window, the document name
+// "Lumipane+ Output", the printer cells kept inside the graphics library.
+struct printer_dialog_cells {
+    int32_t copies, default_min_page, default_max_page, default_from_page, default_to_page, first_page, last_page,
+        collate, pagenumbers, selection;
+};
+struct printer_gui_seams {
+    void *(*related_window)();           // the current razad window while it is open
+    void *(*callback_window)();          // the window of the running call-back
+    const char *(*document_name)();      // the information string PRINTER_DOCUMENT
+    printer_dialog_cells *cells;         // PRINTER_COPIES and the other named cells
+};
+extern printer_gui_seams printer_gui_hooks;
+// The copy __print_dib stretches with: __copy_graphics_region of the
+// off-screen surfaces (a test may put a stand-in here); null: every copy fails.
+extern int (*copy_graphics_region_hook)(int dest_id, int dx, int dy, int dw, int dh, int source_id, int sx, int sy,
+                                        int sw, int sh, uint32_t rop);
+
+// The kept printer choice's DEVMODE and DEVNAMES freed (the GUI's clean-up at exit).
+void release_printer_choice();
+// The routines the dialog builder's printer actions run: the print dialog
+// (mode 0-1: its context in dc; 2: choose only; 3: the set-up form), the
+// context of the kept choice or the default printer, a printer surface
+// opened on a context (1, else 0 with the context deleted); the print-abort
+// flag set and the document of the printer opened last aborted.
+int __call_printdlg(void **dc, int mode);
+void *__open_printer_dc(int owner_mode);
+int open_printer_gb(void *dc, int id, const char *output_file);
+void abort_printing();
+
 void jpeg_constants_initialiser();
 
 // The JPEG codec as the picture routines use it (jpeg_codec.h). A stream is

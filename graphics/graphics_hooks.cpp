@@ -4,6 +4,7 @@
 // high-colour flag, are exported under their own names.
 #include "graphics.h"
 #include "surfaces.h"
+#include "printers.h"
 
 // The table in writable data, its first four cells labelled for the export list.
 asm(R"(
@@ -37,7 +38,7 @@ uintptr_t cell(T *address)
 
 extern "C" {
 
-// Operations still to come (the clipboard copy, the printer close) stay null.
+// Operations still to come (the clipboard copy) stay null.
 void graphics_hooks_initialiser()
 {
     graphics_hook_table[0] = cell(&current_surface);
@@ -49,7 +50,7 @@ void graphics_hooks_initialiser()
     graphics_hook_table[6] = cell(&resize_graphics);
     graphics_hook_table[7] = cell(&__delete_graphics_block);
     graphics_hook_table[8] = cell(&__init_font);
-    graphics_hook_table[9] = 0;
+    graphics_hook_table[9] = cell(&__close_printer);
     graphics_hook_table[10] = cell(&__init_palette);
 }
 

@@ -13,6 +13,7 @@
 #include "control_init.h"
 #include "indicator_codes.h"
 #include "message_filters.h"
+#include "printer_actions.h"
 #include "razad_window.h"
 #include "resources.h"
 #include "window_appearance.h"
@@ -422,6 +423,7 @@ void exit_cleanup()
     startup.null_pen = nullptr;
     startup.close_box = startup.restore_box = nullptr;
     startup.colour_wash_palette = nullptr;
+    release_printer_choice();
 }
 
 void start_dialog_builder()
@@ -430,6 +432,7 @@ void start_dialog_builder()
     gui_default_font_hook = [] { return static_cast<void *>(startup.default_font); };
     image_cache_hook = load_image_resource;
     graphics_razad_hook = __razad__;
+    start_printer_actions();
 }
 
 }

@@ -247,6 +247,9 @@ const seam_entry seam[] = {
     {"design_grid_on", &design_grid_on},
     // Colour reduction's allocator.
     {"colour_reduction_allocate", &colour_reduction::allocate},
+    // The printer seams: the actions, and the copy __print_dib stretches with.
+    {"standard_action_hooks", &standard_action_hooks},
+    {"copy_graphics_region_hook", &copy_graphics_region_hook},
     // The graphics library's text state.
     {"hershey_state", &hershey_state},
     {"text_baseline", &text_baseline},

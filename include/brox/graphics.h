@@ -739,6 +739,95 @@ void __draw_bezier(const int *xs, const int *ys, int n, int colour);
 /* While on, an RGB surface's colours go to GDI unmatched; gives the switch. */
 int __use_approximate_colours(int on);
 
+/* ---- Printers ------------------------------------------------------------------ */
+
+/* The printer choice lasts for the run: the print dialog's record (its flags,
+ * pages and copies), the chosen DEVMODE and DEVNAMES and the names in them.
+ * The dialog sets PRINTER_COPIES, PRINTER_FIRST_PAGE, PRINTER_LAST_PAGE,
+ * PRINTER_COLLATE, PRINTER_PAGENUMBERS and PRINTER_SELECTION; its first use
+ * takes its pages from the PRINTER_DEFAULT_ entries and its flags from
+ * __printer_dialog_options. Contexts (HDC) are void *. */
+/* The print dialog: mode 0 or 1 gives the chosen printer's context in *dc,
+ * 2 chooses only, 3 shows the set-up form. 1 when confirmed, 0 when cancelled
+ * or when there is no printer. */
+int __call_printdlg(void **dc, int mode);
+/* The dialog; the chosen device and output names into buffers of 100 and 50
+ * bytes (both empty when cancelled). */
+int __select_printer(char *device, char *output);
+/* A context of the default printer (owner_mode nonzero: owned by the window
+ * of the running call-back), of the kept choice when there is one, of the
+ * dialog's choice; 0 when there is none. */
+void *__get_printer_dc(int owner_mode);
+void *__open_printer_dc(int owner_mode);
+void *__open_default_printer_dc(void);
+void *__open_printer_dc_at(void);
+void *__open_printer_dc1_at(void);
+/* The dialog's flags, from nine logical arguments: no printing to a file, no
+ * page numbers, no selection, no warning, "pages" chosen, "selection"
+ * chosen, collate, "all" chosen, printing to a file ticked. */
+void __printer_dialog_options(int no_file, int no_page_numbers, int no_selection, int no_warning, int pages,
+                              int selection, int collate, int all, int to_file);
+int __use_old_print_dialog(int on);  /* the previous setting */
+/* The kept DEVMODE copied into buffer: its size, 0 when none is kept. */
+int __get_printer_info(void *buffer);
+void __set_printer_orientation(int landscape);
+int __get_printer_orientation(void);
+
+/* A printer surface (device type 1, HORZRES by VERTRES pixels) under the
+ * identifier id, current, its document (named by PRINTER_DOCUMENT) and first
+ * page started: 1, or 0 when there is no printer or no document starts. */
+int __open_printer(int id);                         /* the dialog's choice */
+int __open_printer1(int id);                        /* the kept or default printer */
+int __open_printer_gb_at(void *dc, int id);         /* the caller's context */
+int __open_printer_to_file(int id, char *file);
+int __open_printer1_to_file(int id, char *file);
+/* A new page on a printer; a region or an off-screen surface is cleared. */
+void __win_new_page(void);
+void NEW_PAGE(void) BROX_NAME("NEW_PAGE#");
+/* Surface id (0: the current one) closed, its page and document ended: 1,
+ * 0 when it is no printer or its page cannot end. _only: nothing ended. */
+int __close_printer(int id);
+int __close_printer_only(int id);
+/* Further copies of the recorded drawing of printer id, a page each: 1, or
+ * 0 for no printer, copies below 1 or a page that fails. */
+int __do_copies(int id, int copies);
+/* On a printer that records: the page printed and the document restarted
+ * with everything drawn so far on its first page. */
+void __win_print_graphics_page(void);
+void PRINT_GRAPHICS_PAGE(void) BROX_NAME("PRINT_GRAPHICS_PAGE#");
+/* A rectangle of a packed DIB (HGLOBAL) enlarged onto surface dest_id. */
+int __print_dib(int dest_id, int x, int y, int w, int h, void *dib, int sx, int sy, int sw, int sh);
+/* A whole packed DIB on the current printer; -1 for a size scales it by the
+ * ratio of the printer's and the screen's resolution, -1 for a place centres it. */
+int __dib_print(void *dib, int x, int y, int w, int h);
+
+/* The DOS-era printer, PCL and plotter routines: by reference, err 0 when
+ * done, 1 otherwise; CHARACTER lengths last. */
+void OPEN_GPRINT_DEVICE(const short *device, short *err) BROX_NAME("OPEN_GPRINT_DEVICE#");
+void OPEN_PLOT_DEVICE(const short *device, short *err) BROX_NAME("OPEN_PLOT_DEVICE#");
+void OPEN_GPRINT_FILE(const char *file, short *err, int length) BROX_NAME("OPEN_GPRINT_FILE#");
+void OPEN_PLOT_FILE(const char *file, short *err, int length) BROX_NAME("OPEN_PLOT_FILE#");
+void CLOSE_GRAPHICS_PRINTER(void) BROX_NAME("CLOSE_GRAPHICS_PRINTER#");
+void CLOSE_PLOTTER(void) BROX_NAME("CLOSE_PLOTTER#");
+void SELECT_PCL_PRINTER(const short *a, const char *name, const short *b, short *width, short *height, int length)
+    BROX_NAME("SELECT_PCL_PRINTER#");
+void LOAD_PCL_COLOURS(void) BROX_NAME("LOAD_PCL_COLOURS#");
+void GET_PCL_PALETTE(unsigned char *rgb, const short *first, const short *count, short *err)
+    BROX_NAME("GET_PCL_PALETTE#");
+void SET_PCL_LANDSCAPE(const short *landscape, short *width, short *height, short *err)
+    BROX_NAME("SET_PCL_LANDSCAPE#");
+void SET_PCL_BITPLANES(const short *value, short *err) BROX_NAME("SET_PCL_BITPLANES#");
+void SET_PCL_GRAPHICS_DEPLETION(const short *value, short *err) BROX_NAME("SET_PCL_GRAPHICS_DEPLETION#");
+void SET_PCL_GRAPHICS_SHINGLING(const short *value, short *err) BROX_NAME("SET_PCL_GRAPHICS_SHINGLING#");
+void SET_PCL_RENDER(const short *value, short *err) BROX_NAME("SET_PCL_RENDER#");
+void SET_PCL_GAMMA_CORRECTION(const double *value, short *err) BROX_NAME("SET_PCL_GAMMA_CORRECTION#");
+void SET_PCL_PALETTE(const unsigned char *rgb, const short *first, const short *count, short *err)
+    BROX_NAME("SET_PCL_PALETTE#");
+/* The C forms: the string's length as the CHARACTER length. */
+void open_plot_file(const char *file, short *err);
+void open_gprint_file(const char *file, short *err);
+void select_pcl_printer(const short *a, const char *name, const short *c, short *width, short *height);
+
 BROX_END_C
 
 #endif

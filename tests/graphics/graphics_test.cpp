@@ -162,7 +162,7 @@ TEST_F(Graphics, HookTableCellsAndTheirValues)
     EXPECT_EQ(table[6], reinterpret_cast<uintptr_t>(brox::exported<void *>("resize_graphics")));
     EXPECT_EQ(table[7], reinterpret_cast<uintptr_t>(brox::exported<void *>("__delete_graphics_block")));
     EXPECT_EQ(table[8], reinterpret_cast<uintptr_t>(brox::exported<void *>("__init_font")));
-    EXPECT_EQ(table[9], 0u);  // printer close: not yet
+    EXPECT_EQ(table[9], reinterpret_cast<uintptr_t>(brox::exported<void *>("__close_printer")));
     EXPECT_EQ(table[10], reinterpret_cast<uintptr_t>(brox::exported<void *>("__init_palette")));
     region(1, 4, 4);
     EXPECT_EQ(*reinterpret_cast<surface **>(table[0]), current());

@@ -62,8 +62,10 @@ struct printer_gui_seams {
 extern printer_gui_seams printer_gui_hooks;
 // The copy __print_dib stretches with: __copy_graphics_region of the
 // off-screen surfaces (a test may put a stand-in here); null: every copy fails.
+int __copy_graphics_region(int dest_id, int dx, int dy, int dw, int dh, int source_id, int sx, int sy, int sw, int sh,
+                           unsigned rop);
 extern int (*copy_graphics_region_hook)(int dest_id, int dx, int dy, int dw, int dh, int source_id, int sx, int sy,
-                                        int sw, int sh, uint32_t rop);
+                                        int sw, int sh, unsigned rop);
 
 // The kept printer choice's DEVMODE and DEVNAMES freed (the GUI's clean-up at exit).
 void release_printer_choice();

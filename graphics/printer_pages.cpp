@@ -13,7 +13,7 @@
 
 int32_t print_abort_flag;
 HDC current_printer_context;
-int (*copy_graphics_region_hook)(int, int, int, int, int, int, int, int, int, int, uint32_t) = __copy_graphics_region;
+int (*copy_graphics_region_hook)(int, int, int, int, int, int, int, int, int, int, unsigned) = __copy_graphics_region;
 
 namespace {
 

@@ -141,7 +141,7 @@ int __general_attach_bitmap_palette(GRAPHICS_CONTROL_BLOCK *s, HPALETTE palette)
 }
 
 int __copy_graphics_region(int dest_id, int dx, int dy, int dw, int dh, int source_id, int sx, int sy, int sw, int sh,
-                           DWORD rop)
+                           unsigned rop)
 {
     const bool can_stretch =
         current_surface && current_surface->hdc && (GetDeviceCaps(current_surface->hdc, RASTERCAPS) & RC_STRETCHBLT);

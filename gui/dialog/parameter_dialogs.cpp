@@ -43,9 +43,9 @@ struct text_copy {
     char *text = nullptr;
     int32_t length = 0;
     parameter *p;
-    text_copy(parameter *line, bool fortran) : p(line)
+    text_copy(parameter *line, bool wanted) : p(line)
     {
-        if (!fortran)
+        if (!wanted)
             return;
         length = line->fortran_length > 0 ? line->fortran_length : 0;
         text = static_cast<char *>(malloc(static_cast<size_t>(length) + 1));
@@ -68,6 +68,8 @@ struct text_copy {
 void edit_in_dialog(parameter *p, bool fortran)
 {
     const char *name = p->name ? p->name : "";
+    // Kept until the dialog, made by the last call, has closed.
+    text_copy copy(p, fortran && p->kind == kTextual);
     switch (p->kind) {
     case kDecimal:
         __razad__("*C*C*I", "%co[no_data_border]%ob%ws: %rd&", name, p->value);
@@ -75,14 +77,12 @@ void edit_in_dialog(parameter *p, bool fortran)
     case kFloat:
         __razad__("*C*C*F", "%co[no_data_border]%ob%ws: %rf&", name, p->value);
         break;
-    case kTextual: {
-        text_copy copy(p, fortran);
+    case kTextual:
         if (copy.text)
             __razad__("*C*C*CI", "%co[no_data_border]%ob%ws: %rs&", name, copy.text, copy.length + 1);
         else
             __razad__("*C*C*CI", "%co[no_data_border]%ob%ws: %rs&", name, p->value, p->fortran_length);
         break;
-    }
     default:
         __razad__("*C*CII**C*I*E", "%ob%ws:   %^*.*ls&", name, p->width, p->precision, p->choices, p->value,
                   lb_exit);

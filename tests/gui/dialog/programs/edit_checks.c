@@ -23,6 +23,7 @@ int WINAPI GetClassNameA(void *window, char *name, int size);
 void *WINAPI SetFocus(void *window);
 void *WINAPI GetFocus(void);
 int WINAPI IsWindowEnabled(void *window);
+int WINAPI WritePrivateProfileStringA(const char *section, const char *key, const char *value, const char *file);
 
 #define WM_GETTEXT 0x000D
 #define WM_SETTEXT 0x000C
@@ -37,6 +38,8 @@ int WINAPI IsWindowEnabled(void *window);
 #define LB_GETTEXT 0x0189
 #define LB_GETCURSEL 0x0188
 #define LB_SETCURSEL 0x0186
+#define LB_GETCOUNT 0x018B
+#define LB_GETITEMRECT 0x0198
 #define VK_RETURN 0x0D
 #define CALL_BACK __attribute__((optimize("O0")))
 
@@ -441,11 +444,253 @@ static void parameter_block(void)
     __razad("%^20.4pb%dp[count]%fp[scale]", block_changed, &count, &scale);
 }
 
+/* Every kind of line: a float with help text, a C text, an enumerated
+ * choice (a double click in the dialog's list ends it) and a user line
+ * (its call-back, no dialog). */
+static char label[12] = "abc";
+static int colour = 1, user_calls;
+static char user_reason[64];
+static char *colours[] = {"red", "green", "blue", 0};
+static CALL_BACK int more(void)
+{
+    ++user_calls;
+    strcpy(user_reason, __lumipane_string("CALL_BACK_REASON"));
+    return 2;
+}
+static int line_at, phase;
+enum { FLOAT_LINE, TEXT_LINE, CHOICE_LINE, USER_LINE, LINES };
+
+static void double_click(void *list_box, int line)
+{
+    long rect[4] = {0, 0, 0, 0};
+    long at;
+    SendMessageA(list_box, LB_SETCURSEL, (unsigned)line, 0);
+    SendMessageA(list_box, LB_GETITEMRECT, (unsigned)line, (long)rect);
+    at = ((rect[1] + 2) << 16) | (rect[0] + 4);
+    PostMessageA(list_box, WM_LBUTTONDOWN, 1, at);
+    PostMessageA(list_box, WM_LBUTTONUP, 0, at);
+    PostMessageA(list_box, WM_LBUTTONDBLCLK, 1, at);
+    PostMessageA(list_box, WM_LBUTTONUP, 0, at);
+}
+static void note_statics(void *w)
+{
+    int i;
+    void *s;
+    for (i = 0; (s = child(w, "Static", i)) != 0; ++i)
+        put_text(" \""), put_text(text_of(s)), put_text("\"");
+    put_text("\n");
+}
+static int kinds_of_lines(void *w)
+{
+    if (!shown(w))
+        return 0;
+    if (phase == 0) { /* open the line */
+        outer = w;
+        list = child(w, "ListBox", 0);
+        block_call_backs = 0;
+        double_click(list, line_at);
+        phase = line_at == USER_LINE ? 2 : 1;
+        return 0;
+    }
+    if (phase == 1) { /* act in its dialog */
+        void *box;
+        if (w == outer)
+            return 0;
+        put_text("dialog:"), note_statics(w);
+        box = box_of(w, 0);
+        if (line_at == CHOICE_LINE) {
+            void *choices = child(w, "ListBox", 0);
+            put_text("choices "), put_int((int)SendMessageA(choices, LB_GETCOUNT, 0, 0)), put_text("\n");
+            double_click(choices, 2);
+        } else {
+            SetFocus(box);
+            SendMessageA(box, WM_SETTEXT, 0, (long)(line_at == FLOAT_LINE ? "2.5" : "hello"));
+            PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
+        }
+        phase = 2;
+        return 0;
+    }
+    if (w != outer)
+        return 0;
+    put_text("line "), put_int(line_at), put_text(": "), put_text(line_text(line_at));
+    put_text(", block call-backs "), put_int(block_call_backs), put_text(" "), put_text(block_reason), put_text("\n");
+    phase = 0;
+    if (++line_at < LINES)
+        return 0;
+    {
+        char value[32];
+        sprintf(value, "%g", scale);
+        put_text("scale "), put_text(value);
+    }
+    put_text(", label "), put_text(label), put_text(", colour "), put_int(colour);
+    put_text(", user call-backs "), put_int(user_calls), put_text(" "), put_text(user_reason), put_text("\n");
+    return close_it(w);
+}
+static void parameter_kinds(void)
+{
+    static const step script[] = {kinds_of_lines, 0};
+    drive(script);
+    __razad("%^30.6pb%?fp[scale][How large]%tp[label]%ep[colour]%up[more]", block_changed, &scale, label,
+            (int)sizeof label, colours, &colour, more);
+}
+
+/* ---- A Fortran window: blank-padded texts ------------------------------------------ */
+static char fortran_text[6];
+static void put_fortran_text(const char *what, void *box)
+{
+    put_text(what), put_text(": holds ["), write(1, fortran_text, sizeof fortran_text);
+    put_text("], shows \""), put_text(text_of(box)), put_text("\", beeps "), put_int(beeps), put_text("\n");
+    beeps = 0;
+}
+static int fortran_paste_four(void *w)
+{
+    if (!shown(w))
+        return 0;
+    beeps = 0;
+    paste_into(box_of(w, 0), "wxyz");
+    return 1;
+}
+static int fortran_note_four_paste_seven(void *w)
+{
+    put_fortran_text("pasted 4 characters", box_of(w, 0));
+    paste_into(box_of(w, 0), "1234567");
+    return 1;
+}
+static int fortran_note_seven_paste_six(void *w)
+{
+    put_fortran_text("pasted 7 characters", box_of(w, 0));
+    paste_into(box_of(w, 0), "123456");
+    return 1;
+}
+static int fortran_note_six(void *w)
+{
+    put_fortran_text("pasted 6 characters", box_of(w, 0));
+    return close_it(w);
+}
+static void fortran_string(void)
+{
+    static char format[] = "%10rs";
+    static const step script[] = {fortran_paste_four, fortran_note_four_paste_seven, fortran_note_seven_paste_six,
+                                  fortran_note_six, 0};
+    hook_beeps();
+    memcpy(fortran_text, "abc   ", sizeof fortran_text);
+    drive(script);
+    RAZAD(2, format, fortran_text, (int)strlen(format), (int)sizeof fortran_text);
+}
+
+/* A textual line of a Fortran window is edited in a C copy of its own size. */
+static char fortran_name[8];
+static int fortran_line_phase;
+static int fortran_textual_line(void *w)
+{
+    if (!shown(w))
+        return 0;
+    if (fortran_line_phase == 0) {
+        outer = w;
+        list = child(w, "ListBox", 0);
+        put_text("line before: "), put_text(line_text(0)), put_text("\n");
+        double_click(list, 0);
+        fortran_line_phase = 1;
+        return 0;
+    }
+    if (fortran_line_phase == 1) {
+        void *box;
+        if (w == outer)
+            return 0;
+        box = box_of(w, 0);
+        put_text("edit \""), put_text(text_of(box)), put_text("\"\n");
+        SetFocus(box);
+        SendMessageA(box, WM_SETTEXT, 0, (long)"filled!!");
+        PostMessageA(box, WM_KEYDOWN, VK_RETURN, 1);
+        fortran_line_phase = 2;
+        return 0;
+    }
+    if (w != outer)
+        return 0;
+    put_text("holds ["), write(1, fortran_name, sizeof fortran_name), put_text("], line after: ");
+    put_text(line_text(0)), put_text("\n");
+    return close_it(w);
+}
+static void fortran_parameter(void)
+{
+    static char format[] = "%20.4pb%tp[name]";
+    static const step script[] = {fortran_textual_line, 0};
+    memcpy(fortran_name, "abc     ", sizeof fortran_name);
+    drive(script);
+    RAZAD(2, format, fortran_name, (int)strlen(format), (int)sizeof fortran_name);
+}
+
+/* ---- Call-back results -------------------------------------------------------------- */
+static int shown_other, result_to_give, result_calls;
+static CALL_BACK int set_other(void)
+{
+    ++result_calls;
+    shown_other = 99;
+    return result_to_give;
+}
+static int type_leading_zero(void *w)
+{
+    if (!shown(w))
+        return 0;
+    type_into(box_of(w, 0), "07", 1);
+    return 1;
+}
+static int note_refresh_then_close(void *w)
+{
+    put_integer_state("typed 07, the call-back gave 1", box_of(w, 0), number);
+    put_text("the other box shows \""), put_text(text_of(box_of(w, 1))), put_text("\"\n");
+    result_to_give = 0;
+    type_into(box_of(w, 0), "8", 1);
+    return 1;
+}
+static void callback_results(void)
+{
+    static const step script[] = {type_leading_zero, note_refresh_then_close, 0};
+    int returned;
+    hook_beeps();
+    number = 4;
+    shown_other = 1;
+    result_to_give = 1;
+    drive(script);
+    returned = __razad("%il%^4rd %4rd", 0, 100, &number, set_other, &shown_other);
+    put_text("typed 8, the call-back gave 0: razad returned "), put_int(returned);
+    put_text(", call-backs "), put_int(result_calls), put_text(", stored "), put_int(number), put_text("\n");
+}
+
+/* A value read from the settings file is reported though it did not change
+ * and the box has no focus. */
+static int settings_calls;
+static CALL_BACK int settings_call_back(void)
+{
+    ++settings_calls;
+    return 2;
+}
+static int note_settings(void *w)
+{
+    if (!shown(w) || !settings_calls)
+        return 0;
+    put_integer_state("read from the settings file", box_of(w, 0), number);
+    put_text("call-backs "), put_int(settings_calls), put_text("\n");
+    return close_it(w);
+}
+static void settings_report(void)
+{
+    static const step script[] = {note_settings, 0};
+    int save = 0;
+    number = 6;
+    WritePrivateProfileStringA("USER", "Count", "6", ".\\EDITS.INI");
+    drive(script);
+    __razad("%ss[.\\edits]Count%^4rd", &save, &number, settings_call_back);
+}
+
 static const struct named_case cases[] = {
     {"integer_limits", integer_limits},     {"integer_old_value", integer_old_value},
     {"focus_loss", focus_loss},             {"float_shift", float_shift},
     {"float_points", float_points},         {"string_length", string_length},
     {"long_multi_line", long_multi_line},   {"parameter_block", parameter_block},
+    {"parameter_kinds", parameter_kinds},   {"fortran_string", fortran_string},
+    {"fortran_parameter", fortran_parameter}, {"callback_results", callback_results},
+    {"settings_report", settings_report},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -364,8 +364,11 @@ command_outcome edit_box_command(window_control *c, int code)
     }
 }
 
+// A seam already set is kept.
 void start_edit_checks()
 {
-    command_hooks.edit_box_command = edit_box_command;
-    command_hooks.parameter_block_double_click = parameter_block_double_click;
+    if (!command_hooks.edit_box_command)
+        command_hooks.edit_box_command = edit_box_command;
+    if (!command_hooks.parameter_block_double_click)
+        command_hooks.parameter_block_double_click = parameter_block_double_click;
 }

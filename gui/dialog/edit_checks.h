@@ -8,5 +8,5 @@
 command_outcome edit_box_command(window_control *control, int code);
 // LBN_DBLCLK in a %pb block (type 26): the nested dialog of the line.
 command_outcome parameter_block_double_click(window_control *block);
-// Fills the two seams of command_hooks.
+// Fills the two seams of command_hooks (a seam already set is kept).
 void start_edit_checks();

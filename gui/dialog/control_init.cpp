@@ -543,6 +543,7 @@ int select_data(window_control *c)
         post_command(c, BN_CLICKED);
     } else {
         SendMessageA(handle(c), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value));
+        c->more_flags |= control_flag::kReportAnyway;
         post_command(c, EN_UPDATE);
     }
     return 1;

@@ -17,6 +17,7 @@
 #include "razad_window.h"
 #include "resources.h"
 #include "window_appearance.h"
+#include "edit_checks.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -356,6 +357,7 @@ void __initialise_lumipane_plus()
     start_attached_scroll_bars();
     start_picture_painting();
     start_bubble_help();
+    start_edit_checks();
 
     register_window_classes();
 

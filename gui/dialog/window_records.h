@@ -189,6 +189,11 @@ constexpr uint32_t kRadioKind = 1u << 20;
 constexpr uint32_t kBeingUpdated = 1u << 28;
 // Hidden by __set_control_visibility.
 constexpr uint32_t kHidden = 1u << 29;
+// Edit boxes: the next check reports even an unchanged value (set when the
+// settings file fills the box); the window procedure is writing the box's
+// text itself.
+constexpr uint32_t kReportAnyway = 1u << 13;
+constexpr uint32_t kOwnTextUpdate = 1u << 14;
 // %ld: a blinking lamp, and the phase in which it shows dark.
 constexpr uint32_t kLedBlinking = 1u << 24;
 constexpr uint32_t kLedDark = 1u << 25;

@@ -1,11 +1,14 @@
 // The fake platform of the dialog builder's pure files (dialog_fake_platform.h).
 #include "dialog_fake_platform.h"
+#include "gui/dialog/edit_check_rules.h"
 #include "gui/dialog/format_options.h"
 #include "gui/dialog/razad_arguments.h"
 #include "gui/dialog/window_records.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 std::vector<posted_message> posted_messages;
 
@@ -30,6 +33,11 @@ int dialog_format(char *buffer, size_t size, const char *format, va_list argumen
 void dialog_post_message(void *window, uint32_t message) { posted_messages.push_back({window, message}); }
 
 colour_word dialog_system_colour(int index) { return fake_system_colour(index); }
+
+long convert_long(const char *text, char **end) { return strtol(text, end, 10); }
+double convert_double(const char *text, char **end) { return strtod(text, end); }
+int conversion_error() { return errno; }
+void clear_conversion_error() { errno = 0; }
 
 fancy_window *open_test_window()
 {

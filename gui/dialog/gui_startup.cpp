@@ -9,6 +9,7 @@
 #include "info_table.h"
 #include "callbacks.h"
 #include "command_ids.h"
+#include "common_controls.h"
 #include "control_drawing.h"
 #include "control_init.h"
 #include "indicator_codes.h"
@@ -355,6 +356,7 @@ void __initialise_lumipane_plus()
     start_attached_scroll_bars();
     start_picture_painting();
     start_bubble_help();
+    start_common_controls();
 
     register_window_classes();
 

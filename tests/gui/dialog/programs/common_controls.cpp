@@ -23,6 +23,8 @@ void *WINAPI CreateWindowExA(unsigned long extended, const char *class_name, con
                              int x, int y, int width, int height, void *parent, void *menu, void *instance,
                              void *parameter);
 int WINAPI DestroyWindow(void *window);
+void *WINAPI LoadLibraryA(const char *name);
+void *WINAPI GetProcAddress(void *module, const char *name);
 void *WINAPI GetDC(void *window);
 int WINAPI ReleaseDC(void *window, void *dc);
 void *WINAPI CreateCompatibleDC(void *dc);
@@ -461,13 +463,28 @@ void group_box()
 // ---- One window of them (screenshot common_controls) ---------------------------------------------
 double half = 0.5;
 int level = 4;
-void note_all(fancy_window *w) { brox_screenshot(w->window, "common_controls"); }
+// The classic look, which draws the bar's colour and the track bar's
+// selection (the visual style draws neither).
+void classic_look(window_control *c)
+{
+    using set_theme = long(WINAPI *)(void *, const unsigned short *, const unsigned short *);
+    static const unsigned short none[] = {0x20, 0};
+    if (void *uxtheme = LoadLibraryA("uxtheme.dll"))
+        if (auto set = reinterpret_cast<set_theme>(GetProcAddress(uxtheme, "SetWindowTheme")))
+            set(c->control_window, none, none);
+}
+void note_all(fancy_window *w)
+{
+    classic_look(control_of_type(w, 53));
+    classic_look(control_of_type(w, 54));
+    brox_screenshot(w->window, "common_controls");
+}
 void all_in_one()
 {
     make_pages(kPlainPages);
     inspect_with(note_all);
-    __razad("%3ps[ms_style]%nl%30br[ms_style]%nl%30sl[ms_style,selection_min=2,selection_max=6]", &pages[0],
-            &pages[1], &pages[2], &half, 0x00C000, &level, 0, 10);
+    __razad("%30br[ms_style]%nl%30sl[ms_style,auto_ticks,selection_min=2,selection_max=6]%nl%3ps[ms_style]", &half,
+            0x00C000, &level, 0, 10, &pages[0], &pages[1], &pages[2]);
 }
 
 const named_case cases[] = {

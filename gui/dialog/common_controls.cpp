@@ -240,8 +240,9 @@ void drop_pages(window_control *tab, const fancy_window *window)
 // without the follow-up of a window procedure's call-back (a refresh asked
 // by its result would run it again and again).
 bool filling;
-// The picker or calendar whose call-back is running: a refresh inside it
-// updates the array but does not call it again.
+// The picker or calendar whose call-back is running or being followed up: a
+// refresh meanwhile updates the array but does not call it again, so that
+// one change gives one call.
 const window_control *date_control_in_call;
 
 void run_date_call_back(window_control *c, const char *reason)
@@ -252,9 +253,9 @@ void run_date_call_back(window_control *c, const char *reason)
     date_control_in_call = c;
     const bool from_fill = filling;
     call_function(c->callback, reason, 0, from_fill ? 0 : 1);
-    date_control_in_call = outer;
     if (!from_fill)
         follow_up();
+    date_control_in_call = outer;
 }
 
 void date_event(window_control *c, int code, bool calendar)

@@ -42,7 +42,8 @@ constexpr unsigned kUser = 0x400, kNotify = 0x4E, kHScroll = 0x114, kLButtonDown
 constexpr unsigned kPbmGetRange = kUser + 7, kPbmGetPos = kUser + 8, kPbmGetBkColour = kUser + 14,
                    kPbmGetBarColour = kUser + 15;
 constexpr unsigned kTbmGetPos = kUser, kTbmGetRangeMin = kUser + 1, kTbmGetRangeMax = kUser + 2,
-                   kTbmSetPos = kUser + 5, kTbmGetSelStart = kUser + 17, kTbmGetSelEnd = kUser + 18;
+                   kTbmSetPos = kUser + 5, kTbmGetNumTics = kUser + 16, kTbmGetSelStart = kUser + 17,
+                   kTbmGetSelEnd = kUser + 18, kTbmGetThumbLength = kUser + 28, kTbmGetToolTips = kUser + 30;
 constexpr unsigned kTcmGetImageList = 0x1302, kTcmGetItemCount = 0x1304, kTcmGetItem = 0x1305,
                    kTcmGetItemRect = 0x130A, kTcmGetCurSel = 0x130B, kTcmGetToolTips = 0x132D;
 constexpr unsigned kTtmGetText = kUser + 11, kTtmGetToolCount = kUser + 13, kTtmGetDelayTime = kUser + 21;
@@ -164,6 +165,9 @@ void note_negative_range(fancy_window *w)
     put_int(send(bar, kTbmGetRangeMax)), put_text("\n");
     move_to(w, bar, -5);
     put_int_line("moved to -5: the variable", slider_value);
+    put_int_line("thumb length", send(bar, kTbmGetThumbLength));
+    put_int_line("tics, the two ends counted", send(bar, kTbmGetNumTics));
+    put_yes_no("tips", send(bar, kTbmGetToolTips) != 0);
 }
 void track_bar()
 {
@@ -171,7 +175,7 @@ void track_bar()
     __razad("%20^sl[ms_style,selection_min=2,selection_max=5]%nl%5rd", &slider_value, 0, 10, on_slider, &slider_value);
     put_calls();
     inspect_with(note_negative_range);
-    __razad("%20sl[ms_style,auto_ticks]", &slider_value, -5, 5);
+    __razad("%20sl[tick_frequency=2,thumb_length=15,tooltips=bottom]", &slider_value, -5, 5);
 }
 
 // ---- The tab control ---------------------------------------------------------------------
@@ -353,11 +357,12 @@ void no_tooltips()
 // a control record of the window, given a window of its class.
 int date[8] = {2024, 2, 0, 29, 13, 45, 30, 0};
 int date_calls;
+// Its result 1 refreshes the window, which runs no second call.
 int on_date()
 {
     ++date_calls;
     note_call("date");
-    return 2;
+    return 1;
 }
 void put_date(const char *what)
 {

@@ -46,7 +46,7 @@ constexpr unsigned kTbmGetPos = kUser, kTbmGetRangeMin = kUser + 1, kTbmGetRange
                    kTbmGetSelEnd = kUser + 18, kTbmGetThumbLength = kUser + 28, kTbmGetToolTips = kUser + 30;
 constexpr unsigned kTcmGetImageList = 0x1302, kTcmGetItemCount = 0x1304, kTcmGetItem = 0x1305,
                    kTcmGetItemRect = 0x130A, kTcmGetCurSel = 0x130B, kTcmGetToolTips = 0x132D;
-constexpr unsigned kTtmGetText = kUser + 11, kTtmGetToolCount = kUser + 13, kTtmGetDelayTime = kUser + 21;
+constexpr unsigned kTtmGetToolInfo = kUser + 8, kTtmGetText = kUser + 11, kTtmGetToolCount = kUser + 13, kTtmGetDelayTime = kUser + 21;
 constexpr unsigned kDtmGetSystemTime = 0x1001, kDtmSetSystemTime = 0x1002;  // MCM_GETCURSEL, MCM_SETCURSEL alike
 constexpr int kUserData = -21, kExStyle = -20, kTopmost = 0x8;
 
@@ -240,6 +240,11 @@ void note_tabs(fancy_window *w)
     click_tab(tab, 2);
     put_int_line("the third tab clicked: selected", send(tab, kTcmGetCurSel));
     brox_screenshot(w->window, "tab_control");
+    // What the Alt letter of a caption sends: WM_USER + 11 with the page.
+    SendMessageA(w->window, kUser + 11, 1, reinterpret_cast<long>(tab));
+    put_int_line("page 1 asked for: selected", send(tab, kTcmGetCurSel));
+    SendMessageA(w->window, kUser + 11, 2, reinterpret_cast<long>(tab));
+    put_int_line("the disabled page asked for: selected", send(tab, kTcmGetCurSel));
 }
 void tab_control()
 {
@@ -345,6 +350,20 @@ void note_no_tooltips(fancy_window *w)
 {
     put_int_line("a window without tooltips gives", __set_tooltip_text(w->first_control->control_window, "x"));
     put_int_line("no window gives", __set_tooltip_text(nullptr, "x"));
+}
+// centre_tip: the tools are centred under their controls.
+void note_centred_tips(fancy_window *w)
+{
+    void *tips = reinterpret_cast<void *>(GetWindowLongA(w->window, kUserData));
+    tool_info tool = {sizeof tool, 0, w->window, reinterpret_cast<unsigned>(w->first_control->control_window), {},
+                      nullptr, nullptr, 0, nullptr};
+    SendMessageA(tips, kTtmGetToolInfo, 0, reinterpret_cast<long>(&tool));
+    put_text("tool flags "), put_hex(tool.flags), put_text(" (TTF_IDISHWND, TTF_CENTERTIP, TTF_SUBCLASS)\n");
+}
+void centred_tips()
+{
+    inspect_with(note_centred_tips);
+    __razad("%th[ms_style,centre_tip]%?bt[OK][Press OK]", &tip_switch);
 }
 void no_tooltips()
 {
@@ -500,6 +519,7 @@ const named_case cases[] = {
     {"tab_icons", tab_icons},
     {"tooltips", tooltips},
     {"no_tooltips", no_tooltips},
+    {"centred_tips", centred_tips},
     {"date_time", date_time},
     {"month_calendar", month_calendar},
     {"group_box", group_box},

@@ -3,6 +3,7 @@
 #include "indicator_codes.h"
 
 #include "callbacks.h"
+#include "common_controls.h"
 #include "control_rescaling.h"
 #include "gui_startup.h"
 #include "razad_window.h"
@@ -66,6 +67,12 @@ int handle_control_scrolls(uint32_t message, uintptr_t wparam, intptr_t lparam)
     HWND window = reinterpret_cast<HWND>(lparam);
     if (!w || !window || (message != WM_HSCROLL && message != WM_VSCROLL))
         return 0;
+    // A track bar's own scroll messages move its variable.
+    for (window_control *t = w->first_control; t; t = t->next)
+        if (t->type == kTrackBar && t->control_window == window) {
+            track_bar_event(t);
+            return 1;
+        }
     bool horizontal = false;
     window_control *c = control_of_bar(w, window, horizontal);
     if (!c || c->type == kTrackBar)

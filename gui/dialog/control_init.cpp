@@ -4,6 +4,7 @@
 
 #include "callbacks.h"
 #include "command_ids.h"
+#include "common_controls.h"
 #include "control_values.h"
 #include "format_codes.h"
 #include "gui_startup.h"
@@ -459,6 +460,9 @@ void initialise_control(void *window_handle, window_control *c, int first)
     case 15: case 28: case 29: case 35: case 36: case 37: case 38: case 39: case 41:
         if (!first)
             re_draw_window(h, 0);
+        break;
+    case 52: case 53: case 54: case 55: case 56:
+        initialise_common_control(c, first);
         break;
     default:
         redraw_when_asked(c);

@@ -9,6 +9,7 @@
 #include "info_table.h"
 #include "callbacks.h"
 #include "command_ids.h"
+#include "common_controls.h"
 #include "control_drawing.h"
 #include "control_init.h"
 #include "indicator_codes.h"
@@ -358,6 +359,7 @@ void __initialise_lumipane_plus()
     start_picture_painting();
     start_bubble_help();
     start_edit_checks();
+    start_common_controls();
 
     register_window_classes();
 

@@ -92,6 +92,10 @@ void __set_control_visibility(void *handle, int visible);
 void __use_windows95_font(void);
 /* Fatal: "'razad' has run out of heap memory". */
 BROX_NORETURN void heap_exhausted(void);
+/* The Windows tooltip of a control of a razad window in tooltip mode gets
+ * the text: non-zero when the control has a tool, 0 when it has none or its
+ * window has no tooltips. */
+int __set_tooltip_text(void *control_window, const char *text);
 
 /* ---- Text windows: scrolling windows of lines, the standard I/O of a
  * windowed program. Handles are window handles; a handle that names no text

@@ -254,7 +254,8 @@ int __export_image(const char *file)
     return err == 0;
 }
 
-void __write_graphics_to_bmp(const char *file, int *err)
+// The current surface's picture as a DIB, written by the exporter.
+static void write_current_surface(const char *file, int *err, void (*exporter)(HGLOBAL, const char *, int *))
 {
     *err = 1;
     HBITMAP bitmap = __bitmap_of_GCB(current_surface);
@@ -264,23 +265,13 @@ void __write_graphics_to_bmp(const char *file, int *err)
     __ddb_to_dib(bitmap, current_surface->palette, &dib);
     if (!dib)
         return;
-    __export_bmp(dib, file, err);
+    exporter(dib, file, err);
     GlobalFree(dib);
 }
 
-void __write_graphics_to_pcx(const char *file, int *err)
-{
-    *err = 1;
-    HBITMAP bitmap = __bitmap_of_GCB(current_surface);
-    if (!bitmap)
-        return;
-    HGLOBAL dib = nullptr;
-    __ddb_to_dib(bitmap, current_surface->palette, &dib);
-    if (!dib)
-        return;
-    __export_pcx(dib, file, err);
-    GlobalFree(dib);
-}
+void __write_graphics_to_bmp(const char *file, int *err) { write_current_surface(file, err, __export_bmp); }
+
+void __write_graphics_to_pcx(const char *file, int *err) { write_current_surface(file, err, __export_pcx); }
 
 void __write_graphics_to_emf(const char *file, int *err)
 {

@@ -79,6 +79,9 @@ void *__open_printer_dc(int owner_mode);
 int open_printer_gb(void *dc, int id, const char *output_file);
 void abort_printing();
 
+// The bitmap copied to (x, y) of the device context at width x height.
+void blit_bitmap(void *dc, int x, int y, void *bitmap, int width, int height);
+
 void jpeg_constants_initialiser();
 
 // The JPEG codec as the picture routines use it (jpeg_codec.h). A stream is

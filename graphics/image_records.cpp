@@ -84,17 +84,21 @@ int bitmap_width_height(HBITMAP bitmap, int32_t *width, int32_t *height)
     return 1;
 }
 
-// The bitmap at (x, y) at its own size.
-void blit_bitmap(HDC dc, int x, int y, HBITMAP bitmap, int width, int height)
+}  // namespace
+
+void blit_bitmap(void *dc, int x, int y, void *bitmap, int width, int height)
 {
-    HDC memory = CreateCompatibleDC(dc);
+    HDC target = static_cast<HDC>(dc);
+    HDC memory = CreateCompatibleDC(target);
     if (!memory)
         return;
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
+    BitBlt(target, x, y, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteDC(memory);
 }
+
+namespace {
 
 int draw_jpeg(HDC dc, int x, int y, const image_record &image)
 {

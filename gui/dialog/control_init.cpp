@@ -87,14 +87,6 @@ double clamped(const window_control *c, double value)
     return value;
 }
 
-// A formatted text, cut to the buffer.
-void print_into(char *buffer, size_t size, const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    dialog_format(buffer, size, format, arguments);
-    va_end(arguments);
-}
 
 void show_integer(window_control *c, int first)
 {

@@ -61,13 +61,6 @@ struct work_buffer {
     work_buffer &operator=(const work_buffer &) = delete;
 };
 
-void print_into(char *buffer, size_t size, const char *format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    dialog_format(buffer, size, format, arguments);
-    va_end(arguments);
-}
 
 // Text the user has typed: the box no longer shows blank when refreshed.
 void note_typed(window_control *c, bool not_blank)

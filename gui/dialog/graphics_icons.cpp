@@ -8,6 +8,7 @@
 #include "picture_seams.h"
 #include "resources.h"
 #include "window_records.h"
+#include "graphics/graphics.h"
 #include "include/brox/graphics.h"
 #include "include/stdlib.h"
 #include "include/string.h"
@@ -23,17 +24,6 @@ void mark_changed(GRAPHICS_CONTROL_BLOCK *s)
 {
     s->dirty |= 1;
     s->flags |= BROX_SURFACE_CHANGED;
-}
-
-void paint_bitmap(HDC dc, HBITMAP bitmap, int x, int y, int width, int height)
-{
-    HDC memory = CreateCompatibleDC(dc);
-    if (!memory)
-        return;
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(dc, x, y, width, height, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
 }
 
 // Unlinks the icon from the list at *link; true when it was there.
@@ -66,7 +56,7 @@ void paint_graphics_icons(void *dc, void *surface)
         const int x = *icon->x, y = *icon->y;
         if (icon->flags & graphics_icon_flag::kBitmap) {
             if (void *bitmap = load_resource(icon->name, kResourceBitmap, 0))
-                paint_bitmap(static_cast<HDC>(dc), static_cast<HBITMAP>(bitmap), x, y, icon->width, icon->height);
+                blit_bitmap(dc, x, y, bitmap, icon->width, icon->height);
         } else if (void *handle = load_resource(icon->name, kResourceIcon, 0)) {
             DrawIconEx(static_cast<HDC>(dc), x, y, static_cast<HICON>(handle), icon->width, icon->height, 0, nullptr,
                        DI_NORMAL);

@@ -458,3 +458,11 @@ void clear_dialog_cells()
     strcpy(callback_reason_text, "?");
     callback_information.reason = callback_reason_text;
 }
+
+void print_into(char *buffer, size_t size, const char *format, ...)
+{
+    __builtin_va_list arguments;
+    __builtin_va_start(arguments, format);
+    dialog_format(buffer, size, format, arguments);
+    __builtin_va_end(arguments);
+}

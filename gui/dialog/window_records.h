@@ -649,6 +649,8 @@ void clear_dialog_cells();
 [[noreturn]] void dialog_fatal(const char *format, ...);
 // Formats into size bytes, cut to fit; returns the length kept.
 int dialog_format(char *buffer, size_t size, const char *format, __builtin_va_list arguments);
+// The same with the values given in the call.
+void print_into(char *buffer, size_t size, const char *format, ...);
 // Posts a message with wParam and lParam 0.
 void dialog_post_message(void *window, uint32_t message);
 

@@ -146,6 +146,31 @@ void refresh_after(window_control *c, const T *variable, T before, int result)
     edit_in_progress = nullptr;
 }
 
+// A number box's report of its value: the call-back's run and the refresh
+// its result asks for. `taken`: the result was taken (return at once).
+struct report_outcome {
+    bool close = false, refreshed = false, taken = false;
+};
+template <typename T>
+report_outcome report_number(window_control *c, T *variable, T old)
+{
+    report_outcome r;
+    if (!reports(c, *variable != old))
+        return r;
+    const T before = *variable;
+    const call_back_run run = run_data_alteration(c, variable);
+    if (!run.ran)
+        return r;
+    r.close = run.result == 0;
+    if (call_back_result_taken) {
+        r.taken = true;
+        return r;
+    }
+    refresh_after(c, variable, before, run.result);
+    r.refreshed = run.result == 1;
+    return r;
+}
+
 // ---- %rd --------------------------------------------------------------------------------
 command_outcome integer_box(window_control *c)
 {
@@ -162,19 +187,11 @@ command_outcome integer_box(window_control *c)
         print_into(shown, sizeof shown, "%d", *variable);
         refuse(c, shown);
     }
-    bool close = false;
-    if (reports(c, *variable != old)) {
-        const int32_t before = *variable;
-        const call_back_run run = run_data_alteration(c, variable);
-        if (run.ran) {
-            close = run.result == 0;
-            if (call_back_result_taken)
-                return command_outcome::return_now;
-            refresh_after(c, variable, before, run.result);
-        }
-    }
+    const report_outcome r = report_number(c, variable, old);
+    if (r.taken)
+        return command_outcome::return_now;
     careful_window_update(c, variable);
-    return close ? command_outcome::collect_close : command_outcome::go_on;
+    return r.close ? command_outcome::collect_close : command_outcome::go_on;
 }
 
 // ---- %rf --------------------------------------------------------------------------------
@@ -217,21 +234,12 @@ command_outcome float_box(window_control *c)
         float_to_char(shown.text, *variable, c->item_length);
         refuse(c, shown.text);
     }
-    bool close = false, refreshed = false;
-    if (reports(c, *variable != old)) {
-        const double before = *variable;
-        const call_back_run run = run_data_alteration(c, variable);
-        if (run.ran) {
-            close = run.result == 0;
-            if (call_back_result_taken)
-                return command_outcome::return_now;
-            refresh_after(c, variable, before, run.result);
-            refreshed = run.result == 1;
-        }
-    }
-    if (!refreshed && *variable != old)
+    const report_outcome r = report_number(c, variable, old);
+    if (r.taken)
+        return command_outcome::return_now;
+    if (!r.refreshed && *variable != old)
         careful_window_update(c, variable);
-    return close ? command_outcome::collect_close : command_outcome::go_on;
+    return r.close ? command_outcome::collect_close : command_outcome::go_on;
 }
 
 // ---- %rs, %re ---------------------------------------------------------------------------

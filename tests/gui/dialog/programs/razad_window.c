@@ -9,6 +9,7 @@
 #include <brox/runtime.h>
 #include <stdio.h>
 #include <string.h>
+#include "iat_hook.h"
 #include "screenshot.h"
 #include "test_output.h"
 #include "win32_min.h"
@@ -686,6 +687,61 @@ static void hello(void)
     put_yes_no("at the default margins", first_x == 10 * hu / 4 && first_y == 10 * vu / 8);
 }
 
+/* The background fill leaves opaque controls out: a graphics region, which
+ * repaints slowly, always; any other opaque one (an owner-drawn region) only
+ * in the first paint after a re-size. Counted per paint through the
+ * library's imports of BeginPaint and ExcludeClipRect. */
+static int exclusions_now, paint_counts[8], paints;
+static void *(WINAPI *real_begin_paint)(void *window, void *paint);
+static int(WINAPI *real_exclude)(void *dc, int left, int top, int right, int bottom);
+static void *WINAPI counting_begin_paint(void *window, void *paint)
+{
+    if (paints < 8)
+        paint_counts[paints++] = exclusions_now = 0;
+    return real_begin_paint(window, paint);
+}
+static int WINAPI counting_exclude(void *dc, int left, int top, int right, int bottom)
+{
+    if (paints > 0 && paints <= 8)
+        paint_counts[paints - 1] = ++exclusions_now;
+    return real_exclude(dc, left, top, right, bottom);
+}
+int WINAPI InvalidateRect(void *window, const void *rectangle, int erase);
+int WINAPI UpdateWindow(void *window);
+int WINAPI SetWindowPos(void *window, void *after, int x, int y, int width, int height, unsigned flags);
+void *__get_bitmap_dc(int width, int height);
+static int first_count(void) { return paints > 0 ? paint_counts[0] : -1; }
+static int repaint_and_resize(void *w)
+{
+    if (!shown(w))
+        return 0;
+    void *library = GetModuleHandleA("broxlibc.dll");
+    real_begin_paint = brox_hook_import(library, "user32.dll", "BeginPaint", (void *)counting_begin_paint);
+    real_exclude = brox_hook_import(library, "gdi32.dll", "ExcludeClipRect", (void *)counting_exclude);
+    paints = 0;
+    InvalidateRect(w, 0, 1);
+    UpdateWindow(w);
+    put_int_line("a plain paint leaves out", first_count());
+    paints = 0;
+    SetWindowPos(w, 0, 0, 0, 400, 300, 0x16 /* SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE */);
+    UpdateWindow(w);
+    put_int_line("the first paint after a re-size leaves out", first_count());
+    paints = 0;
+    InvalidateRect(w, 0, 1);
+    UpdateWindow(w);
+    put_int_line("the next paint leaves out", first_count());
+    brox_hook_import(library, "user32.dll", "BeginPaint", (void *)real_begin_paint);
+    brox_hook_import(library, "gdi32.dll", "ExcludeClipRect", (void *)real_exclude);
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+static void opaque_controls(void)
+{
+    static const step script[] = {repaint_and_resize, 0};
+    drive(script);
+    __razad("%gr%nl%dw", 60, 40, __get_bitmap_dc(50, 30));
+}
+
 static void open_fixed(void) { __razad("%5.2wf", 3.14159); }
 static void open_left(void) { __razad("%-5wd", 42); }
 static void open_signed(void) { __razad("%+05wd", 42); }
@@ -793,6 +849,7 @@ static const struct named_case cases[] = {
     {"private_messages", private_messages},
     {"outlives_its_call", outlives_its_call},
     {"hello", hello},
+    {"opaque_controls", opaque_controls},
     {"text_controls", text_controls},
     {"left_click", left_click},
 };

@@ -104,6 +104,13 @@ void lower(char *text)
 }
 
 int template_id;
+
+// The template's font, taken at %di: its face at a scale of point size / 10.
+void note_font(fancy_window *w)
+{
+    put_text("font ["), put_text(w->font.face_name), put_text("] scale x 10 ");
+    put_int(static_cast<int>(w->scale * 10 + 0.5)), put_text("\n");
+}
 const char *screenshot_name;
 
 // The caption, the %rd box on item 101, and the items no control took.
@@ -113,6 +120,7 @@ void note_window(fancy_window *w)
     char text[64] = "";
     GetWindowTextA(w->window, text, sizeof text);
     put_text("caption ["), put_text(text), put_text("]\n");
+    note_font(w);
 
     window_control *box = control_of(w, 101);
     const rect item = dialog.item(101);
@@ -134,6 +142,11 @@ void note_window(fancy_window *w)
         put_text(" type bits "), put_int(GetWindowLongA(c->control_window, kStyle) & 0xF);
         put_text(" ["), put_text(title), put_text("]");
         put_text(c->x == dialog.unit_x(r) && c->y == dialog.unit_y(r) ? " placed\n" : " misplaced\n");
+    }
+    if (template_id == 200) {
+        window_control *help = control_of(w, 105);
+        put_int_line("105 type", help ? help->type : -1);
+        put_yes_no("105 is the help line", help && help == w->help_line);
     }
 }
 

@@ -6,9 +6,11 @@
 #include "dialog_templates.h"
 #include "font_faces.h"
 #include "layout.h"
+#include "picture_seams.h"
 #include "window_appearance.h"
 #include "window_records.h"
 #include "gui/core/gui_core.h"
+#include "include/brox/graphics.h"
 
 #include <windows.h>
 
@@ -18,7 +20,7 @@
 namespace {
 
 constexpr uint32_t kMonthCalendarMultiSelect = 0x2;  // MCS_MULTISELECT
-constexpr control_type kPushButton = 1, kDrawnButton = 22, kHelpLine = 24, kOtherClass = 51;
+constexpr control_type kPicture = 19, kPushButton = 1, kDrawnButton = 22, kHelpLine = 24, kOtherClass = 51;
 
 // How a matched control takes the item over.
 enum match_kind { kNoMatch = 0, kNormal = 1, kEdit = 2, kCombo = 3, kSheet = 4, kTab = 5 };
@@ -187,10 +189,43 @@ bool has_default_button(const fancy_window *w)
     return false;
 }
 
-// An item no control took: a push button, the help line, a text, or a
-// control of the item's own class.
-window_control *import_item(const char *class_name, const char *title, uint32_t style, int32_t id)
+bool text_style(uint32_t style)
 {
+    const uint32_t kind = style & 0x1F;
+    return kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT || kind == SS_LEFTNOWORDWRAP;
+}
+
+// "%im[name]": an image control of the image resource's size, rounded down
+// to whole units.
+window_control *image_item(const char *title)
+{
+    const char *name = title + 3;
+    size_t length = 0;
+    if (*name == '[') {
+        ++name;
+        while (name[length] && name[length] != ']')
+            ++length;
+    }
+    window_control *c = new_window_control(kPicture);
+    c->flags |= control_flag::kImage;
+    c->text = copy_with_window(name, length);
+    void *record = picture_hooks.load_resource ? picture_hooks.load_resource(c->text, kResourceImage, 0) : nullptr;
+    if (!record)
+        dialog_fatal("Image %s is not available as a resource ", c->text);
+    int width = 0, height = 0;
+    size_image(static_cast<const brox_image_record *>(record), &width, &height);
+    const LONG units = GetDialogBaseUnits();
+    const int32_t hu = LOWORD(units), vu = HIWORD(units);
+    c->width = hu > 0 ? width * 4 / hu : 0;
+    c->height = vu > 0 ? height * 8 / vu : 0;
+    return c;
+}
+
+// An item no control took: a push button, the help line, an image, or a
+// control of the item's own class.
+window_control *import_item(const char *class_name, const char *title, uint32_t style, int32_t id, bool &keeps_size)
+{
+    keeps_size = false;
     fancy_window *w = current_window;
     const uint32_t type_bits = style & 0xF;
     window_control *c = nullptr;
@@ -203,10 +238,11 @@ window_control *import_item(const char *class_name, const char *title, uint32_t 
         c->type_record = record;
         if (type_bits == BS_DEFPUSHBUTTON && !has_default_button(w))
             c->flags |= control_flag::kDefaultButton;
-    } else if (strcmp(class_name, "static") == 0 &&
-               ((style & 0x1F) == SS_LEFT || (style & 0x1F) == SS_CENTER || (style & 0x1F) == SS_RIGHT ||
-                (style & 0x1F) == SS_LEFTNOWORDWRAP) &&
-               same_ignoring_case(title, "%he")) {
+    } else if (strcmp(class_name, "static") == 0 && text_style(style) &&
+               (strncmp(title, "%im", 3) == 0 || strncmp(title, "%IM", 3) == 0)) {
+        c = image_item(title);
+        keeps_size = true;
+    } else if (strcmp(class_name, "static") == 0 && text_style(style) && same_ignoring_case(title, "%he")) {
         c = w->help_line;
         if (!c) {
             c = new_window_control(kHelpLine);
@@ -243,8 +279,9 @@ void ProcessChildWindow(HWND item, const char *title, uint32_t template_style, c
     if (c && c->type == 56 && m.kind && (style & kMonthCalendarMultiSelect))
         dialog_fatal("%s", "Month Calendar multi-select style is not available in Lumipane+");
     if (!m.kind) {
-        c = import_item(class_name, title, style, id);
-        m = {kNormal, false, false, 0xFFFFFFFFu, false, false};
+        bool keeps_size;
+        c = import_item(class_name, title, style, id, keeps_size);
+        m = {kNormal, keeps_size, false, 0xFFFFFFFFu, false, false};
     }
     if (m.takes_title)
         c->text = window_copy(title);

@@ -147,6 +147,13 @@ void note_window(fancy_window *w)
         window_control *help = control_of(w, 105);
         put_int_line("105 type", help ? help->type : -1);
         put_yes_no("105 is the help line", help && help == w->help_line);
+        window_control *image = control_of(w, 106);
+        const rect r = dialog.item(106);
+        const long units = GetDialogBaseUnits();
+        put_int_line("106 type", image->type);
+        put_yes_no("106 of the image's size in whole units",
+                   image->width == 16 * 4 / (units & 0xFFFF) && image->height == 12 * 8 / (units >> 16 & 0xFFFF));
+        put_yes_no("106 placed", image->x == dialog.unit_x(r) && image->y == dialog.unit_y(r));
     }
 }
 
@@ -184,12 +191,14 @@ void no_template()
 }
 
 void refused_code() { __razad("%di%ic[X]", 200); }
+void missing_image() { __razad("%di", 202); }
 
 const named_case cases[] = {
     {"extended_form", extended_form},
     {"plain_form", plain_form},
     {"no_template", no_template},
     {"refused_code", refused_code},
+    {"missing_image", missing_image},
 };
 
 }  // namespace

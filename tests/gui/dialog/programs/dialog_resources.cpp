@@ -192,6 +192,7 @@ void no_template()
 
 void refused_code() { __razad("%di%ic[X]", 200); }
 void missing_image() { __razad("%di", 202); }
+void broken_template() { __razad("%di", 203); }
 
 const named_case cases[] = {
     {"extended_form", extended_form},
@@ -199,6 +200,7 @@ const named_case cases[] = {
     {"no_template", no_template},
     {"refused_code", refused_code},
     {"missing_image", missing_image},
+    {"broken_template", broken_template},
 };
 
 }  // namespace

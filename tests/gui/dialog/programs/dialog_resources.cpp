@@ -181,6 +181,42 @@ void imported(int id, const char *screenshot)
 void extended_form() { imported(200, "dialog_resource"); }
 void plain_form() { imported(201, nullptr); }
 
+// A %bt bound to item 102 takes the item's title, place and size.
+void note_button(fancy_window *w)
+{
+    temporary_dialog dialog(200);
+    window_control *c = control_of(w, 102);
+    char title[40] = "";
+    GetWindowTextA(c->control_window, title, sizeof title);
+    rect shown{};
+    GetWindowRect(c->control_window, &shown.left);
+    const rect item = dialog.item(102);
+    put_int(102), put_text(" type "), put_int(c->type), put_text(" ["), put_text(title), put_text("]\n");
+    put_yes_no("button placed by the formula", c->x == dialog.unit_x(item) && c->y == dialog.unit_y(item));
+    put_yes_no("button of the item's size", shown.right - shown.left == item.right - item.left &&
+                                                 shown.bottom - shown.top == item.bottom - item.top);
+    int buttons = 0;
+    for (window_control *k = w->first_control; k; k = k->next)
+        buttons += k->type == 1;
+    put_int_line("push buttons", buttons);
+}
+int inspect_button(void *)
+{
+    fancy_window *w = current();
+    if (!w || !shown(w->window))
+        return false;
+    note_button(w);
+    PostMessageA(w->window, 0x10, 0, 0);
+    return true;
+}
+void matched_button()
+{
+    static const step script[] = {inspect_button, nullptr};
+    static int value = 7;
+    drive(script);
+    __razad("%di%bt%rd", 200, 102, 101, &value);
+}
+
 // A template id the program has no template of: an ordinary window.
 void no_template()
 {
@@ -197,6 +233,7 @@ void broken_template() { __razad("%di", 203); }
 const named_case cases[] = {
     {"extended_form", extended_form},
     {"plain_form", plain_form},
+    {"matched_button", matched_button},
     {"no_template", no_template},
     {"refused_code", refused_code},
     {"missing_image", missing_image},

@@ -3,6 +3,7 @@
 // item, each matched by id to the control of that id (which takes the
 // item's place, size and styles) or imported as a control of its own.
 #include "ascii_case.h"
+#include "button_layout.h"
 #include "dialog_templates.h"
 #include "font_faces.h"
 #include "layout.h"
@@ -260,6 +261,65 @@ window_control *import_item(const char *class_name, const char *title, uint32_t 
     return c;
 }
 
+// The open gang list of the template being walked: radio buttons of one
+// group, newest first.
+struct gang_node {
+    gang_node *next;
+    window_control *control;
+};
+gang_node *open_gang;
+
+void DeleteGangList()
+{
+    while (gang_node *node = open_gang) {
+        open_gang = node->next;
+        free(node);
+    }
+}
+
+void AddToGangList(window_control *c)
+{
+    auto *node = static_cast<gang_node *>(malloc(sizeof(gang_node)));
+    confirm(node);
+    *node = {open_gang, c};
+    open_gang = node;
+}
+
+// Two or more radio buttons of a group become a gang of their variables, in
+// list order; set when any of them is.
+void ProcessGangList()
+{
+    int32_t count = 0, kind = 0;
+    for (gang_node *n = open_gang; n; n = n->next) {
+        ++count;
+        const auto *variable = static_cast<const int32_t *>(n->control->variable);
+        if (variable && *variable)
+            kind = 1;
+    }
+    if (count >= 2) {
+        switch_gang *gang = new_switch_gang(count, kind);
+        int32_t i = 0;
+        for (gang_node *n = open_gang; n; n = n->next)
+            gang->members[i++] = static_cast<int32_t *>(n->control->variable);
+        add_switch_gang(*current_window, gang);
+    }
+    DeleteGangList();
+}
+
+void follow_gangs(window_control *c, uint32_t style)
+{
+    constexpr control_type kRadioControl = 10;
+    const bool starts_group = (style & WS_GROUP) != 0;
+    if (starts_group && open_gang)
+        ProcessGangList();
+    if (!open_gang && !starts_group)
+        return;
+    if (c && c->type == kRadioControl)
+        AddToGangList(c);
+    else
+        DeleteGangList();
+}
+
 void ProcessChildWindow(HWND item, const char *title, uint32_t template_style, const dialog_frame &frame)
 {
     (void)template_style;
@@ -275,6 +335,7 @@ void ProcessChildWindow(HWND item, const char *title, uint32_t template_style, c
     const item_box box{r.left, r.top, r.right - r.left, r.bottom - r.top};
 
     window_control *c = id != 0 ? GetItemFromUserID(id) : nullptr;
+    follow_gangs(c, style);
     item_match m = c ? match_item(*c, class_name, title) : item_match{};
     if (c && c->type == 56 && m.kind && (style & kMonthCalendarMultiSelect))
         dialog_fatal("%s", "Month Calendar multi-select style is not available in Lumipane+");
@@ -344,6 +405,8 @@ void build_from_template(fancy_window *w, const dialog_template &t, const dialog
         ProcessChildWindow(child, item.title, h.style, frame);
         child = GetWindow(child, GW_HWNDNEXT);
     }
+    // The last group, not followed by an item that starts another, is a gang too.
+    ProcessGangList();
     DestroyWindow(dialog);
 }
 

@@ -217,6 +217,37 @@ void matched_button()
     __razad("%di%bt%rd", 200, 102, 101, &value);
 }
 
+// The gangs of the template's radio groups: members by letter, newest first.
+int radio[6];
+void note_gangs(fancy_window *w)
+{
+    for (auto *g = static_cast<switch_gang *>(w->gangs); g; g = g->next) {
+        put_text("gang kind "), put_int(g->kind), put_text(":");
+        for (int i = 0; i < g->count; ++i) {
+            const char letter[3] = {' ', static_cast<char>('A' + (g->members[i] - radio)), '\0'};
+            put_text(letter);
+        }
+        put_text("\n");
+    }
+}
+int inspect_gangs(void *)
+{
+    fancy_window *w = current();
+    if (!w || !shown(w->window))
+        return false;
+    note_gangs(w);
+    PostMessageA(w->window, 0x10, 0, 0);
+    return true;
+}
+void gangs()
+{
+    static const step script[] = {inspect_gangs, nullptr};
+    radio[1] = 1;
+    drive(script);
+    __razad("%di%rb%rb%rb%rb%rb%rb", 204, 110, &radio[0], 111, &radio[1], 112, &radio[2], 114, &radio[3], 116,
+            &radio[4], 117, &radio[5]);
+}
+
 // A template id the program has no template of: an ordinary window.
 void no_template()
 {
@@ -234,6 +265,7 @@ const named_case cases[] = {
     {"extended_form", extended_form},
     {"plain_form", plain_form},
     {"matched_button", matched_button},
+    {"gangs", gangs},
     {"no_template", no_template},
     {"refused_code", refused_code},
     {"missing_image", missing_image},

@@ -397,6 +397,7 @@ void build_from_template(fancy_window *w, const dialog_template &t, const dialog
     const dialog_frame frame{window_rect.left, window_rect.top, height - client_rect.bottom - 3};
 
     size_t offset = h.first_item;
+    DeleteGangList();  // a walk cut short by a stop leaves none behind
     HWND child = GetWindow(dialog, GW_CHILD);
     for (uint32_t i = 0; i < h.item_count && child; ++i) {
         dialog_template_item item;

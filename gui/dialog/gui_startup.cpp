@@ -355,6 +355,7 @@ void __initialise_lumipane_plus()
     start_control_initialisation();
     start_box_windows();
     start_window_codes();
+    start_dialog_resources();
     start_attached_scroll_bars();
     start_picture_painting();
     start_bubble_help();

@@ -16,6 +16,7 @@
 #include "menus.h"
 #include "razad_arguments.h"
 #include "razad_packing.h"
+#include "window_appearance.h"
 #include "window_codes.h"
 #include "window_geometry.h"
 #include "window_records.h"
@@ -386,6 +387,8 @@ int razad_call(const char *format, char *arguments)
     finish_layout(w);
     fix_background_colours(w);
     size_and_place(w);
+    if (UseDlgResource)
+        UseDlgResource(0);
     int32_t width = 0, height = 0;
     const bool sized = explicit_size(w, width, height);
     if (!passive_razad) {

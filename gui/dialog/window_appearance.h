@@ -6,10 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// Builds the current window from its dialog resource (%di; the argument is
-// 1). Null until the dialog-resource build is there: %di then only records
-// the identifier and the dialog colour.
-extern void (*UseDlgResource)(int32_t build);
+// The current window from its dialog resource: with a non-zero argument
+// (%di) only the template's font, with 0 (razad, just before the window is
+// made) the caption, styles and items. Null until start-up fills it
+// (start_dialog_resources); nothing happens without a template of the id.
+extern void (*UseDlgResource)(int32_t font_only);
+
+// Fills UseDlgResource (dialog_resources.cpp; start-up).
+void start_dialog_resources();
 
 // Appended to every %mi class name, then increased: each %mi window has a
 // class of its own.

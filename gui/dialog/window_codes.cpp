@@ -27,7 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 
-void (*UseDlgResource)(int32_t build);
+void (*UseDlgResource)(int32_t font_only);
 int32_t icon_class_counter;
 
 namespace {

@@ -219,3 +219,8 @@ brox_fuzz_flags(brox_fuzz_edit_checks)
 target_compile_options(brox_fuzz_edit_checks PRIVATE -fvisibility=hidden)
 target_link_libraries(brox_fuzz_edit_checks PUBLIC brox_fuzz_control_values)
 brox_fuzz_target(edit_checks SOURCES edit_checks.cpp LIBRARIES brox_fuzz_edit_checks)
+# The dialog templates of %di: the plain and extended headers and their items.
+add_library(brox_fuzz_dialog_templates STATIC ${top}/gui/dialog/dialog_templates.cpp)
+brox_fuzz_flags(brox_fuzz_dialog_templates)
+target_compile_options(brox_fuzz_dialog_templates PRIVATE -fvisibility=hidden)
+brox_fuzz_target(dialog_templates SOURCES dialog_templates.cpp LIBRARIES brox_fuzz_dialog_templates)

@@ -3,13 +3,19 @@
 // item, each matched by id to the control of that id (which takes the
 // item's place, size and styles) or imported as a control of its own.
 #include "ascii_case.h"
+#include "box_windows.h"
 #include "button_layout.h"
+#include "dialog_font_strings.h"
 #include "dialog_templates.h"
 #include "font_faces.h"
 #include "layout.h"
+#include "list_codes.h"
+#include "option_records.h"
 #include "picture_seams.h"
+#include "region_codes.h"
 #include "window_appearance.h"
 #include "window_records.h"
+#include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "include/brox/graphics.h"
 
@@ -22,6 +28,9 @@ namespace {
 
 constexpr uint32_t kMonthCalendarMultiSelect = 0x2;  // MCS_MULTISELECT
 constexpr control_type kPicture = 19, kPushButton = 1, kDrawnButton = 22, kHelpLine = 24, kOtherClass = 51;
+constexpr control_type kBar = 15, kMdiFrame = 21, kGraphicsRegion = 33, kPlot = 47, kProgressBar = 53;
+constexpr uint32_t kProgressSmooth = 0x1, kProgressVertical = 0x4;  // PBS_SMOOTH, PBS_VERTICAL
+constexpr uint32_t kTabsBottom = 0x2, kTabsVertical = 0x80;         // TCS_BOTTOM, TCS_VERTICAL
 
 // How a matched control takes the item over.
 enum match_kind { kNoMatch = 0, kNormal = 1, kEdit = 2, kCombo = 3, kSheet = 4, kTab = 5 };
@@ -118,6 +127,17 @@ item_match match_item(const window_control &c, const char *class_name, const cha
                 return {kNormal, true, false, c.type == 31 ? 0 : kHigh, false, c.type == 23 || c.type == 39};
         return none;
     }
+    case 15:
+        return is("msctls_progress32") ? item_match{kNormal, false, true, 0, false, false} : none;
+    case 27:
+        return is("systabcontrol32") ? item_match{kSheet, true, true, 0, false, false} : none;
+    case 33:
+    case 47:
+        return static_titled(class_name, title, c.type == 33 ? "%gr" : "%pl")
+                   ? item_match{kNormal, false, false, kHigh, false, false}
+                   : none;
+    case 53:
+        return is("msctls_progress32") ? item_match{kNormal, false, false, kAll, false, true} : none;
     case 35:
     case 50:
         return is("systreeview32") ? item_match{kNormal, false, false, kAll, false, false} : none;
@@ -150,7 +170,33 @@ window_control *GetItemFromUserID(int32_t id)
     return nullptr;
 }
 
-char *window_copy(const char *text) { return copy_with_window(text, strlen(text)); }
+// The template's texts in 8 bits, freed with the window.
+char *wstrdup(const uint16_t *text, size_t length)
+{
+    auto *copy = static_cast<char *>(calloc(length + 1, 1));
+    confirm(copy);
+    discard_with_window(copy);
+    for (size_t i = 0; i < length && (text[i] & 0xFF); ++i)
+        copy[i] = static_cast<char>(text[i] & 0xFF);
+    return copy;
+}
+
+char *zstrdup(const char *text) { return text ? copy_with_window(text, strlen(text)) : nullptr; }
+
+// The ordinal form of a resource id: 0xFF and the id's two bytes, low
+// first, ended at the first zero byte.
+char *zstrdupi(uint16_t id)
+{
+    auto *copy = static_cast<char *>(calloc(4, 1));
+    confirm(copy);
+    discard_with_window(copy);
+    copy[0] = static_cast<char>(0xFF);
+    copy[1] = static_cast<char>(id & 0xFF);
+    if (copy[1])
+        copy[2] = static_cast<char>(id >> 8);
+    return copy;
+}
+
 
 struct item_box {
     int32_t left, top, width, height;
@@ -222,8 +268,69 @@ window_control *image_item(const char *title)
     return c;
 }
 
-// An item no control took: a push button, the help line, an image, or a
-// control of the item's own class.
+bool has_icon(int32_t id)
+{
+    return id > 0 && id <= 0xFFFF &&
+           FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), reinterpret_cast<LPCSTR>(RT_GROUP_ICON));
+}
+
+// A push button with an icon of its id and none of its own becomes a
+// drawn button showing that icon (its size is the item's).
+void take_icon(window_control *c, int32_t id)
+{
+    auto *record = static_cast<button_record *>(c->type_record);
+    if ((c->type != kPushButton && c->type != kDrawnButton) || !record || record->icon_name || !has_icon(id))
+        return;
+    record->icon_name = zstrdupi(static_cast<uint16_t>(id));
+    c->type = kDrawnButton;
+}
+
+// A static text with a font string of its id: the window's font, text
+// colour and next-control background are set from it for this text only.
+window_control *font_string_item(const char *title, int32_t id)
+{
+    char text[kFontStringSize];
+    if (id <= 0 || id > 0xFFFF ||
+        LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(id), text, static_cast<int>(sizeof text)) <= 0)
+        return nullptr;
+    font_string f;
+    read_font_string(text, f);
+
+    fancy_window *w = current_window;
+    const logfont_record font = w->font;
+    void *const current_font = w->current_font;
+    const double scale = w->scale;
+    const colour_word text_colour = w->text_colour, background = pending_background;
+    LOGFONTA *description = reinterpret_cast<LOGFONTA *>(&w->font);
+    if (f.face[0])
+        w->current_font = make_font(f.face, description);
+    if (f.scale > 0.1) {
+        w->scale = f.scale;
+        w->font.height = static_cast<int32_t>(w->base_font_height * w->scale);
+        w->font.width = 0;
+    }
+    if (f.has_text_colour)
+        w->text_colour = list_platform.nearest_colour(RGB(f.text_colour[0], f.text_colour[1], f.text_colour[2]));
+    if (f.has_background)
+        pending_background = list_platform.nearest_colour(RGB(f.background[0], f.background[1], f.background[2]));
+    w->font.underline = f.underline;
+    w->font.italic = f.italic;
+    w->font.weight = f.bold ? 700 : 400;
+    w->current_font = __get_font(description);
+
+    window_control *c = new_window_control(0);
+    c->text = zstrdup(title);
+
+    w->font = font;
+    w->current_font = current_font;
+    w->scale = scale;
+    w->text_colour = text_colour;
+    pending_background = background;
+    return c;
+}
+
+// An item no control took: a push button, the help line, an image, a text
+// with a font string, or a control of the item's own class.
 window_control *import_item(const char *class_name, const char *title, uint32_t style, int32_t id, bool &keeps_size)
 {
     keeps_size = false;
@@ -232,7 +339,7 @@ window_control *import_item(const char *class_name, const char *title, uint32_t 
     window_control *c = nullptr;
     if (strcmp(class_name, "button") == 0 && (type_bits == BS_PUSHBUTTON || type_bits == BS_DEFPUSHBUTTON)) {
         c = new_window_control(kPushButton);
-        c->text = window_copy(title);
+        c->text = zstrdup(title);
         void *record = calloc(1, sizeof(button_record));
         confirm(record);
         discard_with_window(record);
@@ -247,14 +354,16 @@ window_control *import_item(const char *class_name, const char *title, uint32_t 
         c = w->help_line;
         if (!c) {
             c = new_window_control(kHelpLine);
-            c->text = window_copy("");
+            c->text = zstrdup("");
             w->help_line = c;
         }
         c->background = system_colours.face;
+    } else if (strcmp(class_name, "static") == 0 && text_style(style) && (c = font_string_item(title, id))) {
+        // a text in the font and colours of its string
     } else {
         c = new_window_control(kOtherClass);
-        c->type_record = window_copy(class_name);
-        c->text = window_copy(title);
+        c->type_record = zstrdup(class_name);
+        c->text = zstrdup(title);
         c->background = system_colours.face;
     }
     c->identifier = id;
@@ -320,9 +429,151 @@ void follow_gangs(window_control *c, uint32_t style)
         DeleteGangList();
 }
 
+// The pages of a sheet (kind 4) move with it.
+void move_pages(window_control *sheet, int32_t dx, int32_t dy)
+{
+    for (auto *page = static_cast<sheet_page *>(sheet->type_record); page; page = page->next)
+        if (window_control *holder = page->placeholder) {
+            holder->x += dx;
+            holder->y += dy;
+        }
+}
+
+// The pages of a tab control (kind 5) follow it: half their window's size
+// one way, half the tab's pixel size less 4 the other, at the side away
+// from the tabs.
+void place_tab_pages(window_control *tab)
+{
+    const uint32_t style = tab->style_additions;
+    const bool vertical = (style & kTabsVertical) != 0, bottom = (style & kTabsBottom) != 0;
+    const int32_t tab_width = tab->pixel_width, tab_height = tab->pixel_height;
+    for (auto *page = static_cast<sheet_page *>(tab->type_record); page; page = page->next) {
+        window_control *holder = page->placeholder;
+        const fancy_window *window = holder ? holder->child_window : nullptr;
+        if (!window)
+            continue;
+        const int32_t page_width = window->right - window->x + 1, page_height = window->bottom - window->y + 1;
+        if (vertical) {
+            holder->width = page_width / 2;
+            holder->height = (tab_height - 4) / 2;
+        } else {
+            holder->width = (tab_width - 4) / 2;
+            holder->height = page_height / 2;
+        }
+        if (bottom) {
+            holder->x = tab->x + 1;
+            holder->y = tab->y + 1;
+        } else if (vertical) {
+            holder->x = tab->x + tab_width / 2 - holder->width - 1;
+            holder->y = tab->y + 1;
+        } else {
+            holder->x = tab->x + 1;
+            holder->y = tab->y + tab_height / 2 - holder->height - 1;
+        }
+    }
+}
+
+// An edit box's spin control: 1 unit below the box's top, 4 pixels less
+// high than the box and 0.8 times that wide, taken off the box's right.
+void place_spin(window_control *c)
+{
+    auto *spin = static_cast<window_control *>(c->associated);
+    if (c->spin_step == 0.0 || !spin || c->pixel_height <= 4)
+        return;
+    const int32_t height = c->pixel_height - 4, width = static_cast<int32_t>(height * 0.8);
+    c->pixel_width -= width;
+    c->width = units_from_pixels_x(c->pixel_width);
+    spin->x = c->x;
+    spin->pixel_offset_x = c->pixel_offset_x + c->pixel_width;
+    spin->y = c->y + 1;
+    spin->pixel_offset_y = c->pixel_offset_y;
+    spin->pixel_width = width;
+    spin->pixel_height = height;
+    spin->width = units_from_pixels_x(width);
+    spin->height = units_from_pixels_y(height);
+}
+
+// A %br bar of the library's own drawing on a progress-bar item.
+void take_bar(window_control *c, uint32_t style, uint32_t template_style)
+{
+    if ((style & kProgressVertical) && !(c->flags & control_flag::kVertical)) {
+        c->flags |= control_flag::kVertical;  // bottom_top
+        c->option_flags |= option_flag::kReversed;
+    }
+    if (style & kProgressSmooth)
+        c->options &= ~control_option::kNotSmooth;
+    else
+        c->background = system_colours.face;
+    if (template_style & WS_BORDER)
+        c->options &= ~control_option::kNoBorder;
+}
+
+// A %gr region's surface made again at the item's pixel size.
+void resize_region(window_control *c)
+{
+    auto *surface = static_cast<GRAPHICS_CONTROL_BLOCK *>(c->type_record);
+    const int32_t width = c->pixel_width, height = c->pixel_height;
+    const bool dib = (c->option_flags & option_flag::kUserSurface) != 0;
+    void *pixels = nullptr;
+    if (!surface || !resize_region_surface(surface, width, height, dib ? 1 : 0, &pixels))
+        return;
+    surface->width = width;
+    surface->height = height;
+    c->drawing_context = surface->hdc;
+    if (dib)
+        c->surface_pixels = pixels;
+}
+
+// A %pl plot's bitmap made again at the item's size; a plot the program
+// draws is prepared again at that size.
+void resize_plot(window_control *c)
+{
+    if (c->drawing_context)
+        __release_bitmap_dc(c->drawing_context);
+    c->drawing_context = __get_bitmap_dc(c->pixel_width, c->pixel_height);
+    const auto *plot = static_cast<const plot_record *>(c->type_record);
+    if (plot && plot->scale == 0)
+        setup_vuvidedivu(c, c->pixel_width, c->pixel_height, 0);
+}
+
+// What a matched control takes over beyond its place, size and styles.
+void take_over(window_control *c, match_kind kind, uint32_t style, uint32_t template_style, int32_t id, int32_t dx,
+               int32_t dy)
+{
+    if (kind == kSheet)
+        move_pages(c, dx, dy);
+    if (kind == kTab)
+        place_tab_pages(c);
+    if (kind == kEdit)
+        place_spin(c);
+    switch (c->type) {
+    case kPushButton:
+    case kDrawnButton:
+        take_icon(c, id);
+        break;
+    case kBar:
+        take_bar(c, style, template_style);
+        break;
+    case kProgressBar:
+        if (template_style & WS_BORDER)
+            c->style_additions |= WS_BORDER;
+        break;
+    case kMdiFrame:
+        c->background = GetSysColor(COLOR_APPWORKSPACE);
+        break;
+    case kGraphicsRegion:
+        resize_region(c);
+        break;
+    case kPlot:
+        resize_plot(c);
+        break;
+    default:
+        break;
+    }
+}
+
 void ProcessChildWindow(HWND item, const char *title, uint32_t template_style, const dialog_frame &frame)
 {
-    (void)template_style;
     const int32_t id = GetWindowLongA(item, GWL_ID);
     char class_name[37] = "";
     GetClassNameA(item, class_name, sizeof class_name);
@@ -345,12 +596,14 @@ void ProcessChildWindow(HWND item, const char *title, uint32_t template_style, c
         m = {kNormal, keeps_size, false, 0xFFFFFFFFu, false, false};
     }
     if (m.takes_title)
-        c->text = window_copy(title);
+        c->text = zstrdup(title);
     if (m.face_colour)
         c->background = system_colours.face;
+    const int32_t old_x = c->x, old_y = c->y;
     take_place(c, box, frame, m.kind, m.keeps_size);
     if (!m.drop_styles)
         add_styles(c, style & m.style_mask, extended_style);
+    take_over(c, m.kind, style, template_style, id, c->x - old_x, c->y - old_y);
 }
 
 // The template's font into the window (%di).
@@ -367,16 +620,9 @@ void use_template_font(fancy_window *w, const dialog_template_header &h)
     w->background = system_colours.face;
 }
 
-// The caption, the styles and the items, through a temporary dialog of the
-// template made as a pop-up.
-void build_from_template(fancy_window *w, const dialog_template &t, const dialog_template_header &h)
+// A dialog of a copy of the template made as a pop-up, to measure the items in.
+HWND temporary_dialog(const dialog_template &t, const dialog_template_header &h)
 {
-    if (h.title[0])
-        w->caption = window_copy(h.title);
-    if (!(h.style & WS_CHILD)) {
-        w->style |= h.style;
-        w->extended_style |= h.extended_style;
-    }
     auto *copy = static_cast<uint8_t *>(malloc(t.size + 1));
     confirm(copy);
     memcpy(copy, t.data, t.size);
@@ -386,6 +632,40 @@ void build_from_template(fancy_window *w, const dialog_template &t, const dialog
     HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), reinterpret_cast<LPCDLGTEMPLATEA>(copy),
                                              nullptr, UseDlgResourceFunc, 0);
     free(copy);
+    return dialog;
+}
+
+// The pixel size of the current window's template item of that id, for the
+// region codes, which take their size from it.
+void measure_template_item(int32_t id)
+{
+    dialog_template_width = dialog_template_height = 0;
+    fancy_window *w = current_window;
+    dialog_template t{};
+    dialog_template_header h;
+    if (!w || w->dialog_resource <= 0 || !find_template(w->dialog_resource, t) || !read_dialog_header(t.data, t.size, h))
+        return;
+    HWND dialog = temporary_dialog(t, h);
+    RECT r;
+    if (HWND item = dialog ? GetDlgItem(dialog, id) : nullptr; item && GetWindowRect(item, &r)) {
+        dialog_template_width = r.right - r.left;
+        dialog_template_height = r.bottom - r.top;
+    }
+    if (dialog)
+        DestroyWindow(dialog);
+}
+
+// The caption, the styles and the items, through a temporary dialog of the
+// template made as a pop-up.
+void build_from_template(fancy_window *w, const dialog_template &t, const dialog_template_header &h)
+{
+    if (h.title[0])
+        w->caption = zstrdup(h.title);
+    if (!(h.style & WS_CHILD)) {
+        w->style |= h.style;
+        w->extended_style |= h.extended_style;
+    }
+    HWND dialog = temporary_dialog(t, h);
     if (!dialog)
         dialog_fatal("%s", "Invalid dialog resource for %di.");
     RECT window_rect, client_rect;
@@ -403,7 +683,11 @@ void build_from_template(fancy_window *w, const dialog_template &t, const dialog
         dialog_template_item item;
         if (!read_dialog_item(t.data, t.size, h.extended, offset, item))
             break;
-        ProcessChildWindow(child, item.title, h.style, frame);
+        const char *title = item.title_ordinal >= 0
+                                ? zstrdupi(static_cast<uint16_t>(item.title_ordinal))
+                                : wstrdup(reinterpret_cast<const uint16_t *>(t.data + item.title_offset),
+                                          wstrlen(reinterpret_cast<const uint16_t *>(t.data + item.title_offset)));
+        ProcessChildWindow(child, title, item.style, frame);
         child = GetWindow(child, GW_HWNDNEXT);
     }
     // The last group, not followed by an item that starts another, is a gang too.
@@ -437,4 +721,6 @@ void start_dialog_resources()
 {
     if (!UseDlgResource)
         UseDlgResource = use_dlg_resource;
+    if (!measure_dialog_template_item)
+        measure_dialog_template_item = measure_template_item;
 }

@@ -143,7 +143,9 @@ bool read_dialog_item(const uint8_t *data, size_t size, bool extended, size_t &o
     char scratch[kTemplateTextSize];
     int32_t ordinal;
     r.text_or_ordinal(scratch, sizeof scratch, ordinal);  // the class
+    item.title_offset = r.at;
     r.text_or_ordinal(item.title, sizeof item.title, ordinal);
+    item.title_ordinal = ordinal;
     if (ordinal >= 0)
         ordinal_title(item.title, ordinal);
     const uint16_t extra = r.word();  // creation data: its byte count, then the bytes

@@ -32,6 +32,10 @@ struct dialog_template_item {
     // one whose low byte is 0; an ordinal title is 0xFF and the ordinal's
     // bytes, low first, ended at the first zero byte.
     char title[kTemplateTextSize];
+    // Where the title lies in the template: the offset of its wide text
+    // (ended by a 16-bit NUL inside the template), or its ordinal (-1 for a text).
+    size_t title_offset;
+    int32_t title_ordinal;
 };
 
 constexpr uint32_t kTemplateSetFont = 0x40;  // DS_SETFONT

@@ -21,6 +21,7 @@
 #include <cstring>
 
 int32_t dialog_template_width, dialog_template_height;
+void (*measure_dialog_template_item)(int32_t identifier);
 int32_t graphics_region_made;
 window_control *current_user_drawn_plot;
 glut_initial_state glut_initial = {-1, -1, -1, -1, -1};
@@ -81,6 +82,8 @@ void region_size(char **arguments, window_control *c, int32_t &width, int32_t &h
 {
     if (dialog_window()) {
         c->identifier = __user_integer(arguments);
+        if (measure_dialog_template_item)
+            measure_dialog_template_item(c->identifier);
         width = dialog_template_width;
         height = dialog_template_height;
         return;

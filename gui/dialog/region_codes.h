@@ -9,6 +9,9 @@
 // The size in pixels of the dialog template's control that a %di window's
 // code names by its identifier (the dialog-resource import sets them).
 extern int32_t dialog_template_width, dialog_template_height;
+// Sets them from the current window's template item of that identifier
+// (0 by 0 when it has none); filled by the dialog-resource import at start-up.
+extern void (*measure_dialog_template_item)(int32_t identifier);
 // Set once a graphics region has been made.
 extern int32_t graphics_region_made;
 

@@ -26,6 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzz::require(offset > before && offset <= size, "an item outside the bytes");
         fuzz::require(offset % 4 == 0 || offset == size, "an item off its boundary");
         fuzz::require(memchr(item.title, 0, sizeof item.title) != nullptr, "an unended item title");
+        if (item.title_ordinal < 0) {
+            // The wide title's 16-bit NUL lies inside the bytes, as %di reads it.
+            size_t at = item.title_offset;
+            while (at + 1 < size && (data[at] | data[at + 1]) != 0)
+                at += 2;
+            fuzz::require(at + 1 < size, "a wide title running past the bytes");
+        }
     }
     return 0;
 }

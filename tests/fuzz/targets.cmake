@@ -224,3 +224,8 @@ add_library(brox_fuzz_dialog_templates STATIC ${top}/gui/dialog/dialog_templates
 brox_fuzz_flags(brox_fuzz_dialog_templates)
 target_compile_options(brox_fuzz_dialog_templates PRIVATE -fvisibility=hidden)
 brox_fuzz_target(dialog_templates SOURCES dialog_templates.cpp LIBRARIES brox_fuzz_dialog_templates)
+# The font strings of %di static texts.
+add_library(brox_fuzz_dialog_font_strings STATIC ${top}/gui/dialog/dialog_font_strings.cpp)
+brox_fuzz_flags(brox_fuzz_dialog_font_strings)
+target_compile_options(brox_fuzz_dialog_font_strings PRIVATE -fvisibility=hidden)
+brox_fuzz_target(dialog_font_strings SOURCES dialog_font_strings.cpp LIBRARIES brox_fuzz_dialog_font_strings)

@@ -482,6 +482,11 @@ void missing_image() { __razad("%di", 202); }
 void broken_template() { __razad("%di", 203); }
 void missing_face() { __razad("%di", 209); }
 void long_face() { __razad("%di", 211); }
+void multi_select_calendar()
+{
+    static int day;
+    __razad("%di%mc", 212, 150, &day);
+}
 
 const named_case cases[] = {
     {"extended_form", extended_form},
@@ -497,6 +502,7 @@ const named_case cases[] = {
     {"bottom_tabs", bottom_tabs},
     {"takeovers", takeovers},
     {"long_face", long_face},
+    {"multi_select_calendar", multi_select_calendar},
 };
 
 }  // namespace

@@ -197,7 +197,6 @@ char *zstrdupi(uint16_t id)
     return copy;
 }
 
-
 struct item_box {
     int32_t left, top, width, height;
 };
@@ -313,8 +312,10 @@ window_control *font_string_item(const char *title, int32_t id)
         w->text_colour = list_platform.nearest_colour(RGB(f.text_colour[0], f.text_colour[1], f.text_colour[2]));
     if (f.has_background)
         pending_background = list_platform.nearest_colour(RGB(f.background[0], f.background[1], f.background[2]));
-    w->font.underline = f.underline;
-    w->font.italic = f.italic;
+    if (f.underline)
+        w->font.underline = 1;
+    if (f.italic)
+        w->font.italic = 1;
     w->font.weight = f.bold ? 700 : 400;
     w->current_font = __get_font(description);
 

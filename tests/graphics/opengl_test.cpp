@@ -4,6 +4,7 @@
 // check_opengl_output.py with ImageMagick and ghostscript.
 #include "brox_test.h"
 #include "iat_hook.h"
+#include "screenshot.h"
 #include "test_printer.h"
 #include "graphics/surfaces.h"
 
@@ -95,6 +96,13 @@ bmp_picture read_bmp(const std::string &path)
     b.width = *reinterpret_cast<const int32_t *>(b.bytes.data() + 18);
     b.height = *reinterpret_cast<const int32_t *>(b.bytes.data() + 22);
     return b;
+}
+
+// The library takes its OpenGL entries by name: it imports nothing of OPENGL32.
+TEST(OpenGlBitmaps, NoOpenGl32Import)
+{
+    for (const char *name : {"wglMakeCurrent", "wglDeleteContext", "wglCreateContext", "glEnable"})
+        EXPECT_EQ(brox_hook_import(brox::library(), "opengl32.dll", name, nullptr), nullptr) << name;
 }
 
 TEST(OpenGlBitmaps, TheRenderingIsWrittenRightWayUp)
@@ -338,6 +346,51 @@ TEST_F(OpenGlPrinters, ADocumentThatCannotStartGivesNothing)
     EXPECT_EQ(current_surface(), nullptr);
     ASSERT_EQ(brox::call<int>("__open_gl_printer1", 5, 0, &width, &height), 1);
     EXPECT_GT(brox::call<int>("__print_opengl_image", 5, 0), 0);
+}
+
+// The print dialog, answered from a timer once it is shown (the first time
+// saved as "opengl_print_dialog").
+HWND dialog_seen;
+WPARAM dialog_answer;
+BOOL CALLBACK find_dialog(HWND w, LPARAM found)
+{
+    char name[16];
+    if (IsWindowVisible(w) && GetClassNameA(w, name, sizeof name) && !strcmp(name, "#32770")) {
+        *reinterpret_cast<HWND *>(found) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+void CALLBACK answer_dialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), find_dialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog)
+        return;
+    KillTimer(nullptr, timer);
+    if (!dialog_seen)
+        brox_screenshot(dialog, "opengl_print_dialog");
+    dialog_seen = dialog;
+    PostMessageA(dialog, WM_COMMAND, dialog_answer, 0);
+}
+
+TEST_F(OpenGlPrinters, TheDialogsChoiceOrNothing)
+{
+    int width = -1, height = -1;
+    dialog_answer = IDCANCEL;
+    SetTimer(nullptr, 0, 50, answer_dialog);
+    EXPECT_EQ(brox::call<int>("__open_gl_printer", 5, 0, &width, &height), 0);
+    ASSERT_NE(dialog_seen, nullptr);
+    EXPECT_EQ(width, -1);
+    EXPECT_EQ(current_surface(), nullptr);
+    dialog_answer = IDOK;
+    SetTimer(nullptr, 0, 50, answer_dialog);
+    ASSERT_EQ(brox::call<int>("__open_gl_printer", 5, 0, &width, &height), 1);
+    EXPECT_EQ(width, 2550);
+    EXPECT_EQ(height, 3300);
+    draw_scene();
+    EXPECT_GT(brox::call<int>("__print_opengl_image", 5, 0), 0);
+    EXPECT_EQ(pages_of(port), 1);
 }
 
 // With no printer in the prefix there is nothing to open.

@@ -828,6 +828,29 @@ void open_plot_file(const char *file, short *err);
 void open_gprint_file(const char *file, short *err);
 void select_pcl_printer(const short *a, const char *name, const short *c, short *width, short *height);
 
+/* ---- OpenGL printers and bitmaps ---------------------------------------------
+ * The program's OpenGL calls between the opening and the printing or writing
+ * draw into a DIB section under an identifier of its choice. flags: 1 double
+ * buffer, 2 stencil, 4 accumulation buffer, 8 16-bit depth buffer, 16 32-bit
+ * depth buffer (a depth buffer turns the depth test on). Failures after the
+ * printer is chosen are fatal GUI errors. */
+/* A printer (the print dialog's choice; _1: the kept or default printer)
+ * with its document and first page started: 1 with the size of the bitmap
+ * rendered into (the page's, or about 4.8 million pixels in its shape on a
+ * printer that cannot stretch), 0 when there is none or it cannot start. */
+int __open_gl_printer(int id, int flags, int *width, int *height);
+int __open_gl_printer1(int id, int flags, int *width, int *height);
+/* The rendering onto the page (stretched to it when smaller) and the page
+ * ended; without keep also the document, and everything released. The result
+ * of the last EndPage or EndDoc. */
+int __print_opengl_image(int id, int keep);
+/* A 24-bit bitmap of width by height pixels: 1. */
+int __attach_bitmap_to_opengl(int id, int flags, int width, int height);
+/* The rendering written, right way up, by __put_dib_block (BMP, or JPEG for
+ * the extensions "jpg" and "jpeg"); without keep everything released. Its
+ * error code. */
+int __write_opengl_bitmap_to_file(int id, const char *file, int keep);
+
 BROX_END_C
 
 #endif

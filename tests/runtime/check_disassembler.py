@@ -3,13 +3,15 @@
 every instruction objdump finds in broxlibc.dll's .text is decoded by the
 library at the same place, and the lengths must agree.
 
-  check_disassembler.py --objdump OBJDUMP --wine WINE --dll DLL --decoder DECODE_AT.EXE
+  check_disassembler.py --objdump OBJDUMP --nm NM --wine WINE --dll DLL --decoder DECODE_AT.EXE
 
 By design the decoder differs from objdump in two ways, which are allowed:
 - LOCK, REPNE and REP (F0, F2, F3) are instructions of their own, so the
   decoder's length there is 1 and the rest is decoded as the next instruction;
 - opcodes outside its tables give a "DB" line of one byte: only the
   instructions listed in UNKNOWN may do that.
+The constructor and destructor lists that the linker places in .text are
+data, and are left out.
 """
 import argparse
 import os
@@ -45,14 +47,35 @@ def objdump_instructions(objdump, dll):
     return instructions
 
 
+def data_ranges(objdump, nm, dll):
+    """[(start, end)] image offsets of the data the linker puts into .text:
+    the constructor and destructor lists, from __CTOR_LIST__ to the symbol
+    after __DTOR_LIST__."""
+    base = PrivateHeaders(objdump, dll).image_base
+    out = subprocess.run([nm, dll], capture_output=True, check=True).stdout.decode('latin-1')
+    symbols = {}
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) == 3 and parts[1] in 'Tt':
+            symbols[parts[2]] = int(parts[0], 16) - base
+    start, last = symbols.get('___CTOR_LIST__'), symbols.get('___DTOR_LIST__')
+    if start is None or last is None:
+        return []
+    after = [a for a in symbols.values() if a > last]
+    return [(start, min(after) if after else last + 8)]
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument('--objdump', required=True)
+    p.add_argument('--nm', required=True)
     p.add_argument('--wine', required=True)
     p.add_argument('--dll', required=True)
     p.add_argument('--decoder', required=True)
     args = p.parse_args()
-    instructions = objdump_instructions(args.objdump, args.dll)
+    ranges = data_ranges(args.objdump, args.nm, args.dll)
+    instructions = [i for i in objdump_instructions(args.objdump, args.dll)
+                    if not any(start <= i[0] < end for start, end in ranges)]
     with tempfile.TemporaryDirectory() as work:
         listing = os.path.join(work, 'offsets.txt')
         with open(listing, 'w') as f:

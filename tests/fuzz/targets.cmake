@@ -224,3 +224,8 @@ add_library(brox_fuzz_dialog_templates STATIC ${top}/gui/dialog/dialog_templates
 brox_fuzz_flags(brox_fuzz_dialog_templates)
 target_compile_options(brox_fuzz_dialog_templates PRIVATE -fvisibility=hidden)
 brox_fuzz_target(dialog_templates SOURCES dialog_templates.cpp LIBRARIES brox_fuzz_dialog_templates)
+# The list items of %di windows: DLGINIT records and separated string lists.
+add_library(brox_fuzz_dialog_list_data STATIC ${top}/gui/dialog/dialog_list_data.cpp)
+brox_fuzz_flags(brox_fuzz_dialog_list_data)
+target_compile_options(brox_fuzz_dialog_list_data PRIVATE -fvisibility=hidden)
+brox_fuzz_target(dialog_list_data SOURCES dialog_list_data.cpp LIBRARIES brox_fuzz_dialog_list_data)

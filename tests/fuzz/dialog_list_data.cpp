@@ -9,7 +9,8 @@
 
 namespace {
 
-// Filled items hold no separator and no NUL; the others keep their text.
+// Filled items hold no NUL and, unless it is the blank of the padding, no
+// separator; the others keep their text.
 void require_items(const std::vector<char> &array, int32_t count, int32_t length, int32_t filled, char separator)
 {
     for (int32_t i = 0; i < count; ++i) {
@@ -18,7 +19,8 @@ void require_items(const std::vector<char> &array, int32_t count, int32_t length
             if (i >= filled)
                 fuzz::require(item[k] == '#', "an item past the filled ones changed");
             else
-                fuzz::require(item[k] != separator && item[k] != '\0', "an item holds a separator or a NUL");
+                fuzz::require(item[k] != '\0' && (item[k] != separator || separator == ' '),
+                              "an item holds a separator or a NUL");
         }
     }
 }

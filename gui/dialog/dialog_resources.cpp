@@ -6,6 +6,8 @@
 #include "box_windows.h"
 #include "button_layout.h"
 #include "dialog_font_strings.h"
+#include "dialog_resource_lists.h"
+#include "dialog_resource_menus.h"
 #include "dialog_templates.h"
 #include "font_faces.h"
 #include "layout.h"
@@ -591,6 +593,8 @@ void ProcessChildWindow(HWND item, const char *title, uint32_t template_style, c
     item_match m = c ? match_item(*c, class_name, title) : item_match{};
     if (c && c->type == 56 && m.kind && (style & kMonthCalendarMultiSelect))
         dialog_fatal("%s", "Month Calendar multi-select style is not available in Lumipane+");
+    if (m.kind)
+        take_resource_list_items(c, class_name);
     if (!m.kind) {
         bool keeps_size;
         c = import_item(class_name, title, style, id, keeps_size);
@@ -694,6 +698,7 @@ void build_from_template(fancy_window *w, const dialog_template &t, const dialog
     // The last group, not followed by an item that starts another, is a gang too.
     ProcessGangList();
     DestroyWindow(dialog);
+    take_resource_menus(w, h.menu_id);
 }
 
 // The seam's routine: with font_only set (%di) only the template's font,

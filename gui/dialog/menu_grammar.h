@@ -19,6 +19,7 @@ namespace menu_flag {
 constexpr uint8_t kStatic = 0x01;          // seek_menu's placeholder, never freed
 constexpr uint8_t kResourcePicture = 0x02;
 constexpr uint8_t kAcceleratorText = 0x04;
+constexpr uint8_t kDestroyWithWindow = 0x08;  // holds only a menu destroyed with the window
 }  // namespace menu_flag
 
 constexpr uint32_t kCommandMessage = 0x111;  // WM_COMMAND

@@ -391,6 +391,8 @@ void destroy_all_menus(void *window_handle)
     }
     w->menus[0] = w->menus[1] = nullptr;
     while (menu_info *m = w->menu_list) {
+        if (m->flags & menu_flag::kDestroyWithWindow)
+            recursively_destroy_menu(m->submenu);
         free_id(m->id);
         delete_menu_info(m);
     }

@@ -70,6 +70,15 @@ void __replace_enhanced_menu(void *window, const char *definition);
 void __replace_enhanced_popup_menu(void *window, const char *definition);
 void __add_menu_item(void *menu, const char *text, int *grey, int *check, int (*call_back)(void));
 void __remove_menu_item(void *menu);
+/* The items of menus that %di windows took from menu resources, by the
+ * dialog ids the format gave them. __insert_menu_item: before the item of
+ * reference_id, the item of id (text, cut at a tab, at most 80 characters,
+ * replaces its text; a key name after the tab becomes its accelerator), or
+ * with id 0 a separator; id equal to reference_id changes that item in
+ * place. __delete_menu_item: the item of id, or with with_separator the
+ * item just before it (nothing for a first item); non-zero when deleted. */
+void __insert_menu_item(const char *text, int id, int reference_id);
+int __delete_menu_item(int id, int with_separator);
 
 /* The procedure of a module found by name (already loaded, else loaded now;
  * retried with "32" appended), stored in *result and returned; null when

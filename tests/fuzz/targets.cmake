@@ -229,3 +229,8 @@ add_library(brox_fuzz_dialog_font_strings STATIC ${top}/gui/dialog/dialog_font_s
 brox_fuzz_flags(brox_fuzz_dialog_font_strings)
 target_compile_options(brox_fuzz_dialog_font_strings PRIVATE -fvisibility=hidden)
 brox_fuzz_target(dialog_font_strings SOURCES dialog_font_strings.cpp LIBRARIES brox_fuzz_dialog_font_strings)
+# The list items of %di windows: DLGINIT records and separated string lists.
+add_library(brox_fuzz_dialog_list_data STATIC ${top}/gui/dialog/dialog_list_data.cpp)
+brox_fuzz_flags(brox_fuzz_dialog_list_data)
+target_compile_options(brox_fuzz_dialog_list_data PRIVATE -fvisibility=hidden)
+brox_fuzz_target(dialog_list_data SOURCES dialog_list_data.cpp LIBRARIES brox_fuzz_dialog_list_data)

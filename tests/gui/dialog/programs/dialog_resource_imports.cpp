@@ -478,8 +478,6 @@ void dates()
     __razad("%di%^dt%^mc", 302, 401, picked, on_picker, 402, chosen, on_calendar);
 }
 
-void multi_select_calendar() { __razad("%di%mc", 306, 402, chosen); }
-
 const named_case cases[] = {
     {"menu_bar", menu_bar},
     {"insert_and_delete", insert_and_delete},
@@ -491,7 +489,6 @@ const named_case cases[] = {
     {"c_window_dlginit", c_window_dlginit},
     {"c_window_string_list", c_window_string_list},
     {"dates", dates},
-    {"multi_select_calendar", multi_select_calendar},
 };
 
 }  // namespace

@@ -828,6 +828,13 @@ void open_plot_file(const char *file, short *err);
 void open_gprint_file(const char *file, short *err);
 void select_pcl_printer(const short *a, const char *name, const short *c, short *width, short *height);
 
+/* The pattern file dialog: one filter "Files (pattern)" derived from the
+ * proposed name (C:\PICS\*.PCX opens in C:\PICS with *.PCX; REPORT.TXT gives
+ * *.TXT, NOTES *.*). name keeps only its final component, and on a return
+ * of 1 holds the chosen path; *length is its size. The open dialog when
+ * must_exist is non-zero, else the save dialog. */
+int get_filename(void *owner, const char *title, int must_exist, char *name, int *length);
+
 BROX_END_C
 
 #endif

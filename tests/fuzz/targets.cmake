@@ -224,3 +224,5 @@ add_library(brox_fuzz_dialog_templates STATIC ${top}/gui/dialog/dialog_templates
 brox_fuzz_flags(brox_fuzz_dialog_templates)
 target_compile_options(brox_fuzz_dialog_templates PRIVATE -fvisibility=hidden)
 brox_fuzz_target(dialog_templates SOURCES dialog_templates.cpp LIBRARIES brox_fuzz_dialog_templates)
+# The file dialogs' names: pattern names, filter lists, tidied names, selected paths.
+brox_fuzz_target(file_names SOURCES file_names.cpp LIBRARIES brox_fuzz_gui_core)

@@ -87,13 +87,15 @@ static void *our_dialog(void)
     }
     return 0;
 }
-static void report_dialog(void *d)
+static void report_dialog(void *d, void *box)
 {
     char text[300];
     GetWindowTextA(d, text, sizeof text);
     put_text("dialog \""), put_text(text), put_text("\" button \"");
     GetWindowTextA(GetDlgItem(d, IDOK), text, sizeof text);
     put_text(text), put_text("\"\n");
+    GetWindowTextA(box, text, sizeof text);
+    put_text("  name box \""), put_path(text), put_text("\"\n");
     text[0] = 0;
     SendMessageA(d, CDM_GETFOLDERPATH, sizeof text, (long)text);
     put_path_line("  folder", text);
@@ -120,7 +122,7 @@ static void WINAPI answer_tick(void *window, unsigned message, unsigned id, unsi
     }
     const struct answer *a = &answers[answer_at++];
     if (a->report)
-        report_dialog(d);
+        report_dialog(d, box);
     if (a->shot) {
         UpdateWindow(d);
         brox_screenshot(d, a->shot);
@@ -348,6 +350,37 @@ static void file_openr(void)
                  __razad("%^bt[Open]", "FILE_OPENR[Choose data]", chosen_file, (int)sizeof chosen_file, file_chosen));
 }
 
+/* FILE_OPENW in a Fortran call: the save dialog under the default title
+ * shows the variable without its blanks, and the chosen name comes back
+ * blank-padded to the variable's length. */
+static char fortran_buffer[60];
+__attribute__((optimize("O0"))) static int fortran_file_chosen(void)
+{
+    char trimmed[61];
+    memcpy(trimmed, fortran_buffer, sizeof fortran_buffer);
+    put_yes_no("blank-padded", trimmed[sizeof fortran_buffer - 1] == ' ');
+    int n = (int)sizeof fortran_buffer;
+    while (n > 0 && trimmed[n - 1] == ' ')
+        --n;
+    trimmed[n] = 0;
+    put_text("call-back "), put_text(__lumipane_string("CALL_BACK_REASON")), put_text(" ");
+    put_path(trimmed), put_text("\n");
+    return 0;
+}
+static void file_openw_fortran(void)
+{
+    set_up(0, 0);
+    static const struct answer script[] = {{"out.dat", IDOK, 1, 0}};
+    ANSWER(script);
+    static char format[] = "%^bt[Save]", action[] = "FILE_OPENW  ";
+    memset(fortran_buffer, ' ', sizeof fortran_buffer);
+    memcpy(fortran_buffer, "first.dat", 9);
+    static const step open_steps[] = {press_open, 0};
+    drive(open_steps);
+    put_int_line("razad returned", RAZAD(4, format, action, fortran_buffer, fortran_file_chosen, (int)strlen(format),
+                                         (int)sizeof action - 1, (int)sizeof fortran_buffer));
+}
+
 /* ---- get_filename ------------------------------------------------------------------------------ */
 static void put_pattern_call(const char *proposed, int must_exist)
 {
@@ -398,6 +431,7 @@ int main(int argc, char **argv)
     static const struct named_case cases[] = {
         {"remembered", remembered},     {"short_buffer", short_buffer}, {"filtered", filtered},
         {"multiple", multiple},         {"find_files", find_files},     {"file_openr", file_openr},
+        {"file_openw_fortran", file_openw_fortran},
         {"pattern", pattern},           {"pattern_length", pattern_length},
     };
     return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]);

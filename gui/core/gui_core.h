@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// The file dialogs' name arithmetic (force_validfilename, getoffsets_tofilename, ...).
+#include "file_names.h"
+
 struct FILE;
 struct window_info;
 struct window_line;
@@ -210,13 +213,6 @@ int __copy_to_clipboard(const void *data, int length, int format);
 // At most length bytes of the clipboard's data of the format, no more than
 // the data holds; 0 when the clipboard cannot be opened or has no such data.
 int __copy_from_clipboard(void *buffer, int length, int format);
-
-// ---- Support of the file dialogs ----------------------------------------------
-// Tidies a file dialog's initial name in place.
-void force_validfilename(char *name);
-// Offsets of the file-name part (after the last backslash or colon) and of
-// its extension within a path, 0 when absent.
-void getoffsets_tofilename(const char *path, int *name_offset, int *extension_offset);
 
 }
 

@@ -19,6 +19,7 @@
 #include "resources.h"
 #include "window_appearance.h"
 #include "edit_checks.h"
+#include "file_dialogs.h"
 #include "graphics/graphics.h"
 #include "gui/core/gui_core.h"
 #include "libc/libc.h"
@@ -438,6 +439,7 @@ void start_dialog_builder()
     image_cache_hook = load_image_resource;
     graphics_razad_hook = __razad__;
     start_printer_actions();
+    start_file_dialogs();
 }
 
 }

@@ -850,6 +850,12 @@ int __attach_bitmap_to_opengl(int id, int flags, int width, int height);
  * the extensions "jpg" and "jpeg"); without keep everything released. Its
  * error code. */
 int __write_opengl_bitmap_to_file(int id, const char *file, int keep);
+/* The pattern file dialog: one filter "Files (pattern)" derived from the
+ * proposed name (C:\PICS\*.PCX opens in C:\PICS with *.PCX; REPORT.TXT gives
+ * *.TXT, NOTES *.*). name keeps only its final component, and on a return
+ * of 1 holds the chosen path; *length is its size. The open dialog when
+ * must_exist is non-zero, else the save dialog. */
+int get_filename(void *owner, const char *title, int must_exist, char *name, int *length);
 
 BROX_END_C
 

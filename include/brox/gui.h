@@ -336,6 +336,42 @@ void __use_old_lumipane_fonts(void);
 void __set_qelto_mode(void);
 void __set_old_resize_mechanism(void);
 
+/* ---- File-name dialogs and file search. get_file_name: the open dialog, or
+ * the save dialog when save is non-zero; name holds the name first shown and
+ * receives the chosen one (at most 500 bytes of length are used); filter is
+ * a list of description and pattern pairs (null: all files); the dialog
+ * starts in initial_directory when it is given, else where the last dialog
+ * was accepted (the current directory at first); FILTER_ITEM_SELECTED gets
+ * the filter index. The current directory is left as it was. */
+int get_file_name(void *owner, const char *title, char *name, int length, const char *filter,
+                  const char *initial_directory, int must_exist, int save);
+/* Filters "description (pattern)" of pairs until the first null description;
+ * the open dialog when must_exist, else the save dialog: name (room for 261
+ * bytes) when chosen, else null with name empty. */
+char *__get_filtered_file(const char *title, char *name, const char *directory, const char **descriptions,
+                          const char **patterns, int must_exist);
+void GET_FILTERED_FILE(const char *title, char *name, const char *directory, const char *descriptions,
+                       const char *patterns, const int *count, const int *must_exist, int title_length,
+                       int name_length, int directory_length, int description_length, int pattern_length)
+    BROX_NAME("GET_FILTERED_FILE#");
+/* A multiple selection: next 0 opens the dialog and gives the first full
+ * path, next 1 each further one; 0 when none is left or the path does not
+ * fit length bytes (the same path is then given to the next call). */
+int get_multiple_file_names(void *owner, const char *title, char *name, int length, const char *filter,
+                            const char *initial_directory, int next);
+/* The next file dialog, of either kind, starts in directory. */
+void __set_open_dialog_path(const char *directory);
+/* Searches the tree under directory, each directory before its contents:
+ * call_back runs for each directory (CHECKING_DIRECTORY) and for each entry
+ * named file_name, case ignored (FILE_FOUND), with FIND_FILE_CALLBACK_REASON
+ * naming which; its result 1 stops the search, which then returns 1. */
+int find_file_at(char *directory, const char *file_name, int (*call_back)(void));
+/* A file dialog's initial name tidied (trailing blanks, then a final "\" or
+ * ":", a ":" before a final "\" with it), and the offsets of its name part
+ * and extension (0 when absent). */
+void force_validfilename(char *name);
+void getoffsets_tofilename(const char *path, int *name_offset, int *extension_offset);
+
 BROX_END_C
 
 #endif

@@ -234,3 +234,5 @@ add_library(brox_fuzz_dialog_list_data STATIC ${top}/gui/dialog/dialog_list_data
 brox_fuzz_flags(brox_fuzz_dialog_list_data)
 target_compile_options(brox_fuzz_dialog_list_data PRIVATE -fvisibility=hidden)
 brox_fuzz_target(dialog_list_data SOURCES dialog_list_data.cpp LIBRARIES brox_fuzz_dialog_list_data)
+# The file dialogs' names: pattern names, filter lists, tidied names, selected paths.
+brox_fuzz_target(file_names SOURCES file_names.cpp LIBRARIES brox_fuzz_gui_core)

@@ -31,17 +31,24 @@ std::string text_of(HWND w)
     return text;
 }
 
-// Keys typed into a window one per tick of a thread timer, so that they
-// arrive while the library waits for a line.
+// Keys typed into a window on the ticks of a thread timer, so that they
+// arrive while the library waits for a line: the next one once the window
+// has echoed the last (a key that comes before the last is taken is lost).
 struct typist {
     static inline HWND window;
     static inline std::string keys;
     static inline size_t next;
+    static inline int echoed;
     static inline UINT_PTR timer;
+
+    static int text_size() { return brox::call<int>("__get_lumipane_text", window, static_cast<char *>(nullptr), 0); }
 
     static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD)
     {
+        if (next > 0 && text_size() == echoed)
+            return;
         if (next < keys.size()) {
+            echoed = text_size();
             PostMessageA(window, WM_CHAR, static_cast<unsigned char>(keys[next++]), 0);
             return;
         }
@@ -51,10 +58,12 @@ struct typist {
 
     static void type(HWND w, const std::string &k)
     {
+        if (timer)
+            KillTimer(nullptr, timer);
         window = w;
         keys = k;
         next = 0;
-        timer = SetTimer(nullptr, 0, 15, tick);
+        timer = SetTimer(nullptr, 0, 10, tick);
     }
 };
 

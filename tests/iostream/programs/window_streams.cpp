@@ -1,7 +1,7 @@
 // The window streams as a C++ program uses them, one case per argument:
 // members called by their exported names with the object first, the
 // operators a program writes wrapped around them, what a user types posted
-// to the window while the stream waits for it (text_window_kit.h).
+// to the window while the stream waits for it.
 #include <brox/gui.h>
 #include <brox/runtime.h>
 #include <brox/streams.h>
@@ -11,10 +11,12 @@
 
 extern "C" {
 #include "screenshot.h"
-#include "text_window_kit.h"
 int __attribute__((stdcall)) IsWindow(void *window);
 int __attribute__((stdcall)) GetClassNameA(void *window, char *name, int size);
 int __attribute__((stdcall)) GetWindowTextA(void *window, char *text, int size);
+int __attribute__((stdcall)) PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
+unsigned __attribute__((stdcall)) SetTimer(void *window, unsigned id, unsigned milliseconds, void *function);
+int __attribute__((stdcall)) KillTimer(void *window, unsigned id);
 }
 
 namespace {
@@ -76,6 +78,43 @@ void put_window_kind(void *window)
     put_text("\"\n");
 }
 
+// Keys typed into a window on the ticks of a thread timer while the stream
+// waits for them: the next one once the window has echoed the last (a key
+// that comes before the last is taken is lost).
+struct typist {
+    static inline void *window;
+    static inline const char *keys;
+    static inline int echoed;
+    static inline bool started;
+    static inline unsigned timer;
+
+    static int text_size() { return __get_lumipane_text(window, nullptr, 0); }
+
+    static void __attribute__((stdcall)) tick(void *, unsigned, unsigned, unsigned)
+    {
+        if (started && text_size() == echoed)
+            return;
+        if (*keys) {
+            started = true;
+            echoed = text_size();
+            PostMessageA(window, 0x0102 /* WM_CHAR */, static_cast<unsigned char>(*keys++), 0);
+            return;
+        }
+        KillTimer(nullptr, timer);
+        timer = 0;
+    }
+
+    static void type(void *w, const char *k)
+    {
+        if (timer)
+            KillTimer(nullptr, timer);
+        window = w;
+        keys = k;
+        started = false;
+        timer = SetTimer(nullptr, 0, 10, reinterpret_cast<void *>(tick));
+    }
+};
+
 // ---- Output ---------------------------------------------------------------------------
 
 // Every insertion reaches the window at once; the stream's own window goes
@@ -123,18 +162,18 @@ void istream_reads_typed_lines()
     void *window = buffer_of(&s)->window;
 
     int value = 0;
-    kit_type(window, "42\r");
+    typist::type(window, "42\r");
     in_stream{in} >> value;
     put_int_line("read", value);
     put_int_line("state", static_cast<int>(i->state));
 
-    kit_type(window, "\r");
+    typist::type(window, "\r");
     value = -1;
     in_stream{in} >> value;
     put_int_line("after an empty line, state", static_cast<int>(i->state));
     i->state = 0;
 
-    kit_type(window, "\xff\r");
+    typist::type(window, "\xff\r");
     put_int_line("character", istream_get(in));
     put_int_line("then", istream_get(in));
 
@@ -144,7 +183,7 @@ void istream_reads_typed_lines()
         typed[k] = static_cast<char>('a' + k % 26);
     typed[200] = '\r';
     typed[201] = 0;
-    kit_type(window, typed);
+    typist::type(window, typed);
     istream_getline(in, line, sizeof line, '\n');
     typed[200] = 0;
     put_int_line("line length", static_cast<int>(strlen(line)));

@@ -329,15 +329,17 @@ struct stream_class {
     unsigned plain_flags;  // the () constructor's unitbuf
     unsigned out_mode;     // the other constructors'
     unsigned in_mode;
+    const char *status;    // the base class's, inherited
 };
 
 const stream_class kClasses[] = {
     {"lupan_ostream", sizeof(lupan_ostream), IOS_CLASS_IOS | IOS_CLASS_OSTREAM | IOS_CLASS_LUPAN_OSTREAM, IOS_UNITBUF,
-     IOS_OUT, 0},
+     IOS_OUT, 0, "ostream::status"},
     {"lupan_istream", sizeof(lupan_istream), IOS_CLASS_IOS | IOS_CLASS_ISTREAM | IOS_CLASS_LUPAN_ISTREAM, IOS_UNITBUF,
-     0, IOS_IN},
+     0, IOS_IN, "istream::status"},
     {"lupan_stream", sizeof(lupan_stream),
-     IOS_CLASS_IOS | IOS_CLASS_ISTREAM | IOS_CLASS_OSTREAM | IOS_CLASS_IOSTREAM | IOS_CLASS_LUPAN_STREAM, 0, 0, 0},
+     IOS_CLASS_IOS | IOS_CLASS_ISTREAM | IOS_CLASS_OSTREAM | IOS_CLASS_IOSTREAM | IOS_CLASS_LUPAN_STREAM, 0, 0, 0,
+     "iostream::status"},
 };
 
 std::string name_of(const stream_class &c, const char *member_name) { return std::string(c.name) + "::" + member_name; }
@@ -375,6 +377,9 @@ TEST(WindowStreams, ConstructorsSetFlagsModesAndClassBits)
         EXPECT_EQ(b->streambuf_part.allocated, 1);
         EXPECT_EQ(b->window, nullptr);
         EXPECT_EQ(head_of(i->vptr).object_size, static_cast<int32_t>(c.size));
+        EXPECT_EQ(reinterpret_cast<void *>(i->vptr[STREAM_STATUS].function), brox::exported<void *>(c.status));
+        EXPECT_EQ(reinterpret_cast<void *>(i->vptr[STREAM_DESTRUCTOR].function),
+                  brox::exported<void *>(name_of(c, (std::string("~") + c.name).c_str()).c_str()));
         destroy_stream(c, s);
 
         set_construction_flag();

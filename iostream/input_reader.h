@@ -8,6 +8,13 @@
 
 namespace streams {
 
+// The buffer whose end of input the prefix of formatted input met while
+// skipping white space: the member after the prefix takes that end as its
+// next character rather than asking the buffer again (a window's buffer
+// would wait for another line). Each prefix sets it or clears it; the first
+// look at that buffer takes it.
+extern streambuf *prefix_met_end;
+
 // Looks at the next character of a buffer (`peek`) and takes it (`take`).
 // With a get area both work on the area directly, and underflow runs only
 // when it is exhausted. A buffer without one delivers every character
@@ -28,6 +35,10 @@ public:
             return held_;
         if (b_->gptr < b_->egptr)
             return static_cast<unsigned char>(*b_->gptr);
+        if (b_ == prefix_met_end) {
+            prefix_met_end = nullptr;
+            return EOF;
+        }
         int c = virtual_underflow(b_);
         if (c == EOF)
             return EOF;
@@ -72,7 +83,8 @@ bool give_back(istream *self, char c);
 bool unformatted_prefix(istream *self);
 bool formatted_prefix(istream *self);
 
-// eatwhite over a reader of the stream's buffer.
-void skip_white(istream *self, reader &r);
+// eatwhite over a reader of the stream's buffer; true when it stopped at
+// the end of input.
+bool skip_white(istream *self, reader &r);
 
 }  // namespace streams

@@ -112,12 +112,16 @@ bool give_back(istream *self, char c)
 bool unformatted_prefix(istream *self) { return istream_ipfx0(self) && istream_do_ipfx(self, 1); }
 bool formatted_prefix(istream *self) { return istream_ipfx0(self) && istream_do_ipfx(self, 0); }
 
-void skip_white(istream *self, reader &r)
+streambuf *prefix_met_end;
+
+bool skip_white(istream *self, reader &r)
 {
     int count = 0;
-    for (int c = r.peek(); c != EOF && (ctype_table.entries[c] & _BROX_SPACE); c = r.next())
+    int c = r.peek();
+    for (; c != EOF && (ctype_table.entries[c] & _BROX_SPACE); c = r.next())
         ++count;
     self->gcount = count;
+    return c == EOF;
 }
 
 }  // namespace streams
@@ -129,6 +133,7 @@ BASE_STREAM_MEMBERS(istream, istream_class)
 // A stream without a buffer is bad, as for output.
 int istream_ipfx0(istream *self)
 {
+    prefix_met_end = nullptr;
     ios *i = ios_of(self);
     return may_transfer(i, i->in_mode, IOS_IN);
 }
@@ -139,9 +144,13 @@ int istream_ipfx0(istream *self)
 int istream_do_ipfx(istream *self, int need)
 {
     ios *i = ios_of(self);
+    prefix_met_end = nullptr;
     if (need <= 0) {
-        if (i->flags & IOS_SKIPWS)
-            istream_eatwhite(self);
+        if ((i->flags & IOS_SKIPWS) && i->buffer) {
+            reader r(i->buffer);
+            if (skip_white(self, r))
+                prefix_met_end = i->buffer;
+        }
         if (i->tie)
             ostream_flush(i->tie);
         return !failed(i);

@@ -61,6 +61,8 @@ void get_line(void *window, char *buffer, int capacity) { read_window_line(handl
 
 void pump_once() { __yield_program_control(1); }
 
+void destroy(void *window) { __destroy_window(handle(window)); }
+
 }  // namespace
 
 // The text windows behind the C library's streams and the Fortran units,
@@ -70,7 +72,7 @@ void start_gui_core()
     default_window_cell = nullptr;
     register_text_window_routines({current_default_window, create_default_window, set_default_window, create_window,
                                    write, get_char, get_line, __output_to_special_stream, __close_special_stream,
-                                   pump_once});
+                                   pump_once, destroy});
     register_unit_window_routines({write, __win_coua_f, clear});
     register_sleep_routine(sleep_seconds);
 }

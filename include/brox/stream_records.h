@@ -94,6 +94,20 @@ typedef struct stdiobuf {
     const vtable_slot *vptr;  /* the same table as the streambuf part's */
 } stdiobuf;
 
+/* ---- lumipanebuf ---------------------------------------------------------------
+ * A stream buffer on a text window: output goes to the window, input is read
+ * from its keyboard a line at a time. */
+#define BROX_LUMIPANEBUF_MODE 0x100
+
+typedef struct lumipanebuf {
+    streambuf streambuf_part;
+    void *window;             /* the text window (HWND); 0 none */
+    unsigned _mode;           /* always BROX_LUMIPANEBUF_MODE */
+    short _opened;            /* the buffer made the window and destroys it */
+    short unused;
+    const vtable_slot *vptr;  /* the same table as the streambuf part's */
+} lumipanebuf;
+
 /* ---- ios ------------------------------------------------------------------- */
 #define BROX_IOS_LIVE 1
 
@@ -182,6 +196,9 @@ BROX_INPUT_STREAM_RECORD(istrstream);
 BROX_OUTPUT_STREAM_RECORD(ostrstream);
 BROX_INOUT_STREAM_RECORD(strstream);
 BROX_INOUT_STREAM_RECORD(stdiostream);
+BROX_OUTPUT_STREAM_RECORD(lupan_ostream);
+BROX_INPUT_STREAM_RECORD(lupan_istream);
+BROX_INOUT_STREAM_RECORD(lupan_stream);
 
 /* ---- Values ---------------------------------------------------------------- */
 
@@ -199,6 +216,9 @@ BROX_INOUT_STREAM_RECORD(stdiostream);
 #define IOS_CLASS_FSTREAM 0x400
 #define IOS_CLASS_STRSTREAM 0x800
 #define IOS_CLASS_STDIOSTREAM 0x1000
+#define IOS_CLASS_LUPAN_OSTREAM 0x2000
+#define IOS_CLASS_LUPAN_ISTREAM 0x4000
+#define IOS_CLASS_LUPAN_STREAM 0x8000
 
 /* state */
 #define IOS_EOFBIT 0x1

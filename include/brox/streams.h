@@ -245,6 +245,68 @@ void stdiostream_construct(stdiostream *self, void *file) BROX_NAME("stdiostream
 void stdiostream_destroy(stdiostream *self) BROX_NAME("stdiostream::~stdiostream");
 void stdiostream_status(stdiostream *self) BROX_NAME("stdiostream::status");
 
+/* ---- window streams -----------------------------------------------------------
+ * lumipanebuf: output goes to a text window (window: its HWND), input is
+ * read from the window's keyboard a line at a time. The lupan_ streams own a
+ * lumipanebuf; their status is the base class's. Run-time errors: 341 for a
+ * null window, 325 for a null array or zero length. */
+void lumipanebuf_construct(lumipanebuf *self) BROX_NAME("lumipanebuf::#lumipanebuf");
+void lumipanebuf_construct_window(lumipanebuf *self, void *window) BROX_NAME("lumipanebuf::#lumipanebuf(<ptr>struct" BROX_BLANK "HWND__)");
+void lumipanebuf_construct_array(lumipanebuf *self, void *window, char *p, int length)
+    BROX_NAME("lumipanebuf::#lumipanebuf(<ptr>struct" BROX_BLANK "HWND__,<ptr>char,int)");
+void lumipanebuf_destroy(lumipanebuf *self) BROX_NAME("lumipanebuf::~lumipanebuf");
+lumipanebuf *lumipanebuf_attach(lumipanebuf *self, void *window) BROX_NAME("lumipanebuf::attach(<ptr>struct" BROX_BLANK "HWND__)");
+lumipanebuf *lumipanebuf_open_window(lumipanebuf *self, const char *title, int x, int y, int width, int height)
+    BROX_NAME("lumipanebuf::open_window(<ptr>char,int,int,int,int)");
+lumipanebuf *lumipanebuf_close(lumipanebuf *self) BROX_NAME("lumipanebuf::close");
+lumipanebuf *lumipanebuf_setbuf(lumipanebuf *self, char *p, int length) BROX_NAME("lumipanebuf::setbuf(<ptr>char,int)");
+int lumipanebuf_sync(lumipanebuf *self) BROX_NAME("lumipanebuf::sync");
+int lumipanebuf_overflow(lumipanebuf *self, int c) BROX_NAME("lumipanebuf::overflow(int)");
+int lumipanebuf_underflow(lumipanebuf *self) BROX_NAME("lumipanebuf::underflow");
+void lumipanebuf_status(lumipanebuf *self) BROX_NAME("lumipanebuf::status");
+/* A new lumipanebuf (operator new); *length = 80, and with allocate an
+ * 80-character array in *buffer for the caller to give it. */
+lumipanebuf *_create_lupanbuf(char **buffer, int *length, int allocate);
+
+void lupan_ostream_construct(lupan_ostream *self) BROX_NAME("lupan_ostream::#lupan_ostream");
+void lupan_ostream_construct_window(lupan_ostream *self, void *window) BROX_NAME("lupan_ostream::#lupan_ostream(<ptr>struct" BROX_BLANK "HWND__)");
+void lupan_ostream_construct_array(lupan_ostream *self, void *window, char *p, int length)
+    BROX_NAME("lupan_ostream::#lupan_ostream(<ptr>struct" BROX_BLANK "HWND__,<ptr>char,int)");
+void lupan_ostream_construct_titled(lupan_ostream *self, const char *title, int x, int y, int width, int height)
+    BROX_NAME("lupan_ostream::#lupan_ostream(<ptr>char,int,int,int,int)");
+void lupan_ostream_destroy(lupan_ostream *self) BROX_NAME("lupan_ostream::~lupan_ostream");
+void lupan_ostream_open_window(lupan_ostream *self, const char *title, int x, int y, int width, int height)
+    BROX_NAME("lupan_ostream::open_window(<ptr>char,int,int,int,int)");
+void lupan_ostream_attach(lupan_ostream *self, void *window) BROX_NAME("lupan_ostream::attach(<ptr>struct" BROX_BLANK "HWND__)");
+void lupan_ostream_close(lupan_ostream *self) BROX_NAME("lupan_ostream::close");
+streambuf *lupan_ostream_setbuf(lupan_ostream *self, char *p, int length) BROX_NAME("lupan_ostream::setbuf(<ptr>char,int)");
+
+void lupan_istream_construct(lupan_istream *self) BROX_NAME("lupan_istream::#lupan_istream");
+void lupan_istream_construct_window(lupan_istream *self, void *window) BROX_NAME("lupan_istream::#lupan_istream(<ptr>struct" BROX_BLANK "HWND__)");
+void lupan_istream_construct_array(lupan_istream *self, void *window, char *p, int length)
+    BROX_NAME("lupan_istream::#lupan_istream(<ptr>struct" BROX_BLANK "HWND__,<ptr>char,int)");
+void lupan_istream_construct_titled(lupan_istream *self, const char *title, int x, int y, int width, int height)
+    BROX_NAME("lupan_istream::#lupan_istream(<ptr>char,int,int,int,int)");
+void lupan_istream_destroy(lupan_istream *self) BROX_NAME("lupan_istream::~lupan_istream");
+void lupan_istream_open_window(lupan_istream *self, const char *title, int x, int y, int width, int height)
+    BROX_NAME("lupan_istream::open_window(<ptr>char,int,int,int,int)");
+void lupan_istream_attach(lupan_istream *self, void *window) BROX_NAME("lupan_istream::attach(<ptr>struct" BROX_BLANK "HWND__)");
+void lupan_istream_close(lupan_istream *self) BROX_NAME("lupan_istream::close");
+streambuf *lupan_istream_setbuf(lupan_istream *self, char *p, int length) BROX_NAME("lupan_istream::setbuf(<ptr>char,int)");
+
+void lupan_stream_construct(lupan_stream *self) BROX_NAME("lupan_stream::#lupan_stream");
+void lupan_stream_construct_window(lupan_stream *self, void *window) BROX_NAME("lupan_stream::#lupan_stream(<ptr>struct" BROX_BLANK "HWND__)");
+void lupan_stream_construct_array(lupan_stream *self, void *window, char *p, int length)
+    BROX_NAME("lupan_stream::#lupan_stream(<ptr>struct" BROX_BLANK "HWND__,<ptr>char,int)");
+void lupan_stream_construct_titled(lupan_stream *self, const char *title, int x, int y, int width, int height)
+    BROX_NAME("lupan_stream::#lupan_stream(<ptr>char,int,int,int,int)");
+void lupan_stream_destroy(lupan_stream *self) BROX_NAME("lupan_stream::~lupan_stream");
+void lupan_stream_open_window(lupan_stream *self, const char *title, int x, int y, int width, int height)
+    BROX_NAME("lupan_stream::open_window(<ptr>char,int,int,int,int)");
+void lupan_stream_attach(lupan_stream *self, void *window) BROX_NAME("lupan_stream::attach(<ptr>struct" BROX_BLANK "HWND__)");
+void lupan_stream_close(lupan_stream *self) BROX_NAME("lupan_stream::close");
+streambuf *lupan_stream_setbuf(lupan_stream *self, char *p, int length) BROX_NAME("lupan_stream::setbuf(<ptr>char,int)");
+
 /* ---- ifstream -------------------------------------------------------------- */
 void ifstream_construct(ifstream *self) BROX_NAME("ifstream::#ifstream");
 void ifstream_construct_descriptor(ifstream *self, int descriptor) BROX_NAME("ifstream::#ifstream(int)");

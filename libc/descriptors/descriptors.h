@@ -51,6 +51,7 @@ struct text_window_routines {
     int (*output_to_special_stream)(FILE *stream, const char *text, int count);
     void (*close_special_stream)(FILE *stream);
     void (*pump_messages)();                        // one pass of the message loop
+    void (*destroy_window)(void *window);           // a window stream's own window
 };
 void register_text_window_routines(const text_window_routines &routines);
 

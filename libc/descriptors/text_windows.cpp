@@ -55,4 +55,10 @@ void pump_messages()
         windows.pump_messages();
 }
 
+void destroy_window(void *window)
+{
+    if (windows.destroy_window)
+        windows.destroy_window(window);
+}
+
 }  // namespace text_windows

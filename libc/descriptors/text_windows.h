@@ -18,5 +18,6 @@ void get_line(void *window, char *buffer, int capacity);
 int output_to_special_stream(FILE *stream, const char *text, int count);
 void close_special_stream(FILE *stream);
 void pump_messages();
+void destroy_window(void *window);
 
 }  // namespace text_windows

@@ -505,4 +505,29 @@ TEST(Iostream, MadeFromAnIstreamReadsThroughItsBuffer)
     member<void>("iostream::~iostream", &io);
 }
 
+// A buffer is asked once whether its input has ended when the prefix's
+// skipping met the end (a window's buffer would wait for another line).
+TEST(Prefix, FormattedInputAtTheEndAsksTheBufferOnce)
+{
+    for (int refill : {0, 4}) {
+        SCOPED_TRACE(refill);
+        refilled_stream t("  ", refill);
+        int v = 7;
+        extract(&t.in, &v);
+        EXPECT_EQ(t.in.ios_part.state, kEof | kFail);
+        EXPECT_EQ(t.r.underflows, refill ? 2 : 3) << "the refill of the blanks, then the end once";
+        if (!refill)
+            continue;
+        t.in.ios_part.state = 0;
+        t.input = "9";
+        extract(&t.in, &v);
+        EXPECT_EQ(v, 9) << "a later extraction reads again";
+        char word[8];
+        t.in.ios_part.state = 0;
+        int before = t.r.underflows;
+        extract(&t.in, word);
+        EXPECT_EQ(t.r.underflows - before, 1);
+    }
+}
+
 }  // namespace

@@ -280,11 +280,15 @@ void read_listed(IO_type &b, char *item, int count, int length)
         read_listed_value(b, item, length);
 }
 
+// `bytes` is above 0: the item's end passes `from` when it starts there or
+// later, or its bytes reach past the gap (no 64-bit sum).
 bool overlaps_internal_file(const IO_type &b, const char *item, int64_t bytes, bool write)
 {
     const uintptr_t from = reinterpret_cast<uintptr_t>(b.internalStart) - (write ? 0 : b.internalRecordLength);
     const uintptr_t first = reinterpret_cast<uintptr_t>(item);
-    return first < reinterpret_cast<uintptr_t>(b.internalEnd) && first + static_cast<uint64_t>(bytes) > from;
+    if (first >= reinterpret_cast<uintptr_t>(b.internalEnd))
+        return false;
+    return first >= from || static_cast<uint64_t>(bytes) > from - first;
 }
 
 // The editor of `count` items of `length` by the transfer's kind, once the

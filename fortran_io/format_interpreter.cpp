@@ -124,15 +124,6 @@ namespace {
 void walk_format(IO_type &b);
 }
 
-const SingleDescriptor &IO_compile_format_text(IO_type &b)
-{
-    const int length = b.formatTextLength < 0 ? static_cast<int>(strlen(b.formatText)) : b.formatTextLength;
-    const SingleDescriptor *single;
-    b.formatWords = IO_run_time_format(b.formatText, length, b.ansiMode, &b.formatEnd, &single);
-    b.formatTextFlag = 0;
-    return *single;
-}
-
 namespace {
 
 // The descriptor's own stores in the walk (the head's code, the repeat
@@ -201,21 +192,6 @@ SingleDescriptor IO_single_descriptor(const uint16_t *words, const uint16_t *end
         return d;
     data.levelRepeat = static_cast<int16_t>(words[1]);
     return data;
-}
-
-void IO_take_single_descriptor(IO_type &b, const SingleDescriptor &d)
-{
-    b.groupCounters[0] = d.levelRepeat;
-    b.formatWords += 3 + d.itemWords;
-    b.editCode = d.code;
-    b.repeatLeft = d.repeatLeft;
-    b.descriptorSeen = 1;
-    b.fieldWidth = d.width;
-    b.minDigits = d.minDigits;
-    if (d.realData) {
-        b.decimals = d.decimals;
-        b.exponentDigits = d.exponentDigits;
-    }
 }
 
 extern "C" {
@@ -458,9 +434,14 @@ void IO_process_format_reversion()
     do_formatted_io_initialisation();
 }
 
-void do_formatted_io_initialisation()
+}  // extern "C"
+
+namespace {
+
+// do_formatted_io_initialisation's body, also taken inline at the start of
+// every formatted transfer.
+__attribute__((always_inline)) inline void set_up_record(IO_type &b)
 {
-    IO_type &b = *io.current;
     b.repeatLeft = 0;
     b.pendingMove = 0;
     b.recordStart = b.recordPos = b.highWater = b.dataStart;
@@ -499,6 +480,12 @@ void do_formatted_io_initialisation()
         IO_end_of_file();
 }
 
+}  // namespace
+
+extern "C" {
+
+void do_formatted_io_initialisation() { set_up_record(*io.current); }
+
 void IO_initialise_formatted_io()
 {
     IO_type &b = *io.current;
@@ -520,7 +507,7 @@ void IO_initialise_formatted_io()
         length = unit.recl;
     }
     b.recordLength = length;
-    do_formatted_io_initialisation();
+    set_up_record(b);
 }
 
 // The CR LF pairs of a slash in a record that is not ended (non-advancing

@@ -29,13 +29,9 @@ extern "C" {
 
 void io_lock_initialise() {}
 
-void io_lock_enter()
+// The lock is taken: spin, yield, then sleep until it is free.
+__attribute__((noinline, cold)) static void io_lock_wait(LONG me)
 {
-    const LONG me = this_thread();
-    if (io_lock_owner == me) {
-        ++io_lock_depth;
-        return;
-    }
     for (unsigned tries = 0; InterlockedCompareExchange(&io_lock_owner, me, 0) != 0; ++tries) {
         if (tries < 64)
             YieldProcessor();
@@ -44,6 +40,17 @@ void io_lock_enter()
         else
             Sleep(1);
     }
+}
+
+void io_lock_enter()
+{
+    const LONG me = this_thread();
+    if (io_lock_owner == me) {
+        ++io_lock_depth;
+        return;
+    }
+    if (InterlockedCompareExchange(&io_lock_owner, me, 0) != 0)
+        io_lock_wait(me);
     io_lock_depth = 1;
 }
 

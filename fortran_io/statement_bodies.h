@@ -94,14 +94,8 @@ struct SingleDescriptor {
 };
 // The shape of the compiled words [words, end).
 SingleDescriptor IO_single_descriptor(const uint16_t *words, const uint16_t *end);
-// The format walk's stores for the first data descriptor of a format of
-// that shape whose words the block has just taken.
-void IO_take_single_descriptor(IO_type &b, const SingleDescriptor &d);
-
-// The block takes the words of its format text (compiled, or found
-// compiled); the answer is their shape, valid until another text is
-// compiled.
-const SingleDescriptor &IO_compile_format_text(IO_type &b);
+// IO_take_single_descriptor and IO_compile_format_text, which the short
+// steps of a statement take every time, are inline at the end.
 
 // The compiled words of a run-time format text of `length` characters (or
 // up to a NUL), compiled the first time a statement meets the text in this
@@ -165,3 +159,36 @@ void WNML__();
 // picture handed out.
 void business_edit_integer(int64_t value);
 void business_edit_real(const void *item, int size);
+
+#include "statement_block.h"
+
+#include <cstring>
+
+// The format walk's stores for the first data descriptor of a format of
+// that shape whose words the block has just taken.
+inline void IO_take_single_descriptor(IO_type &b, const SingleDescriptor &d)
+{
+    b.groupCounters[0] = d.levelRepeat;
+    b.formatWords += 3 + d.itemWords;
+    b.editCode = d.code;
+    b.repeatLeft = d.repeatLeft;
+    b.descriptorSeen = 1;
+    b.fieldWidth = d.width;
+    b.minDigits = d.minDigits;
+    if (d.realData) {
+        b.decimals = d.decimals;
+        b.exponentDigits = d.exponentDigits;
+    }
+}
+
+// The block takes the words of its format text (compiled, or found
+// compiled); the answer is their shape, valid until another text is
+// compiled.
+inline const SingleDescriptor &IO_compile_format_text(IO_type &b)
+{
+    const int length = b.formatTextLength < 0 ? static_cast<int>(strlen(b.formatText)) : b.formatTextLength;
+    const SingleDescriptor *single;
+    b.formatWords = IO_run_time_format(b.formatText, length, b.ansiMode, &b.formatEnd, &single);
+    b.formatTextFlag = 0;
+    return *single;
+}

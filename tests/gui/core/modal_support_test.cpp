@@ -60,9 +60,11 @@ LRESULT CALLBACK repainting(HWND w, UINT message, WPARAM wparam, LPARAM lparam)
     return DefWindowProcA(w, message, wparam, lparam);
 }
 
+// One shown window for the whole suite (a top-level window takes a while to
+// come and go on a display without a window manager).
 class sleeping : public ::testing::Test {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
         WNDCLASSA c{};
         c.lpfnWndProc = repainting;
@@ -71,27 +73,45 @@ protected:
         RegisterClassA(&c);
         window = CreateWindowExA(0, c.lpszClassName, "sleeping", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
                                  nullptr, c.hInstance, nullptr);
+    }
+    static void TearDownTestSuite() { DestroyWindow(window); }
+    void SetUp() override
+    {
         text_window_test::pump(3);
         repaints = 0;
     }
     void TearDown() override
     {
         KillTimer(window, 1);
-        DestroyWindow(window);
+        MSG m;
+        while (PeekMessageA(&m, window, 0, 0, PM_REMOVE))
+            ;
     }
     bool queued(UINT message)
     {
         MSG m;
         return PeekMessageA(&m, window, message, message, PM_NOREMOVE);
     }
+    // SLEEP# waits on the tick count, so it is timed by it.
     DWORD timed_sleep(const char *name, float seconds)
     {
         DWORD start = GetTickCount();
         brox::call<void>(name, &seconds);
         return GetTickCount() - start;
     }
-    HWND window = nullptr;
+    // SLEEP1# sleeps real time, which the coarser tick count can undercount.
+    double precisely_timed_sleep(const char *name, float seconds)
+    {
+        LARGE_INTEGER frequency, start, end;
+        QueryPerformanceFrequency(&frequency);
+        QueryPerformanceCounter(&start);
+        brox::call<void>(name, &seconds);
+        QueryPerformanceCounter(&end);
+        return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    }
+    static HWND window;
 };
+HWND sleeping::window;
 
 TEST_F(sleeping, half_a_second_while_a_timer_keeps_repainting)
 {
@@ -129,7 +149,7 @@ TEST_F(sleeping, a_sleep_across_the_tick_counters_wrap_ends)
 TEST_F(sleeping, sleep1_sleeps_without_serving_messages)
 {
     PostMessageA(window, WM_USER + 4, 0, 0);
-    EXPECT_GE(timed_sleep("SLEEP1#", 0.25f), 250u);
+    EXPECT_GE(precisely_timed_sleep("SLEEP1#", 0.25f), 250.0);
     EXPECT_TRUE(queued(WM_USER + 4));
 }
 

@@ -1,6 +1,6 @@
 // SLEEP# waits with the program's windows still served, one message-loop
 // pass at a time; SLEEP1# sleeps without serving them.
-#include "gui_core.h"
+#include "text_windows_internal.h"
 
 #include <windows.h>
 
@@ -9,7 +9,8 @@
 extern "C" {
 
 // The elapsed time is summed from unsigned differences of successive tick
-// counts, so a wait across the tick counter's wrap ends on time.
+// counts, so a wait across the tick counter's wrap ends on time. Between
+// passes the wait pauses a few milliseconds unless a message comes.
 void sleep_seconds(const float *seconds)
 {
     const double duration = static_cast<double>(*seconds) * 1000.0;
@@ -20,6 +21,8 @@ void sleep_seconds(const float *seconds)
         DWORD now = GetTickCount();
         elapsed += static_cast<DWORD>(now - last);
         last = now;
+        if (static_cast<double>(elapsed) < duration)
+            wait_between_passes();
     }
 }
 

@@ -151,6 +151,8 @@ TEST_F(sleeping, sleep1_sleeps_without_serving_messages)
     PostMessageA(window, WM_USER + 4, 0, 0);
     EXPECT_GE(precisely_timed_sleep("SLEEP1#", 0.25f), 250.0);
     EXPECT_TRUE(queued(WM_USER + 4));
+    // Below 0 (not a wait of 49 days): none.
+    EXPECT_LT(precisely_timed_sleep("SLEEP1#", -1.0f), 100.0);
 }
 
 // ---- Modal dialogs ----------------------------------------------------------------

@@ -80,6 +80,38 @@ void __remove_faked_stack(void *frame);
 
 // SLEEP#: waits the given seconds, one message-loop pass at a time.
 void sleep_seconds(const float *seconds);
+// SLEEP1#: sleeps the given seconds (whole milliseconds), serving no message.
+void sleep_without_messages(const float *seconds);
+
+// ---- Dialog boxes, debugger support, accessors (modal_dialogs.cpp, debugger_support.cpp, accessors.cpp)
+// A modal dialog from the program's template, owned by the text window (or
+// by none); procedure(&dialog, &message, &wparam, &lparam) runs it.
+INT_PTR __make_dialog_box(HWND text_window, const char *template_name, void *procedure);
+INT_PTR CALLBACK __dialog_handler(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK __debug_message_hook(int code, WPARAM wparam, LPARAM lparam);
+LRESULT CALLBACK debugger_hook_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+HWND debugger_window_under_cursor();
+DWORD debugger_last_error();
+HWND debugger_focus();
+HWND debugger_hook_window(HWND window);
+void __debugger_stub_get_fs_info();
+void __debugger_stub_get_cursor();
+void __debugger_stub_get_last_error();
+void __debugger_stub_get_focus();
+void __debugger_stub_hook_window();
+int __lumipane_version();
+void __get_lpcmdline(char *buffer);
+uint32_t __hiword(uint32_t x);
+uint16_t __loword(uint32_t x);
+uint8_t __hibyte(uint16_t x);
+uint8_t __lobyte(uint32_t x);
+
+// ---- Cursors, bitmaps and icons from file images; snapshots (images_from_memory.cpp, window_snapshot.cpp)
+// A bad cursor or bitmap image is a fatal GUI error; 0 when GDI cannot make it.
+HCURSOR __create_cursor(const uint8_t *image);
+HBITMAP __create_bitmap(const uint8_t *image);
+HICON __create_icon(const uint8_t *image);
+int __save_window_region(FILE *stream, HDC dc, int x, int y, int width, int height);
 
 // ---- Text windows -----------------------------------------------------------------
 HWND __create_window(const char *title, int x, int y, int width, int height);

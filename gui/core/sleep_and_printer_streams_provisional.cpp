@@ -1,6 +1,5 @@
-// Provisional SLEEP# and printer streams, until their own parts are built.
-// SLEEP# waits one message-loop pass at a time. The printer jobs of special
-// streams (kinds 2, HTML, and 3, text) print nothing: the file named by
+// Provisional printer streams, until their own parts are built. The printer
+// jobs of special streams (kinds 2, HTML, and 3, text) print nothing: the file named by
 // BROX_WINDOW_LOG (when set) records, one a line, what each job was given
 // and its closing. A special stream of kind 1 is a text window.
 #include "gui_core.h"
@@ -56,15 +55,6 @@ void log_quoted(const char *text, size_t count)
 }  // namespace
 
 extern "C" {
-
-void sleep_seconds(const float *seconds)
-{
-    float milliseconds = *seconds * 1000.0f;
-    DWORD start = GetTickCount();
-    do
-        __yield_program_control(1);
-    while (static_cast<float>(GetTickCount() - start) < milliseconds);
-}
 
 int __output_to_special_stream(FILE *stream, const char *text, int count)
 {

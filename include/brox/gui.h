@@ -371,6 +371,42 @@ int find_file_at(char *directory, const char *file_name, int (*call_back)(void))
  * and extension (0 when absent). */
 void force_validfilename(char *name);
 void getoffsets_tofilename(const char *path, int *name_offset, int *extension_offset);
+/* ---- Modal dialogs, sleeping, debugger support and accessors. A dialog
+ * from the program's template name, owned by the text window given (or by
+ * none); its procedure gets the addresses of the dialog, the message, wParam
+ * and lParam; the result is DialogBoxParam's. */
+int __make_dialog_box(void *text_window, const char *template_name,
+                      int (*procedure)(void **dialog, unsigned *message, unsigned *wparam, long *lparam));
+/* SLEEP#: the seconds, serving the program's windows meanwhile; SLEEP1#:
+ * the seconds (whole milliseconds), serving nothing. */
+void SLEEP(const float *seconds) BROX_NAME("SLEEP#");
+void SLEEP1(const float *seconds) BROX_NAME("SLEEP1#");
+/* A hook procedure for the debugger: a record at lparam whose first word is
+ * not 0 is reported as "DRUVE32 Message" and its first four words. */
+long BROX_STDCALL __debug_message_hook(int code, unsigned wparam, long lparam) BROX_NAME("__debug_message_hook");
+/* The debugger's stubs, entered by the debugger only. */
+void __debugger_stub_get_fs_info(void);
+void __debugger_stub_get_cursor(void);
+void __debugger_stub_get_last_error(void);
+void __debugger_stub_get_focus(void);
+void __debugger_stub_hook_window(void);
+/* The module instance of the GUI library's window classes and resources. */
+void *__windows_instance(void);
+int __lumipane_version(void);
+/* The command line into buffer, which must take all of it. */
+void __get_lpcmdline(char *buffer);
+unsigned __hiword(unsigned x);
+unsigned short __loword(unsigned x);
+unsigned char __hibyte(unsigned short x);
+unsigned char __lobyte(unsigned x);
+
+/* ---- Cursors, bitmaps and icons from file images in memory (cursors and
+ * bitmaps are destroyed at program end); a rectangle of a DC written to a
+ * stream as a 24-bit BMP file (non-zero when written). */
+void *__create_cursor(const void *image);
+void *__create_bitmap(const void *image);
+void *__create_icon(const void *image);
+int __save_window_region(void *stream, void *dc, int x, int y, int width, int height);
 
 BROX_END_C
 

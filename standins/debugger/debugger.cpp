@@ -11,21 +11,32 @@
 //   stream text: <text>       a stream inquiry's answer (EDI tagged), its
 //                             text at EAX with line feeds as \n; the program
 //                             then goes on after the breakpoint
+//   stub NAME: <value>        a debugger stub's value (hexadecimal)
 //   exception: 0xCODE first|last
 //   exit: <code>
+// A program asks for a stub as the suite's debugger would enter it: at a
+// breakpoint with EDI tagged, ESI pointing at the stub's exported name and
+// EDX the value for EAX. The stand-in sets the thread's EIP to the stub (found
+// in the export tables of the loaded DLLs) and EAX to EDX, catches the
+// breakpoint that ends the stub, logs the value and puts the thread back
+// after its own breakpoint with the value in EAX (0xFFFFFFFF when no DLL
+// exports the name).
 // The stand-in ends with the program's exit code.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr DWORD kTagEax = 0x4B534C31;
 constexpr DWORD kTagEbx = 0x52444331;
 constexpr DWORD kStreamAnswerTag = 0x57333253;   // EDI of a stream inquiry's answer
+constexpr DWORD kStubRequestTag = 0x42555453;    // EDI of a request to enter a stub
 
 FILE *log_file = stderr;
 unsigned answer = 2;
@@ -79,6 +90,117 @@ bool stream_answer(HANDLE process, DWORD thread_id)
             code == 0xCC) {
             ++context.Eip;
             SetThreadContext(thread, &context);
+        }
+    }
+    CloseHandle(thread);
+    return ours;
+}
+
+// ---- Entering the library's debugger stubs ----------------------------------------
+
+std::vector<uintptr_t> dll_bases;
+
+template <typename T>
+bool read_at(HANDLE process, uintptr_t address, T &value)
+{
+    SIZE_T got = 0;
+    return ReadProcessMemory(process, reinterpret_cast<void *>(address), &value, sizeof value, &got) &&
+           got == sizeof value;
+}
+
+// The address of an exported name in one of the loaded DLLs, or 0. Each
+// export directory is read in one piece (the names lie inside it).
+uintptr_t find_export(HANDLE process, const std::string &name)
+{
+    for (uintptr_t base : dll_bases) {
+        IMAGE_DOS_HEADER dos;
+        IMAGE_NT_HEADERS32 nt;
+        if (!read_at(process, base, dos) || !read_at(process, base + dos.e_lfanew, nt))
+            continue;
+        const IMAGE_DATA_DIRECTORY &directory = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+        if (!directory.VirtualAddress || directory.Size < sizeof(IMAGE_EXPORT_DIRECTORY))
+            continue;
+        std::vector<char> block(directory.Size);
+        SIZE_T got = 0;
+        if (!ReadProcessMemory(process, reinterpret_cast<void *>(base + directory.VirtualAddress), block.data(),
+                               block.size(), &got) ||
+            got != block.size())
+            continue;
+        const DWORD first = directory.VirtualAddress;
+        auto inside = [&](DWORD rva, size_t length) {
+            return rva >= first && rva - first <= block.size() && length <= block.size() - (rva - first);
+        };
+        IMAGE_EXPORT_DIRECTORY exports;
+        std::memcpy(&exports, block.data(), sizeof exports);
+        for (DWORD i = 0; i < exports.NumberOfNames; ++i) {
+            DWORD name_rva = 0, function_rva = 0;
+            WORD ordinal = 0;
+            if (!inside(exports.AddressOfNames + 4 * i, 4))
+                break;
+            std::memcpy(&name_rva, &block[exports.AddressOfNames + 4 * i - first], 4);
+            if (!inside(name_rva, name.size() + 1) || std::memcmp(&block[name_rva - first], name.c_str(), name.size() + 1))
+                continue;
+            if (!inside(exports.AddressOfNameOrdinals + 2 * i, 2))
+                break;
+            std::memcpy(&ordinal, &block[exports.AddressOfNameOrdinals + 2 * i - first], 2);
+            if (!read_at(process, base + exports.AddressOfFunctions + 4 * ordinal, function_rva))
+                break;
+            return base + function_rva;
+        }
+    }
+    return 0;
+}
+
+// A stub being run: the thread's context to go back to.
+struct stub_run {
+    DWORD thread_id = 0;
+    std::string name;
+    CONTEXT saved{};
+};
+std::vector<stub_run> stub_runs;
+
+// At a breakpoint: a request to enter a stub, or the end of a stub. False
+// for any other breakpoint.
+bool stub_breakpoint(HANDLE process, DWORD thread_id)
+{
+    HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, thread_id);
+    if (!thread)
+        return false;
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_FULL;
+    bool ours = false;
+    if (GetThreadContext(thread, &context)) {
+        auto run = std::find_if(stub_runs.begin(), stub_runs.end(),
+                                [&](const stub_run &r) { return r.thread_id == thread_id; });
+        if (run != stub_runs.end()) {
+            char value[16];
+            std::snprintf(value, sizeof value, "%08lx", context.Eax);
+            note(("stub " + run->name).c_str(), value);
+            CONTEXT back = run->saved;
+            back.Eax = context.Eax;
+            SetThreadContext(thread, &back);
+            stub_runs.erase(run);
+            ours = true;
+        } else if (context.Edi == kStubRequestTag) {
+            stub_run r;
+            r.thread_id = thread_id;
+            r.name = read_string(process, reinterpret_cast<void *>(context.Esi), 256);
+            r.saved = context;
+            unsigned char code = 0;
+            if (read_at(process, context.Eip, code) && code == 0xCC)
+                ++r.saved.Eip;  // past the request's breakpoint
+            uintptr_t stub = find_export(process, r.name);
+            if (stub) {
+                context.Eip = static_cast<DWORD>(stub);
+                context.Eax = context.Edx;
+                SetThreadContext(thread, &context);
+                stub_runs.push_back(r);
+            } else {
+                note(("stub " + r.name).c_str(), "not exported");
+                r.saved.Eax = 0xFFFFFFFF;
+                SetThreadContext(thread, &r.saved);
+            }
+            ours = true;
         }
     }
     CloseHandle(thread);
@@ -151,6 +273,7 @@ int main(int argc, char **argv)
                 CloseHandle(event.u.CreateProcessInfo.hFile);
             break;
         case LOAD_DLL_DEBUG_EVENT:
+            dll_bases.push_back(reinterpret_cast<uintptr_t>(event.u.LoadDll.lpBaseOfDll));
             if (event.u.LoadDll.hFile)
                 CloseHandle(event.u.LoadDll.hFile);
             break;
@@ -177,7 +300,8 @@ int main(int argc, char **argv)
                     note("runtime error", read_string(info.hProcess, reinterpret_cast<void *>(context.Esi), 500));
                 if (thread)
                     CloseHandle(thread);
-                if (stream_answer(info.hProcess, event.dwThreadId)) {
+                if (stream_answer(info.hProcess, event.dwThreadId) ||
+                    stub_breakpoint(info.hProcess, event.dwThreadId)) {
                     ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
                     continue;
                 }

@@ -188,6 +188,8 @@ brox_fuzz_target(resource_blocks SOURCES resource_blocks.cpp LIBRARIES brox_fuzz
 
 # The resource compressor: streams and containers from outside, round trips.
 brox_fuzz_target(resource_codec SOURCES resource_codec.cpp LIBRARIES brox_fuzz_gui_core)
+# Cursor, bitmap and icon images in memory; the snapshot's sizes.
+brox_fuzz_target(image_layouts SOURCES image_layouts.cpp LIBRARIES brox_fuzz_gui_core)
 # JPEG streams: the decoder over any bytes.
 add_library(brox_fuzz_jpeg STATIC ${top}/graphics/jpeg_decoder.cpp ${top}/graphics/jpeg_sse2.cpp
             ${top}/graphics/jpeg_constants.cpp)

@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "../../../fortran_io/programs/entry_api.h"
+#include "iat_hook.h"
 #include "test_output.h"
 #include "test_printer.h"
 #include "win32_min.h"
@@ -304,6 +305,38 @@ static void cancelled(void)
     put_int_line("job pages", pages_of("job.ps"));
 }
 
+/* PRINT_ABORT while a text job prints: its document is aborted (AbortDoc as
+ * the library asks for it; Wine's PostScript driver does not abort one);
+ * the job still closes. With no job open nothing is aborted. */
+typedef int(WINAPI *abort_doc_fn)(void *dc);
+static abort_doc_fn real_abort_doc;
+static int aborted;
+static int WINAPI record_abort_doc(void *dc)
+{
+    ++aborted;
+    return real_abort_doc(dc);
+}
+static void abort_body(void)
+{
+    fputs("before the abort\n", stream);
+    put_int_line("PRINT_ABORT razad returned", __razad("%sc", "PRINT_ABORT"));
+    put_int_line("documents aborted", aborted);
+    fputs("after the abort\n", stream);
+}
+static void print_abort(void)
+{
+    if (!install())
+        return;
+    real_abort_doc = (abort_doc_fn)brox_hook_import(GetModuleHandleA("broxlibc.dll"), "gdi32.dll", "AbortDoc",
+                                                    (void *)record_abort_doc);
+    if (!real_abort_doc)
+        return;
+    print_from_c("PRINTER_OPEN1", abort_body);
+    put_int_line("fclose", fclose(stream));
+    __razad("%sc", "PRINT_ABORT");
+    put_int_line("documents aborted with no job open", aborted - 1);
+}
+
 /* ---- HTML jobs ------------------------------------------------------------------------- */
 static int log_size(void)
 {
@@ -413,6 +446,7 @@ static const struct named_case cases[] = {
     {"page_break_before_text", page_break_before_text},
     {"fortran_unit", fortran_unit},
     {"cancelled", cancelled},
+    {"print_abort", print_abort},
     {"html_pieces", html_pieces},
     {"html_fortran", html_fortran},
     {"second_close", second_close},

@@ -337,6 +337,8 @@ static void print_abort(void)
     put_int_line("documents aborted with no job open", aborted - 1);
 }
 
+static void nothing(void) {}
+
 /* ---- HTML jobs ------------------------------------------------------------------------- */
 static int log_size(void)
 {
@@ -389,8 +391,18 @@ static void html_fortran(void)
     finish_job("html_second_job");
 }
 
+/* An HTML job given no text: nothing to lay out, a blank page. */
+static void html_empty_job(void)
+{
+    if (!install())
+        return;
+    print_from_c("HTML_PRINTER_OPEN1", nothing);
+    fclose(stream);
+    put_int_line("recorded", log_size() > 0);
+    finish_job("html_empty_job");
+}
+
 /* ---- Errors and program end ---------------------------------------------------------- */
-static void nothing(void) {}
 static void second_close(void)
 {
     if (!install())
@@ -449,6 +461,7 @@ static const struct named_case cases[] = {
     {"print_abort", print_abort},
     {"html_pieces", html_pieces},
     {"html_fortran", html_fortran},
+    {"html_empty_job", html_empty_job},
     {"second_close", second_close},
     {"unknown_job", unknown_job},
     {"html_second_close", html_second_close},

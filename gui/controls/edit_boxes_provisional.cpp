@@ -75,4 +75,8 @@ void append_to_edit_box(void *info, const char *text)
 }  // namespace
 
 // Fortran units bound to edit boxes append their records here.
-void start_gui_controls() { register_unit_edit_box_routine(append_to_edit_box); }
+void start_gui_controls()
+{
+    register_unit_edit_box_routine(append_to_edit_box);
+    start_html_display();
+}

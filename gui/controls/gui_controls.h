@@ -18,3 +18,5 @@ void __insert_edit_string(void *info, const char *text);
 
 // Start-up: registers the edit-box append with Fortran I/O.
 void start_gui_controls();
+// The hypertext renderer joins the GUI core's HTML printer jobs.
+void start_html_display();

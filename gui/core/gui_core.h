@@ -234,6 +234,41 @@ void release_gdi_caches();
 int __output_to_special_stream(FILE *stream, const char *text, int count);
 void __close_special_stream(FILE *stream);
 
+// ---- Text and HTML printer jobs (printer_output.cpp) ------------------------------
+// One open job: a printer context with a document and a page started.
+struct printer_job {
+    printer_job *next;
+    HDC dc;
+    int32_t line_height;   // the context font's height + external leading
+    int32_t page_height;   // VERTRES
+    int32_t page_width;    // HORZRES
+    int32_t y;             // top of the current line; 0 at the top of a page
+    int32_t number;        // the Fortran unit, or 1000 for a C stream
+};
+// The open jobs, newest first.
+extern printer_job *printer_jobs;
+// A job of that number on the context, at the head of the list.
+printer_job *open_printer_job(HDC dc, int number);
+// Text at the job's current line: LF and FF move down a line and to a new
+// page, CR is ignored; lines are not wrapped. Fatal for an unknown job.
+int print_job_string(int number, const char *text, int count);   // print_string
+void __pr_printf(int number, const char *format, ...);
+void __fortran_print_string(int number, const char *text, int length);
+void __pr_close(int number);
+// HTML text collected for the job, laid out by html_display at its close.
+int __print_html_string(int number, const char *text, int count);
+void __fortran_print_html_string(int number, const char *text, int length);
+void __html_pr_close(int number);
+// Program exit: the open HTML job printed, every other job ended; unknown
+// jobs are ignored from then on.
+void close_printer_jobs_at_exit();
+// The hypertext renderer (filled by the GUI controls; null: nothing is laid
+// out), given the printer context, no window or control, the collected text
+// and its length, and the y to start at; and the context it prints on while
+// an HTML job closes.
+extern int (*html_display_hook)(HDC dc, HWND window, void *control, const char *text, int length, int y);
+extern HDC hypertext_printer_dc;
+
 // ---- System services, in small versions ------------------------------------------
 // printf to the serial port chosen by set_rs232_comm_stream (2 by default);
 // the text is cut at 2,047 characters; nothing when the port cannot be opened.

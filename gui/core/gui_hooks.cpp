@@ -75,4 +75,5 @@ void start_gui_core()
                                    pump_once, destroy});
     register_unit_window_routines({write, __win_coua_f, clear});
     register_sleep_routine(sleep_seconds);
+    register_unit_printer_routines({__fortran_print_string, __pr_close, __fortran_print_html_string, __html_pr_close});
 }

@@ -418,6 +418,7 @@ void exit_cleanup()
     }
     release_gdi_caches();
     release_text_pictures();
+    close_printer_jobs_at_exit();
     if (screen_dc) {
         ReleaseDC(GetDesktopWindow(), screen_dc);
         screen_dc = nullptr;

@@ -8,6 +8,7 @@
 #include "dialog.h"
 #include "info_table.h"
 #include "standard_actions.h"
+#include "text_printer_actions.h"
 #include "window_records.h"
 #include "window_utilities.h"
 #include "graphics/graphics.h"
@@ -54,10 +55,14 @@ int printer_action(standard_action_id action, thunk_block *thunk)
         return print_through_surface(__open_printer_dc(1), thunk);
     case kActionPrintAbort:
         abort_printing();
+        abort_text_printing();
         return 0;
+    case kActionPrinterOpen:
+    case kActionPrinterOpen1:
+    case kActionHtmlPrinterOpen:
+    case kActionHtmlPrinterOpen1:
+        return open_text_printer(action, thunk);
     default:
-        // The text and HTML printer documents are not built here: the
-        // dialog counts as cancelled.
         return 1;
     }
 }

@@ -408,6 +408,28 @@ void *__create_bitmap(const void *image);
 void *__create_icon(const void *image);
 int __save_window_region(void *stream, void *dc, int x, int y, int width, int height);
 
+/* ---- Text and HTML printer jobs, opened by the standard actions
+ * PRINTER_OPEN, PRINTER_OPEN1, HTML_PRINTER_OPEN and HTML_PRINTER_OPEN1 for
+ * a Fortran unit (the job's number) or a C stream (job 1000). Text goes onto
+ * the pages at once, line by line at the current position: a line feed
+ * moves to the next line, a form feed to a new page, a carriage return is
+ * ignored, a character that would not fit on the page starts a new one;
+ * lines are not wrapped. An unknown job is a fatal GUI error ("Illegal call
+ * to print_string", "Illegal call to close_printer"), except once the
+ * program is ending. Each call yields once to the message loop. */
+int print_string(int job, const char *text, int count);
+void __pr_printf(int job, const char *format, ...);
+/* The text, then a line feed. */
+void __fortran_print_string(int job, const char *text, int length);
+/* Page and document ended. */
+void __pr_close(int job);
+/* HTML text is collected (up to a NUL among the count characters) and laid
+ * out on the job's pages when the job closes ("No printer attached to that
+ * unit number", "Illegal html printer closing"). */
+int __print_html_string(int job, const char *text, int count);
+void __fortran_print_html_string(int job, const char *text, int length);
+void __html_pr_close(int job);
+
 BROX_END_C
 
 #endif

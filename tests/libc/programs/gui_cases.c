@@ -48,9 +48,6 @@ int main(void)
     kit_save_window("window.log", (void *)(long)w->descriptor);
     put_value("fclose", fclose(w));
     put_value("wopen with a bad mode", wopen("Bad", "wr", 0, 0, 1, 1) == NULL);
-    FILE *job = __open_special_stream(1000, 3);
-    fputs("page text\n", job);
-    fclose(job);
     kit_save_window("window.log", get_default_window());
     kit_close_text_windows();
     return 0;

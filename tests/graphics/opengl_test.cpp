@@ -37,16 +37,6 @@ std::string file_text(const std::string &path)
 }
 bool exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The page count at a PostScript job's end ("%%Pages: n"), -1 without one.
-int pages_of(const std::string &path)
-{
-    const std::string text = file_text(path);
-    for (size_t at = text.find("%%Pages: "); at != std::string::npos; at = text.find("%%Pages: ", at + 9))
-        if (isdigit(static_cast<unsigned char>(text[at + 9])))
-            return atoi(text.c_str() + at + 9);
-    return -1;
-}
-
 void *current_surface() { return brox::call<void *>("__get_graphics_object", 0); }
 
 // Green everywhere, a white triangle in the top-left quarter.
@@ -218,7 +208,7 @@ TEST_F(OpenGlPrinters, TheRenderingFillsThePage)
     draw_scene();
     EXPECT_GT(brox::call<int>("__print_opengl_image", 5, 0), 0);
     EXPECT_EQ(current_surface(), nullptr);
-    EXPECT_EQ(pages_of(port), 1);
+    EXPECT_EQ(brox_test_printer_pages(port.c_str()), 1);
 }
 
 // With keep the page ends and the printer stays; the program starts the
@@ -242,7 +232,7 @@ TEST_F(OpenGlPrinters, KeptPrinterPrintsAnotherPage)
     draw_scene();
     EXPECT_GT(brox::call<int>("__print_opengl_image", 5, 0), 0);
     EXPECT_EQ(current_surface(), nullptr);
-    EXPECT_EQ(pages_of(port), 2);
+    EXPECT_EQ(brox_test_printer_pages(port.c_str()), 2);
     ASSERT_EQ(brox::call<int>("__open_gl_printer1", 5, 0, &width, &height), 1);
     EXPECT_GT(brox::call<int>("__print_opengl_image", 5, 0), 0);
 }
@@ -390,7 +380,7 @@ TEST_F(OpenGlPrinters, TheDialogsChoiceOrNothing)
     EXPECT_EQ(height, 3300);
     draw_scene();
     EXPECT_GT(brox::call<int>("__print_opengl_image", 5, 0), 0);
-    EXPECT_EQ(pages_of(port), 1);
+    EXPECT_EQ(brox_test_printer_pages(port.c_str()), 1);
 }
 
 // With no printer in the prefix there is nothing to open.

@@ -51,18 +51,6 @@ std::string file_text(const std::string &path)
 }
 bool exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The page count a PostScript job gives at its end ("%%Pages: n"), -1
-// without one. (Wine writes a port file over without cutting it: the first
-// count is the job's.)
-int pages_of(const std::string &path)
-{
-    const std::string text = file_text(path);
-    for (size_t at = text.find("%%Pages: "); at != std::string::npos; at = text.find("%%Pages: ", at + 9))
-        if (std::isdigit(static_cast<unsigned char>(text[at + 9])))
-            return std::atoi(text.c_str() + at + 9);
-    return -1;
-}
-
 int &counter() { return **brox::exported<int **>("__pprinter_ident"); }
 surface *current() { return brox::call<surface *>("__get_graphics_object", 0); }
 
@@ -118,7 +106,7 @@ TEST_F(Printers, GprintDevicesTakeTheCounterFrom1000)
     EXPECT_EQ(brox::call<int>("__close_printer", 1000), 1);
     brox::call<void>("CLOSE_PLOTTER#");
     EXPECT_EQ(current(), nullptr);
-    EXPECT_EQ(pages_of(port), 1);
+    EXPECT_EQ(brox_test_printer_pages(port.c_str()), 1);
 }
 
 // A line and a text on one page; printer_jobs.py finds the line's ink and the text.
@@ -129,7 +117,7 @@ TEST_F(Printers, LineAndTextMakeAPage)
     draw_text("Hello printer", 300, 800, 0);
     brox::call<void>("CLOSE_GRAPHICS_PRINTER#");
     EXPECT_EQ(current(), nullptr);
-    EXPECT_EQ(pages_of(port), 1);
+    EXPECT_EQ(brox_test_printer_pages(port.c_str()), 1);
     const std::string text = file_text(port);
     EXPECT_NE(text.find("%%Title: Lumipane+ Output"), std::string::npos);
 }
@@ -141,7 +129,7 @@ TEST_F(Printers, NewPageTwiceGivesThreePages)
     brox::call<void>("NEW_PAGE#");
     brox::call<void>("NEW_PAGE#");
     EXPECT_EQ(brox::call<int>("__close_printer", 0), 1);
-    EXPECT_EQ(pages_of(port), 3);
+    EXPECT_EQ(brox_test_printer_pages(port.c_str()), 3);
     // Nothing to close now.
     EXPECT_EQ(brox::call<int>("__close_printer", 0), 0);
 }
@@ -164,7 +152,7 @@ TEST_F(Printers, NewPageClearsARegionAndClosingOnlyPrintsNothing)
     draw_line(100, 100, 200, 200, 0);
     EXPECT_EQ(brox::call<int>("__close_printer_only", 31), 1);
     EXPECT_EQ(current(), nullptr);
-    EXPECT_EQ(pages_of(port), -1);
+    EXPECT_EQ(brox_test_printer_pages(port.c_str()), -1);
 }
 
 // The name of its declared length: Wine drops the trailing blanks, as Windows does.
@@ -178,7 +166,7 @@ TEST_F(Printers, GprintFileWritesTheNamedFile)
     EXPECT_EQ(err, 0);
     draw_line(100, 100, 900, 100, 0);
     brox::call<void>("CLOSE_GRAPHICS_PRINTER#");
-    EXPECT_EQ(pages_of(jobs + "\\OUT.PRN"), 1);
+    EXPECT_EQ(brox_test_printer_pages((jobs + "\\OUT.PRN").c_str()), 1);
     EXPECT_FALSE(exists(port));
 
     // 300 characters: the whole name, blanks and all, reaches the job.
@@ -188,7 +176,7 @@ TEST_F(Printers, GprintFileWritesTheNamedFile)
     brox::fortran<void>("OPEN_PLOT_FILE#", long_name, err);
     EXPECT_EQ(err, 0);
     brox::call<void>("CLOSE_PLOTTER#");
-    EXPECT_EQ(pages_of(jobs + "\\LONG.PRN"), 1);
+    EXPECT_EQ(brox_test_printer_pages((jobs + "\\LONG.PRN").c_str()), 1);
 
     // The C wrapper passes strlen as the length.
     DeleteFileA((jobs + "\\C.PRN").c_str());
@@ -196,7 +184,7 @@ TEST_F(Printers, GprintFileWritesTheNamedFile)
     brox::call<void>("open_gprint_file", "C.PRN", &err);
     EXPECT_EQ(err, 0);
     brox::call<void>("CLOSE_GRAPHICS_PRINTER#");
-    EXPECT_EQ(pages_of(jobs + "\\C.PRN"), 1);
+    EXPECT_EQ(brox_test_printer_pages((jobs + "\\C.PRN").c_str()), 1);
 }
 
 // PRINT_GRAPHICS_PAGE# ends the first document (to FIRST.PRN) and starts one
@@ -213,7 +201,7 @@ TEST_F(Printers, GraphicsPageAndCopiesFromTheRecording)
     ASSERT_EQ(brox::call<int>("__open_metafile", 0), 1);
     draw_line(300, 1200, 1800, 1200, 0);
     brox::call<void>("PRINT_GRAPHICS_PAGE#");
-    EXPECT_EQ(pages_of(jobs + "\\FIRST.PRN"), 1);
+    EXPECT_EQ(brox_test_printer_pages((jobs + "\\FIRST.PRN").c_str()), 1);
     ASSERT_NE(current(), nullptr);
     EXPECT_EQ(current()->id, id);
     EXPECT_NE(current()->metafile_dc, nullptr);
@@ -223,7 +211,7 @@ TEST_F(Printers, GraphicsPageAndCopiesFromTheRecording)
     EXPECT_EQ(brox::call<int>("__do_copies", id, 2), 1);
     EXPECT_EQ(brox::call<int>("__do_copies", id + 1, 2), 0);
     EXPECT_EQ(brox::call<int>("__close_printer", id), 1);
-    EXPECT_EQ(pages_of(port), 3);
+    EXPECT_EQ(brox_test_printer_pages(port.c_str()), 3);
 }
 
 TEST_F(Printers, PclPaletteAndLandscape)
@@ -583,7 +571,7 @@ TEST_F(Printers, GprinterOpen1PrintsTheCallBacksDrawing)
     EXPECT_EQ(drawn_on, expected);
     EXPECT_EQ(counter(), expected + 1);
     EXPECT_EQ(current(), nullptr);
-    EXPECT_EQ(pages_of(port), 1);
+    EXPECT_EQ(brox_test_printer_pages(port.c_str()), 1);
 }
 
 // AbortDoc as the library asks for it (Wine's PostScript driver does not
@@ -744,7 +732,7 @@ TEST(PrintersDialog, OptionsDefaultsAndTheKeptChoice)
     EXPECT_EQ(result, 7);
     EXPECT_EQ(drawn_on, 1000);
     EXPECT_EQ(current(), nullptr);
-    EXPECT_EQ(pages_of(port), 1);
+    EXPECT_EQ(brox_test_printer_pages(port.c_str()), 1);
     // Cancelled: 1, and no call-back.
     drawn_on = 0;
     answer_next_dialog(IDCANCEL);

@@ -107,3 +107,32 @@ void brox_test_printer_remove_all(void)
     }
     HeapFree(GetProcessHeap(), 0, buffer);
 }
+
+int brox_test_printer_pages(const char *file)
+{
+    HANDLE job = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+    if (job == INVALID_HANDLE_VALUE)
+        return -1;
+    DWORD size = GetFileSize(job, NULL), got = 0;
+    char *text = size != INVALID_FILE_SIZE ? HeapAlloc(GetProcessHeap(), 0, size + 1) : NULL;
+    if (text && !ReadFile(job, text, size, &got, NULL))
+        got = 0;
+    CloseHandle(job);
+    if (!text)
+        return -1;
+    static const char kPages[] = "%%Pages: ";
+    const DWORD n = sizeof kPages - 1;
+    int pages = -1;
+    for (DWORD at = 0; at + n < got && pages < 0; ++at) {
+        DWORD i = 0;
+        while (i < n && text[at + i] == kPages[i])
+            ++i;
+        if (i < n || text[at + n] < '0' || text[at + n] > '9')
+            continue;
+        pages = 0;
+        for (DWORD d = at + n; d < got && text[d] >= '0' && text[d] <= '9'; ++d)
+            pages = pages * 10 + (text[d] - '0');
+    }
+    HeapFree(GetProcessHeap(), 0, text);
+    return pages;
+}

@@ -16,6 +16,11 @@ int brox_test_printer_install(const char *name, const char *port_file);
 /* Removes every printer of the prefix, so that there is no default printer. */
 void brox_test_printer_remove_all(void);
 
+/* The page count of the PostScript job in `file` ("%%Pages: n"), -1 without
+ * one. Wine writes a port file over without cutting it, so the first count
+ * is the newest job's. */
+int brox_test_printer_pages(const char *file);
+
 #ifdef __cplusplus
 }
 #endif

@@ -100,26 +100,6 @@ static void picture(void)
     put_int_line("attach again", __attach_bitmap_to_opengl(1, 0, 8, 8));
 }
 
-/* The page count at a PostScript job's end ("%%Pages: n", in its last
- * 64 KB); -1 without one. */
-static int pages_of(const char *file)
-{
-    static char text[1 << 16];
-    FILE *job = fopen(file, "rb");
-    if (!job)
-        return -1;
-    fseek(job, 0, SEEK_END);
-    long size = ftell(job);
-    fseek(job, size > (long)sizeof text - 1 ? size - (long)(sizeof text - 1) : 0, SEEK_SET);
-    size_t got = fread(text, 1, sizeof text - 1, job);
-    fclose(job);
-    text[got] = 0;
-    for (const char *p = text; (p = strstr(p, "%%Pages: ")) != 0; p += 9)
-        if (p[9] >= '0' && p[9] <= '9')
-            return atoi(p + 9);
-    return -1;
-}
-
 static int install(void)
 {
     char port[300];
@@ -143,7 +123,7 @@ static void printer(void)
     open_printer(5, 0);
     draw_scene();
     put_yes_no("printed", __print_opengl_image(5, 0) > 0);
-    put_int_line("pages", pages_of("job.ps"));
+    put_int_line("pages", brox_test_printer_pages("job.ps"));
     put_yes_no("surfaces left", __get_graphics_object(0) != 0);
     /* The identifier is free again. */
     put_int_line("open again", __open_gl_printer1(5, 0, &(int){0}, &(int){0}));

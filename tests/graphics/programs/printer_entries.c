@@ -11,24 +11,6 @@
 
 unsigned WINAPI GetCurrentDirectoryA(unsigned size, char *buffer);
 
-/* The page count at a PostScript job's end ("%%Pages: n"); -1 without a
- * job. (Wine writes a port file over without cutting it, so the first
- * count is the job's.) */
-static int pages_of(const char *file)
-{
-    static char text[1 << 20];
-    FILE *job = fopen(file, "rb");
-    if (!job)
-        return -1;
-    size_t got = fread(text, 1, sizeof text - 1, job);
-    fclose(job);
-    text[got] = 0;
-    for (const char *p = text; (p = strstr(p, "%%Pages: ")) != 0; p += 9)
-        if (p[9] >= '0' && p[9] <= '9')
-            return atoi(p + 9);
-    return -1;
-}
-
 static void report(const char *what, int value)
 {
     put_text(what);
@@ -63,7 +45,7 @@ static void gprint_devices(void)
     DRAW_LINE(&x1, &y1, &x2, &y2, &colour);
     DRAW_TEXT("Hello printer", &x1, &y2, &colour, 13);
     CLOSE_GRAPHICS_PRINTER();
-    report("pages", pages_of("job.ps"));
+    report("pages", brox_test_printer_pages("job.ps"));
     CLOSE_PLOTTER();
     report("surfaces left", __get_graphics_object(0) != 0);
     err = -1;
@@ -72,7 +54,7 @@ static void gprint_devices(void)
     NEW_PAGE();
     NEW_PAGE();
     CLOSE_PLOTTER();
-    report("pages", pages_of("job.ps"));
+    report("pages", brox_test_printer_pages("job.ps"));
 }
 
 /* OUT.PRN in a CHARACTER*20, and the C wrapper's strlen. */
@@ -86,14 +68,14 @@ static void gprint_files(void)
     OPEN_GPRINT_FILE(name, &err, 20);
     report("err", err);
     CLOSE_GRAPHICS_PRINTER();
-    report("OUT.PRN pages", pages_of("OUT.PRN"));
+    report("OUT.PRN pages", brox_test_printer_pages("OUT.PRN"));
     err = -1;
     open_plot_file("PLOT.PRN", &err);
     report("err", err);
     NEW_PAGE();
     CLOSE_PLOTTER();
-    report("PLOT.PRN pages", pages_of("PLOT.PRN"));
-    report("port pages", pages_of("job.ps"));
+    report("PLOT.PRN pages", brox_test_printer_pages("PLOT.PRN"));
+    report("port pages", brox_test_printer_pages("job.ps"));
 }
 
 /* Without any printer every opener reports err 1. */

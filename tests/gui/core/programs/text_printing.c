@@ -49,27 +49,11 @@ static int install(void)
     return brox_test_printer_install(PRINTER_NAME, port);
 }
 
-/* The page count at a PostScript job's end ("%%Pages: n"); -1 without a job. */
-static int pages_of(const char *file)
-{
-    static char text[1 << 20];
-    FILE *job = fopen(file, "rb");
-    if (!job)
-        return -1;
-    size_t got = fread(text, 1, sizeof text - 1, job);
-    fclose(job);
-    text[got] = 0;
-    for (const char *p = text; (p = strstr(p, "%%Pages: ")) != 0; p += 9)
-        if (p[9] >= '0' && p[9] <= '9')
-            return atoi(p + 9);
-    return -1;
-}
-
 /* The job just printed: its pages reported, the file kept as NAME.ps and
  * removed, so that the next job starts a new one. */
 static void finish_job(const char *name)
 {
-    put_text(name), put_text(" pages "), put_int(pages_of("job.ps")), put_text("\n");
+    put_text(name), put_text(" pages "), put_int(brox_test_printer_pages("job.ps")), put_text("\n");
     char keep[300];
     unsigned n = GetEnvironmentVariableA("BROX_PRINTER_KEEP", keep, sizeof keep - 64);
     if (n > 0 && n < sizeof keep - 64) {
@@ -205,7 +189,7 @@ static void three_hundred_lines(void)
     int per_page = lines_per_page();
     print_from_c("PRINTER_OPEN1", three_hundred_body);
     fclose(stream);
-    int pages = pages_of("job.ps");
+    int pages = brox_test_printer_pages("job.ps");
     put_yes_no("pages = ceil(300 / lines per page)", pages == (300 + per_page - 1) / per_page);
     put_yes_no("more than one page", pages > 1);
     finish_job("three_hundred_lines");
@@ -276,7 +260,7 @@ static void fortran_unit(void)
     if (!install())
         return;
     put_int_line("razad returned", print_from_fortran(action, fortran_body));
-    put_int_line("pages before CLOSE", pages_of("job.ps"));
+    put_int_line("pages before CLOSE", brox_test_printer_pages("job.ps"));
     close_unit();
     finish_job("fortran_unit");
 }
@@ -302,7 +286,7 @@ static void cancelled(void)
     print_from_c("PRINTER_OPEN", long_text_body);
     put_yes_no("call-back ran", callback_ran);
     put_yes_no("stream set", stream != 0);
-    put_int_line("job pages", pages_of("job.ps"));
+    put_int_line("job pages", brox_test_printer_pages("job.ps"));
 }
 
 /* PRINT_ABORT while a text job prints: its document is aborted (AbortDoc as

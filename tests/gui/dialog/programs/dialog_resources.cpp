@@ -468,6 +468,45 @@ void takeovers()
     __razad("%di%br[alt_style]%br%fr%gr", 208, 140, &fraction, 0xFF, 141, &fraction, 0xFF, 142, 143);
 }
 
+// A %pl text of the template: the plot's bitmap and the plotting library's
+// device block take the item's pixel size.
+bool plot_log_has_size(int width, int height)
+{
+    char line[200], expected[64];
+    sprintf(expected, "DDDATA 7 {dc, %d, %d} 0", width, height);
+    FILE *log = fopen("plot.log", "r");
+    bool found = false;
+    while (log && fgets(line, sizeof line, log))
+        found = found || strncmp(line, expected, strlen(expected)) == 0;
+    if (log)
+        fclose(log);
+    return found;
+}
+int inspect_plot(void *)
+{
+    fancy_window *w = current();
+    if (!w || !shown(w->window))
+        return false;
+    temporary_dialog dialog(213);
+    window_control *plot = control_of(w, 144);
+    const rect p = dialog.item(144);
+    const int width = p.right - p.left, height = p.bottom - p.top;
+    put_int_line("144 type", plot->type);
+    put_yes_no("144 of the item's size", plot->pixel_width == width && plot->pixel_height == height);
+    put_yes_no("144 has its bitmap", plot->drawing_context != nullptr);
+    put_yes_no("144 placed by the formula", plot->x == dialog.unit_x(p) && plot->y == dialog.unit_y(p));
+    put_yes_no("the plot set up at the item's size", plot_log_has_size(width, height));
+    PostMessageA(w->window, 0x10, 0, 0);
+    return true;
+}
+void plot_takeover()
+{
+    static double x[] = {-1, 0, 1}, y[] = {2, 3, 5};
+    static const step script[] = {inspect_plot, nullptr};
+    drive(script);
+    __razad("%di%pl[x_array]", 213, 144, 3, x, y);
+}
+
 // A template id the program has no template of: an ordinary window.
 void no_template()
 {
@@ -501,6 +540,7 @@ const named_case cases[] = {
     {"pages_spin_buttons", pages_spin_buttons},
     {"bottom_tabs", bottom_tabs},
     {"takeovers", takeovers},
+    {"plot_takeover", plot_takeover},
     {"long_face", long_face},
     {"multi_select_calendar", multi_select_calendar},
 };

@@ -45,6 +45,16 @@ printer_job *find_job(int number)
     return nullptr;
 }
 
+// The job of the number; an unknown one stops with the message, except once
+// exit has begun (null then).
+printer_job *known_job(int number, const char *message)
+{
+    printer_job *job = find_job(number);
+    if (!job && !jobs_ending)
+        __lumipane_error("%s", message);
+    return job;
+}
+
 void unlink_job(printer_job *job)
 {
     for (printer_job **link = &printer_jobs; *link; link = &(*link)->next)
@@ -108,12 +118,9 @@ printer_job *open_printer_job(HDC dc, int number)
 
 int print_job_string(int number, const char *text, int count)
 {
-    printer_job *job = find_job(number);
-    if (!job) {
-        if (jobs_ending)
-            return 1;
-        __lumipane_error("Illegal call to print_string");
-    }
+    printer_job *job = known_job(number, "Illegal call to print_string");
+    if (!job)
+        return 1;
     SetTextAlign(job->dc, TA_UPDATECP);
     MoveToEx(job->dc, 0, job->y, nullptr);
     // Each run of ordinary characters is one TextOutA at the current
@@ -175,12 +182,9 @@ void __fortran_print_string(int number, const char *text, int length)
 
 void __pr_close(int number)
 {
-    printer_job *job = find_job(number);
-    if (!job) {
-        if (jobs_ending)
-            return;
-        __lumipane_error("Illegal call to close_printer");
-    }
+    printer_job *job = known_job(number, "Illegal call to close_printer");
+    if (!job)
+        return;
     end_job(job);
 }
 
@@ -192,11 +196,8 @@ int __print_html_string(int number, const char *text, int count)
         html.capacity = kHtmlStep;
         html.total = 0;
     }
-    if (!find_job(number)) {
-        if (jobs_ending)
-            return 1;
-        __lumipane_error("No printer attached to that unit number");
-    }
+    if (!known_job(number, "No printer attached to that unit number"))
+        return 1;
     html.job = number;
     html.active = true;
     // What is appended stops at a NUL among the count characters.
@@ -228,12 +229,9 @@ void __fortran_print_html_string(int number, const char *text, int length)
 
 void __html_pr_close(int number)
 {
-    printer_job *job = find_job(number);
-    if (!job) {
-        if (jobs_ending)
-            return;
-        __lumipane_error("Illegal html printer closing");
-    }
+    printer_job *job = known_job(number, "Illegal html printer closing");
+    if (!job)
+        return;
     hypertext_printer_dc = job->dc;
     MoveToEx(job->dc, 5, job->y, nullptr);
     // The renderer scans all but the last character (the line end of the

@@ -108,10 +108,11 @@ bool abandoned_now()
     return !io.initialisedFlag || !io.current || io.current->abandoned || !io.current->busy;
 }
 
-// parseEntryCode's body, folded into the specifier call that every
-// statement of the API makes at least once.
-__attribute__((always_inline)) inline void parse_entry_code(uint32_t code, void *value, int length, int action,
-                                                            uintptr_t *frame)
+// One specifier of a statement of kind `action`; performs the statement when
+// the code carries the last-specifier mark. Folded into the specifier call,
+// which every statement of the API makes at least once.
+__attribute__((always_inline)) inline void parseEntryCode(uint32_t code, void *value, int length, int action,
+                                                          uintptr_t *frame)
 {
     if (!io.initialisedFlag)
         static_IO_initialise();
@@ -152,19 +153,14 @@ __attribute__((always_inline)) inline void parse_entry_code(uint32_t code, void 
 
 }  // namespace
 
-void parseEntryCode(uint32_t code, void *value, int length, int action, uintptr_t *frame)
-{
-    parse_entry_code(code, value, length, action, frame);
-}
-
 extern "C" {
 
 void io_specifier_call(uintptr_t *frame, uint32_t selector)
 {
     const int action = static_cast<int>(selector & 0xFF);
     const bool lengthGiven = (selector & entry_selector::kCharacterForm) != 0;
-    parse_entry_code(static_cast<uint32_t>(frame[2]), reinterpret_cast<void *>(frame[3]),
-                     lengthGiven ? static_cast<int>(frame[4]) : -1, action, frame);
+    parseEntryCode(static_cast<uint32_t>(frame[2]), reinterpret_cast<void *>(frame[3]),
+                   lengthGiven ? static_cast<int>(frame[4]) : -1, action, frame);
 }
 
 void io_item_call(uintptr_t *frame, uint32_t selector)

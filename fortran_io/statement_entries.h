@@ -20,10 +20,6 @@ namespace entry_suffix {
 enum : uint32_t { CH, I1, I2, I4, I8, L1, L2, L4, C8, CD, CX, R4, D8, RX, Count };
 }
 
-// One specifier of a statement of kind `action`; performs the statement when
-// the code carries the last-specifier mark.
-void parseEntryCode(uint32_t code, void *value, int length, int action, uintptr_t *frame);
-
 extern "C" {
 void io_specifier_call(uintptr_t *frame, uint32_t selector);   // selector: ActionCode | kCharacterForm
 void io_item_call(uintptr_t *frame, uint32_t selector);

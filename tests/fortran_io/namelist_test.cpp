@@ -32,18 +32,7 @@ void *group_g()
         .build(group_memory);
 }
 
-std::string file_text(const char *path)
-{
-    std::string text;
-    if (FILE *f = fopen(path, "rb")) {
-        char buffer[512];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-            text.append(buffer, n);
-        fclose(f);
-    }
-    return text;
-}
+using brox::file_text;
 
 void open_unit(int *unit, const char *path)
 {

@@ -12,30 +12,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string windows_path(std::string path)
-{
-    for (char &c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
+using brox::file_text;
+using brox::windows_path;
 const std::string output = windows_path(BROX_OPENGL_OUTPUT);
-
-std::string file_text(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-bool exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void *current_surface() { return brox::call<void *>("__get_graphics_object", 0); }
 
@@ -115,7 +99,7 @@ TEST(OpenGlBitmaps, TheRenderingIsWrittenRightWayUp)
     EXPECT_EQ(b.at(61, 61), 0x00FF00u);
     EXPECT_EQ(b.at(61, 2), 0x00FF00u);
     EXPECT_EQ(b.at(2, 61), 0x00FF00u);
-    EXPECT_TRUE(exists(jpg));
+    EXPECT_TRUE(brox::file_exists(jpg));
     EXPECT_EQ(file_text(jpg).compare(0, 3, "\xFF\xD8\xFF"), 0);
 }
 

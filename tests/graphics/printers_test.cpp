@@ -16,8 +16,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,23 +31,9 @@ T seam(const char *name)
     return reinterpret_cast<T>(address);
 }
 
-std::string windows_path(std::string path)
-{
-    for (char &c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
+using brox::file_text;
+using brox::windows_path;
 const std::string jobs = windows_path(BROX_PRINTER_JOBS);
-
-std::string file_text(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-bool exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 int &counter() { return **brox::exported<int **>("__pprinter_ident"); }
 surface *current() { return brox::call<surface *>("__get_graphics_object", 0); }
@@ -167,7 +151,7 @@ TEST_F(Printers, GprintFileWritesTheNamedFile)
     draw_line(100, 100, 900, 100, 0);
     brox::call<void>("CLOSE_GRAPHICS_PRINTER#");
     EXPECT_EQ(brox_test_printer_pages((jobs + "\\OUT.PRN").c_str()), 1);
-    EXPECT_FALSE(exists(port));
+    EXPECT_FALSE(brox::file_exists(port));
 
     // 300 characters: the whole name, blanks and all, reaches the job.
     DeleteFileA((jobs + "\\LONG.PRN").c_str());

@@ -53,4 +53,10 @@ struct message_box {
 // Message boxes the library asked for since the test program started; none is shown.
 std::vector<message_box> &message_boxes();
 
+// Files the tests read back: a host path with "\\" for "/", a whole file's
+// bytes ("" when it cannot be read), whether a file exists.
+std::string windows_path(std::string path);
+std::string file_text(const std::string &path);
+bool file_exists(const std::string &path);
+
 }  // namespace brox

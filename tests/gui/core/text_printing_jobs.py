@@ -115,6 +115,7 @@ check(len(second) == 2 and len(lines(second[0])) == per_page, 'the full page hol
 
 # The Fortran unit's records, one a line.
 check(lines(whole_text('fortran_unit')) == ['FIRST RECORD', 'SECOND RECORD'], "the unit's two records")
+check(lines(whole_text('fortran_unit_close_all')) == ['HI'], 'the record before the REWIND, and nothing from it')
 
 if failures:
     print('%d checks failed' % len(failures))

@@ -265,6 +265,24 @@ static void fortran_unit(void)
     finish_job("fortran_unit");
 }
 
+/* The same unit: a REWIND prints nothing (its driver does nothing with it),
+ * and CLOSE_ALL_FORTRAN_UNITS# ends the job the unit still has open. */
+static void rewound_body(void)
+{
+    write_record("HI");
+    Rewind(ENTRY_CODE(IO_UNIT, T_I4) | LAST_SPECIFIER, &unit);
+}
+static void fortran_unit_close_all(void)
+{
+    static char action[] = "PRINTER_OPEN1";
+    if (!install())
+        return;
+    put_int_line("razad returned", print_from_fortran(action, rewound_body));
+    put_int_line("pages before the closing", brox_test_printer_pages("job.ps"));
+    CLOSE_ALL_FORTRAN_UNITS();
+    finish_job("fortran_unit_close_all");
+}
+
 /* The dialog cancelled: no document, no call-back; the window stays (the
  * action's 1 refreshes it) until it is closed. */
 static void WINAPI close_razad_window(void *window, unsigned message, unsigned id, unsigned long time)
@@ -441,6 +459,7 @@ static const struct named_case cases[] = {
     {"crlf_as_lf", crlf_as_lf},
     {"page_break_before_text", page_break_before_text},
     {"fortran_unit", fortran_unit},
+    {"fortran_unit_close_all", fortran_unit_close_all},
     {"cancelled", cancelled},
     {"print_abort", print_abort},
     {"html_pieces", html_pieces},

@@ -86,8 +86,9 @@ static void business(void)
  * the count, the level start, ITx with w, the end back to the start. */
 static void itx_field(int value, int code, int w, int ansi)
 {
-    unsigned short words[] = {8, 0x00D9, 0, 1, (unsigned short)(3 << 6 | code), 0, (unsigned short)w,
-                              2 << 6 | 23, 6};
+    /* (ITx w, '|'): the literal after the field shows its trailing blanks. */
+    unsigned short words[] = {11, 0x00D9, 0, 1, (unsigned short)(3 << 6 | code), 0, (unsigned short)w,
+                              3 << 6 | 8, 1, '|', 2 << 6 | 23, 9};
     char record[130];
     int ios = 0, outcome = 0, records = 1;
     memset(record, '.', sizeof record);
@@ -104,9 +105,9 @@ static void itx_field(int value, int code, int w, int ansi)
         put_value("error", ios);
         return;
     }
-    int n = (int)sizeof record;
-    while (n > 0 && record[n - 1] == ' ')
-        --n;
+    int n = 0;
+    while (n < (int)sizeof record && record[n] != '|')
+        ++n;
     put_text("[");
     put_bytes_text(record, n);
     put_text("] ");

@@ -742,6 +742,77 @@ static void opaque_controls(void)
     __razad("%gr%nl%dw", 60, 40, __get_bitmap_dc(50, 30));
 }
 
+/* A minimised window's paint, seen through the library's imports (Wine
+ * paints no iconic window here, so IsIconic answers yes for it): the client
+ * filled with the background colour, the system's application icon at
+ * (0, 0) for a window without an icon of its own, no control left out;
+ * and the next ordinary paint leaves out every opaque control, as after a
+ * re-size. */
+void *WINAPI LoadIconA(void *instance, const char *name);
+int WINAPI GetObjectA(void *object, int size, void *buffer);
+static void *iconic_window, *icon_drawn;
+static int icon_x = -1, icon_y = -1, icons_drawn, fills;
+static unsigned long fill_colour;
+static int(WINAPI *real_is_iconic)(void *window);
+static int(WINAPI *real_draw_icon)(void *dc, int x, int y, void *icon);
+static int(WINAPI *real_fill_rect)(void *dc, const void *rectangle, void *brush);
+static int WINAPI fake_is_iconic(void *window) { return window == iconic_window ? 1 : real_is_iconic(window); }
+static int WINAPI noting_draw_icon(void *dc, int x, int y, void *icon)
+{
+    ++icons_drawn, icon_x = x, icon_y = y, icon_drawn = icon;
+    return real_draw_icon(dc, x, y, icon);
+}
+static int WINAPI noting_fill_rect(void *dc, const void *rectangle, void *brush)
+{
+    struct {
+        unsigned style;
+        unsigned long colour;
+        long hatch;
+    } log;
+    if (fills++ == 0 && GetObjectA(brush, sizeof log, &log) == sizeof log)
+        fill_colour = log.colour;
+    return real_fill_rect(dc, rectangle, brush);
+}
+static int paint_minimised(void *w)
+{
+    if (!shown(w))
+        return 0;
+    void *library = GetModuleHandleA("broxlibc.dll");
+    iconic_window = w;
+    real_is_iconic = brox_hook_import(library, "user32.dll", "IsIconic", (void *)fake_is_iconic);
+    real_draw_icon = brox_hook_import(library, "user32.dll", "DrawIcon", (void *)noting_draw_icon);
+    real_fill_rect = brox_hook_import(library, "user32.dll", "FillRect", (void *)noting_fill_rect);
+    real_begin_paint = brox_hook_import(library, "user32.dll", "BeginPaint", (void *)counting_begin_paint);
+    real_exclude = brox_hook_import(library, "gdi32.dll", "ExcludeClipRect", (void *)counting_exclude);
+    paints = 0;
+    InvalidateRect(w, 0, 1);
+    UpdateWindow(w);
+    put_int_line("the minimised paint leaves out", first_count());
+    put_int_line("icons drawn", icons_drawn);
+    put_yes_no("the application icon at (0, 0)", icon_drawn == LoadIconA(0, (const char *)32512) && icon_x == 0 &&
+                                                      icon_y == 0);
+    put_yes_no("the client filled in the window's background colour", fills >= 1 && fill_colour == 0x0000FFFF);
+    brox_screenshot(w, "razad_minimised_paint");
+    brox_hook_import(library, "user32.dll", "IsIconic", (void *)real_is_iconic);
+    iconic_window = 0;
+    paints = 0;
+    InvalidateRect(w, 0, 1);
+    UpdateWindow(w);
+    put_int_line("the paint after it leaves out", first_count());
+    brox_hook_import(library, "user32.dll", "DrawIcon", (void *)real_draw_icon);
+    brox_hook_import(library, "user32.dll", "FillRect", (void *)real_fill_rect);
+    brox_hook_import(library, "user32.dll", "BeginPaint", (void *)real_begin_paint);
+    brox_hook_import(library, "gdi32.dll", "ExcludeClipRect", (void *)real_exclude);
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+static void minimised_paint(void)
+{
+    static const step script[] = {paint_minimised, 0};
+    drive(script);
+    __razad("%bg[yellow]%gr%nl%dw", 60, 40, __get_bitmap_dc(50, 30));
+}
+
 static void open_fixed(void) { __razad("%5.2wf", 3.14159); }
 static void open_left(void) { __razad("%-5wd", 42); }
 static void open_signed(void) { __razad("%+05wd", 42); }
@@ -850,6 +921,7 @@ static const struct named_case cases[] = {
     {"outlives_its_call", outlives_its_call},
     {"hello", hello},
     {"opaque_controls", opaque_controls},
+    {"minimised_paint", minimised_paint},
     {"text_controls", text_controls},
     {"left_click", left_click},
 };

@@ -813,6 +813,45 @@ static void minimised_paint(void)
     __razad("%bg[yellow]%gr%nl%dw", 60, 40, __get_bitmap_dc(50, 30));
 }
 
+/* SC_SCREENSAVE: a %ns window refuses the screen saver (the library answers
+ * 0 without the default procedure); a plain window passes it on. Seen
+ * through the library's import of DefWindowProcA, which keeps it from the
+ * system. */
+static int screen_saves_passed;
+static long(WINAPI *real_def_window_proc)(void *window, unsigned message, unsigned wparam, long lparam);
+static long WINAPI noting_def_window_proc(void *window, unsigned message, unsigned wparam, long lparam)
+{
+    if (message == 0x0112 && (wparam & 0xFFF0) == 0xF140) {
+        ++screen_saves_passed;
+        return 0;
+    }
+    return real_def_window_proc(window, message, wparam, lparam);
+}
+static int ask_screen_saver(void *w)
+{
+    if (!shown(w))
+        return 0;
+    void *library = GetModuleHandleA("broxlibc.dll");
+    real_def_window_proc = brox_hook_import(library, "user32.dll", "DefWindowProcA", (void *)noting_def_window_proc);
+    screen_saves_passed = 0;
+    long answer = SendMessageA(w, 0x0112 /* WM_SYSCOMMAND */, 0xF140 /* SC_SCREENSAVE */, 0);
+    put_int_line("answer", (int)answer);
+    put_int_line("passed to the default procedure", screen_saves_passed);
+    brox_hook_import(library, "user32.dll", "DefWindowProcA", (void *)real_def_window_proc);
+    PostMessageA(w, WM_CLOSE, 0, 0);
+    return 1;
+}
+static void screen_saver(void)
+{
+    static const step script[] = {ask_screen_saver, 0};
+    put_text("plain window:\n");
+    drive(script);
+    __razad("plain");
+    put_text("%ns window:\n");
+    drive(script);
+    __razad("%nsrefusing");
+}
+
 static void open_fixed(void) { __razad("%5.2wf", 3.14159); }
 static void open_left(void) { __razad("%-5wd", 42); }
 static void open_signed(void) { __razad("%+05wd", 42); }
@@ -922,6 +961,7 @@ static const struct named_case cases[] = {
     {"hello", hello},
     {"opaque_controls", opaque_controls},
     {"minimised_paint", minimised_paint},
+    {"screen_saver", screen_saver},
     {"text_controls", text_controls},
     {"left_click", left_click},
 };

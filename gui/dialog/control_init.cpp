@@ -5,6 +5,7 @@
 #include "callbacks.h"
 #include "command_ids.h"
 #include "common_controls.h"
+#include "control_rescaling.h"
 #include "control_values.h"
 #include "format_codes.h"
 #include "gui_startup.h"
@@ -222,25 +223,6 @@ void fill_parameter_block(window_control *c)
 }
 
 // ---- Other kinds ---------------------------------------------------------------------------
-void report_marker(HWND window, window_control *c)
-{
-    POINT p = {c->pixel_left, c->pixel_top};
-    if (window)
-        ClientToScreen(window, &p);
-    if (has(c->flags, control_flag::kRelativePosition) || has(c->flags, control_flag::kGrave)) {
-        if (HWND parent = window ? GetParent(window) : nullptr) {
-            POINT origin = {0, 0};
-            ClientToScreen(parent, &origin);
-            p.x -= origin.x;
-            p.y -= origin.y;
-        }
-    }
-    if (auto *x = static_cast<int32_t *>(c->variable))
-        *x = p.x;
-    if (auto *y = static_cast<int32_t *>(c->second_variable))
-        *y = p.y;
-}
-
 void redraw_when_asked(window_control *c)
 {
     if (has(c->more_flags, control_flag::kRedrawOnRefresh))
@@ -387,7 +369,8 @@ void initialise_controls(void *window_handle, int first)
 
 void initialise_control(void *window_handle, window_control *c, int first)
 {
-    if (!c || c == edit_in_progress || !c->control_window)
+    // A position marker has no window of its own; it reports from the window's.
+    if (!c || c == edit_in_progress || (!c->control_window && c->type != kPositionMarker))
         return;
     if (first && c->callback)
         choose_grey_check(c);
@@ -444,7 +427,7 @@ void initialise_control(void *window_handle, window_control *c, int first)
             set_edit_text(h, c->text ? c->text : "", 0);
         break;
     case kPositionMarker:
-        report_marker(static_cast<HWND>(window_handle), c);
+        report_position(window_handle, c);
         break;
     case kParameterBlock:
         fill_parameter_block(c);

@@ -35,17 +35,21 @@ void paint_pass()
 
 }  // namespace
 
-// The marker's (left, top) on the screen, or in the client area of the
-// razad window's parent with the grave accent.
-void report_position(fancy_window *w, window_control *c)
+// The marker's (left, top) on the screen; with the relative flag, less the
+// screen position of the parent's client origin when the window has a parent.
+void report_position(void *window, window_control *c)
 {
     POINT p = {c->pixel_left, c->pixel_top};
-    HWND window = static_cast<HWND>(w->window);
-    if (window)
-        ClientToScreen(window, &p);
-    if (c->flags & control_flag::kGrave)
-        if (HWND parent = window ? GetParent(window) : nullptr)
-            ScreenToClient(parent, &p);
+    HWND h = static_cast<HWND>(window);
+    if (h)
+        ClientToScreen(h, &p);
+    if (c->flags & control_flag::kRelativePosition)
+        if (HWND parent = h ? GetParent(h) : nullptr) {
+            POINT origin = {0, 0};
+            ClientToScreen(parent, &origin);
+            p.x -= origin.x;
+            p.y -= origin.y;
+        }
     if (auto *x = static_cast<int32_t *>(c->variable))
         *x = p.x;
     if (auto *y = static_cast<int32_t *>(c->second_variable))
@@ -137,7 +141,7 @@ void re_scale_window(int32_t width, int32_t height)
             }
         }
         if (c->type == kPositionMarker)
-            report_position(w, c);
+            report_position(w->window, c);
     }
 }
 

@@ -14,9 +14,10 @@ extern int32_t qelto_mode;
 // with attached bars, each move followed by a pass of the loop for messages
 // up to 0xFF outside the IDE mode; %gp markers report their position.
 void re_scale_window(int32_t width, int32_t height);
-// A %gp marker's (left, top) into its two variables: on the screen, or in
-// the client area of the razad window's parent with the grave accent.
-void report_position(fancy_window *window, window_control *marker);
+// A %gp marker's (left, top) in the client area of window into its two
+// variables: on the screen, or with the relative flag (the grave accent) in
+// the client area of the window's parent when it has one.
+void report_position(void *window, window_control *marker);
 // The attached bars of a control beside its pixel rectangle again.
 void re_size_scroll_bars(window_control *control);
 // The attached bars' range, page and position from their variables; a bar

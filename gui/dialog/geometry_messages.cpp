@@ -98,7 +98,7 @@ LRESULT on_move(fancy_window *w, HWND window, WPARAM wparam, LPARAM lparam)
     close_open_drop_down(w);
     for (window_control *c = w->first_control; c; c = c->next)
         if (c->type == kPositionMarker)
-            report_position(w, c);
+            report_position(w->window, c);
     defer_movement(w->move_callback);
     return DefWindowProcA(window, WM_MOVE, wparam, lparam);
 }

@@ -433,7 +433,7 @@ void position_marker(char **, char **arguments, const format_code &code)
 {
     window_control *c = new_window_control(kPositionMarker);
     if (code.modifiers[kGrave])
-        c->flags |= control_flag::kGrave;
+        c->flags |= control_flag::kRelativePosition;
     c->variable = user_int_pointer(arguments);
     c->second_variable = user_int_pointer(arguments);
     c->width = c->height = 0;

@@ -88,7 +88,7 @@ struct rescaled_window {
         relative = add(kPositionMarker, 116, 40, 0, 0, 1, 1, 0, 0);
         relative->variable = &relative_xy[0];
         relative->second_variable = &relative_xy[1];
-        relative->flags |= control_flag::kGrave;
+        relative->flags |= control_flag::kRelativePosition;
         *r.current = nullptr;
         r.set_built(w);
         window = CreateWindowExA(0, "BrennoxDialog", "Re-scaling", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 400,

@@ -517,6 +517,11 @@ void no_template()
 }
 
 void refused_code() { __razad("%di%ic[X]", 200); }
+void refused_marker()
+{
+    static int x, y;
+    __razad("%di%gp", 200, &x, &y);
+}
 void missing_image() { __razad("%di", 202); }
 void broken_template() { __razad("%di", 203); }
 void missing_face() { __razad("%di", 209); }
@@ -534,6 +539,7 @@ const named_case cases[] = {
     {"gangs", gangs},
     {"no_template", no_template},
     {"refused_code", refused_code},
+    {"refused_marker", refused_marker},
     {"missing_image", missing_image},
     {"broken_template", broken_template},
     {"missing_face", missing_face},

@@ -95,20 +95,30 @@ function \name
 .endm
 
 // Row r of a complex tile, with b_re in st(0), b_im in st(1) and the sums
-// of row r (real, imaginary) below them in st(2r + 2) and st(2r + 3).
-.macro complex_row mul, size, r
-    fld %st(0)
-    \mul 2*\r*\size(%eax)           // b_re a_re
-    fld %st(2)
-    \mul (2*\r+1)*\size(%eax)       // b_im a_im
-    fsubrp %st, %st(1)              // a_re b_re - a_im b_im
-    faddp_to %(2*\r + 3)
+// of row r (real, imaginary) below them in st(2r + 2) and st(2r + 3): the
+// imaginary sum first, then the real one, which in the last row takes b_re
+// and b_im off the stack.
+.macro complex_row mul, size, r, last
     fld %st(1)
     \mul 2*\r*\size(%eax)           // b_im a_re
     fld %st(1)
     \mul (2*\r+1)*\size(%eax)       // b_re a_im
     faddp %st, %st(1)
     faddp_to %(2*\r + 4)
+    .if \last
+    \mul 2*\r*\size(%eax)           // b_re a_re
+    fxch %st(1)
+    \mul (2*\r+1)*\size(%eax)       // b_im a_im
+    fsubrp %st, %st(1)              // a_re b_re - a_im b_im
+    faddp_to %(2*\r + 1)
+    .else
+    fld %st(0)
+    \mul 2*\r*\size(%eax)           // b_re a_re
+    fld %st(2)
+    \mul (2*\r+1)*\size(%eax)       // b_im a_im
+    fsubrp %st, %st(1)
+    faddp_to %(2*\r + 3)
+    .endif
 .endm
 
 .macro complex_tile name, ld, mul, size, rows
@@ -127,12 +137,12 @@ function \name
 1:
     \ld \size(%edx)
     \ld (%edx)
-    complex_row \mul, \size, 0
     .if \rows == 2
-    complex_row \mul, \size, 1
+    complex_row \mul, \size, 0, 0
+    complex_row \mul, \size, 1, 1
+    .else
+    complex_row \mul, \size, 0, 1
     .endif
-    fstp %st(0)
-    fstp %st(0)
     addl $\rows*2*\size, %eax
     addl $2*\size, %edx
     decl %ecx

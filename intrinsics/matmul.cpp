@@ -282,16 +282,19 @@ void matmul_real(const char *a, const char *b, int32_t m1, int32_t k1, int32_t l
 // The complex forms inline: for each k the real accumulator takes
 // a_re b_re - a_im b_im and the imaginary one a_re b_im + a_im b_re, each
 // pair of products added before it joins. COMPLEX*8 and COMPLEX*16 are
-// formed in blocks as the real forms are; COMPLEX*20, or either without
-// storage for the cells, one element at a time, the column of B from its
-// start for every row.
+// formed in blocks as the real forms are, unless the product is small
+// (fewer than kSmall products, where the cells would cost more than they
+// save); those, COMPLEX*20, and either without storage for the cells one
+// element at a time, the column of B from its start for every row.
+constexpr uint64_t kSmall = 4096;
+
 template <class T>
 void matmul_complex(const char *a, const char *b, int32_t m1, int32_t k1, int32_t l1, int32_t n1, char *c)
 {
     shape s;
     if (!conformant(m1, k1, l1, n1, s)) return;
     if constexpr (sizeof(T) != 10)
-        if (packed<complex_kind<T>>(a, b, s, c)) return;
+        if (uint64_t(s.m) * s.k * s.n >= kSmall && packed<complex_kind<T>>(a, b, s, c)) return;
     const uint32_t e = 2 * sizeof(T), row = s.m * e;
     for (uint32_t j = 0; j < s.n; ++j, b += s.k * e)
         for (uint32_t i = 0; i < s.m; ++i, c += e) {

@@ -119,8 +119,9 @@ inline long double load_cell(const char *cell)
 template <class T>
 struct real_kind {
     static constexpr uint32_t element = sizeof(T), sums = 1, most_rows = 3, most_columns = 2;
-    // Rows in threes, the last four or two in twos: every tile but a lone
-    // row's keeps at least four sums going.
+    // Rows in threes, the last four or two in twos, so that only a matrix
+    // of one row runs one-row tiles, whose one or two sums each wait for
+    // their previous addition.
     static uint32_t rows(uint32_t left) { return left == 4 || left == 2 ? 2 : left < 3 ? left : 3; }
     static void tile(uint32_t rows, uint32_t cols, const char *p, const char *y, uint32_t count, uint32_t column,
                      char *cell, uint32_t cells)

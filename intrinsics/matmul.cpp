@@ -8,13 +8,24 @@
 // in x87 registers or in 80-bit cells between blocks of k (a store and a
 // load of 80 bits change nothing), which gives the kernel's sums bit for
 // bit. Any other kernel (the unrolled one adds in another order) is called
-// per element. C is written in storage order.
+// per element. The complex forms of 8 and 16 bytes are blocked in the same
+// way, their two sums per element in the order of the inline loop. C is
+// written in storage order.
 #include <cstdint>
 
 #include "include/stdlib.h"
 #include "include/string.h"
 #include "runtime/compiler/compiler.h"
 #include "runtime/core/runtime.h"
+
+// The tiles (matmul_tiles.S): the sums of `rows` rows and `cols` columns of
+// C over one block of k, from and back to their 80-bit cells.
+using real_tile = void(const char *p, const char *y, uint32_t count, uint32_t column, char *cell, uint32_t cells);
+using complex_tile = void(const char *p, const char *y, uint32_t count, char *cell);
+extern "C" real_tile matmul_tile_r4_3x2, matmul_tile_r4_3x1, matmul_tile_r4_2x2, matmul_tile_r4_2x1,
+    matmul_tile_r4_1x2, matmul_tile_r4_1x1, matmul_tile_r8_3x2, matmul_tile_r8_3x1, matmul_tile_r8_2x2,
+    matmul_tile_r8_2x1, matmul_tile_r8_1x2, matmul_tile_r8_1x1;
+extern "C" complex_tile matmul_tile_c8_2, matmul_tile_c8_1, matmul_tile_cd_2, matmul_tile_cd_1;
 
 namespace {
 
@@ -95,129 +106,117 @@ void blocked_real(const char *a, const char *b, const shape &s, char *c)
     }
 }
 
-// The sums of three rows i to i+2 of two columns j and j+1 of C over one
-// block of k: p = the rows' packed elements (A(i,k), A(i+1,k), A(i+2,k) for
-// each k in turn), y = &B(k,j), column = B's column stride, cell = the
-// 80-bit sums of rows i to i+2 of column j (16 bytes apart), cells = the
-// stride from column j's cells to column j+1's. The six sums come from
-// their cells and stay in x87 registers for the pass, each element of A
-// loaded once for both columns and the elements of B multiplied from
-// memory; each sum takes its products in k order, as the plain kernel
-// adds them, and goes back to its cell unrounded.
-#define MATMUL_TILE(load, multiply, size)                                                                  \
-    __asm__ volatile("fldt 32(%%ebx,%%esi)\n\tfldt 16(%%ebx,%%esi)\n\tfldt (%%ebx,%%esi)\n\t"               \
-                     "fldt 32(%%ebx)\n\tfldt 16(%%ebx)\n\tfldt (%%ebx)\n"                                   \
-                     "1:\n\t" load " (%%eax)\n\t"                                                         \
-                     "fld %%st(0)\n\t" multiply " (%%edx)\n\tfaddp %%st, %%st(2)\n\t"                    \
-                     multiply " (%%edx,%%edi)\n\tfaddp %%st, %%st(4)\n\t"                                \
-                     load " " size "(%%eax)\n\t"                                                           \
-                     "fld %%st(0)\n\t" multiply " (%%edx)\n\tfaddp %%st, %%st(3)\n\t"                    \
-                     multiply " (%%edx,%%edi)\n\tfaddp %%st, %%st(5)\n\t"                                \
-                     load " 2*" size "(%%eax)\n\t"                                                         \
-                     "fld %%st(0)\n\t" multiply " (%%edx)\n\tfaddp %%st, %%st(4)\n\t"                    \
-                     multiply " (%%edx,%%edi)\n\tfaddp %%st, %%st(6)\n\t"                                \
-                     "addl $3*" size ", %%eax\n\t"                                                         \
-                     "addl $" size ", %%edx\n\t"                                                           \
-                     "decl %%ecx\n\t"                                                                      \
-                     "jnz 1b\n\t"                                                                          \
-                     "fstpt (%%ebx)\n\tfstpt 16(%%ebx)\n\tfstpt 32(%%ebx)\n\t"                              \
-                     "fstpt (%%ebx,%%esi)\n\tfstpt 16(%%ebx,%%esi)\n\tfstpt 32(%%ebx,%%esi)"                \
-                     : "+a"(p), "+d"(y), "+c"(count)                                                       \
-                     : "S"(cells), "D"(column), "b"(cell)                                                  \
-                     : "memory", "cc", "st", "st(1)", "st(2)", "st(3)", "st(4)", "st(5)", "st(6)", "st(7)")
-
-// count is at least 1.
-template <class T>
-inline void tile(const char *p, const char *y, uint32_t count, uint32_t column, char *cell, uint32_t cells)
-{
-    if constexpr (sizeof(T) == 4)
-        MATMUL_TILE("flds", "fmuls", "4");
-    else
-        MATMUL_TILE("fldl", "fmull", "8");
-}
-#undef MATMUL_TILE
-
 constexpr uint32_t kCell = 16;
 
 inline long double load_cell(const char *cell)
 {
     return load<real10>(cell);
 }
-inline void store_cell(char *cell, long double v)
-{
-    store<real10>(cell, v);
-}
 
-// The sums of `rows` rows of one column over one block of k, as the tile
-// forms them:
-// row r's elements at p + (k step + r) esize, the column's at y.
+// What the blocked forms need of a kind: its element size, the tile shapes
+// (rows of A together, columns of B together), the tiles and the rounding
+// store of an element from its cells.
 template <class T>
-void edge(const char *p, uint32_t rows, uint32_t step, const char *y, uint32_t count, char *cell)
+struct real_kind {
+    static constexpr uint32_t element = sizeof(T), sums = 1, most_rows = 3, most_columns = 2;
+    // Rows in threes, the last four or two in twos, so that only a matrix
+    // of one row runs one-row tiles, whose one or two sums each wait for
+    // their previous addition.
+    static uint32_t rows(uint32_t left) { return left == 4 || left == 2 ? 2 : left < 3 ? left : 3; }
+    static void tile(uint32_t rows, uint32_t cols, const char *p, const char *y, uint32_t count, uint32_t column,
+                     char *cell, uint32_t cells)
+    {
+        static real_tile *const tiles[2][3][2] = {
+            {{matmul_tile_r4_1x1, matmul_tile_r4_1x2}, {matmul_tile_r4_2x1, matmul_tile_r4_2x2},
+             {matmul_tile_r4_3x1, matmul_tile_r4_3x2}},
+            {{matmul_tile_r8_1x1, matmul_tile_r8_1x2}, {matmul_tile_r8_2x1, matmul_tile_r8_2x2},
+             {matmul_tile_r8_3x1, matmul_tile_r8_3x2}}};
+        tiles[sizeof(T) == 8][rows - 1][cols - 1](p, y, count, column, cell, cells);
+    }
+    static void put(char *c, const char *cell) { store<T>(c, load_cell(cell)); }
+};
+
+template <class T>
+struct complex_kind {
+    static constexpr uint32_t element = 2 * sizeof(T), sums = 2, most_rows = 2, most_columns = 1;
+    static uint32_t rows(uint32_t left) { return left < 2 ? left : 2; }
+    static void tile(uint32_t rows, uint32_t, const char *p, const char *y, uint32_t count, uint32_t, char *cell,
+                     uint32_t)
+    {
+        static complex_tile *const tiles[2][2] = {{matmul_tile_c8_1, matmul_tile_c8_2},
+                                                  {matmul_tile_cd_1, matmul_tile_cd_2}};
+        tiles[sizeof(T) == 8][rows - 1](p, y, count, cell);
+    }
+    static void put(char *c, const char *cell)
+    {
+        store<T>(c, load_cell(cell));
+        store<T>(c + sizeof(T), load_cell(cell + kCell));
+    }
+};
+
+// Copies `bytes` of each of count rows of A's transpose, from x = &A(i,k)
+// (row stride `row`), one after the other into p, as bit patterns.
+template <uint32_t bytes>
+void pack_words(const char *x, uint32_t row, uint32_t count, char *p)
 {
-    const uint32_t e = sizeof(T);
-    for (uint32_t r = 0; r < rows; ++r) {
-        long double sum = load_cell(cell + r * kCell);
-        for (uint32_t k = 0; k < count; ++k) sum += load<T>(p + (k * step + r) * e) * load<T>(y + k * e);
-        store_cell(cell + r * kCell, sum);
+    for (uint32_t k = 0; k < count; ++k, x += row, p += bytes) __builtin_memcpy(p, x, bytes);
+}
+inline void pack(const char *x, uint32_t row, uint32_t count, uint32_t bytes, char *p)
+{
+    switch (bytes) {
+    case 4: return pack_words<4>(x, row, count, p);
+    case 8: return pack_words<8>(x, row, count, p);
+    case 12: return pack_words<12>(x, row, count, p);
+    case 16: return pack_words<16>(x, row, count, p);
+    case 24: return pack_words<24>(x, row, count, p);
+    case 32: return pack_words<32>(x, row, count, p);
+    default: for (uint32_t k = 0; k < count; ++k, x += row, p += bytes) memcpy(p, x, bytes);
     }
 }
 
-// Copies `rows` rows from x = &A(i,k) (row stride `row`) for count k into
-// p, the rows' elements for each k together, as bit patterns.
-template <class T, uint32_t rows>
-void pack(const char *x, uint32_t row, uint32_t count, char *p)
-{
-    for (uint32_t k = 0; k < count; ++k, x += row, p += rows * sizeof(T)) memcpy(p, x, rows * sizeof(T));
-}
-
-constexpr uint32_t kDepth = 256;       // k per block: three packed rows stay in the first-level cache
-constexpr uint32_t kPanel = 64;        // columns of C per panel at most
+constexpr uint32_t kDepth = 256;           // k per block: the packed rows stay in the first-level cache
+constexpr uint32_t kPanel = 64;            // columns of C per panel at most
 constexpr uint32_t kCellBytes = 1u << 20;  // the 80-bit sums of a panel: about this much at most
 
-// REAL*4 and REAL*8: C in panels of columns whose 80-bit sums wait in
-// cells until the panel's last block of k, so that C is still written in
-// storage order. For each block of k and each three rows of A, the rows'
-// elements are packed once and the tiles run over them for every pair of
-// the panel's columns (a last odd column, and the one or two rows left
-// under the last three, one sum at a time). Without storage for the cells
-// C is formed as blocked_real forms it.
-template <class T>
-void packed_real(const char *a, const char *b, const shape &s, char *c)
+// C in panels of columns whose 80-bit sums wait in cells until the panel's
+// last block of k, so that C is still written in storage order. For each
+// block of k and each few rows of A, the rows' elements are packed once and
+// the tiles run over them for the panel's columns. False, with nothing
+// written, when there is no storage for the cells.
+template <class Kind>
+bool packed(const char *a, const char *b, const shape &s, char *c)
 {
-    const uint32_t e = sizeof(T), row = s.m * e, column = s.k * e;
-    uint32_t panel = kCellBytes / kCell / s.m;
+    const uint32_t e = Kind::element, row = s.m * e, column = s.k * e, size = Kind::sums * kCell;
+    uint32_t panel = kCellBytes / size / s.m;
     panel = panel < 2 ? 2 : panel > kPanel ? kPanel : panel & ~1u;
     if (panel > s.n) panel = s.n;
-    const uint64_t cells = uint64_t(s.m) * panel * kCell;
-    char *const work = cells <= 0x40000000 ? static_cast<char *>(malloc(size_t(cells) + 3 * kDepth * e)) : nullptr;
-    if (!work) return blocked_real<T>(a, b, s, c);
-    char *const packed = work + cells;
-    const uint32_t stride = s.m * kCell;
+    const uint64_t cells = uint64_t(s.m) * panel * size;
+    char *const work =
+        cells <= 0x40000000 ? static_cast<char *>(malloc(size_t(cells) + Kind::most_rows * kDepth * e)) : nullptr;
+    if (!work) return false;
+    char *const rows = work + cells;
+    const uint32_t stride = s.m * size;
     for (uint32_t j = 0; j < s.n; j += panel, b += panel * column) {
         const uint32_t width = s.n - j < panel ? s.n - j : panel;
-        memset(work, 0, size_t(width) * stride);   // +0.0 in every cell
+        memset(work, 0, size_t(width) * stride);  // +0.0 in every cell
         for (uint32_t k = 0; k < s.k; k += kDepth) {
             const uint32_t depth = s.k - k < kDepth ? s.k - k : kDepth;
             const char *const y = b + k * e, *const x = a + size_t(k) * row;
-            uint32_t i = 0;
-            for (; i + 3 <= s.m; i += 3) {
-                pack<T, 3>(x + i * e, row, depth, packed);
-                char *const cell = work + i * kCell;
-                uint32_t q = 0;
-                for (; q + 2 <= width; q += 2)
-                    tile<T>(packed, y + q * column, depth, column, cell + q * stride, stride);
-                if (q < width) edge<T>(packed, 3, 3, y + q * column, depth, cell + q * stride);
-            }
-            for (; i < s.m; ++i) {
-                pack<T, 1>(x + i * e, row, depth, packed);
-                for (uint32_t q = 0; q < width; ++q)
-                    edge<T>(packed, 1, 1, y + q * column, depth, work + i * kCell + q * stride);
+            for (uint32_t i = 0, r; i < s.m; i += r) {
+                r = Kind::rows(s.m - i);
+                pack(x + i * e, row, depth, r * e, rows);
+                char *const cell = work + i * size;
+                for (uint32_t q = 0; q < width; q += Kind::most_columns) {
+                    const uint32_t cols = width - q < Kind::most_columns ? width - q : Kind::most_columns;
+                    Kind::tile(r, cols, rows, y + q * column, depth, column, cell + q * stride, stride);
+                }
             }
         }
-        for (uint32_t q = 0; q < width; ++q, c += row)
-            for (uint32_t i = 0; i < s.m; ++i) store<T>(c + i * e, load_cell(work + q * stride + i * kCell));
+        for (uint32_t q = 0; q < width; ++q)
+            for (uint32_t i = 0; i < s.m; ++i, c += e) Kind::put(c, work + q * stride + i * size);
     }
     free(work);
+    return true;
 }
 
 // One kernel call per element: x the row of A, y the column of B, the sum
@@ -277,19 +276,26 @@ void matmul_real(const char *a, const char *b, int32_t m1, int32_t k1, int32_t l
         per_element<T>(cell, a, b, s, c);
     else if constexpr (sizeof(T) == 10)
         blocked_real<T>(a, b, s, c);
-    else
-        packed_real<T>(a, b, s, c);
+    else if (!packed<real_kind<T>>(a, b, s, c))
+        blocked_real<T>(a, b, s, c);
 }
 
 // The complex forms inline: for each k the real accumulator takes
 // a_re b_re - a_im b_im and the imaginary one a_re b_im + a_im b_re, each
-// pair of products added before it joins; the column of B from its start
-// for every row.
+// pair of products added before it joins. COMPLEX*8 and COMPLEX*16 are
+// formed in blocks as the real forms are, unless the product is small
+// (fewer than kSmall products, where the cells would cost more than they
+// save); those, COMPLEX*20, and either without storage for the cells one
+// element at a time, the column of B from its start for every row.
+constexpr uint64_t kSmall = 4096;
+
 template <class T>
 void matmul_complex(const char *a, const char *b, int32_t m1, int32_t k1, int32_t l1, int32_t n1, char *c)
 {
     shape s;
     if (!conformant(m1, k1, l1, n1, s)) return;
+    if constexpr (sizeof(T) != 10)
+        if (uint64_t(s.m) * s.k * s.n >= kSmall && packed<complex_kind<T>>(a, b, s, c)) return;
     const uint32_t e = 2 * sizeof(T), row = s.m * e;
     for (uint32_t j = 0; j < s.n; ++j, b += s.k * e)
         for (uint32_t i = 0; i < s.m; ++i, c += e) {

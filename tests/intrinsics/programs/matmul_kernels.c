@@ -96,11 +96,13 @@ struct kind {
 };
 
 /* Shapes about the blocks: k around multiples of 256, rows around multiples
- * of 3, columns around panels of 64 (fewer for tall A), extents of 1. */
+ * of 3 and of 2 (the last four rows of a real column in twos), columns
+ * around panels of 64 (fewer for tall A), extents of 1. */
 static const int block_shapes[][3] = {
     {3, 256, 2},  {3, 257, 2},  {4, 255, 3},  {5, 513, 65},   {6, 512, 64},   {64, 300, 63},
     {65, 257, 129}, {2, 600, 600}, {600, 2, 600}, {600, 600, 3}, {1, 600, 1}, {7, 1, 130},
-    {3001, 3, 45}, {1100, 17, 70}, {8, 768, 9},  {1, 1, 600},
+    {3001, 3, 45}, {1100, 17, 70}, {8, 768, 9},  {1, 1, 600}, {4, 513, 5},  {10, 257, 67},
+    {1, 2049, 2}, {2, 2049, 3},
 };
 
 /* Random shapes of up to 600 in each extent and about 2**22 products. */

@@ -45,9 +45,16 @@ uint32_t text_hash(const char *text, int length, int ansi)
     return h;
 }
 
-// Format texts are short: a loop beats a call.
+// Format texts are short: four characters at a time in place beats a call.
 bool same_text(const char *a, const char *b, int length)
 {
+    for (; length >= 4; a += 4, b += 4, length -= 4) {
+        uint32_t x, y;
+        __builtin_memcpy(&x, a, 4);
+        __builtin_memcpy(&y, b, 4);
+        if (x != y)
+            return false;
+    }
     for (int i = 0; i < length; ++i)
         if (a[i] != b[i])
             return false;

@@ -164,6 +164,56 @@ void business_edit_real(const void *item, int size);
 
 #include <cstring>
 
+// Copies and blank fills of a few bytes (a short field, a short record),
+// done in place: a library call costs more than the bytes (the library is
+// built freestanding, so only __builtin_memcpy of a constant size is
+// expanded in place). Longer ones are left to memcpy and memset. Two
+// overlapping pieces of `piece` bytes cover `n` bytes (piece <= n <= 2 piece);
+// both are read before either is written.
+template <size_t piece>
+__attribute__((always_inline)) inline void IO_copy_in_two(char *to, const char *from, size_t n)
+{
+    char head[piece], tail[piece];
+    __builtin_memcpy(head, from, piece);
+    __builtin_memcpy(tail, from + n - piece, piece);
+    __builtin_memcpy(to, head, piece);
+    __builtin_memcpy(to + n - piece, tail, piece);
+}
+
+__attribute__((always_inline)) inline void IO_copy_bytes(char *to, const char *from, size_t n)
+{
+    if (n >= 8 && n <= 16)
+        IO_copy_in_two<8>(to, from, n);
+    else if (n >= 4 && n < 8)
+        IO_copy_in_two<4>(to, from, n);
+    else if (n >= 2 && n < 4)
+        IO_copy_in_two<2>(to, from, n);
+    else if (n == 1)
+        *to = *from;
+    else if (n > 16)
+        memcpy(to, from, n);
+}
+
+__attribute__((always_inline)) inline void IO_fill_bytes(char *to, char c, size_t n)
+{
+    const uint32_t word = 0x01010101u * static_cast<unsigned char>(c);
+    const uint32_t words[2] = {word, word};
+    if (n >= 8 && n <= 16) {
+        __builtin_memcpy(to, words, 8);
+        __builtin_memcpy(to + n - 8, words, 8);
+    } else if (n >= 4 && n < 8) {
+        __builtin_memcpy(to, words, 4);
+        __builtin_memcpy(to + n - 4, words, 4);
+    } else if (n >= 2 && n < 4) {
+        __builtin_memcpy(to, words, 2);
+        __builtin_memcpy(to + n - 2, words, 2);
+    } else if (n == 1) {
+        *to = c;
+    } else if (n > 16) {
+        memset(to, c, n);
+    }
+}
+
 // The format walk's stores for the first data descriptor of a format of
 // that shape whose words the block has just taken.
 inline void IO_take_single_descriptor(IO_type &b, const SingleDescriptor &d)

@@ -104,6 +104,20 @@ SingleDescriptor IO_single_descriptor(const uint16_t *words, const uint16_t *end
 // run-time error, at every use.
 const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const uint16_t **end,
                                    const SingleDescriptor **single = nullptr);
+// The format IO_run_time_format answered last, as it left it, so that a
+// statement meeting the same text again (as statements in a loop do) takes
+// its words without a call. Valid until the next IO_run_time_format call.
+struct LastRunTimeFormat {
+    const char *text;   // the kept copy (without a NUL); null until a format is kept
+    int32_t length;
+    int32_t ansi;       // 0 or 1
+    const uint16_t *words;
+    const uint16_t *end;
+    const SingleDescriptor *single;
+    uint32_t *lastUse;  // the kept format's mark of use, set from `clock`
+    uint32_t *clock;
+};
+extern LastRunTimeFormat IO_last_run_time_format;
 extern "C" {
 
 // Item editors: the I, L and R editors take the element count by value and
@@ -214,6 +228,29 @@ __attribute__((always_inline)) inline void IO_fill_bytes(char *to, char c, size_
     }
 }
 
+// Format texts are short: four characters at a time in place beats a call.
+inline bool IO_same_text(const char *a, const char *b, int length)
+{
+    for (; length >= 4; a += 4, b += 4, length -= 4) {
+        uint32_t x, y;
+        __builtin_memcpy(&x, a, 4);
+        __builtin_memcpy(&y, b, 4);
+        if (x != y)
+            return false;
+    }
+    if (length >= 2) {
+        uint16_t x, y;
+        __builtin_memcpy(&x, a, 2);
+        __builtin_memcpy(&y, b, 2);
+        if (x != y)
+            return false;
+        a += 2;
+        b += 2;
+        length -= 2;
+    }
+    return length == 0 || *a == *b;
+}
+
 // The format walk's stores for the first data descriptor of a format of
 // that shape whose words the block has just taken.
 inline void IO_take_single_descriptor(IO_type &b, const SingleDescriptor &d)
@@ -237,8 +274,17 @@ inline void IO_take_single_descriptor(IO_type &b, const SingleDescriptor &d)
 inline const SingleDescriptor &IO_compile_format_text(IO_type &b)
 {
     const int length = b.formatTextLength < 0 ? static_cast<int>(strlen(b.formatText)) : b.formatTextLength;
+    const LastRunTimeFormat &last = IO_last_run_time_format;
     const SingleDescriptor *single;
-    b.formatWords = IO_run_time_format(b.formatText, length, b.ansiMode, &b.formatEnd, &single);
+    if (last.text && last.length == length && last.ansi == (b.ansiMode ? 1 : 0) &&
+        IO_same_text(last.text, b.formatText, length)) {
+        *last.lastUse = ++*last.clock;
+        b.formatWords = last.words;
+        b.formatEnd = last.end;
+        single = last.single;
+    } else {
+        b.formatWords = IO_run_time_format(b.formatText, length, b.ansiMode, &b.formatEnd, &single);
+    }
     b.formatTextFlag = 0;
     return *single;
 }

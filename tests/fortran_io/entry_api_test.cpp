@@ -477,4 +477,29 @@ TEST(EntryApi, ShortRecordsAndFieldsOfEveryLength)
     }
 }
 
+// The statements of a loop whose format text (a variable) changes in place
+// between them, in any of its characters: each takes the format it has.
+TEST(EntryApi, FormatTextChangedInPlaceBetweenStatements)
+{
+    struct Step {
+        int at;      // the character changed, -1: none
+        char to;
+        const char *record;
+    };
+    char format[] = "(A10)";
+    const Step steps[] = {
+        {-1, 0, "abcdefghij  "}, {3, '1', "abcdefghijk "}, {2, '0', "a           "}, {3, '9', "abcdefghi   "},
+        {3, '2', "ab          "},  {2, '1', "abcdefghijkl"}, {3, '0', "abcdefghij  "},
+    };
+    for (const Step &step : steps) {
+        if (step.at >= 0)
+            format[step.at] = step.to;
+        char record[13] = {};
+        begin_internal_write(record, 12, nullptr, nullptr, format);
+        item_ch("_WrSeqFrmCH", "abcdefghijklmn", 1, 12);
+        end("_EndWrSeqFrm");
+        EXPECT_STREQ(record, step.record) << format;
+    }
+}
+
 }  // namespace

@@ -58,7 +58,7 @@ void put_fields(IO_type &b, const char *item, int n, int length, int w)
 {
     char *out = b.recordPos;
     if (w == length) {
-        memcpy(out, item, static_cast<size_t>(n) * static_cast<size_t>(w));
+        IO_copy_bytes(out, item, static_cast<size_t>(n) * static_cast<size_t>(w));
     } else {
         const int blanks = w > length ? w - length : 0;
         for (int i = 0; i < n; ++i, item += length, out += w) {

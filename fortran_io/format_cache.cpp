@@ -37,6 +37,12 @@ struct FormatCache {
 };
 FormatCache cache;
 
+}  // namespace
+
+LastRunTimeFormat IO_last_run_time_format;
+
+namespace {
+
 uint32_t text_hash(const char *text, int length, int ansi)
 {
     uint32_t h = 2166136261u ^ static_cast<uint32_t>(ansi);
@@ -45,18 +51,9 @@ uint32_t text_hash(const char *text, int length, int ansi)
     return h;
 }
 
-// Format texts are short: a loop beats a call.
-bool same_text(const char *a, const char *b, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-
 bool matches(const CachedFormat &e, uint32_t hash, const char *text, int length, int ansi)
 {
-    return e.hash == hash && e.length == length && e.ansi == ansi && same_text(e.text(), text, length);
+    return e.hash == hash && e.length == length && e.ansi == ansi && IO_same_text(e.text(), text, length);
 }
 
 bool points_into(const IO_type *chain, const CachedFormat &e)
@@ -168,11 +165,12 @@ const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const
     // The format met last, as statements in a loop meet it: a kept text has
     // no NUL, so the same characters are the same text.
     CachedFormat *e = cache.last < cache.count ? &cache.entries[cache.last] : nullptr;
-    if (!e || e->length != length || e->ansi != ansi || !same_text(e->text(), text, length))
+    if (!e || e->length != length || e->ansi != ansi || !IO_same_text(e->text(), text, length))
         e = &find_or_compile(text, length, ansi);
     e->lastUse = ++cache.clock;
     *end = e->block + e->words;
     if (single)
         *single = &e->single;
+    IO_last_run_time_format = {e->text(), e->length, e->ansi, e->block, *end, &e->single, &e->lastUse, &cache.clock};
     return e->block;
 }

@@ -461,7 +461,7 @@ __attribute__((always_inline)) inline void set_up_record(IO_type &b)
     }
 
     if (is_write(b)) {
-        memset(b.dataStart, ' ', static_cast<size_t>(fill));
+        IO_fill_bytes(b.dataStart, ' ', static_cast<size_t>(fill));
         b.filledTo = b.dataStart + fill - 1;
         if (list_directed(b) && !b.namelistGroup)
             b.recordPos = b.highWater = b.dataStart + 1;

@@ -92,12 +92,12 @@ void put_integer(IO_type &b, int64_t value, int size, int code, int w, int m)
         memset(field, '*', static_cast<size_t>(width));
     } else {
         char *p = field + width - n;
-        memcpy(p, digits, static_cast<size_t>(n));
+        IO_copy_bytes(p, digits, static_cast<size_t>(n));
         for (int i = n; i < shown; ++i)
             *--p = '0';
         if (sign)
             *--p = sign;
-        memset(field, ' ', static_cast<size_t>(p - field));
+        IO_fill_bytes(field, ' ', static_cast<size_t>(p - field));
     }
     advance_output(b, width);
 }

@@ -18,14 +18,16 @@ namespace item_fields {
 // not compiled yet).
 inline bool list_directed(const IO_type &b) { return !b.formatWords && !b.formatTextFlag; }
 
-// The item of `size` bytes, sign-extended.
+// The item of `size` bytes, sign-extended. (__builtin_memcpy: a constant
+// size is expanded in place, which the freestanding build does not do for
+// memcpy.)
 inline int64_t load(const void *item, int size)
 {
     switch (size) {
-    case 1: { int8_t v; memcpy(&v, item, 1); return v; }
-    case 2: { int16_t v; memcpy(&v, item, 2); return v; }
-    case 4: { int32_t v; memcpy(&v, item, 4); return v; }
-    default: { int64_t v; memcpy(&v, item, 8); return v; }
+    case 1: { int8_t v; __builtin_memcpy(&v, item, 1); return v; }
+    case 2: { int16_t v; __builtin_memcpy(&v, item, 2); return v; }
+    case 4: { int32_t v; __builtin_memcpy(&v, item, 4); return v; }
+    default: { int64_t v; __builtin_memcpy(&v, item, 8); return v; }
     }
 }
 
@@ -33,10 +35,10 @@ inline int64_t load(const void *item, int size)
 inline void store(void *item, int size, int64_t value)
 {
     switch (size) {
-    case 1: { int8_t v = static_cast<int8_t>(value); memcpy(item, &v, 1); break; }
-    case 2: { int16_t v = static_cast<int16_t>(value); memcpy(item, &v, 2); break; }
-    case 4: { int32_t v = static_cast<int32_t>(value); memcpy(item, &v, 4); break; }
-    default: memcpy(item, &value, 8); break;
+    case 1: { int8_t v = static_cast<int8_t>(value); __builtin_memcpy(item, &v, 1); break; }
+    case 2: { int16_t v = static_cast<int16_t>(value); __builtin_memcpy(item, &v, 2); break; }
+    case 4: { int32_t v = static_cast<int32_t>(value); __builtin_memcpy(item, &v, 4); break; }
+    default: __builtin_memcpy(item, &value, 8); break;
     }
 }
 

@@ -209,7 +209,7 @@ void WSF3__()
         if (b.internalRecordsLeft <= 0)
             IO_error(io_error::PastInternalFile);
         --b.internalRecordsLeft;
-        memcpy(b.internalStart, b.recordStart, static_cast<size_t>(b.internalRecordLength));
+        IO_copy_bytes(b.internalStart, b.recordStart, static_cast<size_t>(b.internalRecordLength));
         b.internalStart += b.internalRecordLength;
         return;
     }

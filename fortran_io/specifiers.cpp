@@ -142,10 +142,9 @@ void take_internal_file_unit(IO_type &b)
 
 }  // namespace
 
-void InitialOptions::reset()
+void InitialOptions::restore()
 {
     char *const cell = reinterpret_cast<char *>(&dummy);
-    dummy = 0;
     if (!pristine) {
         reclType = type_code::Integer4;
         nextrecType = type_code::Integer4;
@@ -177,12 +176,12 @@ int32_t read_integer_value(const void *value, int type)
         return *static_cast<const int8_t *>(value);
     case type_code::Integer2: {
         int16_t half;
-        memcpy(&half, value, sizeof half);
+        __builtin_memcpy(&half, value, sizeof half);
         return half;
     }
     default: {
         int32_t word;
-        memcpy(&word, value, sizeof word);
+        __builtin_memcpy(&word, value, sizeof word);
         return word;
     }
     }
@@ -193,16 +192,16 @@ void store_integer_value(void *variable, int type, int64_t value, bool capped)
     switch (type) {
     case type_code::Integer2: {
         int16_t v = static_cast<int16_t>(value);
-        memcpy(variable, &v, sizeof v);
+        __builtin_memcpy(variable, &v, sizeof v);
         return;
     }
     case type_code::Integer4: {
         int32_t v = static_cast<int32_t>(value);
-        memcpy(variable, &v, sizeof v);
+        __builtin_memcpy(variable, &v, sizeof v);
         return;
     }
     case type_code::Integer8:
-        memcpy(variable, &value, sizeof value);
+        __builtin_memcpy(variable, &value, sizeof value);
         return;
     default:
         *static_cast<int8_t *>(variable) = static_cast<int8_t>(capped && value > 127 ? 127 : value);

@@ -60,7 +60,14 @@ struct InitialOptions {
     uint32_t givenStored, valuesStored, lengthsStored;
     int32_t pristine;
 
-    void reset();
+    // The dummy cell reads 0 again; what was stored goes back to its start.
+    void reset()
+    {
+        dummy = 0;
+        if (!pristine || (givenStored | valuesStored | lengthsStored))
+            restore();
+    }
+    void restore();
     void give(int i, int32_t flag = 1)
     {
         given[i] = flag;

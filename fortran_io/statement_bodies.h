@@ -104,6 +104,20 @@ SingleDescriptor IO_single_descriptor(const uint16_t *words, const uint16_t *end
 // run-time error, at every use.
 const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const uint16_t **end,
                                    const SingleDescriptor **single = nullptr);
+// The format IO_run_time_format answered last, as it left it, so that a
+// statement meeting the same text again (as statements in a loop do) takes
+// its words without a call. Valid until the next IO_run_time_format call.
+struct LastRunTimeFormat {
+    const char *text;   // the kept copy (without a NUL); null until a format is kept
+    int32_t length;
+    int32_t ansi;       // 0 or 1
+    const uint16_t *words;
+    const uint16_t *end;
+    const SingleDescriptor *single;
+    uint32_t *lastUse;  // the kept format's mark of use, set from `clock`
+    uint32_t *clock;
+};
+extern LastRunTimeFormat IO_last_run_time_format;
 extern "C" {
 
 // Item editors: the I, L and R editors take the element count by value and
@@ -164,6 +178,79 @@ void business_edit_real(const void *item, int size);
 
 #include <cstring>
 
+// Copies and blank fills of a few bytes (a short field, a short record),
+// done in place: a library call costs more than the bytes (the library is
+// built freestanding, so only __builtin_memcpy of a constant size is
+// expanded in place). Longer ones are left to memcpy and memset. Two
+// overlapping pieces of `piece` bytes cover `n` bytes (piece <= n <= 2 piece);
+// both are read before either is written.
+template <size_t piece>
+__attribute__((always_inline)) inline void IO_copy_in_two(char *to, const char *from, size_t n)
+{
+    char head[piece], tail[piece];
+    __builtin_memcpy(head, from, piece);
+    __builtin_memcpy(tail, from + n - piece, piece);
+    __builtin_memcpy(to, head, piece);
+    __builtin_memcpy(to + n - piece, tail, piece);
+}
+
+__attribute__((always_inline)) inline void IO_copy_bytes(char *to, const char *from, size_t n)
+{
+    if (n >= 8 && n <= 16)
+        IO_copy_in_two<8>(to, from, n);
+    else if (n >= 4 && n < 8)
+        IO_copy_in_two<4>(to, from, n);
+    else if (n >= 2 && n < 4)
+        IO_copy_in_two<2>(to, from, n);
+    else if (n == 1)
+        *to = *from;
+    else if (n > 16)
+        memcpy(to, from, n);
+}
+
+__attribute__((always_inline)) inline void IO_fill_bytes(char *to, char c, size_t n)
+{
+    const uint32_t word = 0x01010101u * static_cast<unsigned char>(c);
+    const uint32_t words[2] = {word, word};
+    if (n >= 8 && n <= 16) {
+        __builtin_memcpy(to, words, 8);
+        __builtin_memcpy(to + n - 8, words, 8);
+    } else if (n >= 4 && n < 8) {
+        __builtin_memcpy(to, words, 4);
+        __builtin_memcpy(to + n - 4, words, 4);
+    } else if (n >= 2 && n < 4) {
+        __builtin_memcpy(to, words, 2);
+        __builtin_memcpy(to + n - 2, words, 2);
+    } else if (n == 1) {
+        *to = c;
+    } else if (n > 16) {
+        memset(to, c, n);
+    }
+}
+
+// Format texts are short: four characters at a time in place beats a call.
+inline bool IO_same_text(const char *a, const char *b, int length)
+{
+    for (; length >= 4; a += 4, b += 4, length -= 4) {
+        uint32_t x, y;
+        __builtin_memcpy(&x, a, 4);
+        __builtin_memcpy(&y, b, 4);
+        if (x != y)
+            return false;
+    }
+    if (length >= 2) {
+        uint16_t x, y;
+        __builtin_memcpy(&x, a, 2);
+        __builtin_memcpy(&y, b, 2);
+        if (x != y)
+            return false;
+        a += 2;
+        b += 2;
+        length -= 2;
+    }
+    return length == 0 || *a == *b;
+}
+
 // The format walk's stores for the first data descriptor of a format of
 // that shape whose words the block has just taken.
 inline void IO_take_single_descriptor(IO_type &b, const SingleDescriptor &d)
@@ -187,8 +274,17 @@ inline void IO_take_single_descriptor(IO_type &b, const SingleDescriptor &d)
 inline const SingleDescriptor &IO_compile_format_text(IO_type &b)
 {
     const int length = b.formatTextLength < 0 ? static_cast<int>(strlen(b.formatText)) : b.formatTextLength;
+    const LastRunTimeFormat &last = IO_last_run_time_format;
     const SingleDescriptor *single;
-    b.formatWords = IO_run_time_format(b.formatText, length, b.ansiMode, &b.formatEnd, &single);
+    if (last.text && last.length == length && last.ansi == (b.ansiMode ? 1 : 0) &&
+        IO_same_text(last.text, b.formatText, length)) {
+        *last.lastUse = ++*last.clock;
+        b.formatWords = last.words;
+        b.formatEnd = last.end;
+        single = last.single;
+    } else {
+        b.formatWords = IO_run_time_format(b.formatText, length, b.ansiMode, &b.formatEnd, &single);
+    }
     b.formatTextFlag = 0;
     return *single;
 }

@@ -6,6 +6,7 @@
 #include "entry_calls.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -423,6 +424,82 @@ TEST(EntryApi, LockIsReleasedByEveryReturn)
     ASSERT_NE(thread, nullptr);
     EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
     CloseHandle(thread);
+}
+
+// Internal records and fields of every length from 1 to past 16, as a
+// loop of statements writes them: the record holds the field and blanks,
+// the bytes around the internal file stay as they were, and the next
+// statement of another length is not left any of the last one's bytes.
+TEST(EntryApi, ShortRecordsAndFieldsOfEveryLength)
+{
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    constexpr int kLongest = 20;
+    char area[kLongest + 8];
+    for (int length = 1; length <= kLongest; ++length) {
+        for (int n = 1; n <= length; ++n) {
+            // WRITE (record, '(A)') letters(1:n)
+            memset(area, '#', sizeof area);
+            begin_internal_write(area + 4, length);
+            item_ch("_WrSeqFrmCH", letters.c_str(), 1, n);
+            end("_EndWrSeqFrm");
+            const std::string expected = "####" + letters.substr(0, n) + std::string(length - n, ' ') + "####";
+            EXPECT_EQ(std::string(area, length + 8), expected) << "(A) of " << n << " in " << length;
+
+            // WRITE (record, '(Aw)') letters(1:10), w = n: the item's leftmost
+            // characters in a narrower field, blanks first in a wider one.
+            char format[16];
+            std::snprintf(format, sizeof format, "(A%d)", n);
+            memset(area, '#', sizeof area);
+            begin_internal_write(area + 4, length, nullptr, nullptr, format);
+            item_ch("_WrSeqFrmCH", letters.c_str(), 1, 10);
+            end("_EndWrSeqFrm");
+            const std::string field = n >= 10 ? std::string(n - 10, ' ') + letters.substr(0, 10) : letters.substr(0, n);
+            EXPECT_EQ(std::string(area, length + 8), "####" + field + std::string(length - n, ' ') + "####")
+                << format << " in " << length;
+
+            // WRITE (record, '(Iw)') v, w = n: digits right-aligned behind
+            // blanks, or asterisks when they do not fit.
+            std::snprintf(format, sizeof format, "(I%d)", n);
+            for (int32_t value : {0, 7, -7, 123456, -1234567890}) {
+                int one = 1;
+                memset(area, '#', sizeof area);
+                begin_internal_write(area + 4, length, nullptr, nullptr, format);
+                io_call<Item>("_WrSeqFrmI4", &value, &one);
+                end("_EndWrSeqFrm");
+                const std::string digits = std::to_string(value);
+                const std::string number = static_cast<int>(digits.size()) <= n
+                                               ? std::string(n - digits.size(), ' ') + digits
+                                               : std::string(n, '*');
+                EXPECT_EQ(std::string(area, length + 8), "####" + number + std::string(length - n, ' ') + "####")
+                    << format << " of " << value << " in " << length;
+            }
+        }
+    }
+}
+
+// The statements of a loop whose format text (a variable) changes in place
+// between them, in any of its characters: each takes the format it has.
+TEST(EntryApi, FormatTextChangedInPlaceBetweenStatements)
+{
+    struct Step {
+        int at;      // the character changed, -1: none
+        char to;
+        const char *record;
+    };
+    char format[] = "(A10)";
+    const Step steps[] = {
+        {-1, 0, "abcdefghij  "}, {3, '1', "abcdefghijk "}, {2, '0', "a           "}, {3, '9', "abcdefghi   "},
+        {3, '2', "ab          "},  {2, '1', "abcdefghijkl"}, {3, '0', "abcdefghij  "},
+    };
+    for (const Step &step : steps) {
+        if (step.at >= 0)
+            format[step.at] = step.to;
+        char record[13] = {};
+        begin_internal_write(record, 12, nullptr, nullptr, format);
+        item_ch("_WrSeqFrmCH", "abcdefghijklmn", 1, 12);
+        end("_EndWrSeqFrm");
+        EXPECT_STREQ(record, step.record) << format;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The index quicksort of ISORT#, RSORT#, DSORT# and CHSORT#: INDEX(1..N)
 // is set so that the keys read through it ascend; the keys are only read.
-// Pure: built natively for the host tests.
+// Pure: built natively for the host tests, which call the key kinds'
+// entry points at the end as the exports do.
 #pragma once
 
 #include <cstdint>
@@ -94,4 +95,27 @@ step8:
     i = first[m - 1];
     j = last[m - 1];
     goto step5;
+}
+
+inline void index_sort_int32(int32_t *index, const int32_t *keys, int32_t n)
+{
+    index_sort(index, n, [keys](int32_t a, int32_t b) { return keys[a - 1] < keys[b - 1]; });
+}
+
+inline void index_sort_float(int32_t *index, const float *keys, int32_t n)
+{
+    index_sort(index, n, [keys](int32_t a, int32_t b) { return keys[a - 1] < keys[b - 1]; });
+}
+
+inline void index_sort_double(int32_t *index, const double *keys, int32_t n)
+{
+    index_sort(index, n, [keys](int32_t a, int32_t b) { return keys[a - 1] < keys[b - 1]; });
+}
+
+// Elements of SIZE bytes compared byte by byte as unsigned values.
+inline void index_sort_chars(int32_t *index, const char *keys, int32_t n, size_t size)
+{
+    index_sort(index, n, [keys, size](int32_t a, int32_t b) {
+        return memcmp(keys + (a - 1) * size, keys + (b - 1) * size, size) < 0;
+    });
 }

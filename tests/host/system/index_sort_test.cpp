@@ -20,7 +20,7 @@ void check(const std::vector<int32_t> &keys)
 {
     int32_t n = static_cast<int32_t>(keys.size());
     std::vector<int32_t> index(n + 1, -7);
-    index_sort(index.data(), n, [&](int32_t a, int32_t b) { return keys[a - 1] < keys[b - 1]; });
+    index_sort_int32(index.data(), keys.data(), n);
     ASSERT_EQ(index[n], -7) << "written past N";
     std::vector<int32_t> seen(index.begin(), index.begin() + n);
     std::sort(seen.begin(), seen.end());

@@ -18,10 +18,9 @@ constexpr int kSortSegments = 32;
 
 // The steps on a segment whose keys are all the same, without comparing:
 // each partition leaves the ends, reverses the interior and splits it at
-// the middle, the left part sorted first (the parts are equal in size, or
-// the left one is smaller); the left end of the array is partitioned down
-// to single elements, other segments stop below 12 (insertion moves
-// nothing).
+// the middle into parts of one size, the right one stacked and the left
+// sorted first; the left end of the array is partitioned down to single
+// elements, other segments stop below 12 (insertion moves nothing).
 inline void index_sort_same_segment(int32_t *x, int32_t i, int32_t j)
 {
     while (j - i >= 11 || (i == 1 && i < j)) {

@@ -8,26 +8,23 @@ extern "C" {
 
 void isort(int32_t *index, const int32_t *keys, const int32_t *n)
 {
-    index_sort(index, *n, [keys](int32_t a, int32_t b) { return keys[a - 1] < keys[b - 1]; });
+    index_sort_int32(index, keys, *n);
 }
 
 void rsort(int32_t *index, const float *keys, const int32_t *n)
 {
-    index_sort(index, *n, [keys](int32_t a, int32_t b) { return keys[a - 1] < keys[b - 1]; });
+    index_sort_float(index, keys, *n);
 }
 
 void dsort(int32_t *index, const double *keys, const int32_t *n)
 {
-    index_sort(index, *n, [keys](int32_t a, int32_t b) { return keys[a - 1] < keys[b - 1]; });
+    index_sort_double(index, keys, *n);
 }
 
 // Elements compared byte by byte as unsigned values over their length.
 void chsort(int32_t *index, const char *keys, const int32_t *n, int length)
 {
-    size_t size = length > 0 ? static_cast<size_t>(length) : 0;
-    index_sort(index, *n, [keys, size](int32_t a, int32_t b) {
-        return memcmp(keys + (a - 1) * size, keys + (b - 1) * size, size) < 0;
-    });
+    index_sort_chars(index, keys, *n, length > 0 ? static_cast<size_t>(length) : 0);
 }
 
 // Plain CHSORT: IFAIL 4 when N < 1, otherwise 0.

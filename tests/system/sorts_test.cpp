@@ -88,6 +88,49 @@ TEST(IndexSorts, EveryTypeOnEveryShape)
     }
 }
 
+// Keys of every kind in one order (equal where the integers are, +0 beside
+// -0 among the reals) give one INDEX: each export runs the same steps, whose
+// order of equal keys the host test pins.
+TEST(IndexSorts, EveryKindGivesOneIndexForOneKeyOrder)
+{
+    std::mt19937 random(41);
+    struct shape {
+        const char *name;
+        int n;
+        int values;  // 0: organ pipe
+    };
+    for (shape s : {shape{"all equal", 100000, 1}, shape{"two values", 3000, 2}, shape{"seven values", 2000, 7},
+                    shape{"organ pipe", 1000, 0}}) {
+        int32_t n = s.n;
+        std::vector<int32_t> ints(n);
+        for (int k = 0; k < n; ++k)
+            ints[k] = s.values ? static_cast<int32_t>(random() % s.values) - s.values / 2 : std::min(k, n - 1 - k) - 300;
+        std::vector<float> reals(n);
+        std::vector<double> doubles(n);
+        std::string texts;
+        for (int k = 0; k < n; ++k) {
+            reals[k] = ints[k] == 0 && k % 2 ? -0.0f : static_cast<float>(ints[k]) / 8;
+            doubles[k] = ints[k] == 0 && k % 3 ? -0.0 : ints[k] * 1e-3;
+            char field[24];
+            std::snprintf(field, sizeof field, "%015d\xe4", ints[k] + 100000);
+            texts += field;
+        }
+        std::vector<int32_t> expected(n), index(n);
+        fortran("ISORT#", *expected.data(), *ints.data(), n);
+        expect_sorted(expected, ints, s.name);
+        fortran("RSORT#", *index.data(), *reals.data(), n);
+        EXPECT_EQ(index, expected) << "RSORT#, " << s.name;
+        fortran("DSORT#", *index.data(), *doubles.data(), n);
+        EXPECT_EQ(index, expected) << "DSORT#, " << s.name;
+        brox::call<void>("CHSORT#", index.data(), texts.data(), &n, 16);
+        EXPECT_EQ(index, expected) << "CHSORT#, " << s.name;
+        int32_t ifail = -1;
+        brox::call<void>("CHSORT", index.data(), texts.data(), &n, &ifail, 16);
+        EXPECT_EQ(index, expected) << "CHSORT, " << s.name;
+        EXPECT_EQ(ifail, 0);
+    }
+}
+
 TEST(IndexSorts, ShortArraysAndNotANumber)
 {
     int32_t index[2] = {-1, -1}, keys[2] = {5, 4}, n = 1;

@@ -4,6 +4,9 @@
 #ifndef BROX_TEST_RAZAD_STEPS_H
 #define BROX_TEST_RAZAD_STEPS_H
 
+#ifdef __cplusplus
+extern "C" {
+#endif
 void *__brox_test_seam(const char *name);
 typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
 unsigned WINAPI SetTimer(void *window, unsigned id, unsigned elapse, timer_procedure procedure);
@@ -11,6 +14,9 @@ int WINAPI KillTimer(void *window, unsigned id);
 int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
 int WINAPI IsWindow(void *window);
 int WINAPI IsWindowVisible(void *window);
+#ifdef __cplusplus
+}
+#endif
 
 #ifndef WM_CLOSE
 #define WM_CLOSE 0x0010

@@ -11,15 +11,10 @@
 #include "screenshot.h"
 #include "test_output.h"
 
-#define WINAPI __attribute__((stdcall))
+#include "win32_min.h"
+#include "razad_steps.h"
+
 extern "C" {
-void *__brox_test_seam(const char *name);
-typedef void(WINAPI *timer_procedure)(void *window, unsigned message, unsigned id, unsigned long time);
-unsigned WINAPI SetTimer(void *window, unsigned id, unsigned elapse, timer_procedure procedure);
-int WINAPI KillTimer(void *window, unsigned id);
-int WINAPI PostMessageA(void *window, unsigned message, unsigned wparam, long lparam);
-int WINAPI IsWindow(void *window);
-int WINAPI IsWindowVisible(void *window);
 int WINAPI GetWindowRect(void *window, int *rectangle);
 int WINAPI GetClientRect(void *window, int *rectangle);
 int WINAPI ClientToScreen(void *window, int *point);
@@ -38,31 +33,6 @@ template <typename T>
 T seam(const char *name)
 {
     return reinterpret_cast<T>(__brox_test_seam(name));
-}
-
-// ---- The driver ------------------------------------------------------------------
-using step = bool (*)();  // true when its condition held and it acted
-const step *steps;
-int step_at, stepping;
-
-void WINAPI tick(void *, unsigned, unsigned id, unsigned long)
-{
-    if (stepping)
-        return;
-    if (!steps || !steps[step_at]) {
-        KillTimer(nullptr, id);
-        return;
-    }
-    stepping = 1;
-    if (steps[step_at]())
-        ++step_at;
-    stepping = 0;
-}
-void drive(const step *list)
-{
-    steps = list;
-    step_at = 0;
-    SetTimer(nullptr, 0, 10, tick);
 }
 
 // ---- Windows, markers and their places ----------------------------------------------
@@ -172,7 +142,7 @@ point before_plain, before_relative, before_below, before_size;
 const point kMove = {37, 23}, kGrow = {60, 45};
 
 fancy_window *top() { return window_of(plain); }
-bool top_shown()
+int top_shown(void *)
 {
     fancy_window *w = top();
     if (!shown(w) || plain.x == -12345)
@@ -186,7 +156,7 @@ bool top_shown()
     move_by(w->window, kMove);
     return true;
 }
-bool top_moved()
+int top_moved(void *)
 {
     if (plain.value() == before_plain)
         return false;
@@ -201,7 +171,7 @@ bool top_moved()
     grow_by(w->window, kGrow);
     return true;
 }
-bool top_resized()
+int top_resized(void *)
 {
     fancy_window *w = top();
     const point size = client_size(w->window);
@@ -232,7 +202,7 @@ point before_child_plain, before_child_relative;
 const point kChildMove = {25, 15}, kParentMove = {30, 20};
 fancy_window *parent_record;
 
-bool child_shown()
+int child_shown(void *)
 {
     fancy_window *child = window_of(child_plain);
     if (!shown(child) || !child->parent || !shown(child->parent) || child_relative.x == -12345)
@@ -248,7 +218,7 @@ bool child_shown()
     move_by(child->window, kChildMove, parent_record->window);
     return true;
 }
-bool child_moved()
+int child_moved(void *)
 {
     if (child_relative.value() == before_child_relative)
         return false;
@@ -262,7 +232,7 @@ bool child_moved()
     move_by(parent_record->window, kParentMove);
     return true;
 }
-bool parent_moved()
+int parent_moved(void *)
 {
     if (window_corner(parent_record->window) == before_child_plain)
         return false;
@@ -291,7 +261,7 @@ int open_child()
             static_cast<int *>(nullptr));
     return 2;
 }
-bool frame_shown()
+int frame_shown(void *)
 {
     fancy_window *w = *seam<fancy_window **>("current_window");
     if (!shown(w) || !w->mdi_frame || !w->mdi_frame->control_window)
@@ -300,7 +270,7 @@ bool frame_shown()
     PostMessageA(button_of(w, "Open")->control_window, kClick, 0, 0);
     return true;
 }
-bool mdi_child_shown()
+int mdi_child_shown(void *)
 {
     fancy_window *child = window_of(mdi_plain);
     if (!shown(child) || mdi_relative.x == -12345)
@@ -314,7 +284,7 @@ bool mdi_child_shown()
     move_by(child->window, kChildMove, frame_record->mdi_frame->control_window);
     return true;
 }
-bool mdi_child_moved()
+int mdi_child_moved(void *)
 {
     if (mdi_relative.value() == before_mdi_relative)
         return false;
@@ -344,7 +314,7 @@ int reset_and_refresh()
     return 1;
 }
 fancy_window *refreshed_window() { return window_of(refreshed); }
-bool refresh_shown()
+int refresh_shown(void *)
 {
     fancy_window *w = refreshed_window();
     if (!shown(w) || refreshed.x == -12345)
@@ -352,7 +322,7 @@ bool refresh_shown()
     PostMessageA(button_of(w, "Reset")->control_window, kClick, 0, 0);
     return true;
 }
-bool refreshed_again()
+int refreshed_again(void *)
 {
     if (!resets)
         return false;

@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include "iat_hook.h"
+#include "program_catchers.h"
 #include "test_output.h"
 #include "../../fortran_io/programs/entry_api.h"
 
@@ -169,6 +170,18 @@ static void longer_than_the_buffer(void)
     mark();
 }
 
+/* Standard output a console: a person watches it, so nothing is held. */
+static void at_once_on_a_console(void)
+{
+    count_writes();
+    coua("ab");
+    int n = writes;
+    char text[] = "writes after COUA#=0\n";
+    text[sizeof text - 3] = (char)('0' + (n < 9 ? n : 9));
+    unsigned long written;
+    WriteFile(brox_verdict_output(), text, sizeof text - 1, &written, 0);
+}
+
 int main(int argc, char **argv)
 {
     static const struct named_case cases[] = {
@@ -181,6 +194,7 @@ int main(int argc, char **argv)
         {"then_fatal", then_fatal},
         {"against_the_other_descriptor", against_the_other_descriptor},
         {"longer_than_the_buffer", longer_than_the_buffer},
+        {"at_once_on_a_console", at_once_on_a_console},
     };
     return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]);
 }

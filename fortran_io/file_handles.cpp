@@ -1,6 +1,7 @@
 // The system file handles under the file layer.
 #include "io_platform.h"
 #include "system/base/base.h"
+#include "runtime/core/runtime.h"
 
 #include <windows.h>
 
@@ -24,6 +25,7 @@ int os_file_close(void *handle) { return CloseHandle(handle) ? 0 : last_code(); 
 int os_file_read(void *handle, void *dest, int n, int *got)
 {
     DWORD count = 0;
+    flush_held_output();       // a prompt shows before the program waits
     note_console_activity();   // the console's line input echoes
     BOOL ok = ReadFile(handle, dest, static_cast<DWORD>(n), &count, nullptr);
     *got = static_cast<int>(count);
@@ -36,6 +38,7 @@ int os_file_read(void *handle, void *dest, int n, int *got)
 int os_file_write(void *handle, const void *data, int n, int *written)
 {
     DWORD count = 0;
+    flush_held_output();       // the handle may be a standard one
     note_console_activity();   // the handle may be the console's
     BOOL ok = WriteFile(handle, data, static_cast<DWORD>(n), &count, nullptr);
     *written = static_cast<int>(count);

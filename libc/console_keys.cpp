@@ -60,6 +60,7 @@ extern "C" {
 
 int get_key(int wait)
 {
+    flush_held_output();   // a prompt shows before the program waits
     int byte = descriptors::take_buffered_console_byte();
     if (byte >= 0)
         return as_key_code(byte);

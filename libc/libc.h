@@ -32,6 +32,12 @@ int get_key(int wait);
 // registers it (GET_KEY#'s); until then from get_key.
 void register_console_key_reader(int (*reader)(int wait));
 
+// ---- Line output ---------------------------------------------------------------
+// The text the __cou family holds for a pipe or disk file goes out: the
+// routine behind flush_held_output, which start_line_output registers.
+void write_held_output();
+void start_line_output();
+
 // ---- Streams -------------------------------------------------------------------
 void set_up_standard_streams();
 void reset_stream_reuse();

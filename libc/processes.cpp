@@ -16,8 +16,10 @@ bool start_process(char *command, PROCESS_INFORMATION &process)
 {
     STARTUPINFOA startup;
     GetStartupInfoA(&startup);
-    // It shares the console and may write to it, also after it was waited for.
+    // It shares the console and may write to it, also after it was waited for;
+    // it writes after what the program has written.
     note_console_activity();
+    flush_held_output();
     return CreateProcessA(nullptr, command, nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
 }
 

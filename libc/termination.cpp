@@ -18,6 +18,7 @@ exit_node *exit_list;
 
 [[noreturn]] void end_process(int code)
 {
+    flush_held_output();
     ExitProcess(static_cast<UINT>(code));
     __builtin_unreachable();
 }

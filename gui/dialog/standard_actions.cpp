@@ -85,7 +85,11 @@ int stop_action()
         SendMessageA(window, WM_CLOSE, 0, 0);
     exit(0);
 }
-int fatal_action() { ExitProcess(0); }
+int fatal_action()
+{
+    flush_held_output();
+    ExitProcess(0);
+}
 int beep_action()
 {
     MessageBeep(static_cast<UINT>(thunk().word(2)));

@@ -222,6 +222,8 @@ int close(int number)
 
 int __write(int number, const void *buffer, unsigned count)
 {
+    // Text the line writers hold goes before any other byte.
+    flush_held_output();
     int length = static_cast<int>(count);
     probe_buffer(buffer, length);
     int n = resolve(number);
@@ -310,6 +312,8 @@ long lseek(int number, long offset, int whence)
 // one OS read. An OS failure gives -1 with errno; end of input gives 0.
 int __read(int number, void *buffer, unsigned count)
 {
+    // A prompt shows before the program waits.
+    flush_held_output();
     int n = resolve(number);
     if (n < 0)
         return -1;

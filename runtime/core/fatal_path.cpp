@@ -132,6 +132,8 @@ int dnet_nt_fail_at(int number)
 void NT_FAIL_AT(void *address, const char *name, const int *number_cell)
 {
     const int number = *number_cell;
+    // What the program wrote comes before the report.
+    flush_held_output();
     if (dotnet_failure_hook)
         dnet_nt_fail_at(number);
     last_error_number = number;

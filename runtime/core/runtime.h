@@ -122,6 +122,15 @@ void register_thread_exception_handler(void *handler);
 // GUI core registers at its start; until then the system's Sleep.
 void register_sleep_routine(void (*sleep)(const float *seconds));
 
+// ---- Held output ----------------------------------------------------------------
+// Text without a line end that the C library's line writers hold for
+// descriptor 1 or 2 (a pipe or disk file) until its line end. Whatever
+// else sends bytes to a standard handle, reads standard input or the
+// console's keys, or ends the process calls flush_held_output first; the
+// C library registers the routine at its start (until then nothing is held).
+void register_held_output_flush(void (*flush)());
+void flush_held_output();
+
 }
 
 // ---- Checking mode, as it registers itself at its start -------------------------

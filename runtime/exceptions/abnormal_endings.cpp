@@ -71,6 +71,7 @@ extern "C" {
 // break, and still reports the failure.
 [[noreturn]] void __abort_with_break()
 {
+    flush_held_output();
     DWORD version = GetVersion();
     bool nt_family = !(version & 0x80000000);
     int major = static_cast<int>(version & 0xFF);
@@ -82,6 +83,7 @@ extern "C" {
 
 void Break_out()
 {
+    flush_held_output();
     unlink_top_exception_record();
     if (win9x_cell)
         ExitProcess(1);

@@ -162,6 +162,7 @@ int Zap_out()
         return 1;
     traceback_settings.option_byte |= kExiting;
     unlink_top_exception_record();
+    flush_held_output();
     ExitProcess(1);
 }
 

@@ -49,6 +49,7 @@ uintptr_t exception_address(const EXCEPTION_RECORD *record)
 // context and comes back from there).
 void begin_report()
 {
+    flush_held_output();   // what the program wrote comes before the report
     ++report_guard.counter;
     report_guard.stage = kStageMain;
     asm volatile("fnclex\n\tfninit");

@@ -60,6 +60,7 @@ BOOL WINAPI LibMain(HINSTANCE module, DWORD reason, void *)
         asm volatile("fnclex");
         __execute_preamble(&static_initialiser_table[0], &static_initialiser_table[5]);
     } else if (reason == DLL_PROCESS_DETACH) {
+        flush_held_output();
         FreeConsoleInstance();
     }
     return TRUE;

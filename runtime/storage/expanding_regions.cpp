@@ -66,6 +66,7 @@ bool commit_pages(expanding_region *region, char *page, uint32_t count, low_memo
 // The fatal message path of region set-up and of __brox_vc_handler.
 [[noreturn]] void end_with_message(const char *text)
 {
+    flush_held_output();
     uint8_t options = traceback_settings.option_byte;
     if (options & kExiting)
         ExitProcess(1);

@@ -39,6 +39,7 @@ bool same_name(const char *name, const char *wanted)
 // A failure to place a block ends the program with exit code 1.
 [[noreturn]] void end_common_block_failure(const char *text)
 {
+    flush_held_output();
     uint8_t &options = traceback_settings.option_byte;
     if (!(options & kExiting)) {
         if (options & kConsoleReport)

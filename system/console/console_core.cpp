@@ -179,19 +179,34 @@ void new_line(state &s)
         output_pause_message(s);
 }
 
+// Before each character the staging is written when it has no room for two
+// more bytes; runs of characters other than line feed and NUL are copied
+// whole, as far as that room goes.
 void output_redirected(state &s, const char *text, int n)
 {
-    for (int i = 0; n < 0 ? text[i] != 0 : i < n; ++i) {
-        char c = text[i];
-        if (c == 0)
+    const char *end = text + (n < 0 ? strlen(text) : static_cast<size_t>(n));
+    for (const char *p = text; p < end;) {
+        char c = *p;
+        if (c == 0) {
+            ++p;
             continue;
+        }
         if (s.staged + 2 > kStagingSize) {
             s.console->write_bytes(s.staging, s.staged);
             s.staged = 0;
         }
-        if (c == '\n')
+        if (c == '\n') {
             s.staging[s.staged++] = '\r';
-        s.staging[s.staged++] = c;
+            s.staging[s.staged++] = '\n';
+            ++p;
+            continue;
+        }
+        const char *run = p;
+        const char *last = p + (kStagingSize - 1 - s.staged < end - p ? kStagingSize - 1 - s.staged : end - p);
+        while (p < last && *p != '\n' && *p != 0)
+            ++p;
+        memcpy(s.staging + s.staged, run, static_cast<size_t>(p - run));
+        s.staged += static_cast<int>(p - run);
     }
     if (s.staged > 0) {
         s.console->write_bytes(s.staging, s.staged);

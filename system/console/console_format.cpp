@@ -6,6 +6,7 @@
 #include "include/stdlib.h"
 #include "libc/conversion/conversion.h"
 #include "system/base/base.h"
+#include "runtime/core/runtime.h"
 
 #include <cstdarg>
 
@@ -50,6 +51,7 @@ int write_handle(HANDLE handle, const formatted &text)
 {
     if (handle == INVALID_HANDLE_VALUE)
         return 0;
+    flush_held_output();
     note_console_activity();   // the console's cursor moves
     DWORD written = 0;
     if (!WriteFile(handle, text.text(), static_cast<DWORD>(text.length()), &written, nullptr))

@@ -30,6 +30,7 @@ constexpr int kPeekPiece = 32;
 // The console input handle of the key routines: standard input, fetched once.
 HANDLE key_input()
 {
+    flush_held_output();   // every key read starts here: a prompt shows first
     static HANDLE handle = nullptr;
     if (!handle)
         handle = GetStdHandle(STD_INPUT_HANDLE);
@@ -112,6 +113,7 @@ int ConsoleRead(char *buffer, int size, int *count)
 {
     console::state &s = live();
     console::flush(s);
+    flush_held_output();
     note_console_activity();   // line input from a console echoes
     console::input_handle_source source;
     return console::read_line(console::host.reader, source, buffer, size, count);

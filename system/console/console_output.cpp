@@ -101,6 +101,7 @@ public:
     void write_bytes(const char *bytes, int count) override
     {
         // What the C library holds for the same handle goes first.
+        flush_held_output();
         if (host.output == __get_Systemfilehandle(1) || host.output == GetStdHandle(STD_OUTPUT_HANDLE))
             fflush(stdout);
         DWORD written;
@@ -186,6 +187,7 @@ void *vmalloc(size_t bytes)
 
 int pause_key()
 {
+    flush_held_output();
     if (host.input == INVALID_HANDLE_VALUE || host.input == nullptr)
         return -1;
     for (;;) {

@@ -92,7 +92,12 @@ public:
         return key;
     }
     void quit() override { ++quits; }
-    void write_bytes(const char *bytes, int count) override { bytes_.append(bytes, count); }
+    void write_bytes(const char *bytes, int count) override
+    {
+        bytes_.append(bytes, count);
+        write_sizes.push_back(count);
+    }
+    std::vector<int> write_sizes;
     void *allocate(size_t bytes) override { return blocks_.emplace_back(calloc(1, bytes ? bytes : 1)); }
     void *allocate_scratch(size_t bytes) override { return malloc(bytes ? bytes : 1); }
     void release_scratch(void *block) override { free(block); }
@@ -340,6 +345,35 @@ TEST_F(redirected_fixture, LineFeedsBecomeCrLfAndNulsAreDropped)
     std::string big(10000, 'q');
     console::output_line(s, big.c_str(), -1);
     EXPECT_EQ(pipe.bytes().size(), 6u + 10000u);
+}
+
+// The staging goes out when it has no room for two more bytes: after 4,095
+// bytes, or 4,096 when a line feed's CR LF filled it.
+TEST_F(redirected_fixture, StagingGoesOutWhenFull)
+{
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 7 == 0) {
+            text += "\n";
+            expected += "\r\n";
+        } else if (i % 11 == 0) {
+            text += std::string("x\0", 2);
+            expected += "x";
+        } else {
+            text += "abc";
+            expected += "abc";
+        }
+    }
+    console::output_line(s, text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(pipe.bytes(), expected);
+    ASSERT_GE(pipe.write_sizes.size(), 2u);
+    for (size_t i = 0; i + 1 < pipe.write_sizes.size(); ++i)
+        EXPECT_TRUE(pipe.write_sizes[i] == 4095 || pipe.write_sizes[i] == 4096) << "write " << i;
+    size_t total = 0;
+    for (int n : pipe.write_sizes)
+        total += static_cast<size_t>(n);
+    EXPECT_EQ(total, expected.size());
 }
 
 TEST_F(console_fixture, BoxCellsWithShadow)

@@ -110,7 +110,7 @@ static void run_string_case(const struct string_ops *ops, const struct string_ca
     case op_strncmp: value = sign_of(ops->strncmp(a, b, c->n)); break;
     case op_stricmp: value = sign_of(ops->stricmp(a, b)); break;
     case op_strnicmp: value = sign_of(ops->strnicmp(a, b, c->n)); break;
-    case op_memcmp: value = ops->memcmp(a, b, c->n); break;
+    case op_memcmp: value = sign_of(ops->memcmp(a, b, c->n)); break;
     case op_strspn: value = (int)ops->strspn(a, b); break;
     case op_strcspn: value = (int)ops->strcspn(a, b); break;
     case op_strchr: found = ops->strchr(a, b[0]); goto pointer;

@@ -27,6 +27,35 @@ struct held_text {
 };
 constinit held_text held{0, 0, {}};
 
+// Threads take turns at the held text: owner-recording and re-entrant, since
+// a write made under it comes back through write_held_output. Only text
+// bound for a pipe or disk file is ever held, so the lock is never held
+// around a write that waits on another thread (a text window's).
+volatile LONG held_owner;
+int held_depth;
+
+class held_lock {
+public:
+    held_lock()
+    {
+        const LONG me = static_cast<LONG>(GetCurrentThreadId());
+        if (held_owner == me) {
+            ++held_depth;
+            return;
+        }
+        while (InterlockedCompareExchange(&held_owner, me, 0) != 0)
+            SwitchToThread();
+        held_depth = 1;
+    }
+    ~held_lock()
+    {
+        if (--held_depth == 0)
+            InterlockedExchange(&held_owner, 0);
+    }
+    held_lock(const held_lock &) = delete;
+    held_lock &operator=(const held_lock &) = delete;
+};
+
 // Whether text for descriptor 1 or 2 is held: its handle is a pipe or a disk
 // file. The system is asked once for each handle the descriptor has.
 struct handle_kind {
@@ -59,6 +88,7 @@ int put_text(int descriptor, const char *text, int count)
 {
     if (count <= 0 || !holds_text(descriptor))
         return put(descriptor, text, count);
+    held_lock lock;
     if (held.count && (held.descriptor != descriptor || held.count + count > kHeldCapacity))
         write_held_output();
     if (count >= kHeldCapacity)
@@ -74,14 +104,17 @@ int put_line(int descriptor, const char *text, int count)
 {
     if (count < 0)
         count = 0;
-    if (held.count && held.descriptor == descriptor && held.count + count + 2 <= kHeldCapacity) {
-        memcpy(held.bytes + held.count, text, static_cast<size_t>(count));
-        int n = held.count + count;
-        held.bytes[n] = '\r';
-        held.bytes[n + 1] = '\n';
-        held.count = 0;
-        int result = put(descriptor, held.bytes, n + 2);
-        return result < 0 ? result : count + 2;
+    if (held.count) {
+        held_lock lock;
+        if (held.count && held.descriptor == descriptor && held.count + count + 2 <= kHeldCapacity) {
+            memcpy(held.bytes + held.count, text, static_cast<size_t>(count));
+            int n = held.count + count;
+            held.bytes[n] = '\r';
+            held.bytes[n + 1] = '\n';
+            held.count = 0;
+            int result = put(descriptor, held.bytes, n + 2);
+            return result < 0 ? result : count + 2;
+        }
     }
     // From here on the write puts any held text first.
     if (count == 0)
@@ -108,6 +141,9 @@ int length_of(const char *text) { return static_cast<int>(strlen(text)); }
 // The held text goes out; the write finds nothing held when it asks again.
 void write_held_output()
 {
+    if (held.count == 0)
+        return;
+    held_lock lock;
     int n = held.count;
     if (n == 0)
         return;

@@ -33,8 +33,28 @@ void print_i4_(const int32_t *value) BROX_NAME("PRINT_I4#");
 
 static const unsigned long kStandardOutput = (unsigned long)-11, kStandardError = (unsigned long)-12;
 
+void *WINAPI CreateFileA(const char *name, unsigned long access, unsigned long sharing, void *security,
+                         unsigned long disposition, unsigned long attributes, void *model);
+int WINAPI ReadFile(void *file, void *bytes, unsigned long count, unsigned long *read, void *overlapped);
+unsigned long WINAPI SetFilePointer(void *file, long distance, long *high, unsigned long method);
+unsigned long WINAPI GetEnvironmentVariableA(const char *name, char *value, unsigned long size);
+typedef unsigned long WINAPI thread_routine(void *parameter);
+void *WINAPI CreateThread(void *security, unsigned long stack, thread_routine *routine, void *parameter,
+                          unsigned long flags, unsigned long *id);
+unsigned long WINAPI WaitForSingleObject(void *handle, unsigned long milliseconds);
+
+/* With HELD_OUTPUT_FILE set, standard output is that disk file (the verdict
+ * still goes to the pipe). */
+static void *verdict_pipe;
+
 void held_output_start(void)
 {
+    char name[260];
+    verdict_pipe = GetStdHandle(kStandardOutput);
+    if (GetEnvironmentVariableA("HELD_OUTPUT_FILE", name, sizeof name) - 1 < sizeof name - 1) {
+        void *file = CreateFileA(name, 0xC0000000 /* read and write */, 3, 0, 2 /* CREATE_ALWAYS */, 0x80, 0);
+        SetStdHandle(kStandardOutput, file);
+    }
     SetStdHandle(kStandardError, GetStdHandle(kStandardOutput));
     BROXStartup();
 }
@@ -170,6 +190,42 @@ static void longer_than_the_buffer(void)
     mark();
 }
 
+/* Two threads at once, the held text shared: every piece and line end
+ * reaches the file, whatever lines they make together. */
+enum { kRounds = 4000 };
+static unsigned long WINAPI pieces_and_lines(void *parameter)
+{
+    (void)parameter;
+    for (int i = 0; i < kRounds; ++i) {
+        coua("ab");
+        coua("cd");
+        newline_();
+    }
+    return 0;
+}
+static void from_two_threads(void)
+{
+    void *threads[2];
+    for (int i = 0; i < 2; ++i)
+        threads[i] = CreateThread(0, 0, pieces_and_lines, 0, 0, 0);
+    for (int i = 0; i < 2; ++i)
+        WaitForSingleObject(threads[i], 0xFFFFFFFF);
+    write(1, "", 0);
+    void *file = GetStdHandle(kStandardOutput);
+    SetFilePointer(file, 0, 0, 0);
+    static char bytes[2 * kRounds * 6 + 64];
+    unsigned long n = 0;
+    ReadFile(file, bytes, sizeof bytes, &n, 0);
+    int counts[256] = {0};
+    for (unsigned long i = 0; i < n; ++i)
+        ++counts[(unsigned char)bytes[i]];
+    char verdict[160];
+    sprintf(verdict, "bytes %lu a %d b %d c %d d %d CR %d LF %d\n", n, counts['a'], counts['b'], counts['c'],
+            counts['d'], counts['\r'], counts['\n']);
+    unsigned long written;
+    WriteFile(verdict_pipe, verdict, (unsigned long)strlen(verdict), &written, 0);
+}
+
 /* Standard output a console: a person watches it, so nothing is held. */
 static void at_once_on_a_console(void)
 {
@@ -195,6 +251,7 @@ int main(int argc, char **argv)
         {"against_the_other_descriptor", against_the_other_descriptor},
         {"longer_than_the_buffer", longer_than_the_buffer},
         {"at_once_on_a_console", at_once_on_a_console},
+        {"from_two_threads", from_two_threads},
     };
     return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]);
 }

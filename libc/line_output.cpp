@@ -34,6 +34,20 @@ constinit held_text held{0, 0, {}};
 volatile LONG held_owner;
 int held_depth;
 
+// Whether thread `id` still runs: at process exit the system ends the other
+// threads wherever they are, perhaps holding the lock, before the library's
+// detach flushes.
+bool thread_runs(LONG id)
+{
+    HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (!thread)
+        return false;
+    DWORD code = 0;
+    const bool runs = GetExitCodeThread(thread, &code) && code == STILL_ACTIVE;
+    CloseHandle(thread);
+    return runs;
+}
+
 class held_lock {
 public:
     held_lock()
@@ -43,8 +57,17 @@ public:
             ++held_depth;
             return;
         }
-        while (InterlockedCompareExchange(&held_owner, me, 0) != 0)
+        for (unsigned tries = 1;; ++tries) {
+            const LONG owner = InterlockedCompareExchange(&held_owner, me, 0);
+            if (owner == 0)
+                break;
+            // An ended owner's lock is taken over; the text it was writing
+            // is lost with it, what is held still goes out.
+            if (tries % 64 == 0 && !thread_runs(owner) &&
+                InterlockedCompareExchange(&held_owner, me, owner) == owner)
+                break;
             SwitchToThread();
+        }
         held_depth = 1;
     }
     ~held_lock()

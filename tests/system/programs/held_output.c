@@ -226,6 +226,37 @@ static void from_two_threads(void)
     WriteFile(verdict_pipe, verdict, (unsigned long)strlen(verdict), &written, 0);
 }
 
+/* A thread ended by the system in the middle of a write, holding the held
+ * text (as ExitProcess ends threads before the library's detach flush): the
+ * next writer takes the text over instead of waiting for ever. */
+void WINAPI ExitThread(unsigned long code);
+unsigned long WINAPI GetCurrentThreadId(void);
+static unsigned long ending_thread;
+static int WINAPI ending_lwrite(int file, const char *bytes, unsigned count)
+{
+    if (GetCurrentThreadId() == ending_thread)
+        ExitThread(0);
+    return system_lwrite(file, bytes, count);
+}
+static unsigned long WINAPI held_then_ended(void *parameter)
+{
+    (void)parameter;
+    ending_thread = GetCurrentThreadId();
+    coua("lost");
+    newline_();
+    return 0;
+}
+static void after_a_thread_ended_in_a_write(void)
+{
+    system_lwrite = (lwrite_t *)brox_hook_import(GetModuleHandleA("broxlibc.dll"), "kernel32.dll", "_lwrite",
+                                                 (void *)ending_lwrite);
+    void *thread = CreateThread(0, 0, held_then_ended, 0, 0, 0);
+    WaitForSingleObject(thread, 0xFFFFFFFF);
+    coua("after");
+    newline_();
+    coua("and at exit");
+}
+
 /* Standard output a console: a person watches it, so nothing is held. */
 static void at_once_on_a_console(void)
 {
@@ -252,6 +283,7 @@ int main(int argc, char **argv)
         {"longer_than_the_buffer", longer_than_the_buffer},
         {"at_once_on_a_console", at_once_on_a_console},
         {"from_two_threads", from_two_threads},
+        {"after_a_thread_ended_in_a_write", after_a_thread_ended_in_a_write},
     };
     return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]);
 }

@@ -33,7 +33,6 @@ struct FormatCache {
     int capacity = 0;
     int totalWords = 0;
     uint32_t clock = 0;
-    int last = 0;   // the entry found or made last
 };
 FormatCache cache;
 
@@ -75,14 +74,13 @@ void forget(int i)
     cache.totalWords -= cache.entries[i].words;
     operator delete(cache.entries[i].block);
     cache.entries[i] = cache.entries[--cache.count];
-    if (cache.last == cache.count)
-        cache.last = i;
 }
 
 // Makes room for one more entry: the least recently used formats that no
 // statement is using go while the cache is over its bounds.
 void make_room(int words)
 {
+    IO_last_run_time_format = {};   // entries may go or move
     while (cache.count > 0 && (cache.count >= kEntries || cache.totalWords + words > kWordBudget)) {
         int oldest = -1;
         for (int i = 0; i < cache.count; ++i) {
@@ -121,7 +119,7 @@ extern "C" int IO_parse_format_string(const char *text, uint16_t *words)
 namespace {
 
 // The entry of the text, found or compiled now.
-__attribute__((noinline)) CachedFormat &find_or_compile(const char *text, int length, int ansi)
+CachedFormat &find_or_compile(const char *text, int length, int ansi)
 {
     if (const void *nul = memchr(text, 0, static_cast<size_t>(length)))
         length = static_cast<int>(static_cast<const char *>(nul) - text);
@@ -152,7 +150,6 @@ __attribute__((noinline)) CachedFormat &find_or_compile(const char *text, int le
         cache.totalWords += r.words;
     }
 
-    cache.last = found;
     return cache.entries[found];
 }
 
@@ -161,12 +158,9 @@ __attribute__((noinline)) CachedFormat &find_or_compile(const char *text, int le
 const uint16_t *IO_run_time_format(const char *text, int length, int ansi, const uint16_t **end,
                                    const SingleDescriptor **single)
 {
-    ansi = ansi ? 1 : 0;
-    // The format met last, as statements in a loop meet it: a kept text has
-    // no NUL, so the same characters are the same text.
-    CachedFormat *e = cache.last < cache.count ? &cache.entries[cache.last] : nullptr;
-    if (!e || e->length != length || e->ansi != ansi || !IO_same_text(e->text(), text, length))
-        e = &find_or_compile(text, length, ansi);
+    // The format met last is taken in line by the statements themselves
+    // (IO_last_run_time_format): a call comes for another text.
+    CachedFormat *e = &find_or_compile(text, length, ansi ? 1 : 0);
     e->lastUse = ++cache.clock;
     *end = e->block + e->words;
     if (single)

@@ -208,24 +208,16 @@ __attribute__((always_inline)) inline void IO_copy_bytes(char *to, const char *f
         memcpy(to, from, n);
 }
 
+// A fill is a copy from 16 bytes of the character.
 __attribute__((always_inline)) inline void IO_fill_bytes(char *to, char c, size_t n)
 {
-    const uint32_t word = 0x01010101u * static_cast<unsigned char>(c);
-    const uint32_t words[2] = {word, word};
-    if (n >= 8 && n <= 16) {
-        __builtin_memcpy(to, words, 8);
-        __builtin_memcpy(to + n - 8, words, 8);
-    } else if (n >= 4 && n < 8) {
-        __builtin_memcpy(to, words, 4);
-        __builtin_memcpy(to + n - 4, words, 4);
-    } else if (n >= 2 && n < 4) {
-        __builtin_memcpy(to, words, 2);
-        __builtin_memcpy(to + n - 2, words, 2);
-    } else if (n == 1) {
-        *to = c;
-    } else if (n > 16) {
+    if (n > 16) {
         memset(to, c, n);
+        return;
     }
+    const uint32_t word = 0x01010101u * static_cast<unsigned char>(c);
+    const uint32_t words[4] = {word, word, word, word};
+    IO_copy_bytes(to, reinterpret_cast<const char *>(words), n);
 }
 
 // Format texts are short: four characters at a time in place beats a call.

@@ -245,6 +245,9 @@ const seam_entry seam[] = {
     {"push_accelerator", address_of(push_accelerator)},
     {"show_design_grid", address_of(show_design_grid)},
     {"design_grid_on", &design_grid_on},
+    // The player's hand-over to a control that anticipates its own line.
+    {"obtain_anticipated_playback_input", address_of(obtain_anticipated_playback_input)},
+    {"played_selection", &played_selection},
     // Colour reduction's allocator.
     {"colour_reduction_allocate", &colour_reduction::allocate},
     // The printer seams: the actions, and the copy __print_dib stretches with.

@@ -717,6 +717,73 @@ static void corrupt_without_a_window(void)
 }
 static void missing_file(void) { __start_lumipane_playback("nofile.txt"); }
 
+/* ---- Selections a control takes from the file itself ------------------------------------ */
+/* The static stands in for an editor or a text array: a played click makes
+ * it ask the player for the line of its own event, whose numbers it then
+ * reads from the player's hand-over cells. */
+static window_procedure static_procedure;
+static const char *anticipating;
+static int selections_taken;
+static long WINAPI selecting_procedure(void *window, unsigned message, unsigned wparam, long lparam)
+{
+    if (message == WM_LBUTTONDOWN && anticipating) {
+        void (*obtain)(const char *, void *) =
+            (void (*)(const char *, void *))__brox_test_seam("obtain_anticipated_playback_input");
+        const int *selection = (const int *)__brox_test_seam("played_selection");
+        obtain(anticipating, window);
+        char text[80];
+        sprintf(text, "%s took %d %d\n", anticipating, selection[0], selection[1]);
+        kit_report(text);
+        ++selections_taken;
+        anticipating = anticipating[6] == 'E' ? "MOUSE_TEXT_ARRAY_SELECT" : "MOUSE_EDIT_SELECT";
+        return 0;
+    }
+    return CallWindowProcA(static_procedure, window, message, wparam, lparam);
+}
+static void selection_script(void *w)
+{
+    void *text_control = GetWindow(w, 5 /* GW_CHILD */);
+    static_procedure = (window_procedure)SetWindowLongA(text_control, GWL_WNDPROC, (long)selecting_procedure);
+    __start_lumipane_playback1("select.txt", at_end);
+    pump_until(playback_ended);
+    settle(w);
+    report_int("end call-backs", ended);
+    report_int("selections taken", selections_taken);
+    report_int("key-downs that arrived", seen(WM_KEYDOWN));
+    for (int i = 0; i < seen_count; ++i)
+        if (seen_messages[i] == WM_KEYDOWN)
+            report_int("key-down", (int)seen_wparams[i]);
+}
+/* Each click is followed by the line its control anticipates; the key-down
+ * after them is played as usual. */
+static void selections(void)
+{
+    write_file("select.txt", "<AWAIT,MAIN/0>\n<LEFT_MOUSE_DOWN,WS001/0,10,20,1>\n<MOUSE_EDIT_SELECT,WS001/0,3,7>\n"
+                             "<LEFT_MOUSE_DOWN,WS001/0,11,21,1>\n<MOUSE_TEXT_ARRAY_SELECT,WS001/0,-5,2>\n"
+                             "<KEYDOWN,MAIN/0,65>\n");
+    anticipating = "MOUSE_EDIT_SELECT";
+    in_a_razad_window(selection_script);
+}
+/* A line of another event than the one anticipated is still acted on, then
+ * the program stops with the deferred error; so does one of another window.
+ * The script runs as a deferred call: the system would swallow the fatal
+ * error's exception inside the timer's call. */
+static void selection_in_a_deferred_call(void) { selection_script(current_window_handle()); }
+static void selection_out_of_step(const char *file)
+{
+    write_file("select.txt", file);
+    anticipating = "MOUSE_TEXT_ARRAY_SELECT";
+    fatal_in_a_window(selection_in_a_deferred_call);
+}
+static void other_event(void)
+{
+    selection_out_of_step("<AWAIT,MAIN/0>\n<LEFT_MOUSE_DOWN,WS001/0,10,20,1>\n<MOUSE_EDIT_SELECT,WS001/0,4,4>\n");
+}
+static void other_window(void)
+{
+    selection_out_of_step("<AWAIT,MAIN/0>\n<LEFT_MOUSE_DOWN,WS001/0,10,20,1>\n<MOUSE_TEXT_ARRAY_SELECT,MAIN/0,6,1>\n");
+}
+
 /* ---- A menu choice played back --------------------------------------------------------- */
 static int opened;
 static int open_item(void)
@@ -824,6 +891,9 @@ static const struct named_case cases[] = {
     {"corrupt_without_a_window", corrupt_without_a_window},
     {"missing_file", missing_file},
     {"round_trip", round_trip},
+    {"selections", selections},
+    {"selection_of_another_event", other_event},
+    {"selection_of_another_window", other_window},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

@@ -324,8 +324,9 @@ void CH__WSF(char *item, int *count, int length) { edit_characters(item, *count,
 int IO_write_first_character_item(const char *item, int length)
 {
     IO_type &b = *io.current;
-    if (b.action != WSF || !b.internalFile || !b.formatTextFlag || !b.performed || !b.itemPending ||
-        b.nonAdvancing || b.repeatLeft != 0 || b.pendingMove != 0 || length <= 0 ||
+    // A statement begun as a short internal WRITE (IO_start_short_internal_write)
+    // whose format text no item has taken yet.
+    if (b.shortWrite != kShortWriteBegun || !b.formatTextFlag || !b.itemPending || length <= 0 ||
         overlaps_internal_file(b, item, length, true))
         return 0;
     const SingleDescriptor &d = IO_compile_format_text(b);
@@ -336,9 +337,19 @@ int IO_write_first_character_item(const char *item, int length)
     if (w > b.internalRecordLength || last > b.recordLast || last > b.filledTo)
         return 0;
     IO_take_single_descriptor(b, d);
+    // put_fields of the one field
+    char *const out = b.recordPos;
+    if (w == length) {
+        IO_copy_bytes(out, item, static_cast<size_t>(w));
+    } else {
+        const int blanks = w > length ? w - length : 0;
+        IO_fill_bytes(out, ' ', static_cast<size_t>(blanks));
+        IO_copy_bytes(out + blanks, item, static_cast<size_t>(w - blanks));
+    }
+    b.recordPos = out + w;
     if (b.highWater < b.recordPos)
         b.highWater = b.recordPos;
-    put_fields(b, item, 1, length, w);
+    b.shortWrite = kShortItemWritten;
     return 1;
 }
 

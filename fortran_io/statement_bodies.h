@@ -55,6 +55,10 @@ extern "C" {
 // ---- Formatted transfers ------------------------------------------------------
 void RSF1__(char *advance, int advanceGiven, int advanceLength);
 void WSF2__();
+// WSF2__ for a short internal WRITE whose one item went straight into the
+// record (IO_write_first_character_item): 1, or 0 when the statement is not
+// that (nothing changed).
+int IO_end_short_internal_write();
 void RSF3__();
 void WSF3__();
 [[noreturn]] void RSF1_error(int code);
@@ -69,6 +73,10 @@ void IO_process_format();
 void IO_process_format_reversion();
 void do_formatted_io_initialisation();
 void IO_initialise_formatted_io();
+// Performs a formatted internal WRITE of the common shape (see
+// format_interpreter.cpp) as doIO would: 1, or 0 when it is not of that
+// shape, nothing changed.
+int IO_start_short_internal_write();
 void process_trailing_slash(int count);
 // Lets an internal record grow to hold a field of `width`: 1, or 0 when it
 // may not.
@@ -208,16 +216,27 @@ __attribute__((always_inline)) inline void IO_copy_bytes(char *to, const char *f
         memcpy(to, from, n);
 }
 
-// A fill is a copy from 16 bytes of the character.
+// A short fill is two or four overlapping stores of the character's word.
 __attribute__((always_inline)) inline void IO_fill_bytes(char *to, char c, size_t n)
 {
-    if (n > 16) {
-        memset(to, c, n);
-        return;
-    }
     const uint32_t word = 0x01010101u * static_cast<unsigned char>(c);
-    const uint32_t words[4] = {word, word, word, word};
-    IO_copy_bytes(to, reinterpret_cast<const char *>(words), n);
+    const uint16_t half = static_cast<uint16_t>(word);
+    if (n >= 8 && n <= 16) {
+        __builtin_memcpy(to, &word, 4);
+        __builtin_memcpy(to + 4, &word, 4);
+        __builtin_memcpy(to + n - 8, &word, 4);
+        __builtin_memcpy(to + n - 4, &word, 4);
+    } else if (n >= 4 && n < 8) {
+        __builtin_memcpy(to, &word, 4);
+        __builtin_memcpy(to + n - 4, &word, 4);
+    } else if (n >= 2 && n < 4) {
+        __builtin_memcpy(to, &half, 2);
+        __builtin_memcpy(to + n - 2, &half, 2);
+    } else if (n == 1) {
+        *to = c;
+    } else if (n > 16) {
+        memset(to, c, n);
+    }
 }
 
 // Format texts are short: four characters at a time in place beats a call.

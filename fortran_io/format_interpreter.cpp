@@ -510,34 +510,6 @@ void IO_initialise_formatted_io()
     set_up_record(b);
 }
 
-// doIO's steps, RSF1__'s and IO_initialise_formatted_io's for the common
-// internal WRITE: a format text, no unit, no ADVANCE=, SIZE= or EOR=, a
-// record that fits the buffer and no saved partial record. Anything else
-// answers 0 having changed nothing, and goes the general way.
-int IO_start_short_internal_write()
-{
-    IO_type &b = *io.current;
-    const InitialOptions &o = b.options;
-    if (b.action != WSF || !b.internalFile || !b.formatTextFlag || b.formatWords || !b.unit ||
-        o.given[InitialOptions::GivenUnit] || o.given[InitialOptions::GivenAdvance] || b.size || b.eorLabel ||
-        b.internalRecordLength < 0 || b.internalRecordLength > b.bufferSize || has_saved_record(b))
-        return 0;
-    b.performed = 1;
-    b.statementUnit = b.unit;
-    b.formatWords = kFormatPending;
-    b.blankNull = 1;
-    b.endOfFileSeen = 0;
-    b.descriptorSeen = 0;
-    b.itemPending = 1;
-    b.signMode = 0;
-    b.scaleFactor = 0;
-    b.compactNumbers = 0;
-    b.recordLength = b.internalRecordLength;
-    set_up_record(b);
-    b.shortWrite = kShortWriteBegun;
-    return 1;
-}
-
 // The CR LF pairs of a slash in a record that is not ended (non-advancing
 // or transparent output) must fit in the record like any field.
 void process_trailing_slash(int count)

@@ -166,34 +166,6 @@ void WSF2__()
         deleteIO();
 }
 
-// WSF2__'s steps, IO_process_format's end of the statement at the end of
-// its format, and WSF3__'s copy of the record into the internal file.
-int IO_end_short_internal_write()
-{
-    IO_type &b = *io.current;
-    const uint16_t *at = b.formatWords;
-    if (b.shortWrite != kShortItemWritten || b.repeatLeft > 0 || b.internalRecordsLeft <= 0 ||
-        *at != format_head(format_code::EndOfFormat, 2) || at + 2 > b.formatEnd)
-        return 0;
-    b.itemPending = 0;
-    b.dollarSeen = 0;
-    io.transferUnderWay = 0;
-    b.pendingMove = 0;
-    b.editCode = format_code::EndOfFormat;
-    b.formatWords = at + 2;
-    b.repeatLeft = static_cast<int16_t>(at[1] - 1);
-    b.fieldWidth = 0;
-    if (b.highWater < b.recordPos)
-        b.highWater = b.recordPos;
-    --b.internalRecordsLeft;
-    IO_copy_bytes(b.internalStart, b.recordStart, static_cast<size_t>(b.internalRecordLength));
-    b.internalStart += b.internalRecordLength;
-    b.busy = 0;
-    if (b.previous)
-        deleteIO();
-    return 1;
-}
-
 void RSF1_error(int code)
 {
     const char *routine = "WrSeqFrm";

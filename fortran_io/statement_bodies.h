@@ -55,10 +55,6 @@ extern "C" {
 // ---- Formatted transfers ------------------------------------------------------
 void RSF1__(char *advance, int advanceGiven, int advanceLength);
 void WSF2__();
-// WSF2__ for a short internal WRITE whose one item went straight into the
-// record (IO_write_first_character_item): 1, or 0 when the statement is not
-// that (nothing changed).
-int IO_end_short_internal_write();
 void RSF3__();
 void WSF3__();
 [[noreturn]] void RSF1_error(int code);
@@ -73,10 +69,6 @@ void IO_process_format();
 void IO_process_format_reversion();
 void do_formatted_io_initialisation();
 void IO_initialise_formatted_io();
-// Performs a formatted internal WRITE of the common shape (see
-// format_interpreter.cpp) as doIO would: 1, or 0 when it is not of that
-// shape, nothing changed.
-int IO_start_short_internal_write();
 void process_trailing_slash(int count);
 // Lets an internal record grow to hold a field of `width`: 1, or 0 when it
 // may not.
@@ -143,11 +135,6 @@ void CD__RSF(void *item, int *count);
 void CX__WSF(void *item, int *count);
 void CX__RSF(void *item, int *count);
 void CH__WSF(char *item, int *count, int length);
-// The one item of a formatted WRITE to an internal file under a format text
-// of a single A descriptor, as CH__WSF edits it, when it is the statement's
-// first item and its field fits the record; false (having changed nothing
-// that CH__WSF does not change the same way) when it is not such an item.
-int IO_write_first_character_item(const char *item, int length);
 void CH__RSF(char *item, int *count, int length);
 // One B, O or Z field (the descriptor handed out) at the record position
 // into the block's converted value, sign-extended from the item size.

@@ -5,6 +5,7 @@
 #include "error_handler.h"
 #include "io_platform.h"
 #include "statement_bodies.h"
+#include "short_write.h"
 #include "statement_entries.h"
 
 #if defined(_WIN32) && defined(__i386__)
@@ -202,7 +203,7 @@ __attribute__((always_inline)) inline void parseEntryCode(uint32_t code, void *v
     }
     if (code & kLastSpecifier) {
         b.beginPending = 1;
-        if (!IO_start_short_internal_write())
+        if (!IO_start_short_write(b))
             doIO();
     }
     io_lock_give();
@@ -236,7 +237,7 @@ void io_item_call(uintptr_t *frame, uint32_t selector)
     // WRITE (text, '(A)') item: the statement's one item straight into the record.
     const bool done = b.shortWrite == kShortWriteBegun && suffix == entry_suffix::CH &&
                       kind == entry_kind::WrSeqFrm && *count == 1 &&
-                      IO_write_first_character_item(reinterpret_cast<const char *>(frame[2]), length);
+                      IO_write_short_item(b, reinterpret_cast<const char *>(frame[2]), length);
     if (!done) {
         b.shortWrite = 0;
         transfer_item(kTransferKinds[kind], kItemTypes[suffix], reinterpret_cast<void *>(frame[2]), count, length);
@@ -263,7 +264,7 @@ void io_end_call(uintptr_t *frame, uint32_t kind)
     io_lock_take();
     IO_type &b = *io.current;
     enter_call(b, frame);
-    if (kind != entry_kind::WrSeqFrm || !IO_end_short_internal_write()) {
+    if (kind != entry_kind::WrSeqFrm || !IO_end_short_write(b)) {
         b.shortWrite = 0;
         kTransferKinds[kind].end();
     }

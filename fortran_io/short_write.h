@@ -112,6 +112,7 @@ __attribute__((always_inline)) inline bool IO_end_short_write(IO_type &b)
     IO_copy_bytes(b.internalStart, b.recordStart, static_cast<size_t>(b.internalRecordLength));
     b.internalStart += b.internalRecordLength;
     b.busy = 0;
+    b.shortWrite = b.commonSpecifiersOnly ? kShortWriteEnded : 0;
     if (b.previous)
         deleteIO();
     return true;

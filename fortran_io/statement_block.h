@@ -183,7 +183,8 @@ struct IO_type {
     int32_t abandoned;      // a condition sent control to a label; later items do nothing
     int32_t entryApi;       // begun by the statement entry API
     int32_t performed;      // doIO has been reached
-    int32_t shortWrite;     // kShortWriteBegun, kShortItemWritten, else 0
+    int32_t shortWrite;     // kShortWriteBegun, kShortItemWritten, kShortWriteEnded, else 0
+    int32_t commonSpecifiersOnly;   // no specifier but a format text and an internal file stored
     InitialOptions options;
 
     // The IOSTAT= variable gets `value` at its width; forgets nothing.
@@ -195,6 +196,10 @@ struct IO_type {
 // nothing else: the end call may take its short steps.
 constexpr int32_t kShortWriteBegun = 1;
 constexpr int32_t kShortItemWritten = 2;
+// ... and ended so, after no specifier but those two: of the fields
+// IO_reset_statement sets, the statement changed only those
+// IO_reset_after_short_write sets back.
+constexpr int32_t kShortWriteEnded = 3;
 
 constexpr int kDefaultBufferSize = 32767;
 constexpr int kRuntimeFormatWords = 10000;
@@ -319,6 +324,23 @@ inline void IO_reset_statement_in_line(IO_type &b)
     b.ansiMode = 0;
     b.returnOnError = 0;
     b.abandoned = 0;
+    b.entryApi = 0;
+    b.performed = 0;
+    b.shortWrite = 0;
+    b.commonSpecifiersOnly = 1;
+}
+
+// IO_reset_statement after a statement that ended as kShortWriteEnded: the
+// other fields it sets hold their reset values still.
+inline void IO_reset_after_short_write(IO_type &b)
+{
+    b.internalRecordsLeft = 1;
+    b.unitNumber = 0;
+    b.unit = nullptr;
+    b.statementUnit = nullptr;
+    b.formatWords = b.formatEnd = nullptr;
+    b.formatTextLength = 0;
+    b.internalFile = 0;
     b.entryApi = 0;
     b.performed = 0;
     b.shortWrite = 0;

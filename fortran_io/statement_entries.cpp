@@ -134,7 +134,10 @@ __attribute__((always_inline)) inline bool begin_idle_transfer(int action)
     b->busy = 1;
     b->action = action;
     b->closeDestroysUnit = 0;
-    IO_reset_statement_in_line(*b);
+    if (b->shortWrite == kShortWriteEnded)
+        IO_reset_after_short_write(*b);
+    else
+        IO_reset_statement_in_line(*b);
     return true;
 }
 
@@ -160,6 +163,7 @@ __attribute__((always_inline)) inline void store_specifier(IO_type &b, int ioCod
         return;
     }
     default:
+        b.commonSpecifiersOnly = 0;
         setOption(ioCode, type, value, length);
     }
 }
@@ -181,8 +185,10 @@ __attribute__((always_inline)) inline void parseEntryCode(uint32_t code, void *v
     }
     IO_type &b = *io.current;
     record_context(b, frame);
-    if (code & kReturnOnError)
+    if (code & kReturnOnError) {
         b.returnOnError = 1;
+        b.commonSpecifiersOnly = 0;
+    }
     const int ioCode = static_cast<int>(code & 0xFF);
     store_specifier(b, ioCode, static_cast<int>((code >> 8) & 0xF), static_cast<char *>(value), length);
     if (b.returnOnError) {

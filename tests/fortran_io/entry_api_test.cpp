@@ -680,4 +680,41 @@ TEST(EntryApi, ShortWriteAsTheInquiriesSeeIt)
     EXPECT_EQ(after[0].unit, -1);
 }
 
+
+// The statements after a short WRITE begin as after any other: a list-
+// directed WRITE, a READ, a WRITE to a unit (in a spare block, REWIND) and
+// a short WRITE with IOSTAT=, each finding no format, unit or record left
+// over from the one before.
+TEST(EntryApi, StatementsAfterAShortWriteBeginAfresh)
+{
+    EXPECT_EQ(internal_write({"abc"}), "abc     ");
+    char record[8];
+    specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, record, 8);
+    item_ch("_WrSeqFrmCH", "xy", 1, 2);
+    end("_EndWrSeqFrm");
+    EXPECT_EQ(std::string(record, 8), " xy     ");
+
+    EXPECT_EQ(internal_write({"lmnop"}), "lmnop   ");
+    char text[] = "pqrs", item[4] = {'#', '#', '#', '#'};
+    specifier_c("_IniRdSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, text, 4);
+    item_ch("_RdSeqFrmCH", item, 1, 4);
+    end("_EndRdSeqFrm");
+    EXPECT_EQ(std::string(item, 4), "pqrs");
+
+    EXPECT_EQ(internal_write({"rs"}), "rs      ");
+    int32_t ios = 7;
+    specifier("_Rewind", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios);
+    specifier("_Rewind", code(IO_UNIT, T_I4) | kLast, &unit6);
+    EXPECT_EQ(ios, 0);
+
+    ios = 7;
+    EXPECT_EQ(routed_internal_write("(A)", 1, 4, {{"tu", 1}}, ios), "tu  ");
+    EXPECT_EQ(ios, 0);
+    EXPECT_EQ(internal_write({"vw"}, 3), "vw ");
+    int16_t current = 9;
+    io_call<void (*)(int16_t *)>("GET_CURRENT_FORTRAN_UNIT#", &current);
+    EXPECT_EQ(current, -1);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // delimited and undelimited values; the SIZE= count of the characters read.
 #include "format_words.h"
 #include "item_fields.h"
+#include "short_write.h"
 
 namespace {
 
@@ -15,11 +16,9 @@ int smaller(int64_t a, int64_t b) { return static_cast<int>(a < b ? a : b); }
 // An item must not lie in the part of the internal file still to be
 // transferred: the record in hand (which a READ has already copied) and
 // the records after it.
-bool overlaps_internal_file(const IO_type &b, const char *item, int64_t bytes, bool write);
-
 void check_internal_overlap(const IO_type &b, const char *item, int64_t bytes, bool write)
 {
-    if (b.internalFile && bytes > 0 && overlaps_internal_file(b, item, bytes, write))
+    if (b.internalFile && bytes > 0 && IO_overlaps_internal_file(b, item, bytes, write))
         IO_error(io_error::ItemInInternalFile);
 }
 
@@ -280,17 +279,6 @@ void read_listed(IO_type &b, char *item, int count, int length)
         read_listed_value(b, item, length);
 }
 
-// `bytes` is above 0: the item's end passes `from` when it starts there or
-// later, or its bytes reach past the gap (no 64-bit sum).
-bool overlaps_internal_file(const IO_type &b, const char *item, int64_t bytes, bool write)
-{
-    const uintptr_t from = reinterpret_cast<uintptr_t>(b.internalStart) - (write ? 0 : b.internalRecordLength);
-    const uintptr_t first = reinterpret_cast<uintptr_t>(item);
-    if (first >= reinterpret_cast<uintptr_t>(b.internalEnd))
-        return false;
-    return first >= from || static_cast<uint64_t>(bytes) > from - first;
-}
-
 // The editor of `count` items of `length` by the transfer's kind, once the
 // items are known to lie outside what remains of an internal file.
 void edit_characters(char *item, int count, int length, bool write)
@@ -316,31 +304,6 @@ void IO_update_size_count(int n)
 }
 
 void CH__WSF(char *item, int *count, int length) { edit_characters(item, *count, length, true); }
-
-// The steps of CH__WSF for the item, in its order: the item outside the
-// internal file, the format text's words taken, the A field (the item's
-// length, or w) within the record as the interpreter and the editor check
-// it, then the walk's stores and the field.
-int IO_write_first_character_item(const char *item, int length)
-{
-    IO_type &b = *io.current;
-    if (b.action != WSF || !b.internalFile || !b.formatTextFlag || !b.performed || !b.itemPending ||
-        b.nonAdvancing || b.repeatLeft != 0 || b.pendingMove != 0 || length <= 0 ||
-        overlaps_internal_file(b, item, length, true))
-        return 0;
-    const SingleDescriptor &d = IO_compile_format_text(b);
-    if (d.code != format_code::A)
-        return 0;
-    const int w = d.width ? d.width : length;
-    char *const last = b.recordPos + w - 1;
-    if (w > b.internalRecordLength || last > b.recordLast || last > b.filledTo)
-        return 0;
-    IO_take_single_descriptor(b, d);
-    if (b.highWater < b.recordPos)
-        b.highWater = b.recordPos;
-    put_fields(b, item, 1, length, w);
-    return 1;
-}
 
 void CH__RSF(char *item, int *count, int length) { edit_characters(item, *count, length, false); }
 

@@ -7,32 +7,20 @@
 
 #include <windows.h>
 
-namespace {
-
 // The I/O lock: recursive and owner-recording (the fatal path gives it up
 // completely). Taking it free is one locked compare-exchange; a thread that
 // finds it taken spins a little, then yields, then sleeps between tries.
-volatile LONG io_lock_owner;   // the owning thread's id, 0 when free
-int io_lock_depth;
-
-// The thread's id, from its thread block.
-LONG this_thread()
-{
-    LONG id;
-    asm("movl %%fs:0x24, %0" : "=r"(id));
-    return id;
-}
-
-}  // namespace
+// The entry calls take it in line (io_platform.h).
+IOLockCell io_lock;
 
 extern "C" {
 
 void io_lock_initialise() {}
 
 // The lock is taken: spin, yield, then sleep until it is free.
-__attribute__((noinline, cold)) static void io_lock_wait(LONG me)
+void io_lock_wait(long me)
 {
-    for (unsigned tries = 0; InterlockedCompareExchange(&io_lock_owner, me, 0) != 0; ++tries) {
+    for (unsigned tries = 0; InterlockedCompareExchange(&io_lock.owner, me, 0) != 0; ++tries) {
         if (tries < 64)
             YieldProcessor();
         else if (tries < 128)
@@ -42,29 +30,13 @@ __attribute__((noinline, cold)) static void io_lock_wait(LONG me)
     }
 }
 
-void io_lock_enter()
-{
-    const LONG me = this_thread();
-    if (io_lock_owner == me) {
-        ++io_lock_depth;
-        return;
-    }
-    if (InterlockedCompareExchange(&io_lock_owner, me, 0) != 0)
-        io_lock_wait(me);
-    io_lock_depth = 1;
-}
+void io_lock_enter() { io_lock_take(); }
 
-void io_lock_leave()
-{
-    if (io_lock_owner != this_thread() || io_lock_depth <= 0)
-        return;
-    if (--io_lock_depth == 0)
-        __atomic_store_n(&io_lock_owner, 0, __ATOMIC_RELEASE);
-}
+void io_lock_leave() { io_lock_give(); }
 
 void io_lock_release_if_held()
 {
-    while (io_lock_owner == this_thread() && io_lock_depth > 0)
+    while (io_lock.owner == io_lock_thread() && io_lock.depth > 0)
         io_lock_leave();
 }
 

@@ -23,6 +23,8 @@ void io_lock_enter();
 void io_lock_leave();
 // Gives the lock up completely when the calling thread holds it (fatal path).
 void io_lock_release_if_held();
+// The lock is held by another thread: waits until this one (`me`) has it.
+__attribute__((noinline, cold)) void io_lock_wait(long me);
 
 // ---- Resuming a caller (entry_stubs.S) ------------------------------------
 // Loads the frame, EBX and stack of `context` and jumps to `label`.
@@ -32,6 +34,51 @@ void io_lock_release_if_held();
 void io_entry_resume();
 // The context of an entry API call whose stub frame is at `frame`.
 void io_entry_context(ResumeContext *context, uintptr_t *frame);
+
+}
+
+// io_lock_enter and io_lock_leave in line, for the entry calls: the owner
+// (the thread's id, 0 when free) and the depth of the holder's entries.
+#if defined(_WIN32) && defined(__i386__)
+struct IOLockCell {
+    volatile long owner;
+    int depth;
+};
+extern IOLockCell io_lock;
+
+inline long io_lock_thread()
+{
+    long id;
+    asm("movl %%fs:0x24, %0" : "=r"(id));
+    return id;
+}
+
+__attribute__((always_inline)) inline void io_lock_take()
+{
+    const long me = io_lock_thread();
+    if (io_lock.owner == me) {
+        ++io_lock.depth;
+        return;
+    }
+    long expected = 0;
+    if (!__atomic_compare_exchange_n(&io_lock.owner, &expected, me, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST))
+        io_lock_wait(me);
+    io_lock.depth = 1;
+}
+
+__attribute__((always_inline)) inline void io_lock_give()
+{
+    if (io_lock.owner != io_lock_thread() || io_lock.depth <= 0)
+        return;
+    if (--io_lock.depth == 0)
+        __atomic_store_n(&io_lock.owner, 0, __ATOMIC_RELEASE);
+}
+#else
+inline void io_lock_take() { io_lock_enter(); }
+inline void io_lock_give() { io_lock_leave(); }
+#endif
+
+extern "C" {
 
 // ---- Reports and texts ------------------------------------------------------
 // The fatal report of run-time error `number` (never returns).

@@ -183,11 +183,23 @@ struct IO_type {
     int32_t abandoned;      // a condition sent control to a label; later items do nothing
     int32_t entryApi;       // begun by the statement entry API
     int32_t performed;      // doIO has been reached
+    int32_t shortWrite;     // kShortWriteBegun, kShortItemWritten, kShortWriteEnded, else 0
+    int32_t commonSpecifiersOnly;   // no specifier but a format text and an internal file stored
     InitialOptions options;
 
     // The IOSTAT= variable gets `value` at its width; forgets nothing.
     void storeStatus(int value);
 };
+
+// A short internal WRITE (IO_start_short_internal_write) has begun: its
+// first item may go straight into the record; that item has gone so, and
+// nothing else: the end call may take its short steps.
+constexpr int32_t kShortWriteBegun = 1;
+constexpr int32_t kShortItemWritten = 2;
+// ... and ended so, after no specifier but those two: of the fields
+// IO_reset_statement sets, the statement changed only those
+// IO_reset_after_short_write sets back.
+constexpr int32_t kShortWriteEnded = 3;
 
 constexpr int kDefaultBufferSize = 32767;
 constexpr int kRuntimeFormatWords = 10000;
@@ -285,3 +297,51 @@ const KeywordListEntry &keyword_list(KeywordList list);
 // The keyword position of a given specifier value; raises the list's error
 // when the value is not in it.
 int IO_lookup_keyword(KeywordList list, const char *value, int valueLength);
+
+// IO_reset_statement's body, in line for the entry calls.
+inline void IO_reset_statement_in_line(IO_type &b)
+{
+    b.dataStart = b.buffer + 5;
+    b.internalRecordsLeft = 1;
+    b.rec = 0;
+    b.unitNumber = 0;
+    b.unit = nullptr;
+    b.statementUnit = nullptr;
+    b.errLabel = b.endLabel = b.eorLabel = nullptr;
+    b.formatWords = b.formatEnd = nullptr;
+    b.intValue = 0;
+    b.namelistGroup = nullptr;
+    b.iostat = nullptr;
+    b.size = nullptr;
+    b.sizeCount = 0;
+    b.formatTextLength = 0;
+    b.formatTextFlag = 0;
+    b.internalFile = 0;
+    b.listDirectedMark = 0;
+    b.nonAdvancing = 0;
+    b.spaceFilled = 0;
+    b.outcome = nullptr;
+    b.ansiMode = 0;
+    b.returnOnError = 0;
+    b.abandoned = 0;
+    b.entryApi = 0;
+    b.performed = 0;
+    b.shortWrite = 0;
+    b.commonSpecifiersOnly = 1;
+}
+
+// IO_reset_statement after a statement that ended as kShortWriteEnded: the
+// other fields it sets hold their reset values still.
+inline void IO_reset_after_short_write(IO_type &b)
+{
+    b.internalRecordsLeft = 1;
+    b.unitNumber = 0;
+    b.unit = nullptr;
+    b.statementUnit = nullptr;
+    b.formatWords = b.formatEnd = nullptr;
+    b.formatTextLength = 0;
+    b.internalFile = 0;
+    b.entryApi = 0;
+    b.performed = 0;
+    b.shortWrite = 0;
+}

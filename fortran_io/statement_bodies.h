@@ -135,11 +135,6 @@ void CD__RSF(void *item, int *count);
 void CX__WSF(void *item, int *count);
 void CX__RSF(void *item, int *count);
 void CH__WSF(char *item, int *count, int length);
-// The one item of a formatted WRITE to an internal file under a format text
-// of a single A descriptor, as CH__WSF edits it, when it is the statement's
-// first item and its field fits the record; false (having changed nothing
-// that CH__WSF does not change the same way) when it is not such an item.
-int IO_write_first_character_item(const char *item, int length);
 void CH__RSF(char *item, int *count, int length);
 // One B, O or Z field (the descriptor handed out) at the record position
 // into the block's converted value, sign-extended from the item size.
@@ -208,16 +203,27 @@ __attribute__((always_inline)) inline void IO_copy_bytes(char *to, const char *f
         memcpy(to, from, n);
 }
 
-// A fill is a copy from 16 bytes of the character.
+// A short fill is two or four overlapping stores of the character's word.
 __attribute__((always_inline)) inline void IO_fill_bytes(char *to, char c, size_t n)
 {
-    if (n > 16) {
-        memset(to, c, n);
-        return;
-    }
     const uint32_t word = 0x01010101u * static_cast<unsigned char>(c);
-    const uint32_t words[4] = {word, word, word, word};
-    IO_copy_bytes(to, reinterpret_cast<const char *>(words), n);
+    const uint16_t half = static_cast<uint16_t>(word);
+    if (n >= 8 && n <= 16) {
+        __builtin_memcpy(to, &word, 4);
+        __builtin_memcpy(to + 4, &word, 4);
+        __builtin_memcpy(to + n - 8, &word, 4);
+        __builtin_memcpy(to + n - 4, &word, 4);
+    } else if (n >= 4 && n < 8) {
+        __builtin_memcpy(to, &word, 4);
+        __builtin_memcpy(to + n - 4, &word, 4);
+    } else if (n >= 2 && n < 4) {
+        __builtin_memcpy(to, &half, 2);
+        __builtin_memcpy(to + n - 2, &half, 2);
+    } else if (n == 1) {
+        *to = c;
+    } else if (n > 16) {
+        memset(to, c, n);
+    }
 }
 
 // Format texts are short: four characters at a time in place beats a call.

@@ -184,34 +184,7 @@ void beginIO(int action)
     IO_reset_statement(b);
 }
 
-void IO_reset_statement(IO_type &b)
-{
-    b.dataStart = b.buffer + 5;
-    b.internalRecordsLeft = 1;
-    b.rec = 0;
-    b.unitNumber = 0;
-    b.unit = nullptr;
-    b.statementUnit = nullptr;
-    b.errLabel = b.endLabel = b.eorLabel = nullptr;
-    b.formatWords = b.formatEnd = nullptr;
-    b.intValue = 0;
-    b.namelistGroup = nullptr;
-    b.iostat = nullptr;
-    b.size = nullptr;
-    b.sizeCount = 0;
-    b.formatTextLength = 0;
-    b.formatTextFlag = 0;
-    b.internalFile = 0;
-    b.listDirectedMark = 0;
-    b.nonAdvancing = 0;
-    b.spaceFilled = 0;
-    b.outcome = nullptr;
-    b.ansiMode = 0;
-    b.returnOnError = 0;
-    b.abandoned = 0;
-    b.entryApi = 0;
-    b.performed = 0;
-}
+void IO_reset_statement(IO_type &b) { IO_reset_statement_in_line(b); }
 
 void doIO()
 {

@@ -5,7 +5,12 @@
 #include "error_handler.h"
 #include "io_platform.h"
 #include "statement_bodies.h"
+#include "short_write.h"
 #include "statement_entries.h"
+
+#if defined(_WIN32) && defined(__i386__)
+#include "entry_frame.h"
+#endif
 
 namespace {
 
@@ -62,11 +67,20 @@ constexpr ItemType kItemTypes[entry_suffix::Count] = {
 
 void *resume_point() { return reinterpret_cast<void *>(&io_entry_resume); }
 
+__attribute__((always_inline)) inline void record_context(IO_type &b, uintptr_t *frame)
+{
+#if defined(_WIN32) && defined(__i386__)
+    IO_entry_context_in_line(&b.resumeContext, frame);
+#else
+    io_entry_context(&b.resumeContext, frame);
+#endif
+}
+
 // Every call of the API records its own context; the labels the statement
 // has set then resume this call.
-void enter_call(IO_type &b, uintptr_t *frame)
+__attribute__((always_inline)) inline void enter_call(IO_type &b, uintptr_t *frame)
 {
-    io_entry_context(&b.resumeContext, frame);
+    record_context(b, frame);
     if (b.errLabel)
         b.errLabel = resume_point();
     if (b.endLabel)
@@ -108,6 +122,52 @@ bool abandoned_now()
     return !io.initialisedFlag || !io.current || io.current->abandoned || !io.current->busy;
 }
 
+// beginIO's steps for a transfer on an idle block that no routed condition
+// abandoned (so no nested block waits to be released); false for any other
+// statement, nothing changed.
+__attribute__((always_inline)) inline bool begin_idle_transfer(int action)
+{
+    IO_type *b = io.current;
+    if (!b || b->busy || b->abandoned || (action >= ENDF && action <= INQR))
+        return false;
+    b->options.reset();
+    b->busy = 1;
+    b->action = action;
+    b->closeDestroysUnit = 0;
+    if (b->shortWrite == kShortWriteEnded)
+        IO_reset_after_short_write(*b);
+    else
+        IO_reset_statement_in_line(*b);
+    return true;
+}
+
+// setOption's stores of the specifiers every internal WRITE gives (the
+// format text and the internal file) in line; the others through it.
+__attribute__((always_inline)) inline void store_specifier(IO_type &b, int ioCode, int type, char *value, int length)
+{
+    switch (ioCode) {
+    case io_code::FormatText:
+        b.formatTextFlag = 1;
+        b.formatText = value;
+        b.descriptorSeen = 0;
+        b.formatTextLength = b.formatTextLength ? b.formatTextLength * length : length;
+        return;
+    case io_code::InternalCharacter: {
+        b.internalFile = 1;
+        b.unitNumber = -1;
+        Unit *unit = io.units->lastFound;
+        b.unit = unit && unit->number == -1 ? unit : io.units->getUnit(-1);
+        b.internalStart = value;
+        b.internalRecordLength = length;
+        b.internalEnd = value + length;
+        return;
+    }
+    default:
+        b.commonSpecifiersOnly = 0;
+        setOption(ioCode, type, value, length);
+    }
+}
+
 // One specifier of a statement of kind `action`; performs the statement when
 // the code carries the last-specifier mark. Folded into the specifier call,
 // which every statement of the API makes at least once.
@@ -116,18 +176,21 @@ __attribute__((always_inline)) inline void parseEntryCode(uint32_t code, void *v
 {
     if (!io.initialisedFlag)
         static_IO_initialise();
-    io_lock_enter();
+    io_lock_take();
     if (!io.current || io.current->beginPending) {
-        beginIO(action);
+        if (!begin_idle_transfer(action))
+            beginIO(action);
         io.current->beginPending = 0;
         io.current->entryApi = 1;
     }
     IO_type &b = *io.current;
-    io_entry_context(&b.resumeContext, frame);
-    if (code & kReturnOnError)
+    record_context(b, frame);
+    if (code & kReturnOnError) {
         b.returnOnError = 1;
+        b.commonSpecifiersOnly = 0;
+    }
     const int ioCode = static_cast<int>(code & 0xFF);
-    setOption(ioCode, static_cast<int>((code >> 8) & 0xF), static_cast<char *>(value), length);
+    store_specifier(b, ioCode, static_cast<int>((code >> 8) & 0xF), static_cast<char *>(value), length);
     if (b.returnOnError) {
         switch (ioCode) {
         case io_code::Iostat:
@@ -146,9 +209,10 @@ __attribute__((always_inline)) inline void parseEntryCode(uint32_t code, void *v
     }
     if (code & kLastSpecifier) {
         b.beginPending = 1;
-        doIO();
+        if (!IO_start_short_write(b))
+            doIO();
     }
-    io_lock_leave();
+    io_lock_give();
 }
 
 }  // namespace
@@ -171,16 +235,20 @@ void io_item_call(uintptr_t *frame, uint32_t selector)
     const unsigned suffix = selector % entry_selector::kItemKindStride;
     if (kind >= entry_kind::Count || suffix >= entry_suffix::Count)
         return;
-    io_lock_enter();
-    enter_call(*io.current, frame);
+    io_lock_take();
+    IO_type &b = *io.current;
+    enter_call(b, frame);
     int *count = reinterpret_cast<int *>(frame[3]);
     const int length = suffix == entry_suffix::CH ? static_cast<int>(frame[4]) : 0;
     // WRITE (text, '(A)') item: the statement's one item straight into the record.
-    const bool done = suffix == entry_suffix::CH && kind == entry_kind::WrSeqFrm && *count == 1 &&
-                      IO_write_first_character_item(reinterpret_cast<const char *>(frame[2]), length);
-    if (!done)
+    const bool done = b.shortWrite == kShortWriteBegun && suffix == entry_suffix::CH &&
+                      kind == entry_kind::WrSeqFrm && *count == 1 &&
+                      IO_write_short_item(b, reinterpret_cast<const char *>(frame[2]), length);
+    if (!done) {
+        b.shortWrite = 0;
         transfer_item(kTransferKinds[kind], kItemTypes[suffix], reinterpret_cast<void *>(frame[2]), count, length);
-    io_lock_leave();
+    }
+    io_lock_give();
 }
 
 // After a routed condition the end call does nothing, except that it
@@ -199,10 +267,14 @@ void io_end_call(uintptr_t *frame, uint32_t kind)
     }
     if (!io.current->busy)
         return;
-    io_lock_enter();
-    enter_call(*io.current, frame);
-    kTransferKinds[kind].end();
-    io_lock_leave();
+    io_lock_take();
+    IO_type &b = *io.current;
+    enter_call(b, frame);
+    if (kind != entry_kind::WrSeqFrm || !IO_end_short_write(b)) {
+        b.shortWrite = 0;
+        kTransferKinds[kind].end();
+    }
+    io_lock_give();
 }
 
 void io_namelist_end() {}

@@ -502,4 +502,219 @@ TEST(EntryApi, FormatTextChangedInPlaceBetweenStatements)
     }
 }
 
+
+// WRITE (record, format, IOSTAT=ios, ERR=) items with a record of `records`
+// x `length` bytes of '#': the records and IOSTAT= after the end call.
+std::string routed_internal_write(const char *format, int records, int length,
+                                  std::initializer_list<std::pair<const char *, int>> items, int32_t &ios)
+{
+    std::string area(static_cast<size_t>(records * length), '#');
+    int32_t w = 0;
+    specifier_c("_IniWrSeqFrmC", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios, 0);
+    specifier_c("_IniWrSeqFrmC", code(IO_OUTCOME_ERR, T_I4) | kReturnOnError, &w, 0);
+    specifier_c("_IniWrSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format, static_cast<int>(strlen(format)));
+    specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL, T_CHAR), area.data(), length);
+    specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL_RECORDS, T_I4) | kLast, &records, 0);
+    for (const auto &[text, count] : items)
+        item_ch("_WrSeqFrmCH", text, count, static_cast<int>(strlen(text)) / count);
+    end("_EndWrSeqFrm");
+    EXPECT_EQ(w, ios ? 3 : 0) << format;
+    return area;
+}
+
+// Statements on either side of the short way of WRITE (record, '(A)') text:
+// a second item, an array item, an empty item, other descriptors and
+// shapes, fields wider and narrower than the item, and the errors of a
+// field past the record, a record past the internal file and a mismatched
+// descriptor, each routed to IOSTAT= with the records as they are left.
+TEST(EntryApi, ShortInternalWritesAndTheirNeighbours)
+{
+    struct Case {
+        const char *format;
+        int records, length;
+        std::initializer_list<std::pair<const char *, int>> items;
+        const char *area;
+        int ios;
+    };
+    const Case cases[] = {
+        {"(A)", 1, 6, {{"abc", 1}}, "abc   ", 0},
+        {"(A)", 1, 3, {{"abc", 1}}, "abc", 0},
+        {"(A)", 2, 4, {{"ab", 1}, {"cd", 1}}, "ab  cd  ", 0},
+        {"(A)", 2, 4, {{"abcd", 2}}, "ab  cd  ", 0},
+        {"(A)", 1, 4, {{"ab", 1}, {"cd", 1}}, "ab  ", 89},
+        {"(A)", 1, 4, {{"", 1}}, "    ", 0},
+        {"(A2)", 1, 4, {{"abcdef", 1}}, "ab  ", 0},
+        {"(A6)", 1, 8, {{"abc", 1}}, "   abc  ", 0},
+        {"(A6)", 1, 4, {{"abc", 1}}, "####", 67},
+        {"(A)", 1, 4, {{"abcdef", 1}}, "####", 67},
+        {"(A)", 2, 4, {{"abcdef", 1}}, "########", 67},
+        {"(I4)", 1, 4, {{"ab", 1}}, "####", 51},
+        {"(A,A)", 1, 6, {{"ab", 1}, {"cd", 1}}, "abcd  ", 0},
+        {"(2A)", 1, 6, {{"ab", 1}, {"cd", 1}}, "abcd  ", 0},
+        {"(1X,A)", 1, 6, {{"ab", 1}}, " ab   ", 0},
+        {"('<',A)", 1, 6, {{"ab", 1}}, "<ab   ", 0},
+        {"(A,'>')", 1, 6, {{"ab", 1}}, "ab>   ", 0},
+        {"(A/)", 2, 3, {{"ab", 1}}, "ab    ", 0},
+    };
+    for (const Case &c : cases) {
+        int32_t ios = -99;
+        EXPECT_EQ(routed_internal_write(c.format, c.records, c.length, c.items, ios), c.area) << c.format;
+        EXPECT_EQ(ios, c.ios) << c.format;
+        if (c.ios)
+            EXPECT_EQ(brox::call<int>("GetLastIOError"), c.ios) << c.format;
+    }
+    // The item inside the internal file it is written to: error 86.
+    char record[8];
+    memset(record, '#', sizeof record);
+    int32_t ios = 0, w = 0;
+    begin_internal_write(record, 6, &ios, &w);
+    item_ch("_WrSeqFrmCH", record + 2, 1, 2);
+    end("_EndWrSeqFrm");
+    EXPECT_EQ(ios, 86);
+    EXPECT_EQ(std::string(record, 8), "########");
+    EXPECT_EQ(internal_write({"after"}), "after   ");
+}
+
+// A statement nested between the calls of a short WRITE, with its own
+// format, leaves the outer statement's record and format as they were.
+TEST(EntryApi, NestedStatementsBetweenTheCallsOfAShortWrite)
+{
+    brox::call<void>("EnableReentrantIO", 1);
+    char outer[8], first[4], second[4];
+    begin_internal_write(outer, 8);
+    {
+        // WRITE (first, '(I4)') 42, nested before the outer item
+        char format_i4[] = "(I4)";
+        int32_t value = 42;
+        int one = 1;
+        begin_internal_write(first, 4, nullptr, nullptr, format_i4);
+        io_call<Item>("_WrSeqFrmI4", &value, &one);
+        end("_EndWrSeqFrm");
+    }
+    item_ch("_WrSeqFrmCH", "outer", 1, 5);
+    {
+        // WRITE (second, '(A3)') 'xyzw', nested between the item and the end
+        char format_a3[] = "(A3)";
+        begin_internal_write(second, 4, nullptr, nullptr, format_a3);
+        item_ch("_WrSeqFrmCH", "xyzw", 1, 4);
+        end("_EndWrSeqFrm");
+    }
+    end("_EndWrSeqFrm");
+    brox::call<void>("EnableReentrantIO", 0);
+    EXPECT_EQ(std::string(outer, 8), "outer   ");
+    EXPECT_EQ(std::string(first, 4), "  42");
+    EXPECT_EQ(std::string(second, 4), "xyz ");
+    EXPECT_EQ(internal_write({"alone"}), "alone   ");
+}
+
+// The format is taken at the first item: a text changed between the
+// specifier calls and the item is the one the statement follows.
+TEST(EntryApi, FormatTextChangedBeforeTheFirstItem)
+{
+    struct Step {
+        char digit;
+        const char *record;
+        int ios;
+    };
+    const Step steps[] = {{'5', "abcde   ", 0}, {'2', "ab      ", 0}, {'9', "########", 67}, {'8', "abcdefgh", 0}};
+    char format[] = "(A3)";
+    for (const Step &step : steps) {
+        char record[9] = "########";
+        int32_t ios = -1, w = 0;
+        begin_internal_write(record, 8, &ios, &w, format);
+        format[2] = step.digit;
+        item_ch("_WrSeqFrmCH", "abcdefghij", 1, 10);
+        end("_EndWrSeqFrm");
+        EXPECT_STREQ(record, step.record) << format;
+        EXPECT_EQ(ios, step.ios) << format;
+        format[2] = '3';
+    }
+    char record[9] = "########";
+    int32_t ios = -1, w = 0;
+    begin_internal_write(record, 8, &ios, &w, format);
+    format[1] = 'I';
+    item_ch("_WrSeqFrmCH", "abcdefghij", 1, 10);
+    end("_EndWrSeqFrm");
+    format[1] = 'A';
+    EXPECT_EQ(ios, 51);
+    EXPECT_STREQ(record, "########");
+}
+
+// What the current-statement inquiries see between the item and the end
+// call, and after it, is the same on the short way ('(A)') as on the walk
+// of the format ('(T1,A)', the same record).
+TEST(EntryApi, ShortWriteAsTheInquiriesSeeIt)
+{
+    using Inquiry = void (*)(int16_t *, int32_t *, int32_t *, int16_t *, int32_t *);
+    struct Seen {
+        int16_t unit = 9, flags = 9, current = 9;
+        int32_t rec = 9, recl = 9, column = 9, lineFeed = 9;
+        bool operator==(const Seen &o) const
+        {
+            return unit == o.unit && flags == o.flags && current == o.current && rec == o.rec && recl == o.recl &&
+                   column == o.column && lineFeed == o.lineFeed;
+        }
+    };
+    auto look = [](Seen &s) {
+        io_call<Inquiry>("GetCurrentFortranIO", &s.unit, &s.rec, &s.recl, &s.flags, &s.column);
+        io_call<void (*)(int16_t *)>("GET_CURRENT_FORTRAN_UNIT#", &s.current);
+        s.lineFeed = brox::call<int>("CURRENT_FORTRAN_IO_LF#");
+    };
+    Seen during[2], after[2];
+    std::string records[2];
+    char formats[2][8] = {"(A)", "(T1,A)"};
+    for (int i = 0; i < 2; ++i) {
+        char record[8];
+        begin_internal_write(record, 8, nullptr, nullptr, formats[i]);
+        item_ch("_WrSeqFrmCH", "abc", 1, 3);
+        look(during[i]);
+        end("_EndWrSeqFrm");
+        look(after[i]);
+        records[i].assign(record, 8);
+    }
+    EXPECT_EQ(records[0], "abc     ");
+    EXPECT_EQ(records[1], records[0]);
+    EXPECT_TRUE(during[0] == during[1]) << during[0].column << " " << during[1].column;
+    EXPECT_EQ(during[0].column, 3);
+    EXPECT_TRUE(after[0] == after[1]);
+    EXPECT_EQ(after[0].unit, -1);
+}
+
+
+// The statements after a short WRITE begin as after any other: a list-
+// directed WRITE, a READ, a WRITE to a unit (in a spare block, REWIND) and
+// a short WRITE with IOSTAT=, each finding no format, unit or record left
+// over from the one before.
+TEST(EntryApi, StatementsAfterAShortWriteBeginAfresh)
+{
+    EXPECT_EQ(internal_write({"abc"}), "abc     ");
+    char record[8];
+    specifier_c("_IniWrSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, record, 8);
+    item_ch("_WrSeqFrmCH", "xy", 1, 2);
+    end("_EndWrSeqFrm");
+    EXPECT_EQ(std::string(record, 8), " xy     ");
+
+    EXPECT_EQ(internal_write({"lmnop"}), "lmnop   ");
+    char text[] = "pqrs", item[4] = {'#', '#', '#', '#'};
+    specifier_c("_IniRdSeqFrmC", code(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    specifier_c("_IniRdSeqFrmC", code(IO_INTERNAL, T_CHAR) | kLast, text, 4);
+    item_ch("_RdSeqFrmCH", item, 1, 4);
+    end("_EndRdSeqFrm");
+    EXPECT_EQ(std::string(item, 4), "pqrs");
+
+    EXPECT_EQ(internal_write({"rs"}), "rs      ");
+    int32_t ios = 7;
+    specifier("_Rewind", code(IO_IOSTAT, T_I4) | kReturnOnError, &ios);
+    specifier("_Rewind", code(IO_UNIT, T_I4) | kLast, &unit6);
+    EXPECT_EQ(ios, 0);
+
+    ios = 7;
+    EXPECT_EQ(routed_internal_write("(A)", 1, 4, {{"tu", 1}}, ios), "tu  ");
+    EXPECT_EQ(ios, 0);
+    EXPECT_EQ(internal_write({"vw"}, 3), "vw ");
+    int16_t current = 9;
+    io_call<void (*)(int16_t *)>("GET_CURRENT_FORTRAN_UNIT#", &current);
+    EXPECT_EQ(current, -1);
+}
+
 }  // namespace

@@ -269,6 +269,42 @@ static void end_label_only(void)
     put_text("not reached\n");
 }
 
+/* WRITE (record, '(A)') text into a record of `length`; then the record. */
+static void write_internal(char *record, int length, const char *text)
+{
+    IniWrSeqFrmC(ENTRY_CODE(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    IniWrSeqFrmC(ENTRY_CODE(IO_INTERNAL, T_CHAR) | LAST_SPECIFIER, record, length);
+    WrSeqFrmCH((char *)text, &one, (int)strlen(text));
+    EndWrSeqFrm();
+    put_text("[");
+    write(1, record, (unsigned)length);
+    put_text("]\n");
+}
+
+/* Without IOSTAT= an error in the item of a short internal WRITE ends the
+ * program: a field longer than the record. */
+static void internal_field_past_record(void)
+{
+    char record[4];
+    write_internal(record, 4, "abc");
+    write_internal(record, 4, "abcdef");
+    put_text("not reached\n");
+}
+
+/* ... and a second record past the internal file's one record (at the end
+ * call, which writes it). */
+static void internal_record_past_file(void)
+{
+    char record[4];
+    write_internal(record, 4, "abcd");
+    IniWrSeqFrmC(ENTRY_CODE(IO_FORMAT_TEXT, T_CHAR), format_a, 3);
+    IniWrSeqFrmC(ENTRY_CODE(IO_INTERNAL, T_CHAR) | LAST_SPECIFIER, record, 4);
+    WrSeqFrmCH("ab", &one, 2);
+    WrSeqFrmCH("cd", &one, 2);
+    EndWrSeqFrm();
+    put_text("not reached\n");
+}
+
 /* A condition raised before IOSTAT= is registered is not routed. */
 static void unrouted_specifier(void)
 {
@@ -349,6 +385,8 @@ static const struct named_case cases[] = {
     {"read_console", read_console},
     {"unrouted_specifier", unrouted_specifier},
     {"end_label_only", end_label_only},
+    {"internal_field_past_record", internal_field_past_record},
+    {"internal_record_past_file", internal_record_past_file},
     {"close_all", close_all},
     {"open_folder_fatal", open_folder_fatal},
 };

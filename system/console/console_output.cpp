@@ -20,37 +20,63 @@ namespace {
 class windows_console final : public port {
 public:
     // The cells' characters are bytes of the console's output code page.
-    // With a code page of one byte a character they go out as the console's
-    // own characters, translated here: the byte form of the call asks the
-    // console for its code page each time, a second round trip per write.
+    // They go out as the console's own characters, translated here byte by
+    // byte as the byte form of the call translates a cell: that form asks
+    // the console for its code page each time, a second round trip.
     void write_cells(int column, int row, const cell *cells, int count) override
     {
         SMALL_RECT area{static_cast<SHORT>(column), static_cast<SHORT>(row), static_cast<SHORT>(column + count - 1),
                         static_cast<SHORT>(row)};
         COORD size{static_cast<SHORT>(count), 1};
-        if (!single_byte_ || !wide_room(count)) {
-            WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells), size, COORD{0, 0}, &area);
-            return;
-        }
-        for (int i = 0; i < count; ++i) {
-            wide_[i].Char.UnicodeChar = characters_[cells[i].character & 0xFF];
+        bool translated = wide_room(count);
+        for (int i = 0; i < count && translated; ++i) {
+            unsigned char byte = cells[i].character & 0xFF;
+            translated = translates_[byte];
+            wide_[i].Char.UnicodeChar = characters_[byte];
             wide_[i].Attributes = cells[i].attribute;
         }
-        WriteConsoleOutputW(host.output, wide_, size, COORD{0, 0}, &area);
+        if (translated)
+            WriteConsoleOutputW(host.output, wide_, size, COORD{0, 0}, &area);
+        else
+            WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells), size, COORD{0, 0}, &area);
     }
-    // The console's output code page as the table of its characters; asked
-    // at start and whenever the cursor is asked for again.
+    // The cells as the console's character output writes them: each in the
+    // console's attribute, each a character the console shows as it is
+    // (no control character), and the line feed after them.
+    bool write_characters(const cell *cells, int count, bool line_feed) override
+    {
+        WCHAR text[kCharacterRoom];
+        if (count + 1 > kCharacterRoom || (line_feed && !translates_['\n']))
+            return false;
+        for (int i = 0; i < count; ++i) {
+            unsigned char byte = cells[i].character & 0xFF;
+            WCHAR c = characters_[byte];
+            if (cells[i].attribute != attribute_ || !translates_[byte] || c < 0x20 || (c >= 0x7F && c <= 0x9F))
+                return false;
+            text[i] = c;
+        }
+        if (line_feed)
+            text[count++] = characters_['\n'];
+        DWORD written;
+        return WriteConsoleW(host.output, text, static_cast<DWORD>(count), &written, nullptr);
+    }
+    // The console's output code page as the table of its characters, asked
+    // with the cursor (once an exported call) and at start: the program may
+    // change it between calls.
     void learn_code_page()
     {
         UINT code_page = GetConsoleOutputCP();
-        if (code_page == code_page_ && code_page)
+        if (code_page == code_page_ && code_page_known_)
             return;
         code_page_ = code_page;
+        code_page_known_ = true;
+        // In a code page of several bytes a character only those below 128
+        // stand for a character alone.
         CPINFO info;
-        single_byte_ = code_page && GetCPInfo(code_page, &info) && info.MaxCharSize == 1;
-        for (int c = 0; c < 256 && single_byte_; ++c) {
+        int bytes = code_page && GetCPInfo(code_page, &info) ? (info.MaxCharSize == 1 ? 256 : 128) : 0;
+        for (int c = 0; c < 256; ++c) {
             char byte = static_cast<char>(c);
-            single_byte_ = MultiByteToWideChar(code_page, 0, &byte, 1, &characters_[c], 1) == 1;
+            translates_[c] = c < bytes && MultiByteToWideChar(code_page, 0, &byte, 1, &characters_[c], 1) == 1;
         }
     }
     bool set_cursor(int column, int row) override
@@ -64,18 +90,27 @@ public:
             return false;
         column = info.dwCursorPosition.X;
         row = info.dwCursorPosition.Y;
+        attribute_ = info.wAttributes;
         learn_code_page();
         return true;
     }
     void scroll(int lines) override
     {
         // From the bottom row each line feed moves the screen buffer up one
-        // line and leaves the cursor at the start of that row.
-        static const char feeds[] = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
+        // line and leaves the cursor at the start of that row. The line feed
+        // byte goes out as the code page's character for it.
+        constexpr int kFeeds = 32;
+        static const char bytes[kFeeds + 1] = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
+        WCHAR feeds[kFeeds];
+        for (WCHAR &feed : feeds)
+            feed = characters_['\n'];
         for (int left = lines; left > 0;) {
-            int n = left < static_cast<int>(sizeof feeds - 1) ? left : static_cast<int>(sizeof feeds - 1);
+            int n = left < kFeeds ? left : kFeeds;
             DWORD written;
-            WriteConsoleA(host.output, feeds, static_cast<DWORD>(n), &written, nullptr);
+            if (translates_['\n'])
+                WriteConsoleW(host.output, feeds, static_cast<DWORD>(n), &written, nullptr);
+            else
+                WriteConsoleA(host.output, bytes, static_cast<DWORD>(n), &written, nullptr);
             left -= n;
         }
     }
@@ -83,9 +118,7 @@ public:
     // (console_activity): output and line input through the C library's
     // descriptors and the Fortran units, the processes it started. Console
     // calls the program makes itself, and other processes sharing the
-    // console, cannot be seen: after those the program names the cursor's
-    // place (SetConsoleCursorPos) or asks it (GetCursorPos) before the
-    // layer's next output; both go to the console.
+    // console, cannot be seen: each exported call asks the console afresh.
     bool cursor_moved_elsewhere() override
     {
         unsigned now = console_activity();
@@ -112,6 +145,8 @@ public:
     void release_scratch(void *block) override { free(block); }
 
 private:
+    static constexpr int kCharacterRoom = 512;
+
     bool wide_room(int count)
     {
         if (count <= wide_capacity_)
@@ -123,8 +158,10 @@ private:
     }
 
     unsigned seen_activity_ = 0;
+    WORD attribute_ = 0;   // the console's, as the last cursor question found it
     UINT code_page_ = 0;
-    bool single_byte_ = false;
+    bool code_page_known_ = false;
+    bool translates_[256]{};   // the byte has a character of its own in the code page
     WCHAR characters_[256]{};
     CHAR_INFO *wide_ = nullptr;
     int wide_capacity_ = 0;
@@ -214,6 +251,7 @@ state &live()
 {
     if (!host.initialised)
         __InitialiseConsole();
+    begin_call(record);
     return record;
 }
 
@@ -337,10 +375,6 @@ void console_cursor_position(int *column, int *row)
     if (GetConsoleScreenBufferInfo(host.output, &info)) {
         *column = info.dwCursorPosition.X;
         *row = info.dwCursorPosition.Y;
-        // What the layer's next output starts from.
-        record.cursor_known = 1;
-        record.known_column = *column;
-        record.known_row = *row;
     }
 }
 void GET_CONSOLE_CURSOR_POS(int *column, int *row) { console_cursor_position(column, row); }

@@ -33,8 +33,8 @@ public:
     // row it moves the screen buffer up a line): one call where cells, a
     // scroll and a cursor move would be three. Only when that leaves the
     // same cells as write_cells: their attribute is the console's own as the
-    // last read_cursor found it and each character is plain text. False, and
-    // nothing written, otherwise.
+    // last read_cursor found it and no character is one the console acts on
+    // (in whatever code page it has). False, and nothing written, otherwise.
     virtual bool write_characters(const cell *cells, int count, bool line_feed) { return false; }
     // Whether anything but the layer may have moved the cursor since the
     // last question (other output or input of the program). A console that

@@ -16,68 +16,39 @@ constinit windows_state host;
 
 namespace {
 
+const bool *plain_bytes();
+
 // The real console, or the output handle's byte stream.
 class windows_console final : public port {
 public:
-    // The cells' characters are bytes of the console's output code page.
-    // They go out as the console's own characters, translated here byte by
-    // byte as the byte form of the call translates a cell: that form asks
-    // the console for its code page each time, a second round trip.
+    // The cells' characters are bytes of the console's output code page,
+    // which the program may change at any time: the byte form of the call
+    // translates them with the code page of the moment.
     void write_cells(int column, int row, const cell *cells, int count) override
     {
         SMALL_RECT area{static_cast<SHORT>(column), static_cast<SHORT>(row), static_cast<SHORT>(column + count - 1),
                         static_cast<SHORT>(row)};
         COORD size{static_cast<SHORT>(count), 1};
-        bool translated = wide_room(count);
-        for (int i = 0; i < count && translated; ++i) {
-            unsigned char byte = cells[i].character & 0xFF;
-            translated = translates_[byte];
-            wide_[i].Char.UnicodeChar = characters_[byte];
-            wide_[i].Attributes = cells[i].attribute;
-        }
-        if (translated)
-            WriteConsoleOutputW(host.output, wide_, size, COORD{0, 0}, &area);
-        else
-            WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells), size, COORD{0, 0}, &area);
+        WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells), size, COORD{0, 0}, &area);
     }
-    // The cells as the console's character output writes them: each in the
-    // console's attribute, each a character the console shows as it is
-    // (no control character), and the line feed after them.
+    // The cells through the byte form of the character output, which
+    // translates the text with the code page of the moment, as the cell call
+    // translates each cell, when each byte is plain in every code page.
     bool write_characters(const cell *cells, int count, bool line_feed) override
     {
-        WCHAR text[kCharacterRoom];
-        if (count + 1 > kCharacterRoom || (line_feed && !translates_['\n']))
+        char text[kCharacterRoom];
+        if (count + 1 > kCharacterRoom)
             return false;
+        const bool *plain = plain_bytes();
         for (int i = 0; i < count; ++i) {
-            unsigned char byte = cells[i].character & 0xFF;
-            WCHAR c = characters_[byte];
-            if (cells[i].attribute != attribute_ || !translates_[byte] || c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            if (cells[i].attribute != attribute_ || cells[i].character > 0xFF || !plain[cells[i].character])
                 return false;
-            text[i] = c;
+            text[i] = static_cast<char>(cells[i].character);
         }
         if (line_feed)
-            text[count++] = characters_['\n'];
+            text[count++] = '\n';
         DWORD written;
-        return WriteConsoleW(host.output, text, static_cast<DWORD>(count), &written, nullptr);
-    }
-    // The console's output code page as the table of its characters, asked
-    // with the cursor (once an exported call) and at start: the program may
-    // change it between calls.
-    void learn_code_page()
-    {
-        UINT code_page = GetConsoleOutputCP();
-        if (code_page == code_page_ && code_page_known_)
-            return;
-        code_page_ = code_page;
-        code_page_known_ = true;
-        // In a code page of several bytes a character only those below 128
-        // stand for a character alone.
-        CPINFO info;
-        int bytes = code_page && GetCPInfo(code_page, &info) ? (info.MaxCharSize == 1 ? 256 : 128) : 0;
-        for (int c = 0; c < 256; ++c) {
-            char byte = static_cast<char>(c);
-            translates_[c] = c < bytes && MultiByteToWideChar(code_page, 0, &byte, 1, &characters_[c], 1) == 1;
-        }
+        return WriteConsoleA(host.output, text, static_cast<DWORD>(count), &written, nullptr);
     }
     bool set_cursor(int column, int row) override
     {
@@ -91,26 +62,17 @@ public:
         column = info.dwCursorPosition.X;
         row = info.dwCursorPosition.Y;
         attribute_ = info.wAttributes;
-        learn_code_page();
         return true;
     }
     void scroll(int lines) override
     {
         // From the bottom row each line feed moves the screen buffer up one
-        // line and leaves the cursor at the start of that row. The line feed
-        // byte goes out as the code page's character for it.
-        constexpr int kFeeds = 32;
-        static const char bytes[kFeeds + 1] = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
-        WCHAR feeds[kFeeds];
-        for (WCHAR &feed : feeds)
-            feed = characters_['\n'];
+        // line and leaves the cursor at the start of that row.
+        static const char feeds[] = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
         for (int left = lines; left > 0;) {
-            int n = left < kFeeds ? left : kFeeds;
+            int n = left < static_cast<int>(sizeof feeds - 1) ? left : static_cast<int>(sizeof feeds - 1);
             DWORD written;
-            if (translates_['\n'])
-                WriteConsoleW(host.output, feeds, static_cast<DWORD>(n), &written, nullptr);
-            else
-                WriteConsoleA(host.output, bytes, static_cast<DWORD>(n), &written, nullptr);
+            WriteConsoleA(host.output, feeds, static_cast<DWORD>(n), &written, nullptr);
             left -= n;
         }
     }
@@ -147,27 +109,51 @@ public:
 private:
     static constexpr int kCharacterRoom = 512;
 
-    bool wide_room(int count)
-    {
-        if (count <= wide_capacity_)
-            return true;
-        free(wide_);
-        wide_ = static_cast<CHAR_INFO *>(malloc(sizeof(CHAR_INFO) * count));
-        wide_capacity_ = wide_ ? count : 0;
-        return wide_ != nullptr;
-    }
-
     unsigned seen_activity_ = 0;
     WORD attribute_ = 0;   // the console's, as the last cursor question found it
-    UINT code_page_ = 0;
-    bool code_page_known_ = false;
-    bool translates_[256]{};   // the byte has a character of its own in the code page
-    WCHAR characters_[256]{};
-    CHAR_INFO *wide_ = nullptr;
-    int wide_capacity_ = 0;
 };
 
 constinit windows_console the_console;
+
+// The bytes that stand alone for a character the console shows as it is
+// (no bell, backspace, tab, line feed, return or escape) in every code page
+// the system knows: alone or in a run of such bytes each is that character,
+// in whatever code page the console has. Known on first use.
+bool plain[256];
+bool plain_known = false;
+
+// What the console's character output acts on instead of showing it.
+bool processed(WCHAR c) { return c == 0 || c == 7 || c == 8 || c == 9 || c == 10 || c == 13 || c == 27; }
+
+BOOL CALLBACK exclude_unplain(LPSTR name)
+{
+    UINT code_page = static_cast<UINT>(atoi(name));
+    CPINFO info;
+    if (!GetCPInfo(code_page, &info))
+        return TRUE;   // no conversion takes it, nor the console
+    for (int c = 0; c < 256; ++c) {
+        char byte = static_cast<char>(c);
+        WCHAR character = 0;
+        bool alone = info.MaxCharSize == 1 || (c < 0x80 && !IsDBCSLeadByteEx(code_page, byte));
+        if (!alone || MultiByteToWideChar(code_page, 0, &byte, 1, &character, 1) != 1 || processed(character))
+            plain[c] = false;
+    }
+    return TRUE;
+}
+
+const bool *plain_bytes()
+{
+    if (!plain_known) {
+        plain_known = true;
+        for (int c = 0; c < 256; ++c)
+            plain[c] = c >= 0x20 && c < 0x7F;
+        EnumSystemCodePagesA(exclude_unplain, CP_SUPPORTED);
+        static char utf7[] = "65000", utf8[] = "65001";
+        exclude_unplain(utf7);
+        exclude_unplain(utf8);
+    }
+    return plain;
+}
 
 constexpr WORD kFirstModifier = 16, kLastModifier = 20;
 
@@ -303,8 +289,6 @@ void __InitialiseConsole()
         else
             usable = false;
     }
-    if (usable)
-        console::the_console.learn_code_page();
     if (usable)
         console::set_up(record, console::the_console, false, info.srWindow.Right - info.srWindow.Left + 1,
                         info.srWindow.Bottom - info.srWindow.Top + 1, info.dwSize.Y, info.dwCursorPosition.X,

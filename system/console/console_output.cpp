@@ -117,20 +117,25 @@ constinit windows_console the_console;
 
 // The bytes that stand alone for a character the console shows as it is
 // (no bell, backspace, tab, line feed, return or escape) in every code page
-// the system knows: alone or in a run of such bytes each is that character,
-// in whatever code page the console has. Known on first use.
+// the system knows in which byte 10 is a line feed: alone or in a run of
+// such bytes each is that character, in whatever such code page the console
+// has. (The layer's scroll is a line feed byte written from the bottom row:
+// in other code pages nothing of its output holds.) Known on first use.
 bool plain[256];
 bool plain_known = false;
 
 // What the console's character output acts on instead of showing it.
-bool processed(WCHAR c) { return c == 0 || c == 7 || c == 8 || c == 9 || c == 10 || c == 13 || c == 27; }
+bool processed(WCHAR c) { return c == 0 || c == 7 || c == 8 || c == 9 || c == 10 || c == 13 || c == 27 || c == 0x7F; }
 
 BOOL CALLBACK exclude_unplain(LPSTR name)
 {
     UINT code_page = static_cast<UINT>(atoi(name));
     CPINFO info;
-    if (!GetCPInfo(code_page, &info))
-        return TRUE;   // no conversion takes it, nor the console
+    char feed = '\n';
+    WCHAR feed_character = 0;
+    if (!GetCPInfo(code_page, &info) || MultiByteToWideChar(code_page, 0, &feed, 1, &feed_character, 1) != 1 ||
+        feed_character != '\n')
+        return TRUE;
     for (int c = 0; c < 256; ++c) {
         char byte = static_cast<char>(c);
         WCHAR character = 0;

@@ -460,6 +460,14 @@ static void line_ends(void)
     SetConsoleCursorPos(70, 24);
     ConsoleWrite("0123456789\n");
     verdict_rows(22, 24);
+    verdict("-- signs and slashes\n");
+    SetConsoleCursorPos(0, 5);
+    ConsolePrintf("50%% a/b 1+1 'q'\n");
+    verdict_rows(5, 6);
+    SetConsoleCursorPos(0, 24);
+    ConsolePrintf("50%% a/b 1+1 'q'\n");
+    ConsolePrintf("%s\n", "1+1");
+    verdict_rows(22, 24);
     verdict("-- lines handed over at once\n");
     SetConsoleCursorPos(0, 24);
     ConsoleWrite("l1\nl2\nl3\n");

@@ -17,6 +17,7 @@ constinit windows_state host;
 namespace {
 
 const bool *plain_bytes();
+const bool *unchanged_bytes();
 
 // The real console, or the output handle's byte stream.
 class windows_console final : public port {
@@ -24,12 +25,22 @@ public:
     // The cells' characters are bytes of the console's output code page,
     // which the program may change at any time: the byte form of the call
     // translates them with the code page of the moment.
+    // A row whose bytes are each their own character in every such code
+    // page (see plain_bytes) goes out in the wide form as it stands: the
+    // byte form asks the console for its code page, a second round trip.
     void write_cells(int column, int row, const cell *cells, int count) override
     {
         SMALL_RECT area{static_cast<SHORT>(column), static_cast<SHORT>(row), static_cast<SHORT>(column + count - 1),
                         static_cast<SHORT>(row)};
         COORD size{static_cast<SHORT>(count), 1};
-        WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells), size, COORD{0, 0}, &area);
+        const bool *same = unchanged_bytes();
+        bool wide = true;
+        for (int i = 0; i < count && wide; ++i)
+            wide = cells[i].character <= 0xFF && same[cells[i].character];
+        if (wide)
+            WriteConsoleOutputW(host.output, reinterpret_cast<const CHAR_INFO *>(cells), size, COORD{0, 0}, &area);
+        else
+            WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells), size, COORD{0, 0}, &area);
     }
     // The cells through the byte form of the character output, which
     // translates the text with the code page of the moment, as the cell call
@@ -120,8 +131,10 @@ constinit windows_console the_console;
 // the system knows in which byte 10 is a line feed: alone or in a run of
 // such bytes each is that character, in whatever such code page the console
 // has. (The layer's scroll is a line feed byte written from the bottom row:
-// in other code pages nothing of its output holds.) Known on first use.
-bool plain[256];
+// in other code pages nothing of its output holds.) Beside them the bytes
+// that are the character of the same number in all those code pages. Known
+// on first use.
+bool plain[256], unchanged[256];
 bool plain_known = false;
 
 // What the console's character output acts on instead of showing it.
@@ -140,8 +153,11 @@ BOOL CALLBACK exclude_unplain(LPSTR name)
         char byte = static_cast<char>(c);
         WCHAR character = 0;
         bool alone = info.MaxCharSize == 1 || (c < 0x80 && !IsDBCSLeadByteEx(code_page, byte));
-        if (!alone || MultiByteToWideChar(code_page, 0, &byte, 1, &character, 1) != 1 || processed(character))
+        bool one = alone && MultiByteToWideChar(code_page, 0, &byte, 1, &character, 1) == 1;
+        if (!one || processed(character))
             plain[c] = false;
+        if (!one || character != c)
+            unchanged[c] = false;
     }
     return TRUE;
 }
@@ -150,14 +166,22 @@ const bool *plain_bytes()
 {
     if (!plain_known) {
         plain_known = true;
-        for (int c = 0; c < 256; ++c)
+        for (int c = 0; c < 256; ++c) {
             plain[c] = c >= 0x20 && c < 0x7F;
+            unchanged[c] = c < 0x80;
+        }
         EnumSystemCodePagesA(exclude_unplain, CP_SUPPORTED);
         static char utf7[] = "65000", utf8[] = "65001";
         exclude_unplain(utf7);
         exclude_unplain(utf8);
     }
     return plain;
+}
+
+const bool *unchanged_bytes()
+{
+    plain_bytes();
+    return unchanged;
 }
 
 constexpr WORD kFirstModifier = 16, kLastModifier = 20;

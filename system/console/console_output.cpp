@@ -48,7 +48,7 @@ public:
     bool write_characters(const cell *cells, int count, bool line_feed) override
     {
         char text[kCharacterRoom];
-        if (count + 1 > kCharacterRoom)
+        if (count + 2 > kCharacterRoom)
             return false;
         const bool *plain = plain_bytes();
         for (int i = 0; i < count; ++i) {
@@ -56,8 +56,12 @@ public:
                 return false;
             text[i] = static_cast<char>(cells[i].character);
         }
-        if (line_feed)
+        // A return before the line feed: the cursor goes to the start of the
+        // next row also when the console's line feed keeps the column.
+        if (line_feed) {
+            text[count++] = '\r';
             text[count++] = '\n';
+        }
         DWORD written;
         return WriteConsoleA(host.output, text, static_cast<DWORD>(count), &written, nullptr);
     }
@@ -144,11 +148,14 @@ BOOL CALLBACK exclude_unplain(LPSTR name)
 {
     UINT code_page = static_cast<UINT>(atoi(name));
     CPINFO info;
-    char feed = '\n';
-    WCHAR feed_character = 0;
+    char feed = '\n', back = '\r';
+    WCHAR feed_character = 0, back_character = 0;
     if (!GetCPInfo(code_page, &info) || MultiByteToWideChar(code_page, 0, &feed, 1, &feed_character, 1) != 1 ||
         feed_character != '\n')
         return TRUE;
+    // The character output's line ends are a return and a line feed.
+    if (MultiByteToWideChar(code_page, 0, &back, 1, &back_character, 1) != 1 || back_character != '\r')
+        memset(plain, 0, sizeof plain);
     for (int c = 0; c < 256; ++c) {
         char byte = static_cast<char>(c);
         WCHAR character = 0;

@@ -29,11 +29,10 @@ cell *clear_row(state &s)
 }
 
 // ---- The console's cursor --------------------------------------------------------
-// The layer keeps where it put the console's cursor and where the console
-// last said it was. Only the layer's own calls move it then, except what the
-// port reports as moved elsewhere (on Windows: the library's other reads and
-// writes of the console, echo of line input, processes it started); then the
-// next output asks the console again, as it does at first.
+// Within one exported call the layer keeps where it put the console's cursor
+// and where the console said it was: only the layer's own calls move it then,
+// except what the port reports as moved elsewhere. Each exported call starts
+// afresh (begin_call), and its output asks the console first.
 
 bool cursor_trusted(state &s)
 {
@@ -51,6 +50,7 @@ bool sync_cursor(state &s)
         if (!s.console->read_cursor(column, row))
             return false;
         s.cursor_known = 1;
+        s.console_read = 1;
         s.known_column = column;
         s.known_row = row;
     }
@@ -68,6 +68,23 @@ void place_cursor(state &s, int column, int row)
     s.known_row = row;
 }
 
+// The cells of (column, row) through the console's character output, with
+// a line feed after them when asked, when the console's cursor stands at
+// their start and they end before the last column (the console does not wrap
+// them). The cursor is then after them, or at the start of the next row (the
+// bottom row's line feed scrolls).
+bool write_as_characters(state &s, int column, int row, const cell *cells, int count, bool line_feed)
+{
+    if (count <= 0 || column + count >= s.width || !s.console_read || !cursor_trusted(s) ||
+        s.known_column != column || s.known_row != row)
+        return false;
+    if (!s.console->write_characters(cells, count, line_feed))
+        return false;
+    s.known_column = line_feed ? 0 : column + count;
+    s.known_row = line_feed && row + 1 < s.buffer_rows ? row + 1 : row;
+    return true;
+}
+
 // ---- Held lines --------------------------------------------------------------
 // Lines ending on the bottom row owe a scroll each. They are held and shown
 // together: one scroll of all of them, then the cells of each that is still
@@ -80,6 +97,10 @@ void show_held_lines(state &s)
         return;
     s.held_lines = 0;
     int bottom = s.buffer_rows - 1;
+    // One line from where the console's cursor stands: its characters and
+    // the line feed in one call.
+    if (lines == 1 && write_as_characters(s, s.held_starts[0], bottom, s.held_cells, s.held_counts[0], true))
+        return;
     place_cursor(s, 0, bottom);
     s.console->scroll(lines);
     // Line j has moved up by lines - j rows; those above row 0 are gone.
@@ -115,11 +136,14 @@ void hold_line(state &s, bool written)
     ++s.held_lines;
 }
 
-void write_composed(state &s)
+// The composed cells on the cursor row; `line_end` when a new line follows
+// on a row that is not the bottom one (the line feed may go with them).
+void write_composed(state &s, bool line_end = false)
 {
     if (s.composed > 0) {
         show_held_lines(s);
-        s.console->write_cells(s.cursor_column, s.cursor_row, s.cells, s.composed);
+        if (!write_as_characters(s, s.cursor_column, s.cursor_row, s.cells, s.composed, line_end))
+            s.console->write_cells(s.cursor_column, s.cursor_row, s.cells, s.composed);
     }
 }
 
@@ -151,6 +175,9 @@ void output_pause_message(state &s)
     if (!s.nt)
         s.console->yield();
     int key = s.console->wait_pause_key();
+    // Anything may have happened to the console while it waited.
+    s.cursor_known = 0;
+    s.console_read = 0;
     clear_pause_line(s);
     if (key == 27)
         s.console->quit();
@@ -163,7 +190,7 @@ void new_line(state &s)
 {
     bool on_bottom = s.cursor_row == s.buffer_rows - 1;
     if (!on_bottom)
-        write_composed(s);
+        write_composed(s, true);
     if (s.cursor_row + 1 < s.buffer_rows) {
         ++s.cursor_row;
         s.cursor_column = 0;
@@ -241,6 +268,12 @@ void set_up(state &s, port &console, bool redirected, int width, int height, int
     s.cell_capacity = s.width > kMinimumCells ? s.width : kMinimumCells;
     s.cells = static_cast<cell *>(console.allocate(sizeof(cell) * s.cell_capacity));
     s.blank = cell{' ', static_cast<uint16_t>(s.attribute)};
+}
+
+void begin_call(state &s)
+{
+    s.cursor_known = 0;
+    s.console_read = 0;
 }
 
 void output_line(state &s, const char *text, int n)

@@ -28,6 +28,14 @@ public:
     // Moves the screen buffer up `lines` lines; the layer has put the cursor
     // at the start of the bottom row, and it stays there.
     virtual void scroll(int lines) {}
+    // The cells as characters at the console's cursor, which stands at their
+    // start, followed by a line feed when `line_feed` is set (from the bottom
+    // row it moves the screen buffer up a line): one call where cells, a
+    // scroll and a cursor move would be three. Only when that leaves the
+    // same cells as write_cells: their attribute is the console's own as the
+    // last read_cursor found it and no character is one the console acts on
+    // (in whatever code page it has). False, and nothing written, otherwise.
+    virtual bool write_characters(const cell *cells, int count, bool line_feed) { return false; }
     // Whether anything but the layer may have moved the cursor since the
     // last question (other output or input of the program). A console that
     // cannot tell answers yes, and the layer asks it where the cursor is.
@@ -77,6 +85,9 @@ struct state {
     // says something else may have moved it.
     int cursor_known = 0;
     int known_column = 0, known_row = 0;
+    // The console has been asked where its cursor is within this call
+    // (read_cursor): what it said of its attribute holds until the call ends.
+    int console_read = 0;
     // Lines composed on the bottom row whose scroll is still owed: their
     // cells (a ring of the last held_capacity lines, width cells each), the
     // column each began at and its count. `holding` keeps them until the end
@@ -121,6 +132,11 @@ struct state {
 // mode with the window's size, or redirected with width 80.
 void set_up(state &s, port &console, bool redirected, int width, int height, int buffer_rows, int column, int row,
             int attribute);
+
+// At the start of each exported call: other writers (the program's own
+// console calls, other processes) may have moved the console's cursor since
+// the last one, so output asks the console afresh.
+void begin_call(state &s);
 
 // The engine: n > 0 characters, n < 0 up to the NUL (a NUL always ends the
 // text in console mode; redirected, NULs are dropped).

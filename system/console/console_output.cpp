@@ -16,42 +16,54 @@ constinit windows_state host;
 
 namespace {
 
+const bool *plain_bytes();
+const bool *unchanged_bytes();
+
 // The real console, or the output handle's byte stream.
 class windows_console final : public port {
 public:
-    // The cells' characters are bytes of the console's output code page.
-    // With a code page of one byte a character they go out as the console's
-    // own characters, translated here: the byte form of the call asks the
-    // console for its code page each time, a second round trip per write.
+    // The cells' characters are bytes of the console's output code page,
+    // which the program may change at any time: the byte form of the call
+    // translates them with the code page of the moment.
+    // A row whose bytes are each their own character in every such code
+    // page (see plain_bytes) goes out in the wide form as it stands: the
+    // byte form asks the console for its code page, a second round trip.
     void write_cells(int column, int row, const cell *cells, int count) override
     {
         SMALL_RECT area{static_cast<SHORT>(column), static_cast<SHORT>(row), static_cast<SHORT>(column + count - 1),
                         static_cast<SHORT>(row)};
         COORD size{static_cast<SHORT>(count), 1};
-        if (!single_byte_ || !wide_room(count)) {
+        const bool *same = unchanged_bytes();
+        bool wide = true;
+        for (int i = 0; i < count && wide; ++i)
+            wide = cells[i].character <= 0xFF && same[cells[i].character];
+        if (wide)
+            WriteConsoleOutputW(host.output, reinterpret_cast<const CHAR_INFO *>(cells), size, COORD{0, 0}, &area);
+        else
             WriteConsoleOutputA(host.output, reinterpret_cast<const CHAR_INFO *>(cells), size, COORD{0, 0}, &area);
-            return;
-        }
-        for (int i = 0; i < count; ++i) {
-            wide_[i].Char.UnicodeChar = characters_[cells[i].character & 0xFF];
-            wide_[i].Attributes = cells[i].attribute;
-        }
-        WriteConsoleOutputW(host.output, wide_, size, COORD{0, 0}, &area);
     }
-    // The console's output code page as the table of its characters; asked
-    // at start and whenever the cursor is asked for again.
-    void learn_code_page()
+    // The cells through the byte form of the character output, which
+    // translates the text with the code page of the moment, as the cell call
+    // translates each cell, when each byte is plain in every code page.
+    bool write_characters(const cell *cells, int count, bool line_feed) override
     {
-        UINT code_page = GetConsoleOutputCP();
-        if (code_page == code_page_ && code_page)
-            return;
-        code_page_ = code_page;
-        CPINFO info;
-        single_byte_ = code_page && GetCPInfo(code_page, &info) && info.MaxCharSize == 1;
-        for (int c = 0; c < 256 && single_byte_; ++c) {
-            char byte = static_cast<char>(c);
-            single_byte_ = MultiByteToWideChar(code_page, 0, &byte, 1, &characters_[c], 1) == 1;
+        char text[kCharacterRoom];
+        if (count + 2 > kCharacterRoom)
+            return false;
+        const bool *plain = plain_bytes();
+        for (int i = 0; i < count; ++i) {
+            if (cells[i].attribute != attribute_ || cells[i].character > 0xFF || !plain[cells[i].character])
+                return false;
+            text[i] = static_cast<char>(cells[i].character);
         }
+        // A return before the line feed: the cursor goes to the start of the
+        // next row also when the console's line feed keeps the column.
+        if (line_feed) {
+            text[count++] = '\r';
+            text[count++] = '\n';
+        }
+        DWORD written;
+        return WriteConsoleA(host.output, text, static_cast<DWORD>(count), &written, nullptr);
     }
     bool set_cursor(int column, int row) override
     {
@@ -64,7 +76,7 @@ public:
             return false;
         column = info.dwCursorPosition.X;
         row = info.dwCursorPosition.Y;
-        learn_code_page();
+        attribute_ = info.wAttributes;
         return true;
     }
     void scroll(int lines) override
@@ -83,9 +95,7 @@ public:
     // (console_activity): output and line input through the C library's
     // descriptors and the Fortran units, the processes it started. Console
     // calls the program makes itself, and other processes sharing the
-    // console, cannot be seen: after those the program names the cursor's
-    // place (SetConsoleCursorPos) or asks it (GetCursorPos) before the
-    // layer's next output; both go to the console.
+    // console, cannot be seen: each exported call asks the console afresh.
     bool cursor_moved_elsewhere() override
     {
         unsigned now = console_activity();
@@ -112,25 +122,74 @@ public:
     void release_scratch(void *block) override { free(block); }
 
 private:
-    bool wide_room(int count)
-    {
-        if (count <= wide_capacity_)
-            return true;
-        free(wide_);
-        wide_ = static_cast<CHAR_INFO *>(malloc(sizeof(CHAR_INFO) * count));
-        wide_capacity_ = wide_ ? count : 0;
-        return wide_ != nullptr;
-    }
+    static constexpr int kCharacterRoom = 512;
 
     unsigned seen_activity_ = 0;
-    UINT code_page_ = 0;
-    bool single_byte_ = false;
-    WCHAR characters_[256]{};
-    CHAR_INFO *wide_ = nullptr;
-    int wide_capacity_ = 0;
+    WORD attribute_ = 0;   // the console's, as the last cursor question found it
 };
 
 constinit windows_console the_console;
+
+// The bytes that stand alone for a character the console shows as it is
+// (no bell, backspace, tab, line feed, return or escape) in every code page
+// the system knows in which byte 10 is a line feed: alone or in a run of
+// such bytes each is that character, in whatever such code page the console
+// has. (The layer's scroll is a line feed byte written from the bottom row:
+// in other code pages nothing of its output holds.) Beside them the bytes
+// that are the character of the same number in all those code pages. Known
+// on first use.
+bool plain[256], unchanged[256];
+bool plain_known = false;
+
+// What the console's character output acts on instead of showing it.
+bool processed(WCHAR c) { return c == 0 || c == 7 || c == 8 || c == 9 || c == 10 || c == 13 || c == 27 || c == 0x7F; }
+
+BOOL CALLBACK exclude_unplain(LPSTR name)
+{
+    UINT code_page = static_cast<UINT>(atoi(name));
+    CPINFO info;
+    char feed = '\n', back = '\r';
+    WCHAR feed_character = 0, back_character = 0;
+    if (!GetCPInfo(code_page, &info) || MultiByteToWideChar(code_page, 0, &feed, 1, &feed_character, 1) != 1 ||
+        feed_character != '\n')
+        return TRUE;
+    // The character output's line ends are a return and a line feed.
+    if (MultiByteToWideChar(code_page, 0, &back, 1, &back_character, 1) != 1 || back_character != '\r')
+        memset(plain, 0, sizeof plain);
+    for (int c = 0; c < 256; ++c) {
+        char byte = static_cast<char>(c);
+        WCHAR character = 0;
+        bool alone = info.MaxCharSize == 1 || (c < 0x80 && !IsDBCSLeadByteEx(code_page, byte));
+        bool one = alone && MultiByteToWideChar(code_page, 0, &byte, 1, &character, 1) == 1;
+        if (!one || processed(character))
+            plain[c] = false;
+        if (!one || character != c)
+            unchanged[c] = false;
+    }
+    return TRUE;
+}
+
+const bool *plain_bytes()
+{
+    if (!plain_known) {
+        plain_known = true;
+        for (int c = 0; c < 256; ++c) {
+            plain[c] = c >= 0x20 && c < 0x7F;
+            unchanged[c] = c < 0x80;
+        }
+        EnumSystemCodePagesA(exclude_unplain, CP_SUPPORTED);
+        static char utf7[] = "65000", utf8[] = "65001";
+        exclude_unplain(utf7);
+        exclude_unplain(utf8);
+    }
+    return plain;
+}
+
+const bool *unchanged_bytes()
+{
+    plain_bytes();
+    return unchanged;
+}
 
 constexpr WORD kFirstModifier = 16, kLastModifier = 20;
 
@@ -214,6 +273,7 @@ state &live()
 {
     if (!host.initialised)
         __InitialiseConsole();
+    begin_call(record);
     return record;
 }
 
@@ -265,8 +325,6 @@ void __InitialiseConsole()
         else
             usable = false;
     }
-    if (usable)
-        console::the_console.learn_code_page();
     if (usable)
         console::set_up(record, console::the_console, false, info.srWindow.Right - info.srWindow.Left + 1,
                         info.srWindow.Bottom - info.srWindow.Top + 1, info.dwSize.Y, info.dwCursorPosition.X,
@@ -337,10 +395,6 @@ void console_cursor_position(int *column, int *row)
     if (GetConsoleScreenBufferInfo(host.output, &info)) {
         *column = info.dwCursorPosition.X;
         *row = info.dwCursorPosition.Y;
-        // What the layer's next output starts from.
-        record.cursor_known = 1;
-        record.known_column = *column;
-        record.known_row = *row;
     }
 }
 void GET_CONSOLE_CURSOR_POS(int *column, int *row) { console_cursor_position(column, row); }

@@ -58,6 +58,33 @@ public:
             grid_.resize(width_ * rows_, console::cell{' ', 0x07});
         }
     }
+    // With `characters` set: plain characters in the console's attribute
+    // (0x07) at the cursor, which moves after them; a line feed goes to the
+    // start of the next row, from the bottom row scrolling a line.
+    bool write_characters(const console::cell *cells, int count, bool line_feed) override
+    {
+        if (!characters)
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (cells[i].attribute != 0x07 || cells[i].character < 0x20 || cells[i].character > 0x7E)
+                return false;
+        ++character_writes;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_LT(column_, width_ - 1) << "the console would wrap";
+            grid_[row_ * width_ + column_++] = cells[i];
+        }
+        if (line_feed) {
+            column_ = 0;
+            if (row_ + 1 < rows_) {
+                ++row_;
+            } else {
+                ++scrolls;
+                grid_.erase(grid_.begin(), grid_.begin() + width_);
+                grid_.resize(width_ * rows_, console::cell{' ', 0x07});
+            }
+        }
+        return true;
+    }
     bool cursor_moved_elsewhere() override
     {
         bool moved = moved_elsewhere;
@@ -123,6 +150,8 @@ public:
     int cell_writes = 0, scrolls = 0, pauses = 0, quits = 0;
     int scroll_calls = 0, cursor_sets = 0, cursor_reads = 0;
     bool moved_elsewhere = false;
+    bool characters = false;
+    int character_writes = 0;
     std::string row_above_pause;   // row 23 while the pause line shows
     bool cursor_visible = true, cursor_hidden_at_pause = false;
     std::string pause_text_seen;
@@ -589,6 +618,78 @@ TEST(ConsoleCalls, ATallScreenShowsHeldLinesBeforeTheyRunOut)
     EXPECT_EQ(console.screen.cell_writes, 70);
     EXPECT_EQ(console.screen.trimmed(98), "row 69");
     EXPECT_EQ(console.screen.trimmed(29), "row 0");
+}
+
+// Each exported call starts afresh: the console is asked where its cursor
+// is, also when nothing said it moved (the program's own console calls).
+TEST(ConsoleCalls, EachCallAsksTheConsoleAfresh)
+{
+    counted_console console(0, 24);
+    fake_console &screen = console.screen;
+    screen.characters = true;
+    const std::string line = "123456 the quick brown fox jumps over the lazy dog, twice\n";
+    console::begin_call(console.s);
+    console.put(line);
+    EXPECT_EQ(screen.cursor_reads, 1);
+    EXPECT_EQ(screen.character_writes, 1) << "its characters and the line feed in one call";
+    EXPECT_EQ(screen.cell_writes + screen.scroll_calls + screen.cursor_sets, 0);
+    EXPECT_EQ(screen.trimmed(23), line.substr(0, line.size() - 1));
+    // Moved without a word: the next call starts from there.
+    screen.set_cursor(40, 24);
+    screen.cursor_sets = 0;
+    console::begin_call(console.s);
+    console.put("two\n");
+    EXPECT_EQ(screen.cursor_reads, 2);
+    EXPECT_EQ(screen.trimmed(23), std::string(40, ' ') + "two");
+    EXPECT_EQ(screen.column(), 0);
+    EXPECT_EQ(screen.row(), 24);
+    EXPECT_EQ(screen.cursor_sets, 0) << "the line feed left the cursor there";
+}
+
+// The characters' call leaves what cells, scrolls and cursor moves leave.
+TEST(ConsoleCalls, CharacterOutputLeavesWhatCellOutputLeaves)
+{
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += "line " + std::to_string(i) + (i % 7 == 3 ? "\tx\r>" : "") + (i % 5 == 1 ? "" : "\n");
+    struct {
+        int column, row, wrap, attribute;
+        std::string text;
+    } cases[] = {
+        {0, 24, 1, 7, "one line\n"},  {0, 10, 1, 7, "one line\n"}, {0, 10, 1, 7, "no end"},
+        {0, 24, 1, 7, std::string(79, 'a') + "\n"}, {0, 24, 1, 7, std::string(80, 'a') + "\n"},
+        {0, 3, 1, 7, std::string(79, 'b') + "c" + "d\n"}, {5, 24, 1, 7, "xy\nz"}, {0, 24, 1, 7, "abcdef\rXY\n"},
+        {0, 12, 1, 7, "abcdef\rXY\nabc\rX"}, {0, 24, 0, 7, std::string(100, 'c') + "\nnext\n"},
+        {70, 24, 1, 7, "0123456789\n"}, {0, 24, 1, 4, "red\nred"}, {0, 24, 1, 7, "box \xC9\xCD\n"},
+        {0, 20, 1, 7, many}, {30, 24, 1, 7, many}, {0, 24, 1, 7, "\t\tab\n\n\ncd"}, {75, 24, 1, 7, "\tq\n"},
+    };
+    for (auto &c : cases) {
+        counted_console cells(c.column, c.row), characters(c.column, c.row);
+        characters.screen.characters = true;
+        for (counted_console *console : {&cells, &characters}) {
+            console->s.wrap_mode = c.wrap;
+            console->s.attribute = c.attribute;
+            // Line by line, each call on its own, as the program makes them.
+            size_t start = 0;
+            while (start < c.text.size()) {
+                size_t end = c.text.find('\n', start);
+                end = end == std::string::npos ? c.text.size() : end + 1;
+                console::begin_call(console->s);
+                console->put(c.text.substr(start, end - start));
+                start = end;
+            }
+        }
+        for (int row = 0; row < 25; ++row)
+            for (int column = 0; column < 80; ++column) {
+                EXPECT_EQ(characters.screen.at(row, column), cells.screen.at(row, column))
+                    << c.text << " at " << column << "," << row;
+                EXPECT_EQ(characters.screen.attribute(row, column), cells.screen.attribute(row, column))
+                    << c.text << " at " << column << "," << row;
+            }
+        EXPECT_EQ(characters.screen.column(), cells.screen.column()) << c.text;
+        EXPECT_EQ(characters.screen.row(), cells.screen.row()) << c.text;
+        EXPECT_EQ(characters.screen.scrolls, cells.screen.scrolls) << c.text;
+    }
 }
 
 TEST(CentreLine, LeadingBlanksRoundHalfUp)

@@ -38,6 +38,11 @@ void *WINAPI CreateThread(void *security, unsigned long stack, unsigned long(WIN
 void WINAPI Sleep(unsigned long milliseconds);
 unsigned long WINAPI GetTickCount(void);
 void *WINAPI GetConsoleWindow(void);
+int WINAPI WriteConsoleA(void *out, const void *text, unsigned long count, unsigned long *written, void *reserved);
+int WINAPI SetConsoleCursorPosition(void *out, coord at);
+int WINAPI SetConsoleTextAttribute(void *out, unsigned short attribute);
+int WINAPI SetConsoleOutputCP(unsigned int code_page);
+int WINAPI ReadConsoleOutputW(void *out, char_info *cells, coord size, coord at, small_rect *area);
 
 void *WINAPI CreateFileA(const char *name, unsigned long access, unsigned long share, void *security,
                          unsigned long disposition, unsigned long flags, void *template_file);
@@ -362,6 +367,176 @@ static void other_output(void)
     verdict_cursor();
 }
 
+/* Rows from `first` to `last` and the cursor. */
+static void verdict_rows(int first, int last)
+{
+    for (int row = first; row <= last; ++row) {
+        char label[12] = "row ";
+        label[4] = (char)('0' + row / 10);
+        label[5] = (char)('0' + row % 10);
+        label[6] = 0;
+        verdict_row(label, row);
+    }
+    verdict_cursor();
+}
+
+static void verdict_attribute(const char *label, int row, int column)
+{
+    char text[81];
+    read_row(row, text);
+    verdict_int(label, row_cells[column].attribute);
+}
+
+static void program_write(const char *text)
+{
+    unsigned long written;
+    WriteConsoleA(console_out(), text, strlen(text), &written, 0);
+}
+
+static void program_cursor(int column, int row)
+{
+    coord at = {(short)column, (short)row};
+    SetConsoleCursorPosition(console_out(), at);
+}
+
+/* Lines that end on the bottom row, in the middle, exactly at the width
+ * with wrap on and off, without a line end and after a carriage return. */
+static void line_ends(void)
+{
+    char text[120];
+    verdict("-- a line on the bottom row\n");
+    SetConsoleCursorPos(0, 24);
+    ConsolePrintf("%6d %s\n", 1, "bottom");
+    verdict_rows(23, 24);
+    verdict_attribute("its attribute", 23, 0);
+    verdict("-- in the middle, then text without a line end\n");
+    SetConsoleCursorPos(0, 10);
+    ConsolePrintf("middle\n");
+    ConsolePrintf("no end");
+    verdict_rows(10, 11);
+    verdict("-- 80 characters in the middle\n");
+    memset(text, 'w', 80);
+    text[80] = 0;
+    SetConsoleCursorPos(0, 12);
+    ConsolePrintf("%s", text);
+    verdict_rows(12, 13);
+    verdict("-- 80 characters and a line end on the bottom row\n");
+    memset(text, 'v', 80);
+    text[80] = '\n';
+    text[81] = 0;
+    SetConsoleCursorPos(0, 24);
+    ConsoleWrite(text);
+    verdict_rows(21, 24);
+    verdict("-- 79 characters and a line end on the bottom row\n");
+    memset(text, 'u', 79);
+    text[79] = '\n';
+    text[80] = 0;
+    SetConsoleCursorPos(0, 24);
+    ConsolePrintf("%s", text);
+    verdict_rows(22, 24);
+    verdict("-- wrap off\n");
+    memset(text, 'c', 100);
+    strcpy(text + 100, "\nnext\n");
+    CursorWrapMode(0);
+    SetConsoleCursorPos(0, 15);
+    ConsolePrintf("%s", text);
+    verdict_rows(15, 16);
+    SetConsoleCursorPos(0, 24);
+    ConsolePrintf("%s", text);
+    verdict_rows(23, 24);
+    CursorWrapMode(1);
+    verdict("-- carriage returns\n");
+    SetConsoleCursorPos(0, 17);
+    ConsolePrintf("abcdef\rXY\n");
+    ConsolePrintf("abc\rX");
+    verdict_rows(17, 18);
+    SetConsoleCursorPos(0, 24);
+    ConsolePrintf("abcdef\rXY\n");
+    verdict_rows(23, 24);
+    verdict("-- from the middle of a row\n");
+    SetConsoleCursorPos(5, 20);
+    ConsolePrintf("xy\nz");
+    verdict_rows(20, 21);
+    SetConsoleCursorPos(70, 24);
+    ConsoleWrite("0123456789\n");
+    verdict_rows(22, 24);
+    verdict("-- signs and slashes\n");
+    SetConsoleCursorPos(0, 5);
+    ConsolePrintf("50%% a/b 1+1 'q'\n");
+    verdict_rows(5, 6);
+    SetConsoleCursorPos(0, 24);
+    ConsolePrintf("50%% a/b 1+1 'q'\n");
+    ConsolePrintf("%s\n", "1+1");
+    verdict_rows(22, 24);
+    verdict("-- lines handed over at once\n");
+    SetConsoleCursorPos(0, 24);
+    ConsoleWrite("l1\nl2\nl3\n");
+    verdict_rows(21, 24);
+    brox_screenshot(GetConsoleWindow(), "console_line_ends");
+}
+
+/* The program's own console calls between the layer's: output goes on
+ * from where they left the console's cursor, in the layer's colours. */
+static void program_between(void)
+{
+    verdict("-- the program writes between two calls\n");
+    SetConsoleCursorPos(0, 3);
+    ConsolePrintf("ab");
+    program_write("XY");
+    ConsolePrintf("cd\n");
+    verdict_rows(3, 4);
+    verdict("-- the program moves the cursor\n");
+    program_cursor(10, 6);
+    ConsoleWrite("here\n");
+    verdict_rows(6, 7);
+    program_cursor(30, 8);
+    ConsolePrintf("there");
+    verdict_rows(8, 8);
+    verdict("-- on the bottom row\n");
+    SetConsoleCursorPos(0, 24);
+    ConsolePrintf("one\n");
+    program_cursor(40, 24);
+    ConsolePrintf("two\n");
+    program_write("PQ\n");
+    ConsolePrintf("three\n");
+    ConsolePrintf("four");
+    program_cursor(60, 24);
+    ConsolePrintf("five\n");
+    verdict_rows(19, 24);
+    verdict("-- the program's colour is not the layer's\n");
+    SetConsoleTextAttribute(console_out(), 0x1E);
+    SetConsoleCursorPos(0, 9);
+    ConsolePrintf("grey\n");
+    verdict_attribute("attribute of grey", 9, 0);
+    SetConsoleCursorPos(0, 24);
+    ConsolePrintf("grey too\n");
+    verdict_rows(23, 24);
+    verdict_attribute("attribute of grey too", 23, 0);
+    verdict_attribute("attribute of the blank row", 24, 0);
+    SetConsoleTextAttribute(console_out(), 0x07);
+    verdict("-- the layer's colour is not the console's\n");
+    SetConsoleColour(4);
+    ConsolePrintf("red\n");
+    ConsolePrintf("red");
+    verdict_rows(22, 24);
+    verdict_attribute("attribute of red", 23, 0);
+    verdict_attribute("attribute of the last red", 24, 0);
+    SetConsoleColour(7);
+    verdict("-- the program changes the output code page\n");
+    SetConsoleCursorPos(0, 12);
+    SetConsoleOutputCP(437);
+    ConsoleWrite("\x9B=\n");
+    SetConsoleOutputCP(850);
+    ConsoleWrite("\x9B=\n");
+    char_info wide[2];
+    coord size = {1, 2}, at = {0, 0};
+    small_rect area = {0, 12, 0, 13};
+    ReadConsoleOutputW(console_out(), wide, size, at, &area);
+    verdict_int("character of 0x9B in 437", wide[0].character);
+    verdict_int("character of 0x9B in 850", wide[1].character);
+    SetConsoleOutputCP(437);
+}
+
 static void switched_off(void)
 {
     verdict_int("ConsoleRedirected", ConsoleRedirected());
@@ -431,6 +606,8 @@ static const struct named_case cases[] = {
     {"switched_off", switched_off}, {"title_progress", title_progress},
     {"other_output", other_output},
     {"long_title", long_title},
+    {"line_ends", line_ends},
+    {"program_between", program_between},
 };
 
 int main(int argc, char **argv) { return run_named_case(argc, argv, cases, sizeof cases / sizeof cases[0]); }

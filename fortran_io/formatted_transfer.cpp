@@ -129,12 +129,7 @@ void RSF1__(char *advance, int advanceGiven, int advanceLength)
     }
     if (read)
         b.listed = ListDirectedInput{};
-    b.endOfFileSeen = 0;
-    b.descriptorSeen = 0;
-    b.itemPending = 1;
-    b.signMode = 0;
-    b.scaleFactor = 0;
-    b.compactNumbers = 0;
+    begin_transfer_state(b);
     if (list_directed(b) && action_has(action_is_direct, b.action))
         IO_error(io_error::ListDirectedDirect);
     IO_initialise_formatted_io();

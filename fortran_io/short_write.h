@@ -39,12 +39,7 @@ __attribute__((always_inline)) inline bool IO_start_short_write(IO_type &b)
     b.statementUnit = b.unit;
     b.formatWords = reinterpret_cast<const uint16_t *>(1);   // the text is compiled at the first item
     b.blankNull = 1;
-    b.endOfFileSeen = 0;
-    b.descriptorSeen = 0;
-    b.itemPending = 1;
-    b.signMode = 0;
-    b.scaleFactor = 0;
-    b.compactNumbers = 0;
+    begin_transfer_state(b);
     // IO_initialise_formatted_io: an internal record, blank from end to end
     const int length = b.internalRecordLength;
     b.recordLength = length;

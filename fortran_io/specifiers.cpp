@@ -343,10 +343,7 @@ extern "C" void setOption(int code, int type, char *value, int length)
         break;
     }
     case io_code::FormatText:
-        b.formatTextFlag = 1;
-        b.formatText = value;
-        b.descriptorSeen = 0;
-        b.formatTextLength = b.formatTextLength ? b.formatTextLength * length : length;
+        store_format_text(b, value, length);
         break;
     case io_code::FormatArray:
         b.formatTextFlag = 1;

@@ -298,6 +298,27 @@ const KeywordListEntry &keyword_list(KeywordList list);
 // when the value is not in it.
 int IO_lookup_keyword(KeywordList list, const char *value, int valueLength);
 
+// What a formatted statement's transfer starts from: no end of file seen, no
+// descriptor taken yet, an item awaited, no sign, scale or compact mode.
+inline void begin_transfer_state(IO_type &b)
+{
+    b.endOfFileSeen = 0;
+    b.descriptorSeen = 0;
+    b.itemPending = 1;
+    b.signMode = 0;
+    b.scaleFactor = 0;
+    b.compactNumbers = 0;
+}
+
+// FMT= as a text: a character array's elements make one text.
+inline void store_format_text(IO_type &b, char *value, int length)
+{
+    b.formatTextFlag = 1;
+    b.formatText = value;
+    b.descriptorSeen = 0;
+    b.formatTextLength = b.formatTextLength ? b.formatTextLength * length : length;
+}
+
 // IO_reset_statement's body, in line for the entry calls.
 inline void IO_reset_statement_in_line(IO_type &b)
 {

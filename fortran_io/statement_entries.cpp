@@ -147,10 +147,7 @@ __attribute__((always_inline)) inline void store_specifier(IO_type &b, int ioCod
 {
     switch (ioCode) {
     case io_code::FormatText:
-        b.formatTextFlag = 1;
-        b.formatText = value;
-        b.descriptorSeen = 0;
-        b.formatTextLength = b.formatTextLength ? b.formatTextLength * length : length;
+        store_format_text(b, value, length);
         return;
     case io_code::InternalCharacter: {
         b.internalFile = 1;

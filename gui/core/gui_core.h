@@ -146,6 +146,9 @@ int __get_lumipane_text(HWND window, char *buffer, int copy);
 // The selected text in a block from malloc (the caller frees it); null
 // without a selection; test_only: an empty static text when there is one.
 char *__get_selected_lumipane_text(HWND window, int test_only);
+// The character a text window holds for its reader (0: none); -1 for a
+// window that is not a text window.
+int held_typed_character(HWND window);
 void __clip_window_data(HWND window);
 void __allow_clipping(HWND window, int on);
 void __set_lumipane_window_colour(COLORREF brush, COLORREF text, COLORREF background);

@@ -352,6 +352,12 @@ void adjust_caret(window_info *w, int hide)
     }
 }
 
+int held_typed_character(HWND window)
+{
+    window_info *w = find_window(window);
+    return w ? w->typed_character : -1;
+}
+
 int __get_lumipane_text(HWND window, char *buffer, int copy)
 {
     window_info *w = find_window(window);

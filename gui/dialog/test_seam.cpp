@@ -162,6 +162,7 @@ const seam_entry seam[] = {
     {"discard_with_window", address_of(discard_with_window)},
     {"valid_double", address_of(valid_double)},
     {"defered_lumipane_error", address_of(defered_lumipane_error)},
+    {"held_typed_character", address_of(held_typed_character)},
     {"current_window", &current_window},
     {"callback_information", &callback_information},
     {"window_list", &window_list},

@@ -43,6 +43,73 @@ public:
 
 const auto *environment = ::testing::AddGlobalTestEnvironment(new library_environment);
 
+// Threads the program starts (GoogleTest's own watcher of thread-local values
+// among them) are counted, and the program ends only once each has begun
+// running: under Wine a process that exits while one of its threads is still
+// being set up can die of a fault in that thread after every test passed.
+struct thread_start {
+    LPTHREAD_START_ROUTINE routine;
+    void *argument;
+};
+
+struct thread_starts {
+    LONG created = 0, started = 0;
+    HANDLE one_started = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    decltype(&CreateThread) create = nullptr;
+};
+
+thread_starts &starts()
+{
+    static thread_starts counts;
+    return counts;
+}
+
+DWORD WINAPI counted_thread(void *argument)
+{
+    thread_start start = *static_cast<thread_start *>(argument);
+    delete static_cast<thread_start *>(argument);
+    InterlockedIncrement(&starts().started);
+    SetEvent(starts().one_started);
+    return start.routine(start.argument);
+}
+
+HANDLE WINAPI counting_create_thread(SECURITY_ATTRIBUTES *security, SIZE_T stack, LPTHREAD_START_ROUTINE routine,
+                                     void *argument, DWORD flags, DWORD *id)
+{
+    auto *start = new thread_start{routine, argument};
+    HANDLE thread = starts().create(security, stack, counted_thread, start, flags, id);
+    if (thread)
+        InterlockedIncrement(&starts().created);
+    else
+        delete start;
+    return thread;
+}
+
+const bool threads_counted = [] {
+    starts().create = reinterpret_cast<decltype(&CreateThread)>(brox_hook_import(
+        GetModuleHandleA(nullptr), "kernel32.dll", "CreateThread", reinterpret_cast<void *>(counting_create_thread)));
+    return starts().create != nullptr;
+}();
+
+class started_threads_environment : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        const DWORD limit = 60000, begun = GetTickCount();
+        while (threads_counted && starts().started < starts().created) {
+            const DWORD waited = GetTickCount() - begun;
+            if (waited >= limit) {
+                ADD_FAILURE() << starts().created - starts().started << " of the " << starts().created
+                              << " threads the program started had not begun running after 60 s";
+                return;
+            }
+            WaitForSingleObject(starts().one_started, limit - waited);
+        }
+    }
+};
+
+const auto *started_threads = ::testing::AddGlobalTestEnvironment(new started_threads_environment);
+
 }  // namespace
 
 HMODULE library()

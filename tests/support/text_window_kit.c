@@ -21,6 +21,34 @@ static HWND focused;
 
 static HWND target(HWND window) { return window ? window : (HWND)get_default_window(); }
 
+void *__brox_test_seam(const char *name);
+
+#define TAKE_LIMIT 60000 /* ms */
+
+/* True once the window holds no typed character (or is no text window); a
+ * character left untaken for a minute is reported, and the typing goes on. */
+static int character_taken(HWND window)
+{
+    static int (*held)(HWND);
+    static DWORD waiting_since;
+    static int waiting;
+    if (!held)
+        held = (int (*)(HWND))__brox_test_seam("held_typed_character");
+    if (!held || held(window) <= 0) {
+        waiting = 0;
+        return 1;
+    }
+    if (!waiting) {
+        waiting = 1;
+        waiting_since = GetTickCount();
+    } else if (GetTickCount() - waiting_since > TAKE_LIMIT) {
+        kit_report("text window kit: a typed character was not taken within 60 s\n");
+        waiting = 0;
+        return 1;
+    }
+    return 0;
+}
+
 static void CALLBACK tick(HWND unused_window, UINT unused_message, UINT_PTR unused_id, DWORD unused_time)
 {
     (void)unused_window;
@@ -37,6 +65,11 @@ static void CALLBACK tick(HWND unused_window, UINT unused_message, UINT_PTR unus
         timer = 0;
         return;
     }
+    /* A text window holds one typed character for its reader and drops one
+     * that comes while it is full: the next waits until the last is taken. */
+    struct event *next = &queue[head % QUEUE];
+    if (!next->function && next->message == WM_CHAR && !character_taken(target(next->window)))
+        return;
     busy = 1;
     struct event e = queue[head++ % QUEUE];
     if (e.function) {

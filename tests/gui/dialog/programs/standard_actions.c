@@ -32,6 +32,9 @@ void *WINAPI FindWindowExA(void *parent, void *after, const char *class_name, co
 int WINAPI GetKeyboardState(unsigned char *state);
 int WINAPI SetKeyboardState(unsigned char *state);
 void *WINAPI SetFocus(void *window);
+void *WINAPI GetFocus(void);
+int WINAPI SetForegroundWindow(void *window);
+void *WINAPI GetForegroundWindow(void);
 void *WINAPI CreateWindowExA(unsigned ex_style, const char *class_name, const char *text, unsigned style, int x, int y,
                              int width, int height, void *parent, void *menu, void *instance, void *parameter);
 int WINAPI OpenClipboard(void *window);
@@ -497,24 +500,46 @@ static int make_edit(void *w)
     put_clipboard("untouched");
     return 1;
 }
+/* The actions work on the control with the focus: each key waits until the
+ * window is in front and the edit control has the focus. Another program's
+ * window shown meanwhile, or the window's activation arriving late, moves
+ * the focus away from the control the test made. */
+static int edit_focused(void *w)
+{
+    if (!shown(w))
+        return 0;
+    if (GetForegroundWindow() != w)
+        SetForegroundWindow(w);
+    if (GetFocus() != edit)
+        SetFocus(edit);
+    return GetForegroundWindow() == w && GetFocus() == edit;
+}
 static int copy_step(void *w)
 {
+    if (!edit_focused(w))
+        return 0;
     report_edit("before");
     return press_f3(w);
 }
 static int cut_step(void *w)
 {
+    if (!edit_focused(w))
+        return 0;
     report_edit("after COPY");
     return press_f2(w);
 }
 static int paste_step(void *w)
 {
+    if (!edit_focused(w))
+        return 0;
     report_edit("after CUT");
     put_clipboard("xy");
     return press_f4(w);
 }
 static int paste_nothing_step(void *w)
 {
+    if (!edit_focused(w))
+        return 0;
     report_edit("after PASTE of xy");
     brox_screenshot(w, "standard_actions_clipboard");
     SendMessageA(edit, EM_SETSEL, 0, 5);

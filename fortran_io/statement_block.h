@@ -319,38 +319,6 @@ inline void store_format_text(IO_type &b, char *value, int length)
     b.formatTextLength = b.formatTextLength ? b.formatTextLength * length : length;
 }
 
-// IO_reset_statement's body, in line for the entry calls.
-inline void IO_reset_statement_in_line(IO_type &b)
-{
-    b.dataStart = b.buffer + 5;
-    b.internalRecordsLeft = 1;
-    b.rec = 0;
-    b.unitNumber = 0;
-    b.unit = nullptr;
-    b.statementUnit = nullptr;
-    b.errLabel = b.endLabel = b.eorLabel = nullptr;
-    b.formatWords = b.formatEnd = nullptr;
-    b.intValue = 0;
-    b.namelistGroup = nullptr;
-    b.iostat = nullptr;
-    b.size = nullptr;
-    b.sizeCount = 0;
-    b.formatTextLength = 0;
-    b.formatTextFlag = 0;
-    b.internalFile = 0;
-    b.listDirectedMark = 0;
-    b.nonAdvancing = 0;
-    b.spaceFilled = 0;
-    b.outcome = nullptr;
-    b.ansiMode = 0;
-    b.returnOnError = 0;
-    b.abandoned = 0;
-    b.entryApi = 0;
-    b.performed = 0;
-    b.shortWrite = 0;
-    b.commonSpecifiersOnly = 1;
-}
-
 // IO_reset_statement after a statement that ended as kShortWriteEnded: the
 // other fields it sets hold their reset values still.
 inline void IO_reset_after_short_write(IO_type &b)
@@ -365,4 +333,28 @@ inline void IO_reset_after_short_write(IO_type &b)
     b.entryApi = 0;
     b.performed = 0;
     b.shortWrite = 0;
+}
+
+// IO_reset_statement's body, in line for the entry calls: the fields a short
+// internal WRITE changes, and the others.
+inline void IO_reset_statement_in_line(IO_type &b)
+{
+    IO_reset_after_short_write(b);
+    b.dataStart = b.buffer + 5;
+    b.rec = 0;
+    b.errLabel = b.endLabel = b.eorLabel = nullptr;
+    b.intValue = 0;
+    b.namelistGroup = nullptr;
+    b.iostat = nullptr;
+    b.size = nullptr;
+    b.sizeCount = 0;
+    b.formatTextFlag = 0;
+    b.listDirectedMark = 0;
+    b.nonAdvancing = 0;
+    b.spaceFilled = 0;
+    b.outcome = nullptr;
+    b.ansiMode = 0;
+    b.returnOnError = 0;
+    b.abandoned = 0;
+    b.commonSpecifiersOnly = 1;
 }

@@ -133,13 +133,6 @@ const uint16_t *format_words_at(const char *label)
     return reinterpret_cast<const uint16_t *>(label + offset);
 }
 
-void take_internal_file_unit(IO_type &b)
-{
-    b.internalFile = 1;
-    b.unitNumber = -1;
-    b.unit = io.units->getUnit(-1);
-}
-
 }  // namespace
 
 void InitialOptions::restore()

@@ -310,6 +310,15 @@ inline void begin_transfer_state(IO_type &b)
     b.compactNumbers = 0;
 }
 
+// The unit of an internal file (number -1), most often the one found last.
+inline void take_internal_file_unit(IO_type &b)
+{
+    b.internalFile = 1;
+    b.unitNumber = -1;
+    Unit *unit = io.units->lastFound;
+    b.unit = unit && unit->number == -1 ? unit : io.units->getUnit(-1);
+}
+
 // FMT= as a text: a character array's elements make one text.
 inline void store_format_text(IO_type &b, char *value, int length)
 {

@@ -150,10 +150,7 @@ __attribute__((always_inline)) inline void store_specifier(IO_type &b, int ioCod
         store_format_text(b, value, length);
         return;
     case io_code::InternalCharacter: {
-        b.internalFile = 1;
-        b.unitNumber = -1;
-        Unit *unit = io.units->lastFound;
-        b.unit = unit && unit->number == -1 ? unit : io.units->getUnit(-1);
+        take_internal_file_unit(b);
         b.internalStart = value;
         b.internalRecordLength = length;
         b.internalEnd = value + length;

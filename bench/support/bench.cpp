@@ -44,9 +44,7 @@ void start_library()
     exported<void (*)(module_record *)>("__init_cpplib_info")(&record);
 }
 
-// What a peer program beside this one prints, run with `arguments`; empty
-// when it cannot be run.
-std::string peer_output(const char *leaf, const std::string &arguments)
+std::string peer_output(const char *leaf, const std::string &arguments, HANDLE output)
 {
     char self[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
@@ -62,8 +60,8 @@ std::string peer_output(const char *leaf, const std::string &arguments)
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdOutput = output ? output : writeEnd;
+    startup.hStdError = output ? writeEnd : GetStdHandle(STD_ERROR_HANDLE);
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process;
     std::string command = "\"" + program + "\" " + arguments;
@@ -73,24 +71,24 @@ std::string peer_output(const char *leaf, const std::string &arguments)
         return {};
     }
     CloseHandle(writeEnd);
-    std::string output;
+    std::string printed;
     char chunk[256];
     DWORD got;
     while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0)
-        output.append(chunk, got);
+        printed.append(chunk, got);
     WaitForSingleObject(process.hProcess, INFINITE);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
     CloseHandle(readEnd);
-    return output;
+    return printed;
 }
 
 // The figures a peer printed, one per line; negative when it gave none.
-std::vector<double> peer_figures(const char *leaf, const std::string &arguments, size_t count)
+std::vector<double> peer_figures(const char *leaf, const std::string &arguments, size_t count, HANDLE output)
 {
-    const std::string output = peer_output(leaf, arguments);
+    const std::string text = peer_output(leaf, arguments, output);
     std::vector<double> figures;
-    const char *p = output.c_str();
+    const char *p = text.c_str();
     for (char *end; figures.size() < count; p = end) {
         const double figure = std::strtod(p, &end);
         if (end == p)
@@ -99,6 +97,33 @@ std::vector<double> peer_figures(const char *leaf, const std::string &arguments,
     }
     figures.resize(count, -1);
     return figures;
+}
+
+std::vector<double> peer_figures_into_a_file(const char *leaf, const std::string &arguments, size_t count)
+{
+    char folder[MAX_PATH], path[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    GetTempFileNameA(folder, "bch", 0, path);
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, &inherit, CREATE_ALWAYS,
+                              FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::vector<double>(count, -1);
+    std::vector<double> figures = peer_figures(leaf, arguments, count, file);
+    CloseHandle(file);
+    return figures;
+}
+
+void send_figures(HANDLE handle, const std::vector<double> &figures)
+{
+    std::string text;
+    char figure[32];
+    for (double f : figures) {
+        std::snprintf(figure, sizeof figure, "%.6f\n", f);
+        text += figure;
+    }
+    DWORD written;
+    WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
 void report_beside_peer(const char *name, double ours, const char *peer_name, double peer)

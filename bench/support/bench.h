@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -55,6 +56,27 @@ double ns_per_iteration(long iterations, Body body, int rounds = 3)
     return best;
 }
 
+// Seconds each body took over `iterations` calls body(i), the series taken
+// in turns: `rounds` slices of the iterations, every body in order within a
+// slice, so load that comes and goes falls alike on each of them.
+template <typename... Bodies>
+std::array<double, sizeof...(Bodies)> seconds_in_turns(long iterations, int rounds, Bodies... bodies)
+{
+    std::array<double, sizeof...(Bodies)> seconds{};
+    for (int r = 0; r < rounds; ++r) {
+        const long first = iterations * r / rounds, end = iterations * (r + 1) / rounds;
+        size_t k = 0;
+        auto run = [&](auto &body) {
+            const double start = now_seconds();
+            for (long i = first; i < end; ++i)
+                body(i);
+            seconds[k++] += now_seconds() - start;
+        };
+        (run(bodies), ...);
+    }
+    return seconds;
+}
+
 // Calls of `body()` per second: repeated for at least 1 s a round, the
 // median of five rounds.
 template <typename Body>
@@ -95,11 +117,21 @@ private:
 };
 
 // What a peer program beside this one (its file name `leaf`) prints, run
-// with `arguments`; empty when it cannot be run.
-std::string peer_output(const char *leaf, const std::string &arguments);
+// with `arguments`; empty when it cannot be run. With an `output` handle
+// (inheritable) that is its standard output, and what it prints on standard
+// error comes back.
+std::string peer_output(const char *leaf, const std::string &arguments, HANDLE output = nullptr);
 
 // The figures a peer printed, one per line; negative when it gave none.
-std::vector<double> peer_figures(const char *leaf, const std::string &arguments, size_t count);
+std::vector<double> peer_figures(const char *leaf, const std::string &arguments, size_t count,
+                                 HANDLE output = nullptr);
+
+// The figures of peer_figures() run with a new disk file as its standard
+// output (deleted after).
+std::vector<double> peer_figures_into_a_file(const char *leaf, const std::string &arguments, size_t count);
+
+// Writes `figures` one per line to `handle`, as peer_figures() reads them.
+void send_figures(HANDLE handle, const std::vector<double> &figures);
 
 // report() beside the peer's figure, or ours alone when the peer gave none.
 void report_beside_peer(const char *name, double ours, const char *peer_name, double peer);

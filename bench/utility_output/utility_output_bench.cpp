@@ -1,18 +1,21 @@
 // The utility library's console output and index sorts beside msvcrt in
 // one process. Output: 10^6 lines of PRINT_I4# + NEWLINE# and of COU# of a
 // 40-character text into a pipe, beside msvcrt's printf of the same bytes
-// with fflush after each line and without. Sorts: ISORT#, DSORT# and
-// CHSORT# (CHARACTER*16) of 10^6 random, sorted and all-equal keys beside
-// msvcrt's qsort of an index by the same comparison.
+// with fflush after each line (the two in turns) and without; the flushed
+// lines also into a disk file (a second run of this program). Sorts: ISORT#,
+// DSORT# and CHSORT# (CHARACTER*16) of 10^6 random, sorted and all-equal
+// keys beside msvcrt's qsort of an index by the same comparison.
 #include "bench.h"
 
 #include <io.h>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -143,71 +146,95 @@ void sorts(const msvcrt &c)
     }
 }
 
+// ---- Output ------------------------------------------------------------------------------
+using print_i4_t = void (*)(const int32_t *);
+using newline_t = void (*)();
+using cou_t = void (*)(const char *, int);
+
+const char kText[] = "The quick brown fox jumps over a lazy do";   // 40 characters
+static_assert(sizeof kText == 41);
+
+// The library's standard output and msvcrt's stream both go to `target`:
+// set before the library is loaded, since it takes its handles at start-up.
+void open_outputs(msvcrt &c, HANDLE target)
+{
+    HANDLE report = GetStdHandle(STD_OUTPUT_HANDLE);
+    SetStdHandle(STD_OUTPUT_HANDLE, target);
+    bench::start_library();
+    SetStdHandle(STD_OUTPUT_HANDLE, report);
+    auto open_osfhandle = bench::peer<open_osfhandle_t>("msvcrt.dll", "_open_osfhandle");
+    auto fdopen = bench::peer<fdopen_t>("msvcrt.dll", "_fdopen");
+    // Text mode, as a console program's stdout: "\n" goes out as CR LF.
+    constexpr int kTextMode = 0x4000;
+    c.out = fdopen(open_osfhandle(reinterpret_cast<intptr_t>(target), kTextMode), "wt");
+}
+
+// Seconds of PRINT_I4# + NEWLINE#, of printf+fflush of the same lines, of
+// COU# and of printf+fflush of its lines: ours and the peer's in turns, so
+// both meet the same load.
+std::array<double, 4> flushed_in_turns(const msvcrt &c)
+{
+    auto print_i4 = bench::exported<print_i4_t>("PRINT_I4#");
+    auto newline = bench::exported<newline_t>("NEWLINE#");
+    auto cou = bench::exported<cou_t>("COU#");
+    constexpr int kTurns = 20;
+    bench::fpu_guard guard;
+    return bench::seconds_in_turns(
+        kLines, kTurns, [&](long i) {
+            const int32_t n = static_cast<int32_t>(i);
+            print_i4(&n);
+            newline();
+        },
+        [&](long i) {
+            c.fprintf(c.out, "%d\n", static_cast<int>(i));
+            c.fflush(c.out);
+        },
+        [&](long) { cou(kText, 40); },
+        [&](long) {
+            c.fprintf(c.out, "%s\n", kText);
+            c.fflush(c.out);
+        });
+}
+
+// The same lines into a disk file, where a write costs little beside the
+// pipe's: what the routines' own work costs. A run of this program of its
+// own ("file"), started with the file as its standard output (the library
+// takes the handles a process was started with); it prints the figures on
+// standard error.
+void file_figures()
+{
+    msvcrt c;
+    open_outputs(c, GetStdHandle(STD_OUTPUT_HANDLE));
+    const std::array<double, 4> seconds = flushed_in_turns(c);
+    bench::send_figures(GetStdHandle(STD_ERROR_HANDLE), {seconds.begin(), seconds.end()});
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && !std::strcmp(argv[1], "file")) {
+        if (argc > 2)
+            kLines = std::atol(argv[2]);
+        file_figures();
+        return 0;
+    }
     if (argc > 1)
         kLines = std::atol(argv[1]);
-    // The library's standard output is the pipe: set before it is loaded.
     SECURITY_ATTRIBUTES attributes = {sizeof attributes, nullptr, FALSE};
     HANDLE read_end, write_end;
     if (!CreatePipe(&read_end, &write_end, &attributes, 1 << 16))
         return 2;
     CreateThread(nullptr, 0, drain, read_end, 0, nullptr);
-    HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
-    SetStdHandle(STD_OUTPUT_HANDLE, write_end);
-    bench::start_library();
-    SetStdHandle(STD_OUTPUT_HANDLE, console);
-
     msvcrt c;
-    auto open_osfhandle = bench::peer<open_osfhandle_t>("msvcrt.dll", "_open_osfhandle");
-    auto fdopen = bench::peer<fdopen_t>("msvcrt.dll", "_fdopen");
-    // Text mode, as a console program's stdout: "\n" goes out as CR LF.
-    constexpr int kTextMode = 0x4000;
-    c.out = fdopen(open_osfhandle(reinterpret_cast<intptr_t>(write_end), kTextMode), "wt");
+    open_outputs(c, write_end);
 
-    using print_i4_t = void (*)(const int32_t *);
-    using newline_t = void (*)();
-    using cou_t = void (*)(const char *, int);
-    auto print_i4 = bench::exported<print_i4_t>("PRINT_I4#");
-    auto newline = bench::exported<newline_t>("NEWLINE#");
-    auto cou = bench::exported<cou_t>("COU#");
-    static const char text[] = "The quick brown fox jumps over a lazy do";   // 40 characters
-
-    double ours_numbers, ours_texts;
-    long long bytes_ours;
-    {
-        bench::fpu_guard guard;
-        long long before = drained;
-        double start = bench::now_seconds();
-        for (int32_t i = 0; i < kLines; ++i) {
-            print_i4(&i);
-            newline();
-        }
-        ours_numbers = bench::now_seconds() - start;
-        start = bench::now_seconds();
-        for (long i = 0; i < kLines; ++i)
-            cou(text, 40);
-        ours_texts = bench::now_seconds() - start;
-        Sleep(200);
-        bytes_ours = drained - before;
-    }
     long long before = drained;
-    double flushed_numbers = seconds_of(
-        [](long i, void *p) {
-            auto &m = *static_cast<msvcrt *>(p);
-            m.fprintf(m.out, "%d\n", static_cast<int>(i));
-            m.fflush(m.out);
-        },
-        &c);
-    double flushed_texts = seconds_of(
-        [](long, void *p) {
-            auto &m = *static_cast<msvcrt *>(p);
-            m.fprintf(m.out, "%s\n", "The quick brown fox jumps over a lazy do");
-            m.fflush(m.out);
-        },
-        &c);
+    const std::array<double, 4> flushed = flushed_in_turns(c);
+    Sleep(200);
+    const long long bytes_in_turns = drained - before;
+    before = drained;
+    // printf alone.
     double buffered_numbers = seconds_of(
         [](long i, void *p) {
             auto &m = *static_cast<msvcrt *>(p);
@@ -218,18 +245,29 @@ int main(int argc, char **argv)
     double buffered_texts = seconds_of(
         [](long, void *p) {
             auto &m = *static_cast<msvcrt *>(p);
-            m.fprintf(m.out, "%s\n", "The quick brown fox jumps over a lazy do");
+            m.fprintf(m.out, "%s\n", kText);
         },
         &c);
     c.fflush(c.out);
     Sleep(200);
-    long long bytes_peer = drained - before;
+    const long long bytes_buffered = drained - before;
 
-    line_report("PRINT_I4# + NEWLINE#, a line", ours_numbers, "printf+fflush", flushed_numbers);
-    line_report("PRINT_I4# + NEWLINE#, a line", ours_numbers, "printf", buffered_numbers);
-    line_report("COU# of 40 characters, a line", ours_texts, "printf+fflush", flushed_texts);
-    line_report("COU# of 40 characters, a line", ours_texts, "printf", buffered_texts);
-    std::printf("bytes through the pipe: broxlibc %lld, msvcrt %lld (both runs)\n", bytes_ours, bytes_peer);
+    std::printf("Into a pipe, %ld lines each (ours and printf+fflush in turns)\n", kLines);
+    line_report("PRINT_I4# + NEWLINE#, a line", flushed[0], "printf+fflush", flushed[1]);
+    line_report("PRINT_I4# + NEWLINE#, a line", flushed[0], "printf", buffered_numbers);
+    line_report("COU# of 40 characters, a line", flushed[2], "printf+fflush", flushed[3]);
+    line_report("COU# of 40 characters, a line", flushed[2], "printf", buffered_texts);
+    std::printf("bytes through the pipe: in turns %lld (broxlibc and printf+fflush, each the same), printf alone %lld\n",
+                bytes_in_turns, bytes_buffered);
+    const std::vector<double> file =
+        bench::peer_figures_into_a_file("bench_utility_output.exe", "file " + std::to_string(kLines), 4);
+    if (file[1] > 0 && file[3] > 0) {
+        std::printf("Into a disk file, the same lines\n");
+        line_report("PRINT_I4# + NEWLINE#, a line", file[0], "printf+fflush", file[1]);
+        line_report("COU# of 40 characters, a line", file[2], "printf+fflush", file[3]);
+    } else {
+        std::printf("Into a disk file: no figures\n");
+    }
     std::fflush(stdout);
     sorts(c);
     return 0;

@@ -23,7 +23,8 @@ Running:
 For ctest:
   windows: yes            the case opens windows: run alone on the display
   serial: yes             no other test may run meanwhile
-  timeout: SECONDS        ctest's limit for the case
+  timeout: SECONDS        ctest's limit for the case (default 90); the program
+                          is stopped 30 s before it, so the runner reports it
 What is checked (a stream without a line goes unchecked):
   exit: N                 the exit code (default 0)
   stdout: TEXT            standard output, byte for byte
@@ -109,6 +110,9 @@ class Expectation:
 # ---- The case table ----------------------------------------------------------
 
 TEXT_FIELDS = ('stdout', 'stdout-regex', 'stderr', 'msgbox', 'msgbox-regex', 'debug')
+# A program's limit is this much below ctest's for its case.
+CTEST_MARGIN = 30
+
 VALUE_FIELDS = ('args', 'env', 'exit', 'stdin', 'debugger', 'program', 'windows', 'serial', 'timeout', 'table')
 REPEATED_FIELDS = ('env',)
 FLAGS = ('debugger', 'windows', 'serial')
@@ -321,12 +325,13 @@ def run_once(args, case, environment, stdout_expected):
         stdin = case.value('stdin')
         if stdin:
             read_expected(case.path(stdin))
+        limit = max(args.timeout, int(case.value('timeout', '0')) - CTEST_MARGIN)
         try:
             with open(case.path(stdin), 'rb') if stdin else contextlib.nullcontext(subprocess.DEVNULL) as source:
                 run = subprocess.run(command, cwd=work, env=env, stdin=source, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, timeout=args.timeout)
+                                     stderr=subprocess.PIPE, timeout=limit)
         except subprocess.TimeoutExpired:
-            print(f'timed out after {args.timeout} s', file=sys.stderr)
+            print(f'timed out after {limit} s', file=sys.stderr)
             return False
 
         failed = False
